@@ -1,0 +1,79 @@
+#pragma once
+// A grid over a Recordset. The selected row of the grid and the current row of
+// the recordset move together, both ways. Columns show the recordset's fields
+// in query order under their names unless a caption is set by position.
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QTableView>
+
+namespace platform {
+
+class Recordset;
+
+class RecordsetModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit RecordsetModel(QObject* parent = nullptr);
+  void setRecordset(Recordset* rs);
+  Recordset* recordset() const { return rs_; }
+  void setCaption(int column, const QString& caption);
+  void clearCaptions() { captions_.clear(); }
+  // Optional display picture of a column (amounts), and text of dates.
+  void setColumnFormat(int column, const QString& picture);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  QPointer<Recordset> rs_;
+  QHash<int, QString> captions_;
+  QHash<int, QString> formats_;
+  int rows_ = 0;
+  int columns_ = 0;
+  void resync();
+};
+
+class DataGrid : public QTableView {
+  Q_OBJECT
+ public:
+  explicit DataGrid(QWidget* parent = nullptr);
+
+  // Binds the grid to a recordset (nullptr unbinds); the grid follows its
+  // reopenings and requeries.
+  void setDataSource(Recordset* rs);
+  Recordset* dataSource() const;
+  // Re-reads the recordset (after it was reopened or changed elsewhere).
+  void refresh();
+
+  void setColumnCaption(int column, const QString& caption);
+  void setColumnWidthTwips(int column, int twips);
+  void setColumnVisible(int column, bool visible);
+  void setColumnFormat(int column, const QString& picture);
+  QString columnField(int column) const;  // the field name of a column
+  int columnCount() const;
+  RecordsetModel* recordsetModel() const { return model_; }
+
+  // Selects a row (0-based) as a click would.
+  void selectRow(int row);
+
+ signals:
+  void rowColChange();          // the selected row changed
+  void dblClick();              // double-click on a row
+  void headClick(const QString& field);  // click on a column header: that column's field
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  void followRecordset(int row);
+  RecordsetModel* model_;
+  bool syncing_ = false;
+};
+
+// Reopens a recordset on base + " order by " + field, when field is one of its
+// fields (anything else is ignored and false returned).
+bool sortRecordset(Recordset& rs, const QString& baseQuery, const QString& field, const QVariantList& params = {});
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+#pragma once
+// The one database connection and the recordsets the windows work through.
+//
+// A Recordset behaves as a client-side cursor: it is opened on a table name or
+// on SQL text (with bound parameters), holds a current row, and every write
+// (add-new + update, change + update, delete) goes to the database at once
+// through the base table's rowid, so tables without a key work too.
+//
+// Scale: the recordset keeps only the ordered rowids of its rows (loaded on
+// first need) and fetches row values in pages, with a small cache. A query
+// that is not a plain single-table select (joins, group by, distinct,
+// aggregates, union) is read whole into memory and is read-only.
+//
+// Values: Null stays an invalid QVariant (never 0 or ""). Date columns hold
+// "yyyy-MM-dd" text in the file and are read as QDate; a date may be written
+// as a QDate or as "dd/MM/yyyy" text. Currency columns are rounded to 4
+// decimals on write.
+#include <QDate>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace platform {
+
+class Connection {
+ public:
+  Connection();
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Opens an SQLite file (which must exist and be a database). Throws VbError.
+  void open(const QString& path);
+  void close();
+  bool isOpen() const;
+  QString path() const { return path_; }
+
+  // Runs a statement with bound values; returns the number of rows changed.
+  // Throws VbError(40002, the engine's message) on failure.
+  int execute(const QString& sql, const QVariantList& params = {});
+  // First column of the first row, or an invalid QVariant when there is none.
+  QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+  void beginTrans();
+  void commitTrans();
+  void rollbackTrans();
+  bool inTransaction() const { return transactionDepth_ > 0; }
+
+  // Schema facts.
+  bool tableExists(const QString& table);
+  QStringList columnNames(const QString& table);  // table order
+  QString columnType(const QString& table, const QString& column);  // declared type, upper-case
+
+  QSqlDatabase& db() { return db_; }
+
+ private:
+  QSqlDatabase db_;
+  QString name_;
+  QString path_;
+  int transactionDepth_ = 0;
+};
+
+class Recordset : public QObject {
+  Q_OBJECT
+ public:
+  explicit Recordset(QObject* parent = nullptr);
+  ~Recordset() override;
+
+  // Opens on a table name ("salarie") or SQL text ("select * from ... where x = ?").
+  // An open recordset is closed first (reopen in place). Throws VbError when
+  // the source cannot be opened (missing table, bad SQL).
+  void open(const QString& source, Connection& connection, const QVariantList& params = {});
+  void close();
+  bool isOpen() const { return open_; }
+  // Re-runs the same source: the rows added or removed by others show up.
+  void requery();
+  // Reads the field list again after a change of the schema.
+  void refreshFields();
+  QString source() const { return source_; }
+
+  int recordCount();  // throws when closed
+  bool bof();
+  bool eof();
+  bool empty() { return recordCount() == 0; }  // "holds no row"
+  void moveFirst();
+  void moveLast();
+  void moveNext();
+  void movePrevious();
+  // 1-based position of the current row; -1 when at BOF/EOF or empty.
+  int absolutePosition();
+  void setAbsolutePosition(int position);  // throws when out of 1..recordCount
+
+  QStringList fieldNames() const { return fields_; }
+  bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+  int fieldIndex(const QString& name) const;  // without regard to case; -1 when absent
+  // Value of a field of the current row; throws VbError(3265) for an unknown
+  // field and VbError(3021) when there is no current row.
+  QVariant field(const QString& name);
+  QVariant field(int index);
+  QVariant operator[](const QString& name) { return field(name); }
+  // Changes a field of the current row (or of the row being added); the row is
+  // written by update().
+  void setField(const QString& name, const QVariant& value);
+
+  void addNew();
+  void update();  // writes the row being added or changed
+  void cancelUpdate();
+  bool editing() const { return mode_ != Mode::None; }
+  void deleteCurrent();  // the deleted row stays current until the next move
+
+  // For views: the value at a 0-based row without moving the current row.
+  QVariant valueAt(int row, int column);
+  bool updatable() const { return !materialized_; }
+  Connection* connection() const { return connection_; }
+
+ signals:
+  // The rows changed as a whole (open, close, requery, add, delete).
+  void reset();
+  // The current row moved (0-based row, -1 for none).
+  void currentChanged(int row);
+  // The values of one row changed (0-based).
+  void rowChanged(int row);
+
+ private:
+  enum class Mode { None, Adding, Editing };
+  struct Plan;
+  void buildPlan();
+  void ensureKeys();
+  const QVector<QVariant>& rowValues(int row);
+  void requireCurrent();
+  void commitPending();
+  void setPos(int pos);
+  QVariant toStored(int column, const QVariant& value) const;
+  QVariant fromStored(int column, const QVariant& value) const;
+
+  Connection* connection_ = nullptr;
+  QString source_;
+  QVariantList params_;
+  bool open_ = false;
+  bool materialized_ = false;
+  std::unique_ptr<Plan> plan_;
+  QStringList fields_;
+  QVector<QString> fieldTypes_;  // declared types of the base table ("DATE", "CURRENCY", ...)
+  bool keysLoaded_ = false;
+  QVector<qint64> keys_;               // rowids in the recordset's order
+  QVector<QVector<QVariant>> rows_;    // all rows when materialized
+  // Page cache of fetched rows, by page index.
+  struct Page {
+    int index = -1;
+    QVector<QVector<QVariant>> rows;
+    quint64 used = 0;
+  };
+  QVector<Page> cache_;
+  quint64 tick_ = 0;
+  int pos_ = -1;  // 0-based current row; -1 = BOF, count = EOF
+  bool deletedCurrent_ = false;
+  Mode mode_ = Mode::None;
+  QVector<QVariant> buffer_;
+  QVector<bool> dirty_;
+};
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#include "platform/form.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace platform {
+
+Form::Form(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_DeleteOnClose, false); }
+
+void Form::setSizeTwips(int width, int height) {
+  widthTw_ = width;
+  heightTw_ = height;
+  if (subWindow_)
+    subWindow_->resize(twipsToPixels(width), twipsToPixels(height));
+  else
+    resize(twipsToPixels(width), twipsToPixels(height));
+}
+
+int Form::widthTwips() const {
+  if (widthTw_) return widthTw_;
+  return pixelsToTwips(subWindow_ ? subWindow_->width() : width());
+}
+
+int Form::heightTwips() const {
+  if (heightTw_) return heightTw_;
+  return pixelsToTwips(subWindow_ ? subWindow_->height() : height());
+}
+
+void Form::moveTwips(int left, int top) {
+  if (subWindow_)
+    subWindow_->move(twipsToPixels(left), twipsToPixels(top));
+  else
+    move(twipsToPixels(left), twipsToPixels(top));
+}
+
+int Form::leftTwips() const { return pixelsToTwips(subWindow_ ? subWindow_->x() : x()); }
+int Form::topTwips() const { return pixelsToTwips(subWindow_ ? subWindow_->y() : y()); }
+
+void Form::showInMdi(QMdiArea* area) {
+  if (!subWindow_) {
+    subWindow_ = area->addSubWindow(this);
+    subWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+    subWindow_->setObjectName(objectName() + QStringLiteral("_mdi"));
+    if (widthTw_) subWindow_->resize(twipsToPixels(widthTw_), twipsToPixels(heightTw_));
+  }
+  subWindow_->show();
+  show();
+}
+
+void Form::unload() {
+  if (unloaded_) return;
+  if (subWindow_) {
+    subWindow_->close();  // closes this widget too, which runs the closing step
+  }
+  if (!unloaded_) close();
+  if (!unloaded_) runUnload();
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+  runUnload();
+  event->accept();
+  if (subWindow_ && subWindow_->isVisible()) subWindow_->hide();
+}
+
+void Form::runUnload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  onUnload();
+  emit unloaded();
+}
+
+}  // namespace platform

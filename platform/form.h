@@ -1,0 +1,56 @@
+#pragma once
+// A window of the program. Sizes and places are given in twips (15 twips a
+// pixel). A form shown in the main window's document area is an MDI child;
+// the others are separate windows. Closing a form runs its closing step
+// (onUnload) once and emits unloaded().
+#include <QWidget>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace platform {
+
+constexpr int kTwipsPerPixel = 15;
+inline int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+inline int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+
+class Form : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Form(QWidget* parent = nullptr);
+
+  // Size of the window (its frame for a separate window, the sub-window for an MDI child).
+  void setSizeTwips(int width, int height);
+  int widthTwips() const;
+  int heightTwips() const;
+  // Position: inside the document area for an MDI child, on the screen otherwise.
+  void moveTwips(int left, int top);
+  int leftTwips() const;
+  int topTwips() const;
+
+  // Shows the form as a child of the document area (modeless).
+  void showInMdi(QMdiArea* area);
+  bool isMdiChild() const { return subWindow_ != nullptr; }
+  QMdiSubWindow* subWindow() const { return subWindow_; }
+
+  // Closes the form (its sub-window too) and runs the closing step.
+  void unload();
+  bool isUnloaded() const { return unloaded_; }
+
+ signals:
+  void unloaded();
+
+ protected:
+  // The form's closing step; runs once.
+  virtual void onUnload() {}
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void runUnload();
+  QMdiSubWindow* subWindow_ = nullptr;
+  bool unloaded_ = false;
+  int widthTw_ = 0;
+  int heightTw_ = 0;
+};
+
+}  // namespace platform

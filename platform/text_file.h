@@ -1,0 +1,42 @@
+#pragma once
+// Single-byte Windows-1252 text files with CR LF after every line (the last
+// one included). Reading accepts CR LF, LF and CR endings; a final line end
+// does not make an extra empty line.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace platform {
+
+// Windows-1252 <-> Unicode. encode() reports the first character that has no
+// byte in the code page (nullopt when all encode).
+QString decodeWindows1252(const QByteArray& bytes);
+std::optional<QByteArray> encodeWindows1252(const QString& text, int* badIndex = nullptr);
+
+// Reads a whole file into lines. nullopt when it cannot be opened.
+// Bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D (undefined in Windows-1252) make the
+// read fail with *error set to a French message, as does a NUL byte.
+std::optional<QStringList> readTextLines(const QString& path, QString* error = nullptr);
+
+// Line reader over a file, as the old sequential file reading worked: open,
+// readLine() while !atEnd(), lineNumber() of the last line read.
+class TextReader {
+ public:
+  bool open(const QString& path);  // false when it cannot be opened or is not Windows-1252 text
+  QString errorString() const { return error_; }
+  bool atEnd() const { return next_ >= lines_.size(); }
+  QString readLine();  // empty text past the end
+  int lineNumber() const { return next_; }
+  void close();
+
+ private:
+  QStringList lines_;
+  int next_ = 0;
+  QString error_;
+};
+
+// Writes lines, each followed by CR LF. false (and *error) when a character
+// cannot be written in Windows-1252 or the file cannot be written.
+bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+}  // namespace platform

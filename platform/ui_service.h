@@ -1,0 +1,77 @@
+#pragma once
+// One service through which every message box, common dialog, modal show, the
+// clock and the end of the program go. The default shows real Qt dialogs;
+// tests install a scripted double (tests/support/scripted_ui.h).
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+enum class Icon { None, Information, Warning, Critical, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Answer { Ok, Cancel, Yes, No, Retry };
+
+struct MessageRequest {
+  QString text;  // kept as written: CR, LF or CR LF become line breaks when shown
+  QString title;
+  Icon icon = Icon::None;
+  Buttons buttons = Buttons::Ok;
+  int defaultButton = 1;  // 1-based, in the order of the buttons
+};
+
+struct FileRequest {
+  QString title;
+  QString fileName;  // proposed name (save) or initial name (open)
+  QString filter;    // Qt filter text, e.g. "Fichiers texte (*.txt)"
+  QString directory;
+};
+
+class UiService {
+ public:
+  virtual ~UiService() = default;
+
+  virtual Answer message(const MessageRequest& request) = 0;
+  // Open and save dialogs: the chosen path, or nothing when cancelled.
+  virtual std::optional<QString> openFile(const FileRequest& request) = 0;
+  virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
+  // Print dialog: the number of copies, or nothing when cancelled.
+  virtual std::optional<int> printDialog(int copies) = 0;
+  // Shows a window modally and returns when it is closed.
+  virtual void showModal(QWidget* window) = 0;
+  virtual QDate today() = 0;
+  // Ends the program at once, as the old runtime's End did. Callers return
+  // straight after calling it.
+  virtual void endProgram() = 0;
+  virtual bool programEnded() const = 0;
+
+  // The installed service (the Qt one unless a test installed another).
+  static UiService& instance();
+  // Installs a service; the caller keeps ownership. nullptr restores Qt's.
+  static void install(UiService* service);
+};
+
+// The Qt implementation.
+class QtUiService : public UiService {
+ public:
+  Answer message(const MessageRequest& request) override;
+  std::optional<QString> openFile(const FileRequest& request) override;
+  std::optional<QString> saveFile(const FileRequest& request) override;
+  std::optional<int> printDialog(int copies) override;
+  void showModal(QWidget* window) override;
+  QDate today() override;
+  void endProgram() override;
+  bool programEnded() const override { return ended_; }
+
+ private:
+  bool ended_ = false;
+};
+
+// Shorthands.
+Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton = 1);
+inline UiService& ui() { return UiService::instance(); }
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#include "support/scripted_ui.h"
+
+#include "platform/form.h"
+
+namespace testing_support {
+
+static Answer firstButton(Buttons b) {
+  switch (b) {
+    case Buttons::Ok:
+    case Buttons::OkCancel:
+      return Answer::Ok;
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel:
+      return Answer::Yes;
+    case Buttons::RetryCancel:
+      return Answer::Retry;
+  }
+  return Answer::Ok;
+}
+
+Answer ScriptedUi::message(const platform::MessageRequest& r) {
+  messages.append({r.text, r.title, r.icon, r.buttons, r.defaultButton});
+  if (answers_.empty()) return firstButton(r.buttons);
+  Answer a = answers_.front();
+  answers_.pop_front();
+  return a;
+}
+
+std::optional<QString> ScriptedUi::openFile(const platform::FileRequest& r) {
+  fileRequests.append(r);
+  if (opens_.empty()) return std::nullopt;
+  auto p = opens_.front();
+  opens_.pop_front();
+  return p;
+}
+
+std::optional<QString> ScriptedUi::saveFile(const platform::FileRequest& r) {
+  fileRequests.append(r);
+  if (saves_.empty()) return std::nullopt;
+  auto p = saves_.front();
+  saves_.pop_front();
+  return p;
+}
+
+std::optional<int> ScriptedUi::printDialog(int copies) {
+  if (prints_.empty()) return copies;
+  auto c = prints_.front();
+  prints_.pop_front();
+  return c;
+}
+
+void ScriptedUi::showModal(QWidget* window) {
+  modalShown.append(window);
+  window->show();
+  if (modals_.empty()) return;
+  auto handler = std::move(modals_.front());
+  modals_.pop_front();
+  QPointer<QWidget> guard(window);
+  handler(window);
+  if (guard && guard->isVisible()) {
+    if (auto* f = qobject_cast<platform::Form*>(guard.data()))
+      f->unload();
+    else
+      guard->close();
+  }
+}
+
+QStringList ScriptedUi::texts() const {
+  QStringList out;
+  for (const auto& m : messages) out << m.text;
+  return out;
+}
+
+}  // namespace testing_support

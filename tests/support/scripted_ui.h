@@ -1,0 +1,74 @@
+#pragma once
+// A UI service that answers in order and records what was shown. Install it
+// with a ScopedUi in a test; nothing waits for a person.
+#include <QDate>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <deque>
+#include <functional>
+
+#include "platform/ui_service.h"
+
+namespace testing_support {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+struct ShownMessage {
+  QString text;
+  QString title;
+  Icon icon;
+  Buttons buttons;
+  int defaultButton;
+};
+
+class ScriptedUi : public platform::UiService {
+ public:
+  // Answers for the next message boxes, in order. With none queued a box
+  // gets its first button (OK, Yes, Retry).
+  void answer(Answer a) { answers_.push_back(a); }
+  // Files for the next open/save dialogs (nullopt = cancel).
+  void openWith(std::optional<QString> path) { opens_.push_back(std::move(path)); }
+  void saveWith(std::optional<QString> path) { saves_.push_back(std::move(path)); }
+  void printWith(std::optional<int> copies) { prints_.push_back(copies); }
+  // What to do with the next modal window: the handler drives it and must
+  // close it (it is closed after the handler otherwise). With none queued the
+  // window is left open, not blocking, for the test to drive.
+  void onModal(std::function<void(QWidget*)> handler) { modals_.push_back(std::move(handler)); }
+  void setToday(const QDate& d) { today_ = d; }
+
+  Answer message(const platform::MessageRequest& r) override;
+  std::optional<QString> openFile(const platform::FileRequest& r) override;
+  std::optional<QString> saveFile(const platform::FileRequest& r) override;
+  std::optional<int> printDialog(int copies) override;
+  void showModal(QWidget* window) override;
+  QDate today() override { return today_; }
+  void endProgram() override { ended_ = true; }
+  bool programEnded() const override { return ended_; }
+
+  QList<ShownMessage> messages;          // every box shown
+  QList<platform::FileRequest> fileRequests;
+  QList<QPointer<QWidget>> modalShown;   // every window shown modally
+  QStringList texts() const;             // just the texts of the boxes
+  void clear() { messages.clear(); fileRequests.clear(); modalShown.clear(); }
+
+ private:
+  std::deque<Answer> answers_;
+  std::deque<std::optional<QString>> opens_, saves_;
+  std::deque<std::optional<int>> prints_;
+  std::deque<std::function<void(QWidget*)>> modals_;
+  QDate today_ = QDate(2026, 12, 14);
+  bool ended_ = false;
+};
+
+// Installs a ScriptedUi for the life of the object.
+class ScopedUi {
+ public:
+  ScopedUi() { platform::UiService::install(&ui); }
+  ~ScopedUi() { platform::UiService::install(nullptr); }
+  ScriptedUi ui;
+};
+
+}  // namespace testing_support
