@@ -1,0 +1,10 @@
+#pragma once
+// The application's title: the title of every message box that names no
+// title of its own.
+#include <QString>
+
+namespace app {
+
+inline const QString AppTitle = QStringLiteral("DECLARATIONS VELMORANT");
+
+}  // namespace app

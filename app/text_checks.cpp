@@ -1,0 +1,128 @@
+#include "app/text_checks.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "app/app_title.h"
+#include "app/keys.h"
+#include "platform/ui_service.h"
+#include "platform/vb_values.h"
+
+namespace app {
+
+namespace vb = platform::vb;
+
+namespace {
+
+bool toutDans(const QString& texte, QLatin1StringView ensemble) {
+  return std::all_of(texte.begin(), texte.end(), [&](QChar c) { return ensemble.contains(c); });
+}
+
+bool aucunDans(const QString& texte, QLatin1StringView ensemble) {
+  return std::none_of(texte.begin(), texte.end(), [&](QChar c) { return ensemble.contains(c); });
+}
+
+void avertir(const QString& texte) {
+  platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, AppTitle);
+}
+
+// The rules both phone checks share once the first character is "0": the
+// first one broken (3: a second digit 1 to 4 belongs to no line; 4: a fixed
+// line, second digit 0, has a third digit below 5), or 0 when they hold. The
+// third digit is read even for a mobile number.
+int regleTelephoneEnfreinte(const QString& telephone) {
+  const int deuxieme = LireChiffre(telephone, 2);
+  if (deuxieme >= 1 && deuxieme <= 4) return 3;
+  const int troisieme = LireChiffre(telephone, 3);
+  if (deuxieme == 0 && troisieme >= 5) return 4;
+  return 0;
+}
+
+// The first e-mail rule broken (1: no "@", 2: no ".", 3: no "." among the
+// last four characters), or 0 when they hold. An empty text breaks rule 3.
+int regleEmailEnfreinte(const QString& email) {
+  const QChar point = QLatin1Char('.');
+  if (!email.isEmpty() && !email.contains(QLatin1Char('@'))) return 1;
+  if (!email.isEmpty() && !email.contains(point)) return 2;
+  if (!vb::Right(email, 4).contains(point)) return 3;
+  return 0;
+}
+
+}  // namespace
+
+bool Verif_Montant(const QString& texte) { return toutDans(texte, QLatin1StringView("0123456789. ,")); }
+
+bool Verif_SansChiffre(const QString& texte) { return aucunDans(texte, QLatin1StringView("0123456789.,")); }
+
+bool Verif_Telephone(const QString& telephone) {
+  if (telephone.contains(QLatin1Char('_'))) {
+    avertir(QStringLiteral("Vous devez compléter le numéro de télephone SVP, ne laissez pas de caractère '_'   !"));
+    return false;
+  }
+  if (!telephone.startsWith(QLatin1Char('0'))) {
+    avertir(QStringLiteral("le pemier chiffre doit impérativement commencer par zéro !"));
+    return false;
+  }
+  switch (regleTelephoneEnfreinte(telephone)) {
+    case 3:
+      avertir(QStringLiteral("le deuxième chiffre doit impérativement etre égal à zéro pour les lignes fixe "));
+      return false;
+    case 4:
+      avertir(QStringLiteral("le deuxième chiffre ne doit pas etre égal à zéro pour les lignes mobile "));
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool Telephone_Valide(const QString& telephone) {
+  if (telephone.size() != 10 || !telephone.startsWith(QLatin1Char('0'))) return false;
+  return regleTelephoneEnfreinte(telephone) == 0;
+}
+
+bool Verif_Email(const QString& email) {
+  switch (regleEmailEnfreinte(email)) {
+    case 1:
+      avertir(QStringLiteral("EMail incorrecte, manque du caractère '@' !!"));
+      return false;
+    case 2:
+    case 3:
+      avertir(QStringLiteral("Adresse Mail incorrecte , manque du caractère '.' !!"));
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool Email_Valide(const QString& email) { return !email.isEmpty() && regleEmailEnfreinte(email) == 0; }
+
+QString Completer_Espaces(QString& texte) {
+  if (texte.size() >= 5 && texte.size() <= 9) texte = texte.leftJustified(10, QLatin1Char(' '));
+  return texte;
+}
+
+QString Completer_Zeros(const QString& texte, int largeur) { return texte.rightJustified(largeur, QLatin1Char('0')); }
+
+QString Completer_Zeros3(const QString& texte) {
+  if (texte.isEmpty() || texte.size() > 3) return QString();
+  return texte.rightJustified(3, QLatin1Char('0'));
+}
+
+QString Completer_Zeros15(const QString& texte, int /*largeur*/) {
+  if (texte.size() >= 15) return QString();
+  return texte.rightJustified(15, QLatin1Char('0'));
+}
+
+QString Completer_Tirets(const QString& texte, int /*largeur*/) {
+  if (texte.size() < 8 || texte.size() > 17) return QString();
+  return texte.leftJustified(18, QLatin1Char('_'));
+}
+
+QString Double_Apostrophes(QString& texte) {
+  if (vb::Trim(texte).isEmpty()) return texte;
+  static const QRegularExpression suite(QStringLiteral("'+"));
+  texte.replace(suite, QStringLiteral("''"));
+  return texte;
+}
+
+}  // namespace app
