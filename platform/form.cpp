@@ -28,21 +28,26 @@ int Form::heightTwips() const {
 }
 
 void Form::moveTwips(int left, int top) {
+  placed_ = true;
+  leftTw_ = left;
+  topTw_ = top;
   if (subWindow_)
     subWindow_->move(twipsToPixels(left), twipsToPixels(top));
   else
     move(twipsToPixels(left), twipsToPixels(top));
 }
 
-int Form::leftTwips() const { return pixelsToTwips(subWindow_ ? subWindow_->x() : x()); }
-int Form::topTwips() const { return pixelsToTwips(subWindow_ ? subWindow_->y() : y()); }
+int Form::leftTwips() const { return placed_ ? leftTw_ : pixelsToTwips(subWindow_ ? subWindow_->x() : x()); }
+int Form::topTwips() const { return placed_ ? topTw_ : pixelsToTwips(subWindow_ ? subWindow_->y() : y()); }
 
 void Form::showInMdi(QMdiArea* area) {
   if (!subWindow_) {
     subWindow_ = area->addSubWindow(this);
     subWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
     subWindow_->setObjectName(objectName() + QStringLiteral("_mdi"));
+    mdiChild_ = true;
     if (widthTw_) subWindow_->resize(twipsToPixels(widthTw_), twipsToPixels(heightTw_));
+    if (placed_) subWindow_->move(twipsToPixels(leftTw_), twipsToPixels(topTw_));
   }
   subWindow_->show();
   show();

@@ -28,9 +28,12 @@ class Form : public QWidget {
   int leftTwips() const;
   int topTwips() const;
 
+  // Whether the window is designed as a child of the main window's document
+  // area (set in its constructor); showInMdi shows it there.
+  void setMdiChild(bool child) { mdiChild_ = child; }
+  bool isMdiChild() const { return mdiChild_; }
   // Shows the form as a child of the document area (modeless).
   void showInMdi(QMdiArea* area);
-  bool isMdiChild() const { return subWindow_ != nullptr; }
   QMdiSubWindow* subWindow() const { return subWindow_; }
 
   // Closes the form (its sub-window too) and runs the closing step.
@@ -49,6 +52,10 @@ class Form : public QWidget {
   void runUnload();
   QMdiSubWindow* subWindow_ = nullptr;
   bool unloaded_ = false;
+  bool mdiChild_ = false;
+  bool placed_ = false;
+  int leftTw_ = 0;
+  int topTw_ = 0;
   int widthTw_ = 0;
   int heightTw_ = 0;
 };

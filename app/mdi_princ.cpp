@@ -1,0 +1,325 @@
+#include "app/mdi_princ.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+
+#include "app/install.h"
+#include "app/main1.h"
+#include "app/reference_files.h"
+#include "app/schema.h"
+#include "platform/ui_service.h"
+#include "platform/vb_error.h"
+#include "platform/vb_values.h"
+
+namespace {
+
+MDI_princ* g_principal = nullptr;
+
+// The document area: white, with the program's picture in its middle.
+class ZoneFond : public QMdiArea {
+ public:
+  explicit ZoneFond(QWidget* parent) : QMdiArea(parent), fond_(QStringLiteral(":/fond.png")) {
+    setBackground(Qt::white);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QMdiArea::paintEvent(event);
+    if (fond_.isNull()) return;
+    QPainter p(viewport());
+    QPoint at((viewport()->width() - fond_.width()) / 2, (viewport()->height() - fond_.height()) / 2);
+    p.drawPixmap(at, fond_);
+  }
+
+ private:
+  QPixmap fond_;
+};
+
+using platform::Buttons;
+using platform::Icon;
+
+}  // namespace
+
+namespace app {
+
+MDI_princ* Principal() { return g_principal; }
+
+QString LegendePrincipale(int major, int minor, int revision) {
+  return QStringLiteral("DAS VELMORANT %1.%2.%3   ").arg(major).arg(minor).arg(revision);
+}
+
+void RemplirListe(QComboBox* liste, platform::Recordset& rs, const QString& colonne) {
+  liste->clear();
+  if (rs.empty()) return;
+  for (int i = 1; i <= rs.recordCount(); ++i) {
+    rs.setAbsolutePosition(i);
+    liste->addItem(platform::vb::textOr(rs.field(colonne)));
+  }
+}
+
+int Main() {
+  auto* principal = new MDI_princ;
+  principal->setAttribute(Qt::WA_DeleteOnClose);
+  FinDemarrage fin = principal->Charger();
+  if (fin == FinDemarrage::ProgrammeFini) {
+    delete principal;
+    return 0;
+  }
+  principal->showMaximized();
+  Init_Separateur();
+  return QApplication::exec();
+}
+
+}  // namespace app
+
+MDI_princ::MDI_princ(QWidget* parent) : QMainWindow(parent), zone_(new ZoneFond(this)) {
+  setObjectName(QStringLiteral("MDI_princ"));
+  setWindowTitle(QStringLiteral("DAS VELMORANT"));
+  zone_->setObjectName(QStringLiteral("zoneMdi"));
+  setCentralWidget(zone_);
+  construireMenu();
+  installerGestionnaires();
+  g_principal = this;
+}
+
+MDI_princ::~MDI_princ() {
+  for (auto& f : fenetres_)
+    if (f) f->disconnect(this);
+  if (g_principal == this) g_principal = nullptr;
+  if (FeuillePrincipale == this) FeuillePrincipale = nullptr;
+}
+
+QAction* MDI_princ::ajouter(QMenu* menu, const QString& name, const QString& caption, const QString& shortcut) {
+  QAction* a = menu->addAction(caption);
+  a->setObjectName(name);
+  if (!shortcut.isEmpty()) a->setShortcut(QKeySequence(shortcut));
+  items_.insert(name, a);
+  return a;
+}
+
+void MDI_princ::construireMenu() {
+  auto sousMenu = [this](QMenu* parent, const QString& name, const QString& caption) {
+    QMenu* m = parent->addMenu(caption);
+    m->setObjectName(name);
+    m->menuAction()->setObjectName(name);
+    items_.insert(name, m->menuAction());
+    return m;
+  };
+  auto haut = [this](const QString& name, const QString& caption) {
+    QMenu* m = menuBar()->addMenu(caption);
+    m->setObjectName(name);
+    m->menuAction()->setObjectName(name);
+    items_.insert(name, m->menuAction());
+    return m;
+  };
+
+  QMenu* fich = haut(QStringLiteral("wFich"), QStringLiteral("&Fichier"));
+  ajouter(fich, QStringLiteral("wannee"), QStringLiteral("Table Campagne"), QStringLiteral("Ctrl+P"));
+  ajouter(fich, QStringLiteral("wImp"), QStringLiteral("Table employeur"), QStringLiteral("Ctrl+E"));
+  ajouter(fich, QStringLiteral("wsal"), QStringLiteral("Table Salarié"), QStringLiteral("Ctrl+S"));
+  ajouter(fich, QStringLiteral("wbnq"), QStringLiteral("Table Banque"), QStringLiteral("Ctrl+B"));
+  ajouter(fich, QStringLiteral("wPeriode"), QStringLiteral("Table Periode"))->setEnabled(false);
+  QMenu* imp = sousMenu(fich, QStringLiteral("wimport"), QStringLiteral("Importer Données"));
+  ajouter(imp, QStringLiteral("wImpFichSal"), QStringLiteral("Fichier Salariés"), QStringLiteral("Ctrl+R"))
+      ->setVisible(false);
+  ajouter(imp, QStringLiteral("wImpTabNat"), QStringLiteral("Fichier nationalité"));
+  ajouter(imp, QStringLiteral("wImpDas"), QStringLiteral("Fichier salarié"), QStringLiteral("Ctrl+L"));
+  ajouter(fich, QStringLiteral("wquit"), QStringLiteral("Quitter"), QStringLiteral("Ctrl+Q"));
+
+  QMenu* decl = haut(QStringLiteral("wDecl"), QStringLiteral("Déclarations"));
+  QMenu* das = sousMenu(decl, QStringLiteral("das"), QStringLiteral("&DAS"));
+  ajouter(das, QStringLiteral("wdas"), QStringLiteral("Traitement des DAS"), QStringLiteral("Ctrl+T"));
+  ajouter(das, QStringLiteral("wTransfLgDas"), QStringLiteral("Transfert Lignes DAS"), QStringLiteral("Ctrl+G"));
+  ajouter(das, QStringLiteral("wdetail"), QStringLiteral("Détail Das"))->setVisible(false);
+  QMenu* ci = sousMenu(decl, QStringLiteral("wci"), QStringLiteral("Chômage Intempérie"));
+  ajouter(ci, QStringLiteral("wTraitCi"), QStringLiteral("Traitement CI"), QStringLiteral("Ctrl+I"));
+  QMenu* dac = sousMenu(decl, QStringLiteral("wdecmentrim"), QStringLiteral("Déclaration mensuelle ou trimestrielle"));
+  dac->menuAction()->setVisible(false);
+  ajouter(dac, QStringLiteral("wTraitDecNom"), QStringLiteral("Traitement Déclaration Nominative"));
+  ajouter(dac, QStringLiteral("wTransLgDac"), QStringLiteral("Transfert Ligne Dac"));
+
+  QMenu* outil = haut(QStringLiteral("woutil"), QStringLiteral("&Outils"));
+  ajouter(outil, QStringLiteral("wvalidate"), QStringLiteral("Validation du fichier DAS"), QStringLiteral("Ctrl+O"));
+  ajouter(outil, QStringLiteral("wValidListNom"), QStringLiteral("Validation du Fichier Liste Nominative"));
+  ajouter(outil, QStringLiteral("wValideDac"), QStringLiteral("Validation de la DAC NOMINATIVE"))->setVisible(false);
+  ajouter(outil, QStringLiteral("wGen"), QStringLiteral("Générerateur de clés"));
+  ajouter(outil, QStringLiteral("whelp"), QStringLiteral("&Aide"))->setVisible(false);
+  ajouter(outil, QStringLiteral("wman"), QStringLiteral("Manuel d'utilisation"))->setVisible(false);
+
+  connect(item(QStringLiteral("wquit")), &QAction::triggered, this, &QWidget::close);
+}
+
+QAction* MDI_princ::item(const QString& name) const { return items_.value(name); }
+
+platform::Form* MDI_princ::fenetre(const QString& name) const {
+  auto f = fenetres_.value(name);
+  return (f && !f->isUnloaded()) ? f.data() : nullptr;
+}
+
+void MDI_princ::retenir(const QString& name, platform::Form* form) {
+  // A window that is not a document child is a separate window over the main one.
+  if (!form->isMdiChild() && !form->isWindow()) form->setWindowFlag(Qt::Window, true);
+  fenetres_.insert(name, form);
+  connect(form, &platform::Form::unloaded, this, [this, name, form] {
+    if (fenetres_.value(name) == form) fenetres_.remove(name);
+    form->deleteLater();
+    if (auto* sub = form->subWindow()) sub->deleteLater();
+  });
+}
+
+void MDI_princ::afficherEnfant(platform::Form* form) { form->showInMdi(zone_); }
+
+void MDI_princ::closeEvent(QCloseEvent* event) {
+  // Each open window runs its own closing step, then the program ends.
+  const auto open = fenetres_.values();
+  for (const auto& f : open)
+    if (f) f->unload();
+  event->accept();
+  platform::ui().endProgram();
+}
+
+app::FinDemarrage MDI_princ::Charger() {
+  using app::FinDemarrage;
+  namespace schema = app::schema;
+  namespace ref = app::reference;
+  auto arret = [](const std::exception& e) {
+    Affiche_Erreur(e);
+    platform::ui().endProgram();
+    return FinDemarrage::ProgrammeFini;
+  };
+
+  // 1. Caption with the version.
+  setWindowTitle(app::LegendePrincipale(DAS_VERSION_MAJOR, DAS_VERSION_MINOR, DAS_VERSION_PATCH));
+
+  // 2. The connection.
+  try {
+    cnx.open(app::databasePath());
+  } catch (const std::exception&) {
+    platform::MsgBox(QStringLiteral("Source de données inaccéssible ou introuvable"), Buttons::Ok, Icon::Warning,
+                     app::AppTitle);
+    platform::ui().endProgram();
+    return FinDemarrage::ProgrammeFini;
+  }
+
+  try {
+    // 3. Employees, brought to 29 columns.
+    rs_sal.open(QStringLiteral("salarie"), cnx);
+    const int colonnes = int(rs_sal.fieldNames().size());
+    auto migration = schema::migrationSalarie(colonnes);
+    if (!migration) {
+      platform::MsgBox(QStringLiteral("Format fichier incorrecte !"), Buttons::Ok, Icon::Critical, app::AppTitle);
+      platform::ui().endProgram();
+      return FinDemarrage::ProgrammeFini;
+    }
+    if (!migration->isEmpty()) {
+      cnx.beginTrans();
+      try {
+        for (const auto& sql : *migration) cnx.execute(sql);
+        cnx.commitTrans();
+      } catch (...) {
+        cnx.rollbackTrans();
+        throw;
+      }
+      rs_sal.refreshFields();
+    }
+    // 4. Widening of nom and prenom.
+    schema::elargirNomPrenom(cnx);
+    // 5. DAS lines, extended when they still have their first ten columns.
+    rs_lndas.open(QStringLiteral("ligne_das"), cnx);
+    const QStringList extension = schema::extensionLigneDas(int(rs_lndas.fieldNames().size()));
+    if (!extension.isEmpty()) {
+      for (const auto& sql : extension) cnx.execute(sql);
+      rs_lndas.refreshFields();
+    }
+    // 6. DAS headers.
+    rs_EntDas.open(QStringLiteral("Select * from entete_das order by num_emp desc, annee desc "), cnx);
+  } catch (const std::exception& e) {
+    return arret(e);
+  }
+
+  // Opens a table that the start-up creates when it is missing.
+  auto ouvrirOuCreer = [this](platform::Recordset& rs, const QString& source, schema::Creation creation) {
+    const QStringList tables = schema::tablesOf(creation);
+    bool manque = false;
+    for (const auto& t : tables) manque = manque || !cnx.tableExists(t);
+    if (manque) {
+      schema::creer(cnx, creation);
+      platform::MsgBox(schema::creationMessage(creation), Buttons::Ok, Icon::Information, app::AppTitle);
+      platform::ui().endProgram();
+      return false;
+    }
+    rs.open(source, cnx);
+    return true;
+  };
+
+  try {
+    // 7.
+    if (!ouvrirOuCreer(rs_EntCi, QStringLiteral("Select * from entete_ci order by n_employeur desc, date_arret desc "),
+                       schema::Creation::Ci))
+      return FinDemarrage::ProgrammeFini;
+    Rs_LnCi.open(QStringLiteral("Detail_Ci"), cnx);
+  } catch (const std::exception& e) {
+    return arret(e);
+  }
+  try {
+    rs_annee.open(QStringLiteral("Select * from annee order by  annee desc"), cnx);
+    rs_emp.open(QStringLiteral("employeur"), cnx);
+  } catch (const std::exception& e) {
+    return arret(e);
+  }
+  // 8.
+  FeuillePrincipale = this;
+  cmd = std::make_unique<app::Commande>();
+  try {
+    // 9.
+    if (rs_annee.empty() || rs_emp.empty()) item(QStringLiteral("wdas"))->setEnabled(false);
+    // 10 to 12.
+    if (!ouvrirOuCreer(rs_periode, QStringLiteral("Select * from periode order by Code desc"),
+                       schema::Creation::Periode))
+      return FinDemarrage::ProgrammeFini;
+    if (!ouvrirOuCreer(rs_EntDac,
+                       QStringLiteral("Select * from Entete_Dac order by NumEmployeur desc, Periode desc, type_dac asc"),
+                       schema::Creation::Dac))
+      return FinDemarrage::ProgrammeFini;
+    rs_lndac.open(QStringLiteral("Select * from Ligne_Dac order by NumEmployeur, Periode, type_dac desc"), cnx);
+    if (!ouvrirOuCreer(rs_nat, QStringLiteral("Nationalite"), schema::Creation::Nationalite))
+      return FinDemarrage::ProgrammeFini;
+    // 13. Banks.
+    if (!ouvrirOuCreer(rs_Banque, QStringLiteral("Banque"), schema::Creation::Banque)) return FinDemarrage::ProgrammeFini;
+    if (rs_Banque.empty() && ref::charger(ref::Fichier::Banques, app::installPath(QStringLiteral("Banques.txt")), cnx,
+                                          rs_Banque) != ref::Resultat::Charge)
+      return FinDemarrage::Interrompu;
+    // 14. Communes.
+    if (!ouvrirOuCreer(rs_Commune, QStringLiteral("Commune"), schema::Creation::Commune))
+      return FinDemarrage::ProgrammeFini;
+    if (rs_Commune.empty() && ref::charger(ref::Fichier::Communes, app::installPath(QStringLiteral("Communes.txt")),
+                                           cnx, rs_Commune) != ref::Resultat::Charge)
+      return FinDemarrage::Interrompu;
+    // 15. The control table only has to exist.
+    {
+      platform::Recordset ctrl;
+      if (!ouvrirOuCreer(ctrl, QStringLiteral("Select * from CtrlFile"), schema::Creation::CtrlFile))
+        return FinDemarrage::ProgrammeFini;
+    }
+    // 16. Wilayas.
+    if (!ouvrirOuCreer(rs_Wilaya, QStringLiteral("Wilaya"), schema::Creation::Wilaya)) return FinDemarrage::ProgrammeFini;
+    if (rs_Wilaya.empty() && ref::charger(ref::Fichier::Wilayas, app::installPath(QStringLiteral("Wilayas.txt")), cnx,
+                                          rs_Wilaya) != ref::Resultat::Charge)
+      return FinDemarrage::Interrompu;
+    // 17. Trades.
+    if (!ouvrirOuCreer(rs_Metiers_ZUNK, QStringLiteral("Metiers_ZUNK"), schema::Creation::Metiers))
+      return FinDemarrage::ProgrammeFini;
+    if (ref::appliquerRegleMetiers(app::installPath(QStringLiteral("Liste_Metiers_ZUNK.txt")), cnx, rs_Metiers_ZUNK) !=
+        ref::Resultat::Charge)
+      return FinDemarrage::Interrompu;
+  } catch (const std::exception& e) {
+    return arret(e);
+  }
+  return FinDemarrage::Complet;
+}

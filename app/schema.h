@@ -1,0 +1,33 @@
+#pragma once
+// The database schema: the migration of the employee table by its column
+// count, the widening of two columns, the extension of the DAS lines table,
+// and the creation of the tables the start-up makes when they are missing.
+#include <QStringList>
+#include <optional>
+
+namespace platform {
+class Connection;
+}
+
+namespace app::schema {
+
+// Statements that bring `salarie` to 29 columns from the given count; nullopt
+// for a count the migration does not know (17, 18, 22, 28, 29 are known).
+std::optional<QStringList> migrationSalarie(int columnCount);
+// Statements of the extension of `ligne_das` (empty unless it has 10 columns).
+QStringList extensionLigneDas(int columnCount);
+// The widening of `nom` and `prenom` to 50 characters. SQLite does not
+// enforce text widths, so it runs nothing; kept in its place in the start-up.
+void elargirNomPrenom(platform::Connection& cnx);
+
+// The tables created by the start-up, by the step that misses them.
+enum class Creation { Ci, Periode, Dac, Nationalite, Banque, Commune, CtrlFile, Wilaya, Metiers };
+// The creation statements of one table or pair (only the tables missing are
+// created when one table of a pair exists).
+QStringList creationStatements(Creation which);
+QStringList tablesOf(Creation which);
+QString creationMessage(Creation which);
+// Creates what is missing of the table or pair, in one transaction. Throws VbError.
+void creer(platform::Connection& cnx, Creation which);
+
+}  // namespace app::schema

@@ -1,0 +1,117 @@
+#include "platform/ui_service.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWidget>
+
+#include "platform/form.h"
+
+namespace platform {
+
+namespace {
+UiService* installed = nullptr;
+
+QtUiService& qtService() {
+  static QtUiService service;
+  return service;
+}
+
+// CR LF and lone CR written by the old texts become Qt line breaks.
+QString shownText(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+QWidget* activeParent() { return QApplication::activeWindow(); }
+}  // namespace
+
+UiService& UiService::instance() { return installed ? *installed : qtService(); }
+
+void UiService::install(UiService* service) { installed = service; }
+
+Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton) {
+  return UiService::instance().message({text, title, icon, buttons, defaultButton});
+}
+
+Answer QtUiService::message(const MessageRequest& r) {
+  QMessageBox box(activeParent());
+  box.setWindowTitle(r.title);
+  box.setText(shownText(r.text));
+  switch (r.icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+  }
+  QList<QMessageBox::StandardButton> order;
+  switch (r.buttons) {
+    case Buttons::Ok: order = {QMessageBox::Ok}; break;
+    case Buttons::OkCancel: order = {QMessageBox::Ok, QMessageBox::Cancel}; break;
+    case Buttons::YesNo: order = {QMessageBox::Yes, QMessageBox::No}; break;
+    case Buttons::YesNoCancel: order = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
+    case Buttons::RetryCancel: order = {QMessageBox::Retry, QMessageBox::Cancel}; break;
+  }
+  for (auto b : order) box.addButton(b);
+  int def = qBound(1, r.defaultButton, int(order.size())) - 1;
+  box.setDefaultButton(order[def]);
+  box.setEscapeButton(order.size() == 1 ? order[0] : order.last());
+  box.exec();
+  switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Retry: return Answer::Retry;
+    default: return order.size() == 1 ? Answer::Ok : Answer::Cancel;
+  }
+}
+
+std::optional<QString> QtUiService::openFile(const FileRequest& r) {
+  QString start = r.directory.isEmpty() ? r.fileName : r.directory + QLatin1Char('/') + r.fileName;
+  QString path = QFileDialog::getOpenFileName(activeParent(), r.title, start, r.filter);
+  if (path.isEmpty()) return std::nullopt;
+  return path;
+}
+
+std::optional<QString> QtUiService::saveFile(const FileRequest& r) {
+  QString start = r.directory.isEmpty() ? r.fileName : r.directory + QLatin1Char('/') + r.fileName;
+  QString path = QFileDialog::getSaveFileName(activeParent(), r.title, start, r.filter);
+  if (path.isEmpty()) return std::nullopt;
+  return path;
+}
+
+std::optional<int> QtUiService::printDialog(int copies) {
+  QPrinter printer;
+  printer.setCopyCount(copies);
+  QPrintDialog dialog(&printer, activeParent());
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return printer.copyCount();
+}
+
+void QtUiService::showModal(QWidget* window) {
+  QPointer<QWidget> guard(window);
+  window->setWindowModality(Qt::ApplicationModal);
+  if (!window->isWindow()) window->setWindowFlag(Qt::Dialog, true);
+  window->show();
+  // Runs events until the window is closed (a form: until it is unloaded).
+  QEventLoop loop;
+  while (guard && guard->isVisible()) {
+    if (auto* form = qobject_cast<Form*>(guard.data()); form && form->isUnloaded()) break;
+    loop.processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
+
+QDate QtUiService::today() { return QDate::currentDate(); }
+
+void QtUiService::endProgram() {
+  ended_ = true;
+  QCoreApplication::exit(0);
+}
+
+}  // namespace platform
