@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 #include "app/app_title.h"
@@ -11,8 +10,6 @@
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
-
-namespace app {
 
 namespace vb = platform::vb;
 
@@ -110,18 +107,6 @@ FrmGenCle::FrmGenCle(QWidget* parent) : platform::Form(parent) {
   CmdInit_Click();
 }
 
-FrmGenCle* FrmGenCle::Afficher(QWidget* parent) {
-  static QPointer<FrmGenCle> ouverte;
-  if (!ouverte || ouverte->isUnloaded()) {
-    ouverte = new FrmGenCle(parent);
-    connect(ouverte, &platform::Form::unloaded, ouverte, &QObject::deleteLater);
-  }
-  ouverte->show();
-  ouverte->raise();
-  ouverte->activateWindow();
-  return ouverte;
-}
-
 void FrmGenCle::CmdInit_Click() {
   TxtSS->clear();
   TxtCCP->clear();
@@ -139,7 +124,7 @@ void FrmGenCle::CmdGen_Click() {
   switch (r.compte) {
     case ClesGenerees::Compte::NonNumerique:
       platform::MsgBox(QStringLiteral("Compte RIB ou RIP non numérique "), platform::Buttons::Ok,
-                       platform::Icon::Warning, AppTitle);
+                       platform::Icon::Warning, app::AppTitle);
       break;
     case ClesGenerees::Compte::NonSaisi:
       break;
@@ -151,5 +136,3 @@ void FrmGenCle::CmdGen_Click() {
       break;
   }
 }
-
-}  // namespace app

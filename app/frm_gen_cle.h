@@ -15,8 +15,6 @@ namespace platform {
 class MaskEdBox;
 }
 
-namespace app {
-
 // What "Génerer" makes of the texts of the three boxes. A key box that does
 // not hold digits only (trimmed) gives no key: its label keeps its text.
 struct ClesGenerees {
@@ -35,13 +33,10 @@ ClesGenerees GenererCles(const QString& numeroSS, const QString& numeroCCP, cons
 class FrmGenCle : public platform::Form {
   Q_OBJECT
  public:
-  // A separate top-level window (owned by parent when one is given), placed
-  // where the windowing system puts new windows.
+  // A separate top-level window (owned by parent when one is given), shown
+  // modeless where the windowing system puts new windows: it is not centred.
+  // It starts from a reset.
   explicit FrmGenCle(QWidget* parent = nullptr);
-
-  // What the menu does: shows the open window, or a new one starting from a
-  // reset, modeless. A closed window is deleted.
-  static FrmGenCle* Afficher(QWidget* parent = nullptr);
 
  private:
   void CmdGen_Click();
@@ -57,5 +52,3 @@ class FrmGenCle : public platform::Form {
   QPushButton* CmdInit;
   QPushButton* CmdClose;
 };
-
-}  // namespace app

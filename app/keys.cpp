@@ -6,8 +6,6 @@
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
 
-namespace app {
-
 namespace vb = platform::vb;
 
 namespace {
@@ -94,5 +92,3 @@ bool Verif_CompteBanque(const QString& compte) {
   if (Reste_97(vb::Mid(compte, 4, 17)) != QStringLiteral("0")) return false;
   return !compte.startsWith(QStringLiteral("007"));
 }
-
-}  // namespace app

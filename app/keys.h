@@ -8,8 +8,6 @@
 // error traps show it in the common error box. The other routines never throw.
 #include <QString>
 
-namespace app {
-
 // The two-character key of a social-security number (10 digits) or of an
 // employer number (8 digits): 99 - (2 x the digits in odd positions + the
 // digits in even positions), with a "0" in front below 10. A weighted sum
@@ -48,5 +46,3 @@ int LireChiffre(const QString& texte, int position);
 // True when the text is not empty and holds digits "0" to "9" only: what a
 // caller without an error trap makes sure of before calling the keys.
 bool QueDesChiffres(const QString& texte);
-
-}  // namespace app

@@ -8,8 +8,6 @@
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 
-namespace app {
-
 namespace vb = platform::vb;
 
 namespace {
@@ -23,7 +21,7 @@ bool aucunDans(const QString& texte, QLatin1StringView ensemble) {
 }
 
 void avertir(const QString& texte) {
-  platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, AppTitle);
+  platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
 }
 
 // The rules both phone checks share once the first character is "0": the
@@ -124,5 +122,3 @@ QString Double_Apostrophes(QString& texte) {
   texte.replace(suite, QStringLiteral("''"));
   return texte;
 }
-
-}  // namespace app

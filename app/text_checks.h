@@ -9,8 +9,6 @@
 // caller's text; the other routines leave it as it is.
 #include <QString>
 
-namespace app {
-
 // Every character is one of "0123456789. ," (true for an empty text).
 bool Verif_Montant(const QString& texte);
 // No character is one of "0123456789.," (true for an empty text).
@@ -48,5 +46,3 @@ QString Completer_Tirets(const QString& texte, int largeur = 18);
 // apostrophes becomes one doubled apostrophe, written back into the
 // argument. A blank or empty text is returned untouched.
 QString Double_Apostrophes(QString& texte);
-
-}  // namespace app
