@@ -1,0 +1,35 @@
+#include "support/started_app.h"
+
+#include <gtest/gtest.h>
+
+#include "app/install.h"
+#include "app/schema.h"
+#include "platform/database.h"
+
+namespace testing_support {
+
+void createAllTables(const QString& dbPath) {
+  using app::schema::Creation;
+  platform::Connection c;
+  c.open(dbPath);
+  for (Creation w : {Creation::Ci, Creation::Periode, Creation::Dac, Creation::Nationalite, Creation::Banque,
+                     Creation::Commune, Creation::CtrlFile, Creation::Wilaya, Creation::Metiers})
+    app::schema::creer(c, w);
+}
+
+StartedApp::StartedApp() {
+  app::setInstallFolder(install_.path());
+  createAllTables(install_.dbPath());
+  main_ = std::make_unique<MDI_princ>();
+  main_->resize(1200, 900);
+  auto fin = main_->Charger();
+  EXPECT_EQ(fin, app::FinDemarrage::Complet) << scoped_.ui.texts().join(QStringLiteral(" | ")).toStdString();
+  scoped_.ui.clear();
+}
+
+StartedApp::~StartedApp() {
+  main_.reset();
+  app::setInstallFolder(QString());
+}
+
+}  // namespace testing_support
