@@ -88,8 +88,8 @@ FrmGenCle::FrmGenCle(QWidget* parent) : platform::Form(parent) {
   LabCCP = resultat(cles, QStringLiteral("LabCCP"), 3300, 645, 1455);
 
   auto* compte = place(new QGroupBox(this), QStringLiteral("Frame2"), 120, 1035, 5025, 615);
-  label(compte, QStringLiteral("Label5"), QStringLiteral("RIP/RIB :"), 120, 255, 735);
-  wCptRIPRIB = place(new platform::MaskEdBox(compte), QStringLiteral("wCptRIPRIB"), 840, 210, 2760, 315);
+  label(compte, QStringLiteral("Label5"), QStringLiteral("RIP/RIB :"), 120, 255, 855);
+  wCptRIPRIB = place(new platform::MaskEdBox(compte), QStringLiteral("wCptRIPRIB"), 990, 210, 2610, 315);
   wCptRIPRIB->setMaxLength(20);
   wCptRIPRIB->setMask(QStringLiteral("####################"));
   wCptRIPRIB->setPromptChar(QLatin1Char('_'));
