@@ -1,0 +1,8 @@
+#include "spanwick_library.h"
+
+#include "user_control1.h"
+
+QWidget* SpanwickLibrary::create(const QString& className, QWidget* parent) {
+  if (className == QLatin1String("Spanwick.UserControl1")) return new UserControl1(parent);
+  return nullptr;
+}
