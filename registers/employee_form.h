@@ -1,0 +1,112 @@
+#pragma once
+// What the employee entry and modification windows share: the same controls
+// under the same names, their masks, the reference lists (wilayas, the
+// communes of the chosen wilaya, trades with their filter), the foreigner
+// rule and the focus rules. Each window adds its caption, size, loading and
+// save.
+//
+// Openers fill the controls directly (they are public, named as the windows
+// name them) and use the helpers below for the lists.
+#include <QString>
+
+#include "platform/form.h"
+#include "registers/employee_checks.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace platform {
+class Connection;
+class MaskEdBox;
+class Recordset;
+}  // namespace platform
+
+class FicheSalarie : public platform::Form {
+  Q_OBJECT
+ public:
+  // Every control of the window: identity, birth, family, contact, accounts.
+  platform::MaskEdBox* num_salmask;
+  platform::MaskEdBox* clemask;
+  QPushButton* cmdok;
+  QPushButton* cmdanul;
+  QCheckBox* blancCheck;  // hidden, never read
+  QLineEdit* NomEdit;     // "nomedit" in the modification window
+  QLineEdit* PrenomEdit;  // "prenomedit" in the modification window
+  platform::MaskEdBox* MskDate;
+  QCheckBox* presumeCheck;
+  QComboBox* sfedit;
+  QComboBox* CmbSexe;
+  QCheckBox* etrangerCheck;
+  QComboBox* CmbNationalite;
+  QComboBox* CmbWilaya;
+  QComboBox* CmbCommune;
+  platform::MaskEdBox* MskNumActeNaiss;
+  QLineEdit* TxtFiltreFct;
+  QComboBox* CmbFonction;
+  QListWidget* List_Fonction;
+  QLineEdit* PrenomPere;
+  QLineEdit* NomMere;
+  QLineEdit* PrenomMere;
+  QPlainTextEdit* adredit;
+  QLineEdit* villeEdit;
+  QLineEdit* c_postalEdit;
+  platform::MaskEdBox* MskNTel;
+  QLineEdit* TxtPIN;
+  platform::MaskEdBox* MskNin;
+  QLineEdit* TxtEmail;
+  QLineEdit* num_cpt_ccpedit;
+  platform::MaskEdBox* num_cpt_bancedit;
+
+  FenetreSalarie fenetreSalarie() const { return fenetre_; }
+
+  // Reopens the shared rs_nat on the nationality names in code order, lists
+  // them, selects the national entry and disables the list, as every opener
+  // does. Returns false (list left empty) when Nationalite holds no row.
+  bool ChargerNationalites(platform::Connection& cnx, platform::Recordset& rs_nat);
+  // Selects the first trade entry, then the first whose code is `code`.
+  void ChoisirFonction(const QString& code);
+  // Selects the nationality of a stored code ("012" -> entry 11); no entry
+  // for an empty code or one outside the list.
+  void ChoisirNationalite(const QString& idNat);
+
+  // The values the controls show, and the few the save gives back.
+  EmployeeInput saisie() const;
+  void reprendre(const EmployeeInput& apres);
+
+  // The entry text of a wilaya or commune, of a trade.
+  static QString entreeLieu(const QString& code, const QString& libelle);
+  static QString entreeFonction(const QString& libelle, const QString& code);
+
+  // The trade code of the last save's checks ("0000" before any).
+  QString CodeFonction = QStringLiteral("0000");
+
+ protected:
+  FicheSalarie(FenetreSalarie fenetre, QWidget* parent);
+
+  // Reference lists from the main window's shared recordsets.
+  void RemplirWilayas();
+  void RemplirFonctions();
+  // Focus rules of one window: the number box's, and the extras of a window.
+  virtual void numSalGotFocus();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  // After a save: the focus the save asked for.
+  void donnerFocus(const QString& controle);
+
+ private:
+  void construire();
+  void CmbWilaya_Click();
+  void CmbCommune_Click();
+  void TxtFiltreFct_Change();
+  void List_Fonction_Click();
+  void etrangerCheck_Click();
+  void MskDate_LostFocus();
+
+  FenetreSalarie fenetre_;
+  bool dateEnAlerte_ = false;
+};
