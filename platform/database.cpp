@@ -270,7 +270,11 @@ void Recordset::refreshFields() {
 void Recordset::ensureKeys() {
   if (!open_) throw VbError(err::ObjectClosed, kClosed);
   if (keysLoaded_) return;
+  // Without an order of its own, a source gives its rows in table order (rowid
+  // order; SQLite would otherwise walk whichever index covers the query).
+  static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
   QString sql = QStringLiteral("select rowid from \"%1\"%2").arg(plan_->table, plan_->rest);
+  if (!orderBy.match(plan_->rest).hasMatch()) sql += QStringLiteral(" order by rowid");
   QSqlQuery q = run(connection_->db(), sql, params_);
   keys_.clear();
   while (q.next()) keys_.append(q.value(0).toLongLong());

@@ -1,0 +1,147 @@
+// The grid, the masked box, the forms and the UI service as the windows use them.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "platform/data_grid.h"
+#include "platform/database.h"
+#include "platform/mask_ed_box.h"
+#include "platform/vb_values.h"
+#include "support/scripted_ui.h"
+
+using namespace platform;
+
+namespace {
+
+class GridTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QFile f(dir.filePath("g.db"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    cnx.open(dir.filePath("g.db"));
+    cnx.execute("create table employeur (num_emp char(8) not null, rais_soc char(40), primary key (num_emp))");
+    for (auto [n, r] : {std::pair{"30000001", "BETA"}, {"10000001", "ALPHA"}, {"20000001", "GAMMA"}})
+      cnx.execute("insert into employeur values (?, ?)", {n, r});
+    rs.open("employeur", cnx);
+    grid.setDataSource(&rs);
+  }
+  QTemporaryDir dir;
+  Connection cnx;
+  Recordset rs;
+  DataGrid grid;
+};
+
+TEST_F(GridTest, SelectedRowAndCurrentRowMoveTogether) {
+  ASSERT_EQ(grid.model()->rowCount(), 3);
+  EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "rais_soc");
+  grid.setColumnCaption(1, "Raison Sociale");
+  EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Raison Sociale");
+
+  int changes = 0;
+  QObject::connect(&grid, &DataGrid::rowColChange, [&] { ++changes; });
+  grid.selectRow(2);
+  EXPECT_EQ(rs.absolutePosition(), 3);
+  EXPECT_EQ(rs.field("rais_soc").toString(), "GAMMA");
+  rs.setAbsolutePosition(2);
+  EXPECT_EQ(grid.currentIndex().row(), 1);
+  EXPECT_GE(changes, 2);
+
+  // A row added through the recordset shows at the end and is selected.
+  rs.addNew();
+  rs.setField("num_emp", "40000001");
+  rs.update();
+  EXPECT_EQ(grid.model()->rowCount(), 4);
+  EXPECT_EQ(grid.currentIndex().row(), 3);
+}
+
+TEST_F(GridTest, HeaderSortAcceptsOnlyAFieldOfTheRecordset) {
+  QString clicked;
+  QObject::connect(&grid, &DataGrid::headClick, [&](const QString& f) { clicked = f; });
+  emit grid.horizontalHeader()->sectionClicked(1);
+  EXPECT_EQ(clicked, "rais_soc");
+  ASSERT_TRUE(sortRecordset(rs, "select * from employeur", clicked));
+  EXPECT_EQ(rs.field("rais_soc").toString(), "ALPHA");
+  EXPECT_EQ(grid.model()->index(2, 1).data().toString(), "GAMMA");
+  EXPECT_FALSE(sortRecordset(rs, "select * from employeur", "rais_soc; drop table employeur"));
+  EXPECT_TRUE(cnx.tableExists("employeur"));
+}
+
+struct MaskCase {
+  const char* name;
+  const char* mask;
+  const char* typed;
+  const char* shown;
+};
+
+class MaskTest : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(MaskTest, ShowsPromptsInItsText) {
+  const auto& c = GetParam();
+  MaskEdBox box;
+  box.setMask(c.mask);
+  box.setPromptChar('_');
+  box.setText(c.typed);
+  EXPECT_EQ(box.Text(), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, MaskTest,
+                         ::testing::Values(MaskCase{"EmptyDate", "##/##/####", "", "__/__/____"},
+                                           MaskCase{"FullDate", "##/##/####", "05/03/2024", "05/03/2024"},
+                                           MaskCase{"EmptyPatternClears", "##/##/####", "__/__/____", "__/__/____"},
+                                           MaskCase{"UnfinishedNumber", "##########", "123", "123_______"},
+                                           MaskCase{"EmployerNumber", "########", "12345678", "12345678"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MaskEdBoxTest, TypingKeepsDigitsOnlyAndEmptyMaskIsPlain) {
+  MaskEdBox box;
+  box.setMask("##/##/####");
+  box.setPromptChar('_');
+  box.setFocus();
+  box.setCursorPosition(0);
+  box.insert("12a");
+  EXPECT_EQ(box.Text(), "12/__/____");
+  EXPECT_EQ(box.clipText(), "12");
+  box.setMask("");
+  box.setMaxLength(5);
+  box.setText("ABCDEFG");
+  EXPECT_EQ(box.Text(), "ABCDE");
+}
+
+TEST(AmountBoxTest, AppliesItsPictureWhenFocusLeaves) {
+  vb::setDecimalSeparator(',');
+  AmountBox box;
+  box.setDisplayFormat("## ### ### ###.00");
+  box.setText("1234567,5");
+  box.applyFormat();
+  EXPECT_EQ(box.text(), "1 234 567,50");
+  box.setText("abc");
+  box.applyFormat();
+  EXPECT_EQ(box.text(), "abc");
+}
+
+TEST(UiServiceTest, ScriptedDoubleAnswersInOrderAndRecords) {
+  testing_support::ScopedUi s;
+  s.ui.answer(Answer::No);
+  EXPECT_EQ(MsgBox("Confirmer la Suppression?", Buttons::YesNo, Icon::Question, "Suppression"), Answer::No);
+  EXPECT_EQ(MsgBox("ok", Buttons::OkCancel, Icon::Warning, "T"), Answer::Ok);
+  ASSERT_EQ(s.ui.messages.size(), 2);
+  EXPECT_EQ(s.ui.messages[0].title, "Suppression");
+  EXPECT_EQ(s.ui.messages[1].icon, Icon::Warning);
+  EXPECT_FALSE(ui().openFile({"Ouvrir", "", "", ""}).has_value());
+}
+
+TEST(UiServiceTest, StandardButtonsAreInFrench) {
+  // The real box, closed by a timer once shown: its buttons carry Qt's French texts.
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), "Oui");
+  EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "Non");
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove('&'), "Annuler");
+}
+
+}  // namespace
