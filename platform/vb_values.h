@@ -11,10 +11,15 @@
 namespace platform::vb {
 
 // The decimal separator of the user's locale ("," under a French locale);
-// setDecimalSeparator lets a test or the start-up pin it.
+// setDecimalSeparator lets a test or the start-up pin it (a null QChar goes
+// back to the locale's).
 QChar decimalSeparator();
 void setDecimalSeparator(QChar separator);
 QChar groupSeparator();  // the other one of "." and ","
+// The separator that the "," of a picture ("#,##0.00") writes between groups
+// of three digits: a blank under a "," locale (as the French one shows it,
+// and as the readers accept), "," under a "." locale.
+QChar formatGroupSeparator();
 
 // Val: the leading number of a text. Blanks (and tabs, line feeds) are skipped
 // anywhere, "." is the only decimal point, an optional sign, "&H"/"&O" are not

@@ -1,0 +1,264 @@
+#include "platform/print_page.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <algorithm>
+#include <cmath>
+
+namespace platform::print {
+
+namespace {
+
+QFont toQFont(const Font& f) {
+  QFont font(f.family);
+  font.setPointSizeF(f.pointSize > 0 ? f.pointSize : 10);
+  font.setBold(f.bold);
+  font.setItalic(f.italic);
+  font.setUnderline(f.underline);
+  return font;
+}
+
+// Draws pages onto a painter already begun on the printer, twips turned into
+// device units.
+class PagePainter {
+ public:
+  PagePainter(QPainter& painter, const Document& document, double dotsPerInch)
+      : painter_(painter), document_(document), scale_(dotsPerInch / kTwipsPerInch) {}
+
+  void draw(const Page& page) {
+    for (const Item& item : page.items) std::visit([this](const auto& i) { drawItem(i); }, item);
+  }
+
+ private:
+  double x(int twips) const { return (document_.marginLeft + twips) * scale_; }
+  double y(int twips) const { return (document_.marginTop + twips) * scale_; }
+  double len(int twips) const { return twips * scale_; }
+  QPen pen(int thickness) const {
+    QPen p(Qt::black);
+    p.setWidthF(std::max(1.0, len(thickness)));
+    return p;
+  }
+
+  void drawItem(const Text& t) {
+    painter_.setFont(toQFont(t.font));
+    painter_.setPen(Qt::black);
+    // Without a width or height the box is made wide and tall enough for
+    // the text to stand at x as its alignment says.
+    const double wide = len(4 * kTwipsPerInch * 10);
+    const double height = t.height > 0 ? len(t.height) : wide;
+    QRectF box;
+    if (t.width > 0)
+      box = QRectF(x(t.x), y(t.y), len(t.width), height);
+    else if (t.align == Align::Left)
+      box = QRectF(x(t.x), y(t.y), wide, height);
+    else if (t.align == Align::Right)
+      box = QRectF(x(t.x) - wide, y(t.y), wide, height);
+    else
+      box = QRectF(x(t.x) - wide / 2, y(t.y), wide, height);
+    int flags = Qt::AlignTop;
+    flags |= t.align == Align::Left ? Qt::AlignLeft : t.align == Align::Right ? Qt::AlignRight : Qt::AlignHCenter;
+    if (t.width > 0 && t.height > 0) {
+      flags |= Qt::TextWordWrap;
+      painter_.save();
+      painter_.setClipRect(box);
+      painter_.drawText(box, flags, t.text);
+      painter_.restore();
+    } else {
+      painter_.drawText(box, flags | Qt::TextDontClip, t.text);
+    }
+  }
+
+  void drawItem(const Line& l) {
+    painter_.setPen(pen(l.thickness));
+    painter_.drawLine(QPointF(x(l.x1), y(l.y1)), QPointF(x(l.x2), y(l.y2)));
+  }
+
+  void drawItem(const Rect& r) {
+    painter_.setPen(pen(r.thickness));
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawRect(QRectF(x(r.x), y(r.y), len(r.width), len(r.height)));
+  }
+
+  void drawItem(const Picture& p) {
+    if (p.image.isNull()) return;
+    painter_.drawImage(QRectF(x(p.x), y(p.y), len(p.width), len(p.height)), p.image);
+  }
+
+  QPainter& painter_;
+  const Document& document_;
+  double scale_;
+};
+
+QPageLayout layoutOf(const Document& document) {
+  // The margins are the document's own business: the page is drawn whole.
+  return QPageLayout(document.pageSize, document.orientation, QMarginsF(0, 0, 0, 0));
+}
+
+// Paints the copies on a printer whose layout is already set.
+bool paint(const Document& document, QPrinter& printer, int copies, QString* error) {
+  printer.setFullPage(true);
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    if (error) *error = QStringLiteral("Impossible de démarrer l'impression.");
+    return false;
+  }
+  PagePainter pages(painter, document, printer.resolution());
+  bool first = true;
+  for (int copy = 0; copy < std::max(1, copies); ++copy) {
+    for (const Page& page : document.pages) {
+      if (!first && !printer.newPage()) {
+        if (error) *error = QStringLiteral("Impossible de passer à la page suivante.");
+        painter.end();
+        return false;
+      }
+      first = false;
+      pages.draw(page);
+    }
+  }
+  if (!painter.end()) {
+    if (error) *error = QStringLiteral("L'impression n'a pas pu être terminée.");
+    return false;
+  }
+  if (error) error->clear();
+  return true;
+}
+
+}  // namespace
+
+QStringList Page::texts() const {
+  QStringList out;
+  for (const Item& item : items)
+    if (const auto* t = std::get_if<Text>(&item)) out << t->text;
+  return out;
+}
+
+namespace {
+// The page's width and height in twips, from the size it is defined in.
+QSize pageTwips(const QPageSize& size, QPageLayout::Orientation orientation) {
+  QSizeF twips;
+  if (size.definitionUnits() == QPageSize::Millimeter)
+    twips = size.definitionSize() * (kTwipsPerInch / 25.4);
+  else if (size.definitionUnits() == QPageSize::Inch)
+    twips = size.definitionSize() * kTwipsPerInch;
+  else
+    twips = size.size(QPageSize::Point) * kTwipsPerPoint;
+  const QSize whole(int(std::lround(twips.width())), int(std::lround(twips.height())));
+  return orientation == QPageLayout::Landscape ? whole.transposed() : whole;
+}
+}  // namespace
+
+int Document::printableWidth() const { return pageTwips(pageSize, orientation).width() - marginLeft - marginRight; }
+
+int Document::printableHeight() const { return pageTwips(pageSize, orientation).height() - marginTop - marginBottom; }
+
+QStringList Document::texts() const {
+  QStringList out;
+  for (const Page& page : pages) out << page.texts();
+  return out;
+}
+
+bool render(const Document& document, QPrinter& printer, int copies, QString* error) {
+  printer.setPageLayout(layoutOf(document));
+  if (!document.title.isEmpty()) printer.setDocName(document.title);
+  return paint(document, printer, copies, error);
+}
+
+bool writePdf(const Document& document, const QString& path, int copies, QString* error) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(path);
+  if (!document.title.isEmpty()) printer.setCreator(document.title);
+  return render(document, printer, copies, error);
+}
+
+bool printOnDefaultPrinter(const Document& document, int copies, QString* error) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!printer.isValid()) {
+    if (error) *error = QStringLiteral("Aucune imprimante n'est disponible.");
+    return false;
+  }
+  return render(document, printer, copies, error);
+}
+
+QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent) {
+  auto* dialog = new QPrintPreviewDialog(parent);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  if (!document.title.isEmpty()) dialog->setWindowTitle(document.title);
+  dialog->printer()->setPageLayout(layoutOf(document));
+  dialog->printer()->setDocName(document.title);
+  // The user may change the page set-up in the preview: keep the printer's.
+  QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+                   [document](QPrinter* printer) { paint(document, *printer, 1, nullptr); });
+  dialog->show();
+  return dialog;
+}
+
+// ---- LinePrinter -------------------------------------------------------------
+
+LinePrinter::LinePrinter(Document setup) : setup_(std::move(setup)), document_(setup_) {
+  setup_.pages.clear();
+  document_.pages.clear();
+}
+
+Document LinePrinter::defaultSetup() {
+  Document d;
+  d.marginLeft = d.marginTop = d.marginRight = d.marginBottom = kTwipsPerInch / 2;
+  return d;
+}
+
+int LinePrinter::lineHeight() const { return int(std::lround(font_.pointSize * kTwipsPerPoint * 1.2)); }
+
+void LinePrinter::printLine(const QString& text) {
+  // A CR, a LF or a CR LF inside the text starts a new line.
+  QString line;
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      putLine(line);
+      line.clear();
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    } else if (c == u'\t') {
+      line += QString(8 - line.size() % 8, u' ');
+    } else {
+      line += c;
+    }
+  }
+  putLine(line);
+}
+
+void LinePrinter::putLine(const QString& physicalLine) {
+  if (!pageStarted_) {
+    document_.newPage();
+    pageStarted_ = true;
+    y_ = 0;
+  } else if (y_ > 0 && y_ + lineHeight() > document_.printableHeight()) {
+    document_.newPage();
+    y_ = 0;
+  }
+  Text t;
+  t.y = y_;
+  t.text = physicalLine;
+  t.font = font_;
+  document_.pages.back().add(t);
+  y_ += lineHeight();
+}
+
+void LinePrinter::newPage() {
+  if (!pageStarted_) document_.newPage();  // the runtime leaves the first page blank
+  document_.newPage();
+  pageStarted_ = true;
+  y_ = 0;
+}
+
+Document LinePrinter::endDoc() {
+  Document done = std::move(document_);
+  document_ = setup_;
+  pageStarted_ = false;
+  y_ = 0;
+  return done;
+}
+
+}  // namespace platform::print

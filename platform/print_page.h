@@ -1,0 +1,155 @@
+#pragma once
+// A page model for print-outs: pages of text runs, lines, rectangles and
+// pictures placed in twips (1440 an inch) from the top left corner of the
+// page's printable area (inside the margins). Reports and the line printer
+// build a Document; tests read the model, and rendering draws it with
+// QPainter on a printer, into a PDF file or in a preview window.
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+#include <variant>
+#include <vector>
+
+class QPrinter;
+class QWidget;
+class QPrintPreviewDialog;
+
+namespace platform::print {
+
+constexpr int kTwipsPerInch = 1440;
+constexpr int kTwipsPerPoint = 20;
+
+struct Font {
+  QString family = QStringLiteral("Arial");
+  double pointSize = 10;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+};
+
+enum class Align { Left, Center, Right };
+
+// A text run. Its box starts at (x, y). With a width the text is aligned
+// within it; without one, x is the left edge, the centre or the right edge
+// for Left, Center, Right. With a height too, the text wraps at word
+// boundaries inside the box and is cut at its bottom.
+struct Text {
+  int x = 0;
+  int y = 0;
+  QString text;
+  Font font;
+  Align align = Align::Left;
+  int width = 0;
+  int height = 0;
+};
+
+struct Line {
+  int x1 = 0;
+  int y1 = 0;
+  int x2 = 0;
+  int y2 = 0;
+  int thickness = 15;  // one pixel at 96 dpi
+};
+
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int thickness = 15;
+};
+
+struct Picture {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  QImage image;
+};
+
+using Item = std::variant<Text, Line, Rect, Picture>;
+
+struct Page {
+  std::vector<Item> items;
+
+  template <typename T>
+  void add(T item) {
+    items.emplace_back(std::in_place_type<T>, std::move(item));
+  }
+  // The texts of the page in the order they were added.
+  QStringList texts() const;
+};
+
+struct Document {
+  QString title;  // the job's name and the preview's caption
+  QPageSize pageSize = QPageSize(QPageSize::A4);
+  QPageLayout::Orientation orientation = QPageLayout::Portrait;
+  // Margins in twips: the items' origin is the top left margin corner.
+  int marginLeft = 1440;
+  int marginTop = 1440;
+  int marginRight = 1440;
+  int marginBottom = 1440;
+  std::vector<Page> pages;
+
+  Page& newPage() {
+    pages.emplace_back();
+    return pages.back();
+  }
+  // Size of the area inside the margins, in twips, with the orientation.
+  int printableWidth() const;
+  int printableHeight() const;
+  // Every text of every page, page after page.
+  QStringList texts() const;
+};
+
+// Draws the document, `copies` times one after the other, on a printer that
+// the caller has set up (output format, file name, printer name); the page
+// size, orientation and job name come from the document. false and *error
+// when the printer cannot be started.
+bool render(const Document& document, QPrinter& printer, int copies = 1, QString* error = nullptr);
+// The same into a PDF file.
+bool writePdf(const Document& document, const QString& path, int copies = 1, QString* error = nullptr);
+// The same on the system's default printer.
+bool printOnDefaultPrinter(const Document& document, int copies = 1, QString* error = nullptr);
+// Opens a preview window of the document, from which the user can print; it
+// is shown without waiting and deletes itself when closed.
+QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent = nullptr);
+
+// A printer in character-cell text mode: each printLine() writes one line
+// under the previous one in the current font, and a full page goes on to the
+// next. A TAB moves to the next tab stop (every 8 cells, a cell being the
+// width of a blank); a CR or LF inside a line starts a new line at the left
+// edge. endDoc() hands the document over and starts a new one.
+class LinePrinter {
+ public:
+  explicit LinePrinter(Document setup = defaultSetup());
+
+  void setFontName(const QString& family) { font_.family = family; }
+  void setFontSize(double points) { font_.pointSize = points; }
+  const Font& font() const { return font_; }
+
+  void printLine(const QString& text = QString());
+  void newPage();
+  Document endDoc();
+
+  const Document& document() const { return document_; }
+  int currentY() const { return y_; }
+  // Height of one line in the current font, in twips.
+  int lineHeight() const;
+
+  // A4 portrait with half-inch margins and 12-point Courier New.
+  static Document defaultSetup();
+
+ private:
+  void putLine(const QString& physicalLine);
+
+  Document setup_;
+  Document document_;
+  Font font_{QStringLiteral("Courier New"), 12};
+  int y_ = 0;
+  bool pageStarted_ = false;
+};
+
+}  // namespace platform::print

@@ -1,0 +1,173 @@
+// The page model of print-outs: the character-cell line printer, and the
+// rendering of a model into a PDF file read back with pdftotext.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "platform/print_page.h"
+
+namespace pp = platform::print;
+
+namespace {
+
+const pp::Text& textAt(const pp::Page& page, int index) { return std::get<pp::Text>(page.items.at(index)); }
+
+TEST(LinePrinter, LinesGoDownThePageInTheCurrentFont) {
+  pp::LinePrinter printer;
+  printer.setFontSize(12);
+  printer.printLine();
+  printer.printLine(QStringLiteral("TITRE"));
+  const pp::Document doc = printer.endDoc();
+  ASSERT_EQ(doc.pages.size(), 1u);
+  EXPECT_EQ(doc.texts(), QStringList({"", "TITRE"}));
+  const pp::Text& title = textAt(doc.pages[0], 1);
+  EXPECT_EQ(title.x, 0);
+  EXPECT_EQ(title.y, printer.lineHeight());
+  EXPECT_EQ(title.font.pointSize, 12);
+  EXPECT_EQ(printer.lineHeight(), 288);  // 12 points and a fifth, in twips
+}
+
+TEST(LinePrinter, TabsAndLineEndsInsideALine) {
+  pp::LinePrinter printer;
+  printer.printLine(QStringLiteral("\tTITRE"));
+  printer.printLine(QStringLiteral("  Ligne N°: 5, \tN° SS: 1\rsuite"));
+  printer.printLine(QStringLiteral("a\r\nb\nc"));
+  const pp::Document doc = printer.endDoc();
+  EXPECT_EQ(doc.texts(),
+            QStringList({QStringLiteral("        TITRE"), QStringLiteral("  Ligne N°: 5,  N° SS: 1"),
+                         QStringLiteral("suite"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+  EXPECT_EQ(textAt(doc.pages[0], 2).y, 2 * printer.lineHeight());
+}
+
+TEST(LinePrinter, AFullPageGoesOnToTheNext) {
+  pp::LinePrinter printer;
+  const int perPage = printer.document().printableHeight() / printer.lineHeight();
+  for (int i = 0; i < perPage + 1; ++i) printer.printLine(QString::number(i));
+  EXPECT_EQ(printer.currentY(), printer.lineHeight());
+  const pp::Document doc = printer.endDoc();
+  ASSERT_EQ(doc.pages.size(), 2u);
+  EXPECT_EQ(int(doc.pages[0].items.size()), perPage);
+  EXPECT_EQ(textAt(doc.pages[1], 0).text, QString::number(perPage));
+  EXPECT_EQ(textAt(doc.pages[1], 0).y, 0);
+}
+
+TEST(LinePrinter, EndDocHandsOverAndStartsAgain) {
+  pp::LinePrinter printer;
+  EXPECT_TRUE(printer.endDoc().pages.empty());  // nothing printed, nothing sent
+  printer.printLine(QStringLiteral("un"));
+  printer.newPage();
+  printer.printLine(QStringLiteral("deux"));
+  const pp::Document first = printer.endDoc();
+  ASSERT_EQ(first.pages.size(), 2u);
+  EXPECT_EQ(first.pages[1].texts(), QStringList({"deux"}));
+  printer.printLine(QStringLiteral("trois"));
+  EXPECT_EQ(printer.endDoc().texts(), QStringList({"trois"}));
+}
+
+TEST(PageModel, PrintableAreaFollowsOrientationAndMargins) {
+  pp::Document doc;  // A4, one-inch margins
+  EXPECT_EQ(doc.printableWidth(), 11906 - 2880);
+  EXPECT_EQ(doc.printableHeight(), 16838 - 2880);
+  doc.orientation = QPageLayout::Landscape;
+  EXPECT_EQ(doc.printableWidth(), 16838 - 2880);
+}
+
+// Words of a PDF with their boxes, in points, from `pdftotext -bbox`.
+struct Word {
+  QString text;
+  double xMin, yMin, xMax, yMax;
+  int page;
+};
+
+std::vector<Word> wordsOf(const QString& pdf, const QString& tool) {
+  QProcess p;
+  p.start(tool, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  EXPECT_TRUE(p.waitForFinished(30000));
+  const QString html = QString::fromUtf8(p.readAllStandardOutput());
+  std::vector<Word> words;
+  int page = 0;
+  for (const QString& line : html.split(u'\n')) {
+    if (line.contains(QStringLiteral("<page "))) ++page;
+    if (!line.contains(QStringLiteral("<word "))) continue;
+    auto attr = [&](const char* name) {
+      const QString key = QString::fromLatin1(name) + QStringLiteral("=\"");
+      const int at = int(line.indexOf(key)) + int(key.size());
+      return line.mid(at, line.indexOf(u'"', at) - at).toDouble();
+    };
+    const int open = int(line.indexOf(u'>')) + 1;
+    const QString text = line.mid(open, line.indexOf(QStringLiteral("</word>")) - open);
+    words.push_back({text, attr("xMin"), attr("yMin"), attr("xMax"), attr("yMax"), page});
+  }
+  return words;
+}
+
+TEST(PageModel, RendersToPdfWithTextWhereTheModelPutsIt) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (tool.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+
+  pp::Document doc;
+  doc.title = QStringLiteral("Essai");
+  pp::Page& page = doc.newPage();
+  pp::Font bold;
+  bold.pointSize = 12;
+  bold.bold = true;
+  page.add(pp::Text{0, 0, QStringLiteral("Gauche"), bold});
+  page.add(pp::Text{0, 720, QStringLiteral("Droite"), {}, pp::Align::Right, 7200});
+  page.add(pp::Text{0, 1440, QStringLiteral("Centre"), {}, pp::Align::Center, 7200});
+  page.add(pp::Text{0, 2160, QStringLiteral("Numéro 12 €"), {}});
+  page.add(pp::Line{0, 2880, 7200, 2880});
+  page.add(pp::Rect{0, 3600, 1440, 1440});
+  doc.newPage().add(pp::Text{1440, 0, QStringLiteral("Suite"), {}});
+
+  QString error;
+  ASSERT_TRUE(pp::writePdf(doc, pdf, 2, &error)) << error.toStdString();
+  const auto words = wordsOf(pdf, tool);
+
+  auto find = [&](const QString& text, int pageNumber) -> const Word* {
+    for (const Word& w : words)
+      if (w.text == text && w.page == pageNumber) return &w;
+    return nullptr;
+  };
+  // Two copies of two pages, one after the other.
+  for (int copy = 0; copy < 2; ++copy) {
+    ASSERT_NE(find(QStringLiteral("Gauche"), 1 + 2 * copy), nullptr) << copy;
+    ASSERT_NE(find(QStringLiteral("Suite"), 2 + 2 * copy), nullptr) << copy;
+  }
+  EXPECT_EQ(words.back().page, 4);
+  // One inch margin: the items' origin is at 72 points; 7200 twips = 360 points.
+  const double tolerance = 3;
+  EXPECT_NEAR(find(QStringLiteral("Gauche"), 1)->xMin, 72, tolerance);
+  EXPECT_NEAR(find(QStringLiteral("Droite"), 1)->xMax, 72 + 360, tolerance);
+  const Word* centre = find(QStringLiteral("Centre"), 1);
+  EXPECT_NEAR((centre->xMin + centre->xMax) / 2, 72 + 180, tolerance);
+  EXPECT_NEAR(find(QStringLiteral("Suite"), 2)->xMin, 72 + 72, tolerance);
+  EXPECT_LT(find(QStringLiteral("Gauche"), 1)->yMin, find(QStringLiteral("Droite"), 1)->yMin);
+  EXPECT_NE(find(QStringLiteral("Numéro"), 1), nullptr);
+  EXPECT_NE(find(QStringLiteral("€"), 1), nullptr);
+}
+
+TEST(PageModel, LinePrinterOutputRendersInLandscapeToo) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (tool.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("lines.pdf"));
+  pp::Document setup = pp::LinePrinter::defaultSetup();
+  setup.orientation = QPageLayout::Landscape;
+  pp::LinePrinter printer(setup);
+  printer.printLine(QStringLiteral("\tLISTE DES ERREURS"));
+  printer.printLine(QStringLiteral("  Erreur : Nom incorrect"));
+  ASSERT_TRUE(pp::writePdf(printer.endDoc(), pdf));
+  QProcess p;
+  p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_TRUE(text.contains(QStringLiteral("LISTE DES ERREURS"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Erreur : Nom incorrect"))) << text.toStdString();
+  EXPECT_LT(text.indexOf(QStringLiteral("LISTE")), text.indexOf(QStringLiteral("Erreur")));
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// Windows-1252 text files with CR LF line ends.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/text_file.h"
+
+namespace {
+
+class TextFile : public ::testing::Test {
+ protected:
+  QString path(const QString& name) const { return dir_.filePath(name); }
+  QString writeBytes(const QString& name, const QByteArray& bytes) const {
+    QFile f(path(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path(name);
+  }
+  QByteArray readBytes(const QString& name) const {
+    QFile f(path(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(TextFile, RoundTripInWindows1252WithCrLf) {
+  const QStringList lines = {QStringLiteral("Montant: 12 € ; cœur ; été"), QString(), QStringLiteral("FIN")};
+  QString error;
+  ASSERT_TRUE(platform::writeTextLines(path("out.txt"), lines, &error)) << error.toStdString();
+  // € is 0x80, œ 0x9C, é 0xE9; every line, the last one too, ends with CR LF.
+  EXPECT_EQ(readBytes("out.txt"), QByteArray("Montant: 12 \x80 ; c\x9cur ; \xe9t\xe9\r\n\r\nFIN\r\n"));
+  const auto back = platform::readTextLines(path("out.txt"), &error);
+  ASSERT_TRUE(back.has_value()) << error.toStdString();
+  EXPECT_EQ(*back, lines);
+}
+
+TEST_F(TextFile, EveryDefinedByteDecodesAndEncodesBack) {
+  QByteArray all;
+  for (int b = 1; b < 256; ++b)
+    if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D) all.append(char(b));
+  const QString text = platform::decodeWindows1252(all);
+  ASSERT_EQ(text.size(), all.size());
+  EXPECT_EQ(text[0x80 - 1], QChar(0x20AC));
+  EXPECT_EQ(text.indexOf(QChar(0x0178)), 0x9F - 1 - 5);  // Ÿ, the last of the table
+  EXPECT_EQ(platform::encodeWindows1252(text), all);
+}
+
+TEST_F(TextFile, ReadingAcceptsCrLfLfAndCr) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"crlf", "a\r\nb\r\n", {"a", "b"}},
+      {"lf", "a\nb\n", {"a", "b"}},
+      {"cr", "a\rb\r", {"a", "b"}},
+      {"no final end", "a\r\nb", {"a", "b"}},
+      {"empty lines kept", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}},
+      {"mixed", "a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+      {"empty file", "", {}},
+      {"one line end", "\r\n", {""}},
+  };
+  for (const auto& c : cases) {
+    const QString file = writeBytes(QStringLiteral("in.txt"), c.bytes);
+    const auto lines = platform::readTextLines(file);
+    ASSERT_TRUE(lines.has_value()) << c.name;
+    EXPECT_EQ(*lines, c.lines) << c.name;
+  }
+}
+
+TEST_F(TextFile, UndefinedBytesAndNulFailTheRead) {
+  for (char b : {'\x81', '\x8D', '\x8F', '\x90', '\x9D', '\0'}) {
+    const QString file = writeBytes(QStringLiteral("bad.txt"), QByteArray("ok\r\nx") + b + QByteArray("y\r\n"));
+    QString error;
+    EXPECT_FALSE(platform::readTextLines(file, &error).has_value()) << int(static_cast<unsigned char>(b));
+    EXPECT_TRUE(error.contains(QStringLiteral("bad.txt"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("ligne 2"))) << error.toStdString();
+    platform::TextReader reader;
+    EXPECT_FALSE(reader.open(file));
+    EXPECT_FALSE(reader.errorString().isEmpty());
+  }
+}
+
+TEST_F(TextFile, MissingFile) {
+  QString error;
+  EXPECT_FALSE(platform::readTextLines(path("absent.txt"), &error).has_value());
+  EXPECT_FALSE(error.isEmpty());
+  platform::TextReader reader;
+  EXPECT_FALSE(reader.open(path("absent.txt")));
+  EXPECT_TRUE(reader.atEnd());
+}
+
+TEST_F(TextFile, ReaderWalksTheLines) {
+  const QString file = writeBytes(QStringLiteral("ref.txt"), "Alger\r\nOran\r\nEnd\r\n");
+  platform::TextReader reader;
+  ASSERT_TRUE(reader.open(file));
+  QStringList seen;
+  while (!reader.atEnd()) {
+    seen << reader.readLine();
+    EXPECT_EQ(reader.lineNumber(), seen.size());
+  }
+  EXPECT_EQ(seen, QStringList({"Alger", "Oran", "End"}));
+  EXPECT_EQ(reader.readLine(), QString());  // past the end
+  reader.close();
+  EXPECT_TRUE(reader.atEnd());
+}
+
+TEST_F(TextFile, ACharacterOutsideTheCodePageWritesNothing) {
+  writeBytes(QStringLiteral("keep.txt"), "old\r\n");
+  QString error;
+  EXPECT_FALSE(platform::writeTextLines(path("keep.txt"), {QStringLiteral("ok"), QStringLiteral("Ω ici")}, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("ligne 2"))) << error.toStdString();
+  EXPECT_EQ(readBytes("keep.txt"), QByteArray("old\r\n"));
+  int bad = -1;
+  EXPECT_FALSE(platform::encodeWindows1252(QStringLiteral("ab\u0081"), &bad).has_value());
+  EXPECT_EQ(bad, 2);
+  EXPECT_FALSE(platform::encodeWindows1252(QStringLiteral("a😀")).has_value());
+}
+
+TEST_F(TextFile, WriteToAMissingFolderFails) {
+  QString error;
+  EXPECT_FALSE(platform::writeTextLines(path("no/such/dir/x.txt"), {QStringLiteral("a")}, &error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
