@@ -7,6 +7,13 @@
 #include "app/main1.h"
 #include "app/mdi_princ.h"
 #include "platform/ui_service.h"
+#include "registers/frm_bnq.h"
+#include "registers/frm_imp.h"
+#include "registers/frm_imp_nat.h"
+#include "registers/frm_imp_sal.h"
+#include "registers/frmannee.h"
+#include "registers/frmperiode.h"
+#include "registers/frmsalarie.h"
 
 namespace {
 // The refusal of the two transfer items while the employer table is empty.
@@ -30,13 +37,28 @@ void MDI_princ::installerGestionnaires() {
   };
 
   // ---- Registers
-  on("wannee", [] {});
-  on("wImp", [] {});
-  on("wsal", [] {});
-  on("wbnq", [] {});
-  on("wPeriode", [] {});
-  on("wImpFichSal", [] {});
-  on("wImpTabNat", [] {});
+  on("wannee", [this] {
+    afficherEnfant(obtenir<frmannee>(QStringLiteral("frmannee")));
+    item(QStringLiteral("wannee"))->setEnabled(false);
+  });
+  on("wImp", [this] {
+    auto* f = obtenir<Frm_imp>(QStringLiteral("Frm_imp"));
+    if (rs_emp.empty()) f->activerCommandes(false);
+    afficherEnfant(f);
+  });
+  on("wsal", [] { AfficherListeSalaries(); });
+  on("wbnq", [this] {
+    auto* f = obtenir<Frm_BNQ>(QStringLiteral("Frm_BNQ"));
+    if (rs_Banque.empty()) f->activerCommandes(false);
+    item(QStringLiteral("wbnq"))->setEnabled(false);
+    afficherEnfant(f);
+  });
+  on("wPeriode", [this] {
+    afficherEnfant(obtenir<frmPeriode>(QStringLiteral("frmPeriode")));
+    item(QStringLiteral("wPeriode"))->setEnabled(false);
+  });
+  on("wImpFichSal", [this] { platform::ui().showModal(obtenir<FrmImpSal>(QStringLiteral("FrmImpSal"))); });
+  on("wImpTabNat", [this] { platform::ui().showModal(obtenir<FrmImpNat>(QStringLiteral("FrmImpNat"))); });
 
   // ---- Annual salary declaration
   on("wImpDas", [] {});

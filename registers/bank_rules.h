@@ -1,0 +1,35 @@
+#pragma once
+// Rules and database steps of the bank register, without widgets.
+#include <QString>
+
+namespace platform {
+class Recordset;
+}
+
+namespace banque {
+
+struct Banque {
+  QString Code;
+  QString Abreviat;
+  QString Libelle;
+};
+
+// What the windows store: the code as typed; the abbreviation and the
+// designation with a blank where each line break's carriage return was,
+// cut to their first 10 and 50 characters.
+Banque Preparer(const QString& code, const QString& abreviation, const QString& designation);
+
+// A bank code is three digits (surrounding blanks removed).
+bool CodeValide(const QString& code);
+inline const QString kMessageCode = QStringLiteral(" le code de la banque doit être sur 3 positions");
+
+// The 1-based position in rs of the first row whose `Code` equals the code
+// (both trimmed), skipping position `sauf`; 0 when there is none. The
+// recordset is left on the row found, or where the walk ended.
+int Position(platform::Recordset& rs, const QString& code, int sauf = 0);
+
+// Writes the values into the row being added or the current row and updates
+// it; on a failure the pending change is dropped and the error goes on.
+void Ecrire(platform::Recordset& rs, const Banque& b);
+
+}  // namespace banque

@@ -1,0 +1,88 @@
+#include "registers/employer_rules.h"
+
+#include "app/keys.h"
+#include "platform/database.h"
+#include "platform/vb_values.h"
+
+namespace vb = platform::vb;
+
+namespace employeur {
+
+QString RemplacerRetours(const QString& texte) {
+  QString s = texte;
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  s.replace(QStringLiteral("\n"), QStringLiteral(" \n"));
+  return s;
+}
+
+QString SansBlancs(const QString& texte) {
+  QString s = texte;
+  s.remove(QLatin1Char(' '));
+  return s;
+}
+
+std::optional<QString> Cle(const QString& numero) {
+  try {
+    return Cle_SS(vb::Trim(numero));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+bool CleCorrecte(const QString& numero, const QString& cle) {
+  auto k = Cle(numero);
+  return k && *k == cle;
+}
+
+int Position(platform::Recordset& rs, const QString& numero, int sauf) {
+  if (rs.empty()) return 0;
+  const QString cherche = vb::Trim(numero);
+  const int n = rs.recordCount();
+  for (int i = 1; i <= n; ++i) {
+    rs.setAbsolutePosition(i);
+    if (i != sauf && vb::Trim(vb::textOr(rs.field(QStringLiteral("num_emp")))) == cherche) return i;
+  }
+  return 0;
+}
+
+bool ADesEntetesDas(platform::Connection& cnx, const QString& numero) {
+  const QVariant n =
+      cnx.scalar(QStringLiteral("select count(*) from entete_das where trim(num_emp) = ?"), {vb::Trim(numero)});
+  return n.toInt() > 0;
+}
+
+QString TropLong(const Employeur& e) {
+  struct Colonne {
+    const QString* valeur;
+    int largeur;
+    const char* nom;
+  };
+  const Colonne colonnes[] = {{&e.num_emp, 8, "le numéro employeur"},
+                              {&e.rais_soc, 40, "la raison sociale"},
+                              {&e.adresse, 50, "l'adresse"},
+                              {&e.tel, 10, "le numéro de téléphone"},
+                              {&e.mail, 40, "l'adresse e-mail"}};
+  for (const auto& c : colonnes)
+    if (c.valeur->size() > c.largeur)
+      return QStringLiteral("Texte trop long : %1 ne doit pas dépasser %2 caractères")
+          .arg(QString::fromUtf8(c.nom))
+          .arg(c.largeur);
+  return {};
+}
+
+void Ecrire(platform::Recordset& rs, const Employeur& e) {
+  try {
+    rs.setField(QStringLiteral("num_emp"), e.num_emp);
+    rs.setField(QStringLiteral("rais_soc"), e.rais_soc);
+    rs.setField(QStringLiteral("adresse"), e.adresse);
+    rs.setField(QStringLiteral("tel"), e.tel);
+    rs.setField(QStringLiteral("Mail"), e.mail);
+    rs.update();
+  } catch (...) {
+    rs.cancelUpdate();
+    throw;
+  }
+}
+
+}  // namespace employeur

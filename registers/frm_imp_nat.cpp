@@ -1,0 +1,58 @@
+#include "registers/frm_imp_nat.h"
+
+#include <QPushButton>
+
+#include "app/install.h"
+#include "app/main1.h"
+#include "app/mdi_princ.h"
+#include "platform/ui_service.h"
+#include "registers/nationality_import.h"
+#include "registers/register_widgets.h"
+
+using registres::placer;
+
+FrmImpNat::FrmImpNat(QWidget* parent) : platform::Form(parent) {
+  setObjectName(QStringLiteral("FrmImpNat"));
+  setWindowTitle(QStringLiteral("Importation table Nationalité"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+  CmdImport = placer(new QPushButton(QStringLiteral("Importer..."), this), QStringLiteral("CmdImport"), 360, 360, 1695,
+                     495);
+  Command1 = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("Command1"), 2160, 360, 1695, 495);
+  connect(CmdImport, &QPushButton::clicked, this, &FrmImpNat::CmdImport_Click);
+  connect(Command1, &QPushButton::clicked, this, &FrmImpNat::unload);
+
+  setSizeTwips(4300, 1560);
+  setFixedSize(size());
+  Centrer_Feuille(this);
+}
+
+void FrmImpNat::CmdImport_Click() {
+  using Etat = nationalite::Resultat::Etat;
+  auto avertir = [](const QString& texte) {
+    platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
+  };
+  try {
+    MDI_princ* m = app::Principal();
+    const auto r = nationalite::Importer(app::installPath(QStringLiteral("Country.txt")), m->cnx);
+    switch (r.etat) {
+      case Etat::Importe:
+        platform::MsgBox(QStringLiteral("Table nationalité importée Avec Succès. "), platform::Buttons::Ok,
+                         platform::Icon::Information, app::AppTitle);
+        m->rs_nat.requery();
+        break;
+      case Etat::Inexistant:
+        avertir(QStringLiteral("Fichier Country Inexistant! Importation échouée!!"));
+        break;
+      case Etat::DejaFait:
+        avertir(QStringLiteral("l'importation a été déja effectué"));
+        break;
+      case Etat::Illisible:
+      case Etat::Echec:
+        Affiche_Erreur(r.erreur);
+        break;
+    }
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}

@@ -1,0 +1,102 @@
+#include "registers/frmannee.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/main1.h"
+#include "app/mdi_princ.h"
+#include "platform/data_grid.h"
+#include "platform/ui_service.h"
+#include "registers/campaign_rules.h"
+#include "registers/register_widgets.h"
+
+using registres::placer;
+
+frmannee::frmannee(QWidget* parent) : platform::Form(parent) {
+  setObjectName(QStringLiteral("frmannee"));
+  setWindowTitle(QStringLiteral("Campagnes"));
+  setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  MDI_princ* m = app::Principal();
+
+  placer(new QLabel(QStringLiteral("Année :"), this), QStringLiteral("Label1"), 120, 180, 800, 255);
+  cmbannee = placer(new QComboBox(this), QStringLiteral("cmbannee"), 960, 120, 1335, 315);
+  cmbannee->setEditable(true);
+  // The label of the campaign keeps the year as typed: no more than its column holds.
+  cmbannee->lineEdit()->setMaxLength(campagne::kLongueurSaisie);
+  cmb_add = placer(new QPushButton(QStringLiteral("&Ajouter"), this), QStringLiteral("cmb_add"), 2520, 120, 1695, 375);
+  cmb_add->setToolTip(QStringLiteral("pour ajouter une nouvelle année de compagne"));
+  DataGrid1 = placer(new platform::DataGrid(this), QStringLiteral("DataGrid1"), 120, 600, 4095, 1575);
+  DataGrid1->setToolTip(QStringLiteral("liste des années de compagne crées"));
+  Command1 = placer(new QPushButton(QStringLiteral("&Fermer"), this), QStringLiteral("Command1"), 2520, 2280, 1695, 375);
+
+  connect(cmb_add, &QPushButton::clicked, this, &frmannee::cmb_add_Click);
+  connect(Command1, &QPushButton::clicked, this, &frmannee::unload);
+  connect(DataGrid1, &platform::DataGrid::headClick, this, &frmannee::DataGrid1_HeadClick);
+
+  // Load step.
+  lier();
+  setMdiChild(true);
+  setSizeTwips(4380, 3000);
+  Centrer_Feuille(this);
+  cmbannee->addItems(campagne::AnneesProposees(platform::ui().today().year(), 5));
+  cmbannee->setCurrentIndex(0);
+  if (m) m->item(QStringLiteral("wannee"))->setEnabled(false);
+}
+
+void frmannee::onUnload() {
+  if (MDI_princ* m = app::Principal()) m->item(QStringLiteral("wannee"))->setEnabled(true);
+}
+
+void frmannee::lier() {
+  MDI_princ* m = app::Principal();
+  if (!m) return;
+  DataGrid1->setDataSource(&m->rs_annee);
+  DataGrid1->refresh();
+  DataGrid1->setColumnCaption(0, QStringLiteral("Annee"));
+  DataGrid1->setColumnCaption(1, QStringLiteral("campagne"));
+}
+
+void frmannee::cmb_add_Click() {
+  try {
+    MDI_princ* m = app::Principal();
+    const QString texte = cmbannee->currentText();
+    const auto v = campagne::Verifier(texte, platform::ui().today().year());
+    if (!v.message.isEmpty()) {
+      platform::MsgBox(v.message, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
+      if (v.focus) cmbannee->setFocus();
+      return;
+    }
+    platform::Recordset& rs = m->rs_annee;
+    if (campagne::Position(rs, v.annee) > 0) {
+      platform::MsgBox(QStringLiteral("Année déja créée!"), platform::Buttons::Ok, platform::Icon::Warning,
+                       app::AppTitle);
+      return;
+    }
+    rs.addNew();
+    try {
+      rs.setField(QStringLiteral("annee"), int(v.annee));
+      rs.setField(QStringLiteral("compagne"), campagne::Libelle(v.annee, texte));
+      rs.update();
+    } catch (...) {
+      rs.cancelUpdate();
+      throw;
+    }
+    rs.requery();
+    if (!m->rs_emp.empty()) m->item(QStringLiteral("wdas"))->setEnabled(true);
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void frmannee::DataGrid1_HeadClick(const QString& field) {
+  try {
+    MDI_princ* m = app::Principal();
+    if (!platform::sortRecordset(m->rs_annee, QStringLiteral("select * from annee"), field)) return;
+    lier();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}

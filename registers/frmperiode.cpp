@@ -1,0 +1,97 @@
+#include "registers/frmperiode.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/main1.h"
+#include "app/mdi_princ.h"
+#include "platform/data_grid.h"
+#include "platform/ui_service.h"
+#include "registers/campaign_rules.h"
+#include "registers/register_widgets.h"
+
+using registres::placer;
+
+frmPeriode::frmPeriode(QWidget* parent) : platform::Form(parent) {
+  setObjectName(QStringLiteral("frmPeriode"));
+  setWindowTitle(QStringLiteral("Periode"));
+  setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  MDI_princ* m = app::Principal();
+
+  placer(new QLabel(QStringLiteral("Année :"), this), QStringLiteral("Label1"), 120, 180, 700, 255);
+  cmbannee = placer(new QComboBox(this), QStringLiteral("cmbannee"), 840, 120, 1215, 315);
+  placer(new QLabel(QStringLiteral("Mois :"), this), QStringLiteral("Label2"), 120, 600, 700, 255);
+  CmbMois = placer(new QComboBox(this), QStringLiteral("CmbMois"), 840, 540, 1215, 315);
+  CmbMois->addItems({QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3"), QStringLiteral("T4")});
+  CmbMois->setCurrentIndex(-1);
+  DataGrid1 = placer(new platform::DataGrid(this), QStringLiteral("DataGrid1"), 120, 960, 1935, 1575);
+  cmb_add = placer(new QPushButton(QStringLiteral("&Ajouter"), this), QStringLiteral("cmb_add"), 120, 2640, 915, 375);
+  Command1 = placer(new QPushButton(QStringLiteral("&Fermer"), this), QStringLiteral("Command1"), 1140, 2640, 915, 375);
+
+  connect(cmb_add, &QPushButton::clicked, this, &frmPeriode::cmb_add_Click);
+  connect(Command1, &QPushButton::clicked, this, &frmPeriode::unload);
+  connect(DataGrid1, &platform::DataGrid::headClick, this, &frmPeriode::DataGrid1_HeadClick);
+
+  // Load step.
+  lier();
+  setMdiChild(true);
+  setSizeTwips(2480, 3570);
+  Centrer_Feuille(this);
+  cmbannee->addItems(campagne::AnneesProposees(platform::ui().today().year(), 10));
+  cmbannee->setCurrentIndex(0);
+  if (m) m->item(QStringLiteral("wPeriode"))->setEnabled(false);
+}
+
+void frmPeriode::onUnload() {
+  if (MDI_princ* m = app::Principal()) m->item(QStringLiteral("wPeriode"))->setEnabled(true);
+}
+
+void frmPeriode::lier() {
+  MDI_princ* m = app::Principal();
+  if (!m) return;
+  DataGrid1->setDataSource(&m->rs_periode);
+  DataGrid1->refresh();
+}
+
+void frmPeriode::cmb_add_Click() {
+  auto avertir = [](const QString& texte) {
+    platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
+  };
+  try {
+    MDI_princ* m = app::Principal();
+    if (cmbannee->currentIndex() < 0) {
+      avertir(QStringLiteral("Veuillez selectionner l'exercice SVP"));
+      cmbannee->setFocus();
+      return;
+    }
+    if (CmbMois->currentIndex() < 0) {
+      avertir(QStringLiteral("Veuillez selectionner le trimestre SVP"));
+      CmbMois->setFocus();
+      return;
+    }
+    const QString annee = cmbannee->currentText();
+    const QString trimestre = CmbMois->currentText();
+    platform::Recordset& rs = m->rs_periode;
+    if (campagne::PeriodeExiste(rs, annee + trimestre)) {
+      avertir(QStringLiteral("la période est déja créée!"));
+      return;
+    }
+    if (!rs.empty()) rs.moveLast();
+    campagne::AjouterPeriodes(m->cnx, rs, campagne::CodesTrimestre(annee, trimestre));
+    rs.requery();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void frmPeriode::DataGrid1_HeadClick(const QString& field) {
+  try {
+    MDI_princ* m = app::Principal();
+    if (!platform::sortRecordset(m->rs_periode, QStringLiteral("select * from periode"), field)) return;
+    lier();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}

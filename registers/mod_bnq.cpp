@@ -1,0 +1,115 @@
+#include "registers/mod_bnq.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/main1.h"
+#include "app/mdi_princ.h"
+#include "platform/database.h"
+#include "platform/mask_ed_box.h"
+#include "platform/ui_service.h"
+#include "platform/vb_values.h"
+#include "registers/bank_rules.h"
+#include "registers/frm_bnq.h"
+#include "registers/register_widgets.h"
+
+namespace vb = platform::vb;
+using registres::placer;
+
+namespace {
+void avertir(const QString& texte) {
+  platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
+}
+}  // namespace
+
+mod_bnq::mod_bnq(QWidget* parent) : platform::Form(parent) {
+  setObjectName(QStringLiteral("mod_bnq"));
+  setWindowTitle(QStringLiteral("Mise à jour Banque"));
+  setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+
+  placer(new QLabel(QStringLiteral("Code :"), this), QStringLiteral("Label1"), 240, 300, 1400, 255);
+  CodeBnq = placer(new platform::MaskEdBox(this), QStringLiteral("CodeBnq"), 1800, 270, 700, 315);
+  CodeBnq->setMask(QStringLiteral("999"));
+  CodeBnq->setPromptChar(QLatin1Char(' '));
+  CodeBnq->setMaxLength(3);
+  placer(new QLabel(QStringLiteral("Abreviation"), this), QStringLiteral("Label2"), 240, 780, 1400, 255);
+  AbreviatBnq = placer(new registres::TexteMultiligne(this), QStringLiteral("AbreviatBnq"), 1800, 720, 5400, 615);
+  AbreviatBnq->setMaxLength(40);
+  placer(new QLabel(QStringLiteral("Désignation"), this), QStringLiteral("Label4"), 240, 1560, 1400, 255);
+  LibelleBnq = placer(new registres::TexteMultiligne(this), QStringLiteral("LibelleBnq"), 1800, 1500, 5400, 855);
+  LibelleBnq->setMaxLength(50);
+  OKButton = placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("OKButton"), 3960, 2580, 1575,
+                    375);
+  CancelButton = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("CancelButton"), 5760, 2580,
+                        1575, 375);
+
+  connect(OKButton, &QPushButton::clicked, this, &mod_bnq::OKButton_Click);
+  connect(CancelButton, &QPushButton::clicked, this, &mod_bnq::unload);
+
+  setMdiChild(true);
+  setSizeTwips(7630, 3780);
+  Centrer_Feuille(this);
+}
+
+void mod_bnq::remplir(platform::Recordset& rs, bool rogner) {
+  const QString code = vb::textOr(rs.field(QStringLiteral("Code")));
+  QString abreviation = vb::textOr(rs.field(QStringLiteral("Abreviat")));
+  QString designation = vb::textOr(rs.field(QStringLiteral("Libelle")));
+  if (rogner) {
+    abreviation = vb::Trim(abreviation);
+    designation = vb::Trim(designation);
+  }
+  codeRempli_ = code;
+  CodeBnq->setText(code);
+  AbreviatBnq->setText(abreviation);
+  LibelleBnq->setText(designation);
+}
+
+void mod_bnq::OKButton_Click() {
+  try {
+    MDI_princ* m = app::Principal();
+    platform::Recordset& rs = m->rs_Banque;
+    // 1. Nothing to modify: no bank, or the one shown was deleted meanwhile.
+    const int ligne = rs.empty() ? 0 : banque::Position(rs, codeRempli_);
+    if (ligne == 0) {
+      avertir(QStringLiteral("Aucun Elément à Modifier"));
+      unload();
+      return;
+    }
+    rs.setAbsolutePosition(ligne);
+    const QString code = CodeBnq->Text();
+    // 2.
+    if (!banque::CodeValide(code)) {
+      avertir(banque::kMessageCode);
+      CodeBnq->setFocus();
+      return;
+    }
+    // 3. Another bank with this code; the list stays on the bank being modified.
+    const bool doublon = banque::Position(rs, code, ligne) > 0;
+    rs.setAbsolutePosition(ligne);
+    if (doublon) {
+      avertir(QStringLiteral("Cette Banque Existe Déja!"));
+      return;
+    }
+    // 4-5.
+    if (vb::Trim(AbreviatBnq->text()).isEmpty()) {
+      avertir(QStringLiteral("Veuillez Saisir l'abreviation SVP!!!"));
+      AbreviatBnq->setFocus();
+      AbreviatBnq->setText(QString());
+      return;
+    }
+    if (vb::Trim(LibelleBnq->text()).isEmpty()) {
+      avertir(QStringLiteral("Veuillez Saisir la dsignation SVP!!!"));
+      LibelleBnq->setText(QString());
+      LibelleBnq->setFocus();
+      return;
+    }
+    // 6.
+    banque::Ecrire(rs, banque::Preparer(code, AbreviatBnq->text(), LibelleBnq->text()));
+    rs.requery();
+    unload();
+    if (auto* liste = qobject_cast<Frm_BNQ*>(m->fenetre(QStringLiteral("Frm_BNQ")))) liste->rafraichir();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
