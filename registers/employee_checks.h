@@ -21,12 +21,12 @@ enum class FenetreSalarie { Ajout, Modification };
 
 // What an employee window shows, control by control.
 struct EmployeeInput {
-  QString numSS;        // num_salmask as shown: 10 characters, blanks where nothing was typed
-  QString cle;          // clemask as shown: 2 characters
-  QString dateNaiss;    // MskDate: "__/__/____" when empty
-  bool presume = false; // presumeCheck
-  QString sf;           // the chosen entry of sfedit ("C", "M"), "" when none
-  int sexe = -1;        // CmbSexe: 0 "Masculin", 1 "Féminin", -1 none
+  QString numSS;          // num_salmask as shown: 10 characters, blanks where nothing was typed
+  QString cle;            // clemask as shown: 2 characters
+  QString dateNaiss;      // MskDate: "__/__/____" when empty
+  bool presume = false;   // presumeCheck
+  QString sf;             // the chosen entry of sfedit ("C", "M"), "" when none
+  int sexe = -1;          // CmbSexe: 0 "Masculin", 1 "Féminin", -1 none
   bool etranger = false;  // etrangerCheck
   int nationalite = -1;   // position of the chosen CmbNationalite entry, -1 none
   QString commune;        // the chosen CmbCommune entry ("Code   Libelle"), "" when none
@@ -38,14 +38,14 @@ struct EmployeeInput {
   QString prenomPere;
   QString nomMere;
   QString prenomMere;
-  QString adresse;        // adredit; a line break is "\n"
+  QString adresse;  // adredit; a line break is "\n"
   QString ville;
-  QString codePostal;     // c_postalEdit
-  QString telephone;      // MskNTel
-  QString cin;            // TxtPIN
-  QString email;          // TxtEmail
-  QString ccp;            // num_cpt_ccpedit
-  QString banque;         // num_cpt_bancedit: 20 characters
+  QString codePostal;  // c_postalEdit
+  QString telephone;   // MskNTel
+  QString cin;         // TxtPIN
+  QString email;       // TxtEmail
+  QString ccp;         // num_cpt_ccpedit
+  QString banque;      // num_cpt_bancedit: 20 characters
 };
 
 // The national nationality: the fourth entry of the list, code "004".
@@ -54,13 +54,13 @@ constexpr int kNationaliteNationale = 3;
 // What the check decided.
 struct ConstatSalarie {
   bool accepte = false;
-  int regle = 0;         // the blocking rule that refused (0: none, or a refusal of the gathered warnings)
-  QString message;       // the text of that rule's box
-  QString focus;         // objectName of the control that gets the focus, "" when it does not move
+  int regle = 0;    // the blocking rule that refused (0: none, or a refusal of the gathered warnings)
+  QString message;  // the text of that rule's box
+  QString focus;    // objectName of the control that gets the focus, "" when it does not move
   QString codeFonction = QStringLiteral("0000");  // the trade code to store as IdFonction
-  QStringList avertissements;  // the gathered warnings, in order
-  QString texteAvertissements; // the gathered text as shown (each warning between carriage returns)
-  bool erreur = false;   // an unexpected failure was shown in the common error box
+  QStringList avertissements;                     // the gathered warnings, in order
+  QString texteAvertissements;                    // the gathered text as shown (each warning between carriage returns)
+  bool erreur = false;                            // an unexpected failure was shown in the common error box
 };
 
 // The employee holding a NIN, found by rule 8.

@@ -109,4 +109,5 @@ class FicheSalarie : public platform::Form {
 
   FenetreSalarie fenetre_;
   bool dateEnAlerte_ = false;
+  bool premierAffichage_ = false;
 };

@@ -23,7 +23,8 @@ inline const QString kSansCompteBancaire = QStringLiteral("00000000000000000000"
 
 struct ResultatEnregistrement {
   bool enregistre = false;
-  QString focus;  // objectName of the control that gets the focus after a refusal
+  QString focus;                                  // objectName of the control that gets the focus after a refusal
+  QString codeFonction = QStringLiteral("0000");  // the trade code the checks found
 };
 
 // The postal account reduced to its digits, without its leading zeros unless

@@ -17,13 +17,12 @@ class frm_mod_sal : public FicheSalarie {
  public:
   explicit frm_mod_sal(QWidget* parent = nullptr);
 
-  QLabel* LblCpt_z;       // hidden: the employee's cpt_z as text
-  QLineEdit* nomedit;     // the same boxes as NomEdit and PrenomEdit
+  QLabel* LblCpt_z;    // hidden: the employee's cpt_z as text
+  QLineEdit* nomedit;  // the same boxes as NomEdit and PrenomEdit
   QLineEdit* prenomedit;
 
  protected:
   void numSalGotFocus() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void cmdok_Click();

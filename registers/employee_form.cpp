@@ -1,0 +1,464 @@
+#include "registers/employee_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <exception>
+
+#include "app/app_title.h"
+#include "app/main1.h"
+#include "app/mdi_princ.h"
+#include "platform/database.h"
+#include "platform/mask_ed_box.h"
+#include "platform/ui_service.h"
+#include "platform/vb_values.h"
+
+namespace vb = platform::vb;
+using platform::twipsToPixels;
+
+namespace {
+
+template <typename W>
+W* placer(W* w, const QString& name, int left, int top, int width, int height) {
+  w->setObjectName(name);
+  w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+  return w;
+}
+
+platform::MaskEdBox* masque(QWidget* parent, const QString& name, const QString& mask, QChar prompt) {
+  auto* m = new platform::MaskEdBox(parent);
+  m->setObjectName(name);
+  m->setPromptChar(prompt);
+  m->setMask(mask);
+  return m;
+}
+
+QLineEdit* texte(QWidget* parent, const QString& name, int max) {
+  auto* t = new QLineEdit(parent);
+  t->setObjectName(name);
+  t->setMaxLength(max);
+  return t;
+}
+
+// Rows of "caption: control" in a frame, in two columns.
+class Grille {
+ public:
+  Grille(QWidget* frame, int left, int top) : frame_(frame), left_(left), top_(top) {}
+  template <typename W>
+  W* ligne(const QString& caption, W* w, int height = 315, int width = 2300) {
+    auto* l = new QLabel(caption, frame_);
+    l->setGeometry(twipsToPixels(left_), twipsToPixels(top_ + 30), twipsToPixels(1380), twipsToPixels(255));
+    w->setParent(frame_);
+    w->setGeometry(twipsToPixels(left_ + 1400), twipsToPixels(top_), twipsToPixels(width), twipsToPixels(height));
+    top_ += height + 60;
+    return w;
+  }
+  int top() const { return top_; }
+
+ private:
+  QWidget* frame_;
+  int left_;
+  int top_;
+};
+
+const QString kVideDate = QStringLiteral("__/__/____");
+
+}  // namespace
+
+FicheSalarie::FicheSalarie(FenetreSalarie fenetre, QWidget* parent) : platform::Form(parent), fenetre_(fenetre) {
+  // A separate window over its opener, never a child of the document area.
+  setWindowFlag(Qt::Dialog, true);
+  setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+  QFont police(QStringLiteral("Cambria"));
+  police.setPointSizeF(8.25);
+  setFont(police);
+  construire();
+}
+
+void FicheSalarie::construire() {
+  const bool ajout = fenetre_ == FenetreSalarie::Ajout;
+
+  // Frame "N° Sécurité Sociale"
+  auto* cadreSS =
+      placer(new QGroupBox(QStringLiteral("N° Sécurité Sociale"), this), QStringLiteral("Frame1"), 120, 60, 7500, 735);
+  placer(new QLabel(QStringLiteral("N° Sec Soc"), cadreSS), QStringLiteral("Label1"), 120, 330, 900, 255);
+  num_salmask = placer(masque(cadreSS, QStringLiteral("num_salmask"), QStringLiteral("##########"), QLatin1Char(' ')),
+                       QStringLiteral("num_salmask"), 1020, 285, 1500, 315);
+  placer(new QLabel(QStringLiteral("Clé"), cadreSS), QStringLiteral("Label2"), 2640, 330, 400, 255);
+  clemask = placer(masque(cadreSS, QStringLiteral("clemask"), QStringLiteral("##"), QLatin1Char(' ')),
+                   QStringLiteral("clemask"), 3060, 285, 450, 315);
+  blancCheck = placer(new QCheckBox(QStringLiteral("Ce salarié ne possède pas de N° SS"), cadreSS),
+                      QStringLiteral("blancCheck"), 3600, 285, 1000, 315);
+  blancCheck->hide();
+  cmdok = placer(new QPushButton(ajout ? QStringLiteral("Créer") : QStringLiteral("Enregistrer"), cadreSS),
+                 QStringLiteral("cmdok"), 4700, 240, 1300, 375);
+  cmdok->setToolTip(QStringLiteral("Pour enregistrer les modifications"));
+  cmdanul = placer(new QPushButton(QStringLiteral("Fermer"), cadreSS), QStringLiteral("cmdanul"), 6080, 240, 1300, 375);
+  cmdanul->setToolTip(QStringLiteral("Pour fermer sans enregistrer les modifications"));
+
+  // Frame "Fiche Renseignement"
+  auto* fiche = placer(new QGroupBox(QStringLiteral("Fiche Renseignement"), this), QStringLiteral("Frame2"), 120, 840,
+                       7500, 4980);
+  Grille g(fiche, 120, 270);
+  NomEdit =
+      g.ligne(QStringLiteral("Nom"), texte(fiche, ajout ? QStringLiteral("NomEdit") : QStringLiteral("nomedit"), 50));
+  PrenomEdit = g.ligne(QStringLiteral("Prénom"),
+                       texte(fiche, ajout ? QStringLiteral("PrenomEdit") : QStringLiteral("prenomedit"), 50));
+  MskDate =
+      g.ligne(QStringLiteral("Date Naissance"),
+              masque(fiche, QStringLiteral("MskDate"), QStringLiteral("##/##/####"), QLatin1Char('_')), 315, 1200);
+  presumeCheck = new QCheckBox(QStringLiteral("Présumé"), fiche);
+  presumeCheck->setObjectName(QStringLiteral("presumeCheck"));
+  presumeCheck->setToolTip(QStringLiteral("cochez si la date de naissance est présumée"));
+  presumeCheck->setGeometry(MskDate->geometry().translated(MskDate->width() + 8, 0));
+  sfedit = g.ligne(ajout ? QStringLiteral("Sit. Fam") : QStringLiteral("Sit. Famille"), new QComboBox(fiche), 315, 800);
+  sfedit->setObjectName(QStringLiteral("sfedit"));
+  sfedit->addItems({QStringLiteral("C"), QStringLiteral("M")});
+  sfedit->setToolTip(QStringLiteral("situation familliale, C pour célibatiare, M pour marié"));
+  CmbSexe = g.ligne(QStringLiteral("Sexe"), new QComboBox(fiche), 315, 1300);
+  CmbSexe->setObjectName(QStringLiteral("CmbSexe"));
+  CmbSexe->addItems({QStringLiteral("Masculin"), QStringLiteral("Féminin")});
+  etrangerCheck = new QCheckBox(QStringLiteral("Étranger"), fiche);
+  etrangerCheck->setObjectName(QStringLiteral("etrangerCheck"));
+  CmbNationalite = g.ligne(QString(), new QComboBox(fiche));
+  CmbNationalite->setObjectName(QStringLiteral("CmbNationalite"));
+  etrangerCheck->setGeometry(twipsToPixels(120), CmbNationalite->y(), twipsToPixels(1300), CmbNationalite->height());
+  CmbWilaya = g.ligne(QStringLiteral("Wilaya naissance"), new QComboBox(fiche));
+  CmbWilaya->setObjectName(QStringLiteral("CmbWilaya"));
+  CmbCommune = g.ligne(QStringLiteral("Commune naissance"), new QComboBox(fiche));
+  CmbCommune->setObjectName(QStringLiteral("CmbCommune"));
+  MskNumActeNaiss =
+      g.ligne(QStringLiteral("N° Acte de Naissance"),
+              masque(fiche, QStringLiteral("MskNumActeNaiss"), QStringLiteral("#####"), QLatin1Char('_')), 315, 800);
+  TxtFiltreFct = g.ligne(QStringLiteral("Filtre sur la profession"), texte(fiche, QStringLiteral("TxtFiltreFct"), 30));
+  CmbFonction = g.ligne(QStringLiteral("Profession"), new QComboBox(fiche));
+  CmbFonction->setObjectName(QStringLiteral("CmbFonction"));
+  List_Fonction = new QListWidget(fiche);
+  List_Fonction->setObjectName(QStringLiteral("List_Fonction"));
+  List_Fonction->setGeometry(twipsToPixels(1520), CmbFonction->y() + CmbFonction->height(), twipsToPixels(5800),
+                             twipsToPixels(1300));
+  List_Fonction->hide();
+
+  Grille d(fiche, 3900, 270);
+  PrenomPere = d.ligne(QStringLiteral("Prénom du père"), texte(fiche, QStringLiteral("PrenomPere"), 30), 315, 2000);
+  NomMere = d.ligne(QStringLiteral("Nom de la mère"), texte(fiche, QStringLiteral("NomMere"), 30), 315, 2000);
+  PrenomMere = d.ligne(QStringLiteral("Prènom de la mère"), texte(fiche, QStringLiteral("PrenomMere"), 30), 315, 2000);
+  adredit = d.ligne(QStringLiteral("Adresse"), new QPlainTextEdit(fiche), 700, 2000);
+  adredit->setObjectName(QStringLiteral("adredit"));
+  adredit->setTabChangesFocus(true);
+  villeEdit = d.ligne(QStringLiteral("Ville"), texte(fiche, QStringLiteral("villeEdit"), 50), 315, 2000);
+  c_postalEdit = d.ligne(QStringLiteral("C.Postal:"), texte(fiche, QStringLiteral("c_postalEdit"), 5), 315, 800);
+  MskNTel =
+      d.ligne(QStringLiteral("N° Tél"),
+              masque(fiche, QStringLiteral("MskNTel"), QStringLiteral("##########"), QLatin1Char('_')), 315, 1400);
+  TxtPIN = d.ligne(QStringLiteral("N Pièce Ident Nle"), texte(fiche, QStringLiteral("TxtPIN"), 15), 315, 2000);
+  TxtPIN->setToolTip(QStringLiteral("Compte ccp avec clé"));
+  MskNin = d.ligne(QStringLiteral("NIN :  Numéro identification National"),
+                   masque(fiche, QStringLiteral("MskNin"), QString(18, QLatin1Char('#')), QLatin1Char('_')), 315, 2000);
+  TxtEmail = d.ligne(QStringLiteral("E - mail"), texte(fiche, QStringLiteral("TxtEmail"), 40), 315, 2000);
+  TxtEmail->setToolTip(QStringLiteral("Compte ccp avec clé"));
+
+  // Frame "Modalité de paiement"
+  auto* paiement = placer(new QGroupBox(QStringLiteral("Modalité de paiement"), this), QStringLiteral("Frame3"), 120,
+                          5880, 7500, 1035);
+  Grille p(paiement, 120, 270);
+  num_cpt_ccpedit = p.ligne(QStringLiteral("N° Compte CCP"), texte(paiement, QStringLiteral("num_cpt_ccpedit"), 20));
+  num_cpt_ccpedit->setToolTip(QStringLiteral("Compte ccp avec clé"));
+  num_cpt_bancedit =
+      p.ligne(QStringLiteral("N° Compte bancaire"),
+              masque(paiement, QStringLiteral("num_cpt_bancedit"), QString(20, QLatin1Char('#')), QLatin1Char('_')));
+
+  // Rules when a box gets or loses the focus.
+  for (QWidget* w :
+       {static_cast<QWidget*>(num_salmask), static_cast<QWidget*>(MskDate), static_cast<QWidget*>(CmbCommune),
+        static_cast<QWidget*>(MskNTel), static_cast<QWidget*>(TxtEmail), static_cast<QWidget*>(TxtPIN),
+        static_cast<QWidget*>(NomEdit), static_cast<QWidget*>(PrenomEdit), static_cast<QWidget*>(PrenomPere),
+        static_cast<QWidget*>(NomMere), static_cast<QWidget*>(PrenomMere), static_cast<QWidget*>(adredit),
+        static_cast<QWidget*>(villeEdit)})
+    w->installEventFilter(this);
+
+  // A selection made by code runs the same rule as the user's click.
+  connect(CmbWilaya, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (i >= 0) CmbWilaya_Click();
+  });
+  connect(CmbCommune, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (i >= 0) CmbCommune_Click();
+  });
+  connect(TxtFiltreFct, &QLineEdit::textChanged, this, &FicheSalarie::TxtFiltreFct_Change);
+  connect(List_Fonction, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row >= 0) List_Fonction_Click();
+  });
+  connect(List_Fonction, &QListWidget::itemClicked, this, &FicheSalarie::List_Fonction_Click);
+  connect(List_Fonction, &QListWidget::itemDoubleClicked, this, &FicheSalarie::List_Fonction_Click);
+  connect(etrangerCheck, &QCheckBox::toggled, this, &FicheSalarie::etrangerCheck_Click);
+}
+
+// ------------------------------------------------------------------- lists
+
+QString FicheSalarie::entreeLieu(const QString& code, const QString& libelle) {
+  return code + QStringLiteral("   ") + vb::Trim(libelle);
+}
+
+QString FicheSalarie::entreeFonction(const QString& libelle, const QString& code) {
+  return libelle + QString(99, QLatin1Char(' ')) + vb::Trim(code);
+}
+
+void FicheSalarie::RemplirWilayas() {
+  MDI_princ* m = app::Principal();
+  if (!m || !m->rs_Wilaya.isOpen() || m->rs_Wilaya.empty()) return;
+  CmbWilaya->clear();
+  const int n = m->rs_Wilaya.recordCount();
+  for (int i = 1; i <= n; ++i) {
+    m->rs_Wilaya.setAbsolutePosition(i);
+    CmbWilaya->addItem(entreeLieu(vb::textOr(m->rs_Wilaya.field(QStringLiteral("Code"))),
+                                  vb::textOr(m->rs_Wilaya.field(QStringLiteral("Libelle")))));
+  }
+  CmbWilaya->setCurrentIndex(-1);
+}
+
+void FicheSalarie::RemplirFonctions() {
+  MDI_princ* m = app::Principal();
+  if (!m) return;
+  auto& rs = m->rs_Metiers_ZUNK;
+  rs.close();
+  rs.open(QStringLiteral(" select code, libelle from Metiers_ZUNK Order by libelle "), m->cnx);
+  for (; !rs.eof(); rs.moveNext())
+    CmbFonction->addItem(
+        entreeFonction(vb::textOr(rs.field(QStringLiteral("libelle"))), vb::textOr(rs.field(QStringLiteral("code")))));
+  CmbFonction->setCurrentIndex(-1);
+}
+
+bool FicheSalarie::ChargerNationalites(platform::Connection& cnx, platform::Recordset& rs_nat) {
+  rs_nat.open(QStringLiteral("select Libelle from nationalite order by Id"), cnx);
+  CmbNationalite->clear();
+  if (rs_nat.empty()) return false;
+  for (rs_nat.moveFirst(); !rs_nat.eof(); rs_nat.moveNext())
+    CmbNationalite->addItem(vb::textOr(rs_nat.field(QStringLiteral("Libelle"))));
+  CmbNationalite->setCurrentIndex(CmbNationalite->count() > kNationaliteNationale ? kNationaliteNationale : -1);
+  CmbNationalite->setEnabled(false);
+  return true;
+}
+
+void FicheSalarie::ChoisirFonction(const QString& code) {
+  if (CmbFonction->count() == 0) return;
+  CmbFonction->setCurrentIndex(0);
+  for (int i = 0; i < CmbFonction->count(); ++i)
+    if (vb::Right(CmbFonction->itemText(i), 4) == code) {
+      CmbFonction->setCurrentIndex(i);
+      return;
+    }
+}
+
+void FicheSalarie::ChoisirNationalite(const QString& idNat) {
+  bool ok = false;
+  const int code = vb::Trim(idNat).toInt(&ok);
+  CmbNationalite->setCurrentIndex(ok && code >= 1 && code <= CmbNationalite->count() ? code - 1 : -1);
+}
+
+// ---------------------------------------------------------------- cascades
+
+void FicheSalarie::CmbWilaya_Click() {
+  MDI_princ* m = app::Principal();
+  if (!m) return;
+  const QString wilaya = vb::Left(vb::Trim(CmbWilaya->currentText()), 2);
+  try {
+    auto& rs = m->rs_Commune;
+    rs.close();
+    rs.open(QStringLiteral("select Code, Libelle from Commune where substr(Code, 1, 2) = ? order by Code"), m->cnx,
+            {wilaya});
+    CmbCommune->clear();
+    for (; !rs.eof(); rs.moveNext())
+      CmbCommune->addItem(
+          entreeLieu(vb::textOr(rs.field(QStringLiteral("Code"))), vb::textOr(rs.field(QStringLiteral("Libelle")))));
+    CmbCommune->setCurrentIndex(-1);
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void FicheSalarie::CmbCommune_Click() {
+  if (fenetre_ == FenetreSalarie::Ajout && CmbWilaya->currentIndex() < 0)
+    platform::MsgBox(QStringLiteral("Veuillez sélectionner la wilaya en premier !"), platform::Buttons::Ok,
+                     platform::Icon::Warning, app::AppTitle);
+}
+
+void FicheSalarie::TxtFiltreFct_Change() {
+  const QString filtre = vb::Trim(TxtFiltreFct->text());
+  if (filtre.isEmpty()) {
+    List_Fonction->hide();
+    return;
+  }
+  List_Fonction->show();
+  MDI_princ* m = app::Principal();
+  if (!m) return;
+  try {
+    // The typed text is a bound value of the pattern, never part of the SQL.
+    auto& rs = m->rs_Metiers_ZUNK;
+    rs.close();
+    rs.open(QStringLiteral("select Code, Libelle from Metiers_ZUNK where Libelle like ? order by Libelle"), m->cnx,
+            {QStringLiteral("%") + filtre + QStringLiteral("%")});
+    QStringList entrees;
+    for (; !rs.eof(); rs.moveNext())
+      entrees << entreeFonction(vb::textOr(rs.field(QStringLiteral("Libelle"))),
+                                vb::textOr(rs.field(QStringLiteral("Code"))));
+    List_Fonction->clear();
+    List_Fonction->addItems(entrees);
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void FicheSalarie::List_Fonction_Click() {
+  if (List_Fonction->isHidden() || List_Fonction->currentRow() < 0) return;
+  const QString code = vb::Right(List_Fonction->currentItem()->text(), 4);
+  List_Fonction->hide();
+  ChoisirFonction(code);
+  TxtFiltreFct->clear();
+}
+
+void FicheSalarie::etrangerCheck_Click() {
+  const bool etranger = etrangerCheck->isChecked();
+  if (etranger) {
+    CmbNationalite->setEnabled(true);
+    CmbNationalite->setCurrentIndex(-1);
+    MskNumActeNaiss->setText(QStringLiteral("00000"));
+    MskNin->setText(QString(18, QLatin1Char('0')));
+    CmbWilaya->setCurrentIndex(-1);
+    CmbCommune->setCurrentIndex(-1);
+  } else {
+    CmbNationalite->setEnabled(false);
+    CmbNationalite->setCurrentIndex(CmbNationalite->count() > kNationaliteNationale ? kNationaliteNationale : -1);
+  }
+  MskNumActeNaiss->setEnabled(!etranger);
+  MskNin->setEnabled(!etranger);
+  CmbWilaya->setEnabled(!etranger);
+  CmbCommune->setEnabled(!etranger);
+}
+
+// ------------------------------------------------------------- focus rules
+
+void FicheSalarie::numSalGotFocus() {
+  QPointer<platform::MaskEdBox> box(num_salmask);
+  // After the click that gave the focus has placed the cursor.
+  QTimer::singleShot(0, num_salmask, [box] {
+    if (box) box->setSelection(0, 10);
+  });
+  num_salmask->setSelection(0, 10);
+}
+
+void FicheSalarie::MskDate_LostFocus() {
+  if (dateEnAlerte_) return;
+  const QString t = MskDate->Text();
+  if (t != kVideDate && vb::IsDate(t)) return;
+  dateEnAlerte_ = true;
+  platform::MsgBox(QStringLiteral("Veuillez saisir une date correcte SVP"), platform::Buttons::Ok,
+                   platform::Icon::Warning, app::AppTitle);
+  dateEnAlerte_ = false;
+  QPointer<platform::MaskEdBox> box(MskDate);
+  QTimer::singleShot(0, MskDate, [box] {
+    if (box) box->setFocus();
+  });
+}
+
+bool FicheSalarie::eventFilter(QObject* watched, QEvent* event) {
+  const bool modif = fenetre_ == FenetreSalarie::Modification;
+  if (event->type() == QEvent::FocusIn) {
+    if (watched == num_salmask) {
+      numSalGotFocus();
+    } else if (modif && (watched == MskNTel || watched == TxtEmail || watched == TxtPIN)) {
+      auto* box = static_cast<QLineEdit*>(watched);
+      QPointer<QLineEdit> guard(box);
+      QTimer::singleShot(0, box, [guard] {
+        if (guard) guard->selectAll();
+      });
+      box->selectAll();
+    } else if (modif && watched == CmbCommune && CmbWilaya->currentIndex() < 0) {
+      platform::MsgBox(QStringLiteral("Veuillez sélectionnez la wilaya en premier !"), platform::Buttons::Ok,
+                       platform::Icon::Information, app::AppTitle);
+      QPointer<QComboBox> wilaya(CmbWilaya);
+      QTimer::singleShot(0, CmbWilaya, [wilaya] {
+        if (wilaya) wilaya->setFocus();
+      });
+    }
+  } else if (event->type() == QEvent::FocusOut) {
+    // A box that another window (a message box) takes the focus from is not left.
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+      return platform::Form::eventFilter(watched, event);
+    if (watched == MskDate) {
+      MskDate_LostFocus();
+    } else if (watched == adredit) {
+      if (!modif) adredit->setPlainText(adredit->toPlainText().toUpper());
+    } else if (watched == NomEdit || watched == PrenomEdit || watched == PrenomPere || watched == NomMere ||
+               watched == PrenomMere || watched == villeEdit) {
+      auto* box = static_cast<QLineEdit*>(watched);
+      box->setText(box->text().toUpper());
+    }
+  }
+  return platform::Form::eventFilter(watched, event);
+}
+
+void FicheSalarie::showEvent(QShowEvent* event) {
+  platform::Form::showEvent(event);
+  if (premierAffichage_) return;
+  premierAffichage_ = true;
+  // The number box is first in the tab order: it has the focus as the window opens.
+  if (num_salmask->isEnabled()) {
+    num_salmask->setFocus();
+    numSalGotFocus();
+  }
+}
+
+void FicheSalarie::donnerFocus(const QString& controle) {
+  if (controle.isEmpty()) return;
+  if (auto* w = findChild<QWidget*>(controle)) w->setFocus();
+}
+
+// ------------------------------------------------------------------ values
+
+EmployeeInput FicheSalarie::saisie() const {
+  EmployeeInput s;
+  s.numSS = num_salmask->Text();
+  s.cle = clemask->Text();
+  s.dateNaiss = MskDate->Text();
+  s.presume = presumeCheck->isChecked();
+  s.sf = sfedit->currentIndex() >= 0 ? sfedit->currentText() : QString();
+  s.sexe = CmbSexe->currentIndex();
+  s.etranger = etrangerCheck->isChecked();
+  s.nationalite = CmbNationalite->currentIndex();
+  s.commune = CmbCommune->currentIndex() >= 0 ? CmbCommune->currentText() : QString();
+  s.acteNaiss = MskNumActeNaiss->Text();
+  s.nin = MskNin->Text();
+  s.fonction = CmbFonction->currentIndex() >= 0 ? CmbFonction->currentText() : QString();
+  s.nom = NomEdit->text();
+  s.prenom = PrenomEdit->text();
+  s.prenomPere = PrenomPere->text();
+  s.nomMere = NomMere->text();
+  s.prenomMere = PrenomMere->text();
+  s.adresse = adredit->toPlainText();
+  s.ville = villeEdit->text();
+  s.codePostal = c_postalEdit->text();
+  s.telephone = MskNTel->Text();
+  s.cin = TxtPIN->text();
+  s.email = TxtEmail->text();
+  s.ccp = num_cpt_ccpedit->text();
+  s.banque = num_cpt_bancedit->Text();
+  return s;
+}
+
+void FicheSalarie::reprendre(const EmployeeInput& a) {
+  if (sfedit->currentIndex() < 0 && !a.sf.isEmpty()) sfedit->setCurrentIndex(sfedit->findText(a.sf));
+  if (num_cpt_bancedit->Text() != a.banque) num_cpt_bancedit->setText(a.banque);
+  if (num_cpt_ccpedit->text() != a.ccp) num_cpt_ccpedit->setText(a.ccp);
+  if (TxtPIN->text() != a.cin) TxtPIN->setText(a.cin);
+  if (num_salmask->Text() != a.numSS) num_salmask->setText(a.numSS);
+  if (clemask->Text() != a.cle) clemask->setText(a.cle);
+}

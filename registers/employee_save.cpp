@@ -1,0 +1,313 @@
+#include "registers/employee_save.h"
+
+#include <exception>
+#include <optional>
+
+#include "app/app_title.h"
+#include "app/keys.h"
+#include "app/main1.h"
+#include "app/text_checks.h"
+#include "platform/database.h"
+#include "platform/ui_service.h"
+#include "platform/vb_values.h"
+
+namespace vb = platform::vb;
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+void avertir(const QString& texte) { platform::MsgBox(texte, Buttons::Ok, Icon::Warning, app::AppTitle); }
+void informer(const QString& texte) { platform::MsgBox(texte, Buttons::Ok, Icon::Information, app::AppTitle); }
+
+// The texts in which the two windows differ.
+struct TextesComptes {
+  QString sansCompte;
+  QString bancIncomplet;
+  QString bancErrone;
+};
+
+TextesComptes textes(FenetreSalarie f) {
+  if (f == FenetreSalarie::Ajout)
+    return {QStringLiteral("Etes vous sur que ce salarié ne possède pas de numéros de compte CCP ou bancaire ?"),
+            QStringLiteral("Veuillez compléter le numéro de compte bancaire SVP"),
+            QStringLiteral("Votre compte bancaire est erroné !")};
+  return {QStringLiteral(" Etes vous sur que ce salarié ne possède pas de numéro de compte CCP ou bancaire ?"),
+          QStringLiteral("Veuillez compléter le numéro de compte RIB bancaire SVP"),
+          QStringLiteral("Votre compte RIB bancaire est incorrecte, veuillez le corriger SVP !")};
+}
+
+// The employee's own row, which a change does not count as another person.
+struct LigneSalarie {
+  QString numero;
+  int cpt = 0;
+};
+
+// Another employee holds the account: a row with that account whose name and
+// first name both differ from the typed ones (trimmed, upper-cased; a Null
+// value differs from nothing).
+bool compteDUnAutre(platform::Connection& cnx, const QString& colonne, const QString& compte, const QString& nom,
+                    const QString& prenom, const std::optional<LigneSalarie>& soi) {
+  platform::Recordset rs;
+  rs.open(QStringLiteral("select nom, prenom, Num_Salarie, cpt_z from salarie where %1 = ?").arg(colonne), cnx,
+          {compte});
+  auto differe = [](const QVariant& v, const QString& saisi) {
+    return !vb::isNull(v) && vb::Trim(v.toString()).toUpper() != vb::Trim(saisi).toUpper();
+  };
+  for (; !rs.eof(); rs.moveNext()) {
+    if (soi && vb::Trim(vb::textOr(rs.field(2))) == vb::Trim(soi->numero) && rs.field(3).toInt() == soi->cpt) continue;
+    if (differe(rs.field(0), nom) && differe(rs.field(1), prenom)) return true;
+  }
+  return false;
+}
+
+// The account steps both saves share, in order: family situation, bank
+// placeholder, no account at all, bank account, postal account clean-up and
+// checks, accounts of another person, identity-card number. Returns false when
+// the save ends; focus names the control to give the focus to.
+bool reglesComptes(EmployeeInput& s, FenetreSalarie f, platform::Connection& cnx,
+                   const std::optional<LigneSalarie>& soi, QString& focus) {
+  const TextesComptes t = textes(f);
+  const QString zeros = kSansCompteBancaire;
+
+  if (s.sf.toLower() != QStringLiteral("c") && s.sf.toLower() != QStringLiteral("m")) s.sf = QStringLiteral("C");
+
+  if (vb::Val(s.banque) == 0 || vb::Trim(s.banque).isEmpty()) s.banque = zeros;
+
+  if (s.banque == zeros && vb::Trim(s.ccp).isEmpty()) {
+    if (s.etranger)
+      informer(QStringLiteral("Ce salarié ne possède pas de numéros de compte CCP ou bancaire"));
+    else if (platform::MsgBox(t.sansCompte, Buttons::YesNo, Icon::None, app::AppTitle, 1) != platform::Answer::Yes)
+      return false;
+  }
+
+  if (s.banque.contains(QLatin1Char('_'))) {
+    avertir(t.bancIncomplet);
+    focus = QStringLiteral("num_cpt_bancedit");
+    return false;
+  }
+  if (vb::Val(s.banque) != 0) {
+    if (vb::Val(Reste_97(vb::Mid(s.banque, 4, 17))) != 0) {
+      avertir(t.bancErrone);
+      focus = QStringLiteral("num_cpt_bancedit");
+      return false;
+    }
+    if (vb::Left(s.banque, 3) == QStringLiteral("007")) {
+      avertir(QStringLiteral("Il s'agit d'un compte RIP CCP, veuillez le saisir dans la bonne case SVP"));
+      focus = QStringLiteral("num_cpt_bancedit");
+      return false;
+    }
+  }
+
+  const QString propre = nettoyerCcp(s.ccp);
+  if (!propre.isEmpty() && propre != s.ccp) {
+    informer(QStringLiteral("Numéro ccp modifié en: ") + propre);
+    s.ccp = propre;
+  }
+
+  // The entry window tests every postal account typed; the modification
+  // window one that reads as a number other than 0.
+  const QString ccp = vb::Trim(s.ccp);
+  const bool testerCcp = !ccp.isEmpty() && (f == FenetreSalarie::Ajout || vb::Val(s.ccp) != 0);
+  if (testerCcp) {
+    focus = QStringLiteral("num_cpt_ccpedit");
+    if (ccp.size() > 20 || ccp.size() < 5 || !vb::IsNumeric(s.ccp)) {
+      avertir(QStringLiteral("Numéro de compte CCP incorrect !\r\nVerifiez le numéro ccp!"));
+      return false;
+    }
+    if (ccp.size() == 20) {
+      if (Reste_97(vb::Mid(ccp, 4, 17)) != QStringLiteral("0") || vb::Left(ccp, 3) != QStringLiteral("007")) {
+        avertir(QStringLiteral("Compte RIP CCP Incorrecte, veuillez rectifiez SVP"));
+        return false;
+      }
+    } else {
+      QString sansCle = vb::Left(ccp, ccp.size() - 2);  // a copy: the key routine rewrites it
+      if (vb::Right(ccp, 2) != Cle_CCP(sansCle)) {
+        avertir(QStringLiteral("Compte CCP Incorrecte, veuillez rectifiez SVP"));
+        return false;
+      }
+    }
+    focus.clear();
+  }
+
+  if (!ccp.isEmpty() && s.ccp != zeros &&
+      compteDUnAutre(cnx, QStringLiteral("num_cpt_ccp"), s.ccp, s.nom, s.prenom, soi)) {
+    avertir(QStringLiteral("Ce compte CCP est affecté à un autre employé, vous ne pouvez l'affecter à cet employé !"));
+    return false;
+  }
+  if (!vb::Trim(s.banque).isEmpty() && s.banque != zeros &&
+      compteDUnAutre(cnx, QStringLiteral("num_cpt_banc"), s.banque, s.nom, s.prenom, soi)) {
+    avertir(
+        QStringLiteral("Ce compte bancaire est affecté à un autre employé, vous ne pouvez l'affecter à cet employé !"));
+    return false;
+  }
+
+  if (s.cin.size() != 15) s.cin = Completer_Zeros15(vb::Trim(s.cin), 15);
+  return true;
+}
+
+void ecrireColonnes(platform::Recordset& rs, const QVariantMap& colonnes) {
+  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) rs.setField(it.key(), it.value());
+}
+
+}  // namespace
+
+QString nettoyerCcp(const QString& texte) {
+  QString chiffres;
+  for (QChar c : texte)
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) chiffres += c;
+  if (chiffres.size() != 20)
+    while (chiffres.startsWith(QLatin1Char('0'))) chiffres.remove(0, 1);
+  return chiffres;
+}
+
+QVariantMap colonnesSalarie(const EmployeeInput& s, const QString& codeFonction, FenetreSalarie f) {
+  const bool ajout = f == FenetreSalarie::Ajout;
+  QString adresse = s.adresse;
+  adresse.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  adresse = adresse.toUpper();
+  if (!ajout) adresse = vb::Left(vb::Trim(adresse), 40);
+  auto parent = [ajout](const QString& v) { return ajout ? v : vb::Trim(v); };
+
+  QVariantMap m;
+  m[QStringLiteral("nom")] = s.nom.toUpper();
+  m[QStringLiteral("prenom")] = s.prenom.toUpper();
+  m[QStringLiteral("sf")] = s.sf;
+  m[QStringLiteral("date_naiss")] = s.dateNaiss;
+  m[QStringLiteral("adresse")] = adresse;
+  m[QStringLiteral("ville")] = s.ville.toUpper();
+  m[QStringLiteral("c_postal")] = s.codePostal;
+  m[QStringLiteral("num_cpt_ccp")] = s.ccp;
+  m[QStringLiteral("num_cpt_banc")] = s.banque;
+  m[QStringLiteral("IdFonction")] = codeFonction;
+  m[QStringLiteral("banque")] = QString();
+  m[QStringLiteral("agence_banque")] = QString();
+  m[QStringLiteral("etranger")] = s.etranger ? QStringLiteral("O") : QStringLiteral("N");
+  m[QStringLiteral("lieu_naiss")] = s.etranger ? QString() : vb::Mid(s.commune, 5).toUpper();
+  m[QStringLiteral("CommuneNaiss")] = s.etranger ? QString() : vb::Left(s.commune, 4);
+  m[QStringLiteral("presume")] = s.presume ? QStringLiteral("O") : QStringLiteral("N");
+  m[QStringLiteral("SEXE")] = s.sexe == 1 ? QStringLiteral("F") : QStringLiteral("M");
+  m[QStringLiteral("Telephone")] = vb::Left(s.telephone, 10);
+  m[QStringLiteral("CinNumber")] = s.cin;
+  m[QStringLiteral("Email")] = vb::Left(s.email, 40);
+  m[QStringLiteral("IdNat")] = Completer_Zeros3(QString::number(s.nationalite + 1));
+  m[QStringLiteral("NumActeNaiss")] = s.acteNaiss;
+  m[QStringLiteral("NIN")] = s.nin;
+  m[QStringLiteral("PrenomPere")] = parent(s.prenomPere);
+  m[QStringLiteral("NomMere")] = parent(s.nomMere);
+  m[QStringLiteral("PrenomMere")] = parent(s.prenomMere);
+  return m;
+}
+
+int renumeroterLignes(platform::Connection& cnx, const QString& ancien10, const QString& ancienStocke,
+                      const QString& nouveau12, int cpt) {
+  struct Table {
+    const char* nom;
+    const char* numero;
+    const char* compteur;
+  };
+  static const Table tables[] = {
+      {"ligne_das", "num_salarie", "cpt_z"}, {"Detail_CI", "N_SecSoc", "Cpt_z"}, {"Ligne_Dac", "NumSalarie", "cpt_z"}};
+  int n = 0;
+  for (const auto& t : tables)
+    n += cnx.execute(QStringLiteral("update %1 set %2 = ?, %3 = ? where (substr(%2, 1, 10) = ? or rtrim(%2) = ?) "
+                                    "and %3 = ?")
+                         .arg(QLatin1String(t.nom), QLatin1String(t.numero), QLatin1String(t.compteur)),
+                     {nouveau12, cpt, ancien10, vb::Trim(ancienStocke), cpt});
+  return n;
+}
+
+ResultatEnregistrement enregistrerNouveauSalarie(EmployeeInput& s, platform::Connection& cnx,
+                                                 platform::Recordset& rs_sal) {
+  ResultatEnregistrement r;
+  try {
+    const ConstatSalarie c = Verif_Salarie(s, FenetreSalarie::Ajout, cnx, platform::ui().today());
+    r.codeFonction = c.codeFonction;
+    if (!c.accepte) {
+      r.focus = c.focus;
+      return r;
+    }
+    const QString numero = vb::Trim(s.numSS) + s.cle;
+    if (cnx.scalar(QStringLiteral("select count(*) from salarie where Num_Salarie = ?"), {numero}).toInt() > 0) {
+      avertir(QStringLiteral("Ce Numéro de Salarié Existe Déja!"));
+      return r;
+    }
+    // The whole table again: an open employee list follows the shared recordset.
+    rs_sal.open(QStringLiteral("salarie"), cnx);
+
+    if (!reglesComptes(s, FenetreSalarie::Ajout, cnx, std::nullopt, r.focus)) return r;
+
+    rs_sal.addNew();
+    try {
+      rs_sal.setField(QStringLiteral("Num_Salarie"), numero);
+      rs_sal.setField(QStringLiteral("cpt_z"), 1);
+      ecrireColonnes(rs_sal, colonnesSalarie(s, c.codeFonction, FenetreSalarie::Ajout));
+      rs_sal.update();
+    } catch (...) {
+      rs_sal.cancelUpdate();  // no half-made row stays pending
+      throw;
+    }
+    rs_sal.requery();
+    r.enregistre = true;
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+  return r;
+}
+
+ResultatEnregistrement enregistrerSalarieModifie(EmployeeInput& s, const QString& ancienNumSS,
+                                                 const QString& ancienneCleSS, platform::Connection& cnx,
+                                                 platform::Recordset& rs_sal) {
+  ResultatEnregistrement r;
+  try {
+    const int cpt = rs_sal.field(QStringLiteral("cpt_z")).toInt();
+    const QString ancienStocke = vb::textOr(rs_sal.field(QStringLiteral("Num_Salarie")));
+
+    const ConstatSalarie c = Verif_Salarie(s, FenetreSalarie::Modification, cnx, platform::ui().today());
+    r.codeFonction = c.codeFonction;
+    if (!c.accepte) {
+      r.focus = c.focus;
+      return r;
+    }
+    const QString numero = vb::Trim(s.numSS) + s.cle;
+    if (s.numSS != ancienNumSS) {
+      auto restaurer = [&] {
+        s.numSS = ancienNumSS;
+        s.cle = ancienneCleSS;
+      };
+      if (ancienNumSS != QStringLiteral("0000000000") &&
+          platform::MsgBox(QStringLiteral("confirmez vous le changement du numéro SS de cet employé (Oui/Non) ? "),
+                           Buttons::YesNo, Icon::None, app::AppTitle, 1) != platform::Answer::Yes) {
+        restaurer();
+        return r;
+      }
+      if (cnx.scalar(QStringLiteral("select count(*) from salarie where Num_Salarie = ?"), {numero}).toInt() > 0) {
+        avertir(QStringLiteral("Ce numéro est déja affecté à un autre employé, modification N° SS non autorisée!"));
+        restaurer();
+        return r;
+      }
+    }
+
+    if (!reglesComptes(s, FenetreSalarie::Modification, cnx, LigneSalarie{ancienStocke, cpt}, r.focus)) return r;
+
+    // The row and the lines that name the employee change together or not at all.
+    cnx.beginTrans();
+    try {
+      rs_sal.setField(QStringLiteral("Num_Salarie"), numero);
+      rs_sal.setField(QStringLiteral("cpt_z"), cpt);
+      ecrireColonnes(rs_sal, colonnesSalarie(s, c.codeFonction, FenetreSalarie::Modification));
+      rs_sal.update();
+      if (vb::Trim(ancienStocke) != numero) renumeroterLignes(cnx, ancienNumSS, ancienStocke, numero, cpt);
+      cnx.commitTrans();
+    } catch (...) {
+      rs_sal.cancelUpdate();
+      cnx.rollbackTrans();
+      throw;
+    }
+    rs_sal.requery();
+    r.enregistre = true;
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+  return r;
+}

@@ -1,0 +1,85 @@
+#include "registers/frm_mod_sal.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <exception>
+
+#include "app/app_title.h"
+#include "app/main1.h"
+#include "app/mdi_princ.h"
+#include "platform/database.h"
+#include "platform/mask_ed_box.h"
+#include "platform/ui_service.h"
+#include "platform/vb_values.h"
+#include "registers/employee_save.h"
+
+namespace vb = platform::vb;
+
+frm_mod_sal::frm_mod_sal(QWidget* parent) : FicheSalarie(FenetreSalarie::Modification, parent) {
+  setObjectName(QStringLiteral("frm_mod_sal"));
+  setWindowTitle(QStringLiteral("MODIFICATION AFFILIATION SALARIE"));
+  nomedit = NomEdit;
+  prenomedit = PrenomEdit;
+  LblCpt_z = new QLabel(this);
+  LblCpt_z->setObjectName(QStringLiteral("LblCpt_z"));
+  LblCpt_z->hide();
+
+  setSizeTwips(7660, 7500);
+  Centrer_Feuille(this);
+  connect(cmdok, &QPushButton::clicked, this, &frm_mod_sal::cmdok_Click);
+  connect(cmdanul, &QPushButton::clicked, this, &frm_mod_sal::unload);
+
+  MDI_princ* m = app::Principal();
+  if (!m) return;
+  try {
+    RemplirFonctions();
+    RemplirWilayas();
+    if (CmbWilaya->count() == 0) return;
+    // The wilaya and commune of birth of the employee on the current row.
+    if (!m->rs_sal.isOpen() || m->rs_sal.bof() || m->rs_sal.eof()) return;
+    const QVariant commune = m->rs_sal.field(QStringLiteral("CommuneNaiss"));
+    if (vb::isNull(commune)) return;
+    const QString code = commune.toString();
+    for (int i = 0; i < CmbWilaya->count(); ++i)
+      if (vb::Left(CmbWilaya->itemText(i), 2) == vb::Left(code, 2)) {
+        CmbWilaya->setCurrentIndex(i);  // fills the communes
+        break;
+      }
+    for (int i = 0; i < CmbCommune->count(); ++i)
+      if (vb::Left(CmbCommune->itemText(i), 4) == code) {
+        CmbCommune->setCurrentIndex(i);
+        break;
+      }
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void frm_mod_sal::numSalGotFocus() {
+  FicheSalarie::numSalGotFocus();
+  // The number and key shown at the first focus after the list emptied AncienNumSS.
+  if (AncienNumSS.isEmpty()) {
+    AncienNumSS = num_salmask->Text();
+    AncienneCleSS = clemask->Text();
+  }
+}
+
+void frm_mod_sal::cmdok_Click() {
+  MDI_princ* m = app::Principal();
+  if (!m) return;
+  CodeFonction = QStringLiteral("0000");
+  EmployeeInput s = saisie();
+  const ResultatEnregistrement r = enregistrerSalarieModifie(s, AncienNumSS, AncienneCleSS, m->cnx, m->rs_sal);
+  CodeFonction = r.codeFonction;
+  reprendre(s);
+  if (!r.enregistre) {
+    donnerFocus(r.focus);
+    return;
+  }
+  if (platform::Form* liste = m->fenetre(QStringLiteral("frmsalarie"))) liste->update();
+  unload();
+  platform::MsgBox(QStringLiteral("Salarié Modifié avec Succès!"), platform::Buttons::Ok, platform::Icon::Information,
+                   app::AppTitle);
+}
