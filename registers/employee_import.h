@@ -1,0 +1,83 @@
+#pragma once
+// The employees file "VELMORANT SALARIE VER 1.0": line 1 the magic line,
+// line 2 the employer, every further line one employee, in fixed columns.
+// Each field is cut from its columns (nothing past the end of a short line),
+// trimmed of blanks and filled with blanks on the right to its length; only
+// the birth date is converted (day/month/four-digit year).
+//
+// The import adds the employer when its number is new and every employee
+// whose number is not stored yet (whatever its counter), through the shared
+// recordsets. It runs inside the caller's transaction: the caller commits on
+// success and rolls back otherwise, so a failure leaves nothing written.
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace platform {
+class Connection;
+class Recordset;
+}  // namespace platform
+
+inline const QString kEnteteFichierSalaries = QStringLiteral("VELMORANT SALARIE VER 1.0");
+
+struct EmployeurFichier {
+  QString numEmp;   // 8
+  QString raisSoc;  // 40
+  QString adresse;  // 40
+};
+
+struct SalarieFichier {
+  QString numSalarie;  // 12
+  QString nom;         // 15
+  QString prenom;      // 15
+  QString sf;          // 1
+  QDate dateNaiss;
+  QString lieuNaiss;   // 40
+  QString adresse;     // 40
+  QString profes;      // 20
+  QString ville;       // 50
+  QString cPostal;     // 5
+  QString presume;     // 1
+  QString etranger;    // 1
+};
+
+// A field of a line: columns start..start+length-1 (1-based), trimmed of
+// blanks, then blank-filled to length.
+QString champFixe(const QString& ligne, int debut, int longueur);
+EmployeurFichier lireEmployeur(const QString& ligne);
+// nullopt when the birth date does not read as a date.
+std::optional<SalarieFichier> lireSalarie(const QString& ligne);
+
+struct ResultatImportSalaries {
+  enum class Issue { Succes, FichierIncorrect };
+  Issue issue = Issue::FichierIncorrect;
+  int ajoutes = 0;  // 32-bit counts: a file may hold more than 32767 employees
+  int ignores = 0;
+  bool employeurAjoute = false;
+  QString detail;   // why the file was refused (for the record; the window shows its own text)
+  int total() const { return ajoutes + ignores; }
+};
+
+class ImportSalaries {
+ public:
+  ImportSalaries(platform::Connection& cnx, platform::Recordset& rs_emp, platform::Recordset& rs_sal)
+      : cnx_(cnx), rs_emp_(rs_emp), rs_sal_(rs_sal) {}
+
+  // Called once the new employer is written, before the employee lines are read.
+  std::function<void(const EmployeurFichier&)> surEmployeurAjoute;
+  // Called when the employee lines start, then after each line.
+  std::function<void()> surDebutLignes;
+  std::function<void()> surLigne;
+
+  // Reads the file and writes what is new. Does not commit or roll back.
+  ResultatImportSalaries importer(const QString& chemin);
+
+ private:
+  bool employeurConnu(const QString& numEmp);
+  bool salarieConnu(const QString& numSalarie);
+
+  platform::Connection& cnx_;
+  platform::Recordset& rs_emp_;
+  platform::Recordset& rs_sal_;
+};

@@ -1,0 +1,169 @@
+#include "registers/frm_imp_sal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "app/main1.h"
+#include "app/mdi_princ.h"
+#include "platform/database.h"
+#include "platform/ui_service.h"
+#include "platform/vb_values.h"
+#include "registers/employee_import.h"
+
+namespace {
+
+template <typename W>
+W* placer(W* w, const QString& name, int left, int top, int width, int height) {
+  if (!name.isEmpty()) w->setObjectName(name);
+  w->setGeometry(platform::twipsToPixels(left), platform::twipsToPixels(top), platform::twipsToPixels(width),
+                 platform::twipsToPixels(height));
+  return w;
+}
+
+// The hourglass while the lines are read; the default pointer back however
+// the command ends.
+class Sablier {
+ public:
+  void montrer() {
+    if (!actif_) QApplication::setOverrideCursor(Qt::WaitCursor);
+    actif_ = true;
+  }
+  ~Sablier() {
+    if (actif_) QApplication::restoreOverrideCursor();
+  }
+
+ private:
+  bool actif_ = false;
+};
+
+}  // namespace
+
+FrmImpSal::FrmImpSal(QWidget* parent) : platform::Form(parent) {
+  setObjectName(QStringLiteral("FrmImpSal"));
+  setWindowTitle(QStringLiteral("Importation de salariés"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+  placer(new QLabel(QStringLiteral("Veuillez sélectionner le fichier à importer en cliquant sur le bouton :"), this),
+         QStringLiteral("Label1"), 120, 120, 2700, 495)
+      ->setWordWrap(true);
+  CmdImport = placer(new QPushButton(QStringLiteral("Importer..."), this), QStringLiteral("CmdImport"), 2940, 180,
+                     1455, 375);
+  ProgressBar1 = placer(new QProgressBar(this), QStringLiteral("ProgressBar1"), 120, 780, 4275, 255);
+  ProgressBar1->setTextVisible(false);
+  ProgressBar1->setRange(0, 5);
+
+  auto* resultats = placer(new QGroupBox(QStringLiteral("Résultats de l'Importation :"), this),
+                           QStringLiteral("FrameResultats"), 120, 1200, 4275, 1695);
+  const struct {
+    QLabel** valeur;
+    const char* nom;
+    const char* legende;
+  } comptes[] = {{&LabSalAdd, "LabSalAdd", "Salariés Ajoutés :"},
+                 {&LabSalIgn, "LabSalIgn", "Salariés Ignorés :"},
+                 {&LabTot, "LabTot", "Total :"}};
+  int haut = 360;
+  for (const auto& c : comptes) {
+    placer(new QLabel(QString::fromUtf8(c.legende), resultats), QString(), 240, haut, 1800, 255);
+    *c.valeur = placer(new QLabel(resultats), QString::fromLatin1(c.nom), 2160, haut, 1800, 255);
+    (*c.valeur)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    haut += 420;
+  }
+  Command1 = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("Command1"), 2940, 3060, 1455, 375);
+
+  connect(CmdImport, &QPushButton::clicked, this, &FrmImpSal::CmdImport_Click);
+  connect(Command1, &QPushButton::clicked, this, &FrmImpSal::unload);
+
+  // Load step.
+  LabSalAdd->clear();
+  LabSalIgn->clear();
+  LabTot->clear();
+  setSizeTwips(4635, 4275);
+  Centrer_Feuille(this);
+}
+
+void FrmImpSal::Echec() {
+  CmdImport->setEnabled(true);
+  platform::MsgBox(QStringLiteral("Fichier incorrect! Importation échouée!!"), platform::Buttons::Ok,
+                   platform::Icon::Warning, app::AppTitle);
+  ProgressBar1->hide();
+}
+
+void FrmImpSal::CmdImport_Click() {
+  MDI_princ& m = *app::Principal();
+  try {
+    m.cnx.beginTrans();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+    return;
+  }
+  platform::FileRequest demande;
+  demande.title = QStringLiteral("Importer un fichier de salariés");
+  demande.filter = QStringLiteral("Fichiers texte (*.txt);;Tous les fichiers (*.*)");
+  const auto chemin = platform::ui().openFile(demande);
+  if (!chemin) {
+    m.cnx.rollbackTrans();
+    CmdImport->setEnabled(true);
+    return;
+  }
+  CmdImport->setEnabled(false);
+
+  Sablier sablier;
+  ImportSalaries import(m.cnx, m.rs_emp, m.rs_sal);
+  import.surEmployeurAjoute = [&m](const EmployeurFichier& e) {
+    platform::MsgBox(QStringLiteral("Employeur: ") + e.numEmp + QStringLiteral("\r\n") + e.raisSoc +
+                         QStringLiteral("\r\najouté."),
+                     platform::Buttons::Ok, platform::Icon::Information, app::AppTitle);
+    if (!m.rs_annee.empty()) m.item(QStringLiteral("wdas"))->setEnabled(true);
+  };
+  import.surDebutLignes = [this, &sablier] {
+    sablier.montrer();
+    ProgressBar1->setMaximum(5);
+    ProgressBar1->setValue(1);
+    ProgressBar1->show();
+  };
+  import.surLigne = [this] {
+    if (ProgressBar1->value() == ProgressBar1->maximum()) ProgressBar1->setValue(0);
+    ProgressBar1->setValue(ProgressBar1->value() + 1);
+  };
+
+  const QAction* wdas = m.item(QStringLiteral("wdas"));
+  const bool wdasAvant = wdas && wdas->isEnabled();
+  ResultatImportSalaries r = import.importer(*chemin);
+  if (r.issue == ResultatImportSalaries::Issue::Succes) {
+    try {
+      m.cnx.commitTrans();
+    } catch (const std::exception& e) {
+      r.issue = ResultatImportSalaries::Issue::FichierIncorrect;
+      r.detail = QString::fromUtf8(e.what());
+    }
+  }
+  if (r.issue != ResultatImportSalaries::Issue::Succes) {
+    // Nothing of this file stays: the new employer goes too, and the shared
+    // recordsets drop the rows that were rolled back.
+    m.cnx.rollbackTrans();
+    try {
+      m.rs_emp.requery();
+      m.rs_sal.requery();
+    } catch (const std::exception&) {
+    }
+    if (r.employeurAjoute && wdas) m.item(QStringLiteral("wdas"))->setEnabled(wdasAvant);
+    Echec();
+    return;
+  }
+  LabSalAdd->setText(QString::number(r.ajoutes));
+  LabSalIgn->setText(QString::number(r.ignores));
+  LabTot->setText(QString::number(r.total()));
+  platform::MsgBox(QStringLiteral("Lecture Du Fichier Effectuée Avec Succès !  Résultat Affiché !"),
+                   platform::Buttons::Ok, platform::Icon::Information, app::AppTitle);
+  try {
+    m.rs_sal.requery();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+  ProgressBar1->hide();
+  CmdImport->setEnabled(true);
+}

@@ -1,0 +1,450 @@
+#include "registers/frmsalarie.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/main1.h"
+#include "app/mdi_princ.h"
+#include "platform/data_grid.h"
+#include "platform/database.h"
+#include "platform/mask_ed_box.h"
+#include "platform/ui_service.h"
+#include "platform/vb_values.h"
+#include "registers/frm_add_sal.h"
+#include "registers/frm_mod_sal.h"
+
+namespace vb = platform::vb;
+
+namespace {
+
+const QString kPasDeNationalite = QStringLiteral("Veuillez importer la table nationalité en premier");
+const QString kSansTelephone = QStringLiteral("0000000000");
+const QString kSansCompte = QStringLiteral("00000000000000000000");
+
+template <typename W>
+W* placer(W* w, const QString& name, int left, int top, int width, int height) {
+  if (!name.isEmpty()) w->setObjectName(name);
+  w->setGeometry(platform::twipsToPixels(left), platform::twipsToPixels(top), platform::twipsToPixels(width),
+                 platform::twipsToPixels(height));
+  return w;
+}
+
+// The text a bound label shows for a field value.
+QString texteChamp(const QVariant& v) {
+  if (vb::isNull(v)) return {};
+  if (v.typeId() == QMetaType::QDate) return vb::FormatDate(v.toDate());
+  if (v.typeId() == QMetaType::Double) return vb::CStr(v.toDouble());
+  return v.toString();
+}
+
+MDI_princ& principal() { return *app::Principal(); }
+
+}  // namespace
+
+frmsalarie::frmsalarie(QWidget* parent) : platform::Form(parent) {
+  setObjectName(QStringLiteral("frmsalarie"));
+  setWindowTitle(QStringLiteral("Table salariés"));
+  setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  MDI_princ& m = principal();
+
+  // Search.
+  auto* recherche = placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("FrameRecherche"), 120,
+                           60, 4800, 900);
+  OptionNom = placer(new QRadioButton(QStringLiteral("Nom"), recherche), QStringLiteral("OptionNom"), 120, 240, 900,
+                     255);
+  OptionNom->setChecked(true);
+  Optionnum_salarie = placer(new QRadioButton(QStringLiteral("N° SS"), recherche), QStringLiteral("Optionnum_salarie"),
+                             120, 540, 900, 255);
+  cherchedit = placer(new QLineEdit(recherche), QStringLiteral("cherchedit"), 1080, 300, 1600, 315);
+  cherchedit->setMaxLength(15);
+  Cmdchr = placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Cmdchr"), 2760, 270, 900,
+                  375);
+  cmdend = placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 3720, 270, 960,
+                  375);
+
+  // Buttons.
+  auto* boutons = placer(new QGroupBox(this), QStringLiteral("FrameBoutons"), 5040, 60, 4080, 900);
+  cmdajt = placer(new QPushButton(QStringLiteral("Ajouter"), boutons), QStringLiteral("cmdajt"), 120, 270, 900, 375);
+  cmdmodif = placer(new QPushButton(QStringLiteral("Modifier"), boutons), QStringLiteral("cmdmodif"), 1080, 270, 900,
+                    375);
+  cmdsup = placer(new QPushButton(QStringLiteral("Supprimer"), boutons), QStringLiteral("cmdsup"), 2040, 270, 900, 375);
+  cmdclose = placer(new QPushButton(QStringLiteral("Fermer"), boutons), QStringLiteral("cmdclose"), 3000, 270, 900,
+                    375);
+
+  // List.
+  FrameListe = placer(new QGroupBox(QStringLiteral("Liste Salariés"), this), QStringLiteral("FrameListe"), 120, 1020,
+                      9000, 2700);
+  DataGrid1 = placer(new platform::DataGrid(FrameListe), QStringLiteral("DataGrid1"), 120, 240, 8760, 2340);
+
+  // Detail panel: three columns of captions and value labels.
+  auto* detail =
+      placer(new QGroupBox(QStringLiteral("Détail"), this), QStringLiteral("FrameDetail"), 120, 3780, 9000, 2160);
+  struct Ligne {
+    QLabel** label;
+    const char* nom;
+    const char* legende;
+  };
+  const Ligne lignes[] = {
+      {&lab1, "lab1", "Nom:"},
+      {&lab2, "lab2", "Prénom:"},
+      {&lab3, "lab3", "S. F:"},
+      {&Lab14, "Lab14", "Sexe:"},
+      {&Lab13, "Lab13", "Nationalité:"},
+      {&lab4, "lab4", "Profession:"},
+      {&lab5, "lab5", "Date  Naissance:"},
+      {&lab6, "lab6", "Lieu de naissance:"},
+      {&lab7, "lab7", "Adresse:"},
+      {&lab8, "lab8", "Ville:"},
+      {&lab9, "lab9", "Code postal:"},
+      {&lab10, "lab10", "Compte CCP:"},
+      {&lab11, "lab11", "Compte bancaire:"},
+      {&Lab15, "Lab15", "N° Téléphone:"},
+      {&Lab16, "Lab16", "N° Carte ident Nle:"},
+      {&Lab17, "Lab17", "E-mail:"},
+  };
+  for (int i = 0; i < int(std::size(lignes)); ++i) {
+    const int colonne = i / 6, rang = i % 6;
+    const int gauche = 120 + colonne * 2960, haut = 270 + rang * 300;
+    placer(new QLabel(QString::fromUtf8(lignes[i].legende), detail), QString(), gauche, haut, 1260, 255);
+    *lignes[i].label =
+        placer(new QLabel(detail), QString::fromLatin1(lignes[i].nom), gauche + 1290, haut, 1620, 255);
+    (*lignes[i].label)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  }
+
+  connect(Cmdchr, &QPushButton::clicked, this, &frmsalarie::Cmdchr_Click);
+  connect(cmdend, &QPushButton::clicked, this, &frmsalarie::cmdend_Click);
+  connect(cmdajt, &QPushButton::clicked, this, &frmsalarie::cmdajt_Click);
+  connect(cmdmodif, &QPushButton::clicked, this, &frmsalarie::cmdmodif_Click);
+  connect(cmdsup, &QPushButton::clicked, this, &frmsalarie::cmdsup_Click);
+  connect(cmdclose, &QPushButton::clicked, this, &frmsalarie::unload);
+  connect(OptionNom, &QRadioButton::clicked, this, &frmsalarie::Option_Click);
+  connect(Optionnum_salarie, &QRadioButton::clicked, this, &frmsalarie::Option_Click);
+  connect(DataGrid1, &platform::DataGrid::rowColChange, this, &frmsalarie::DataGrid1_RowColChange);
+  connect(DataGrid1, &platform::DataGrid::dblClick, this, &frmsalarie::DataGrid1_DblClick);
+  connect(DataGrid1, &platform::DataGrid::headClick, this, &frmsalarie::DataGrid1_HeadClick);
+  // The grid forgets hidden columns when its recordset is reopened: hide the
+  // counter again each time.
+  connect(DataGrid1->model(), &QAbstractItemModel::modelReset, this, &frmsalarie::AppliquerColonnes);
+
+  // Load step.
+  Lier_Details();
+  DataGrid1->setDataSource(&m.rs_sal);
+  DataGrid1->refresh();
+  setMdiChild(true);
+  setSizeTwips(9310, 6410);
+  Centrer_Feuille(this);
+  try {
+    if (m.rs_sal.empty()) {
+      cmdmodif->setEnabled(false);
+      cmdsup->setEnabled(false);
+    }
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+  base_ = requeteTousSalaries();
+  m.item(QStringLiteral("wsal"))->setEnabled(false);
+  const struct {
+    int position;
+    const char* legende;
+  } legendes[] = {{0, "N° SS"},          {5, "Date de naissance"}, {6, "Lieu de naissance"},
+                  {8, "Profession"},     {10, "Code postal"},      {13, "N° de compte CCP"},
+                  {14, "N° de compte bancaire"}, {16, "Agence bancaire"}};
+  for (const auto& l : legendes) DataGrid1->setColumnCaption(l.position, QString::fromUtf8(l.legende));
+  AppliquerColonnes();
+  try {
+    if (m.rs_sal.isOpen() && m.rs_sal.absolutePosition() >= 1) m.rs_sal.moveFirst();
+  } catch (const std::exception&) {
+  }
+  DataGrid1_RowColChange();
+}
+
+void frmsalarie::AppliquerColonnes() {
+  if (DataGrid1->columnCount() > 1) DataGrid1->setColumnVisible(1, false);
+}
+
+void frmsalarie::RelierGrille() {
+  DataGrid1->setDataSource(&principal().rs_sal);
+  DataGrid1->refresh();
+  AppliquerColonnes();
+}
+
+void frmsalarie::ActiverModifSup() {
+  cmdmodif->setEnabled(true);
+  cmdsup->setEnabled(true);
+}
+
+void frmsalarie::Lier_Details() {
+  platform::Recordset& rs = principal().rs_sal;
+  if (!detailsLies_) {
+    // The labels follow the current row of rs_sal by themselves.
+    connect(&rs, &platform::Recordset::currentChanged, this, &frmsalarie::AfficherDetails);
+    connect(&rs, &platform::Recordset::rowChanged, this, &frmsalarie::AfficherDetails);
+    connect(&rs, &platform::Recordset::reset, this, &frmsalarie::AfficherDetails);
+    detailsLies_ = true;
+  }
+  AfficherDetails();
+}
+
+void frmsalarie::AfficherDetails() {
+  const std::pair<QLabel*, const char*> lies[] = {
+      {lab1, "nom"},           {lab2, "prenom"},        {lab3, "sf"},          {Lab14, "SEXE"},
+      {lab5, "date_naiss"},    {lab6, "lieu_naiss"},    {lab7, "adresse"},     {lab8, "ville"},
+      {lab9, "c_postal"},      {lab10, "num_cpt_ccp"},  {lab11, "num_cpt_banc"}, {Lab15, "Telephone"},
+      {Lab16, "CinNumber"},    {Lab17, "Email"},
+  };
+  platform::Recordset& rs = principal().rs_sal;
+  bool courant = false;
+  try {
+    courant = rs.isOpen() && !rs.editing() && rs.absolutePosition() >= 1;
+  } catch (const std::exception&) {
+  }
+  for (const auto& [label, champ] : lies) {
+    QString texte;
+    if (courant) {
+      try {
+        if (rs.hasField(QString::fromLatin1(champ))) texte = texteChamp(rs.field(QString::fromLatin1(champ)));
+      } catch (const std::exception&) {
+      }
+    }
+    label->setText(texte);
+  }
+}
+
+void frmsalarie::DataGrid1_RowColChange() {
+  try {
+    MDI_princ& m = principal();
+    platform::Recordset& rs = m.rs_sal;
+    if (!rs.isOpen()) return;
+    const int position = rs.absolutePosition();
+    if (position < 1) return;
+    FrameListe->setTitle(QStringLiteral("Liste Salariés  :  %1   Sur %2").arg(position).arg(rs.recordCount()));
+    positionSauvee_ = position;
+    Lab13->setText(nomNationalite(m.cnx, vb::textOr(rs.field(QStringLiteral("IdNat")))));
+    lab4->setText(nomFonction(m.cnx, vb::textOr(rs.field(QStringLiteral("IdFonction")))));
+  } catch (const std::exception&) {
+    // The row change ends silently.
+  }
+}
+
+void frmsalarie::Option_Click() {
+  Cmdchr->setEnabled(true);
+  cherchedit->setFocus();
+}
+
+void frmsalarie::Cmdchr_Click() {
+  try {
+    MDI_princ& m = principal();
+    if (vb::Trim(cherchedit->text()).isEmpty() || m.rs_sal.empty()) return;
+    cmdend->setEnabled(true);
+    const CritereSalarie critere = OptionNom->isChecked()           ? CritereSalarie::Nom
+                                   : Optionnum_salarie->isChecked() ? CritereSalarie::Numero
+                                                                    : CritereSalarie::Aucun;
+    if (critere == CritereSalarie::Aucun) {
+      Lier_Details();
+      return;
+    }
+    base_ = requeteRechercheSalaries(critere, cherchedit->text());
+    m.rs_sal.open(base_.sql, m.cnx, base_.params);
+    RelierGrille();
+    Lier_Details();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void frmsalarie::cmdend_Click() {
+  try {
+    MDI_princ& m = principal();
+    base_ = requeteTousSalaries();
+    m.rs_sal.open(base_.sql, m.cnx, base_.params);
+    RelierGrille();
+    Lier_Details();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void frmsalarie::DataGrid1_HeadClick(const QString& field) {
+  try {
+    trierSalaries(principal().rs_sal, base_, field);
+    RelierGrille();
+    Lier_Details();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void frmsalarie::cmdajt_Click() {
+  try {
+    MDI_princ& m = principal();
+    auto* f = m.obtenir<frm_add_sal>(QStringLiteral("frm_add_sal"));
+    f->PreparerAjout();
+    if (m.rs_nat.empty()) {
+      platform::MsgBox(kPasDeNationalite, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
+      return;
+    }
+    f->ChargerNationalites(m.cnx, m.rs_nat);
+    platform::ui().showModal(f);
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void frmsalarie::cmdmodif_Click() { ModifierCourant(true); }
+
+void frmsalarie::DataGrid1_DblClick() { ModifierCourant(false); }
+
+// "Modifier" and the double-click: fill the modification window from the
+// current row and show it; only "Modifier" comes back to the saved position.
+void frmsalarie::ModifierCourant(bool revenir) {
+  MDI_princ& m = principal();
+  try {
+    if (!m.rs_sal.isOpen() || m.rs_sal.absolutePosition() < 1) return;
+  } catch (const std::exception&) {
+    return;
+  }
+  // Loaded afresh for each opening.
+  if (platform::Form* ancienne = m.fenetre(QStringLiteral("frm_mod_sal"))) ancienne->unload();
+  frm_mod_sal* f = nullptr;
+  try {
+    f = m.obtenir<frm_mod_sal>(QStringLiteral("frm_mod_sal"));
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+    return;
+  }
+  Remplir_Modification();
+  AncienNumSS.clear();
+  platform::ui().showModal(f);
+  if (!revenir) return;
+  try {
+    m.rs_sal.setAbsolutePosition(positionSauvee_);
+    DataGrid1_RowColChange();
+  } catch (const std::exception&) {
+  }
+}
+
+void frmsalarie::Remplir_Modification() {
+  MDI_princ& m = principal();
+  auto* f = qobject_cast<frm_mod_sal*>(m.fenetre(QStringLiteral("frm_mod_sal")));
+  if (!f) return;
+  try {
+    platform::Recordset& rs = m.rs_sal;
+    auto champ = [&rs](const char* nom) { return rs.field(QString::fromLatin1(nom)); };
+    auto tel = [](const QVariant& v) { return vb::textOr(v); };
+
+    f->LblCpt_z->setText(tel(champ("cpt_z")));
+    const QVariant num = champ("Num_Salarie");
+    if (vb::isNull(num)) {
+      f->num_salmask->setText(QString());
+      f->clemask->setText(QString());
+    } else {
+      const QString t = vb::Trim(num.toString());
+      QString numero = vb::Left(t, std::max<int>(0, int(t.size()) - 2));
+      f->num_salmask->setText(Completer_Espaces(numero));
+      f->clemask->setText(vb::Right(t, 2));
+    }
+    f->nomedit->setText(vb::Trim(tel(champ("nom"))));
+    f->prenomedit->setText(vb::Trim(tel(champ("prenom"))));
+    const QVariant sf = champ("sf");
+    f->sfedit->setCurrentIndex(vb::isNull(sf) ? -1 : f->sfedit->findText(vb::Trim(sf.toString())));
+    const std::pair<QLineEdit*, const char*> parents[] = {
+        {f->PrenomPere, "PrenomPere"}, {f->NomMere, "NomMere"}, {f->PrenomMere, "PrenomMere"}};
+    for (const auto& [boite, colonne] : parents) {
+      const QVariant v = champ(colonne);
+      if (!vb::isNull(v)) boite->setText(vb::Trim(v.toString()));
+    }
+    for (const auto& [boite, colonne] :
+         {std::pair<platform::MaskEdBox*, const char*>{f->MskNin, "NIN"}, {f->MskNumActeNaiss, "NumActeNaiss"}}) {
+      const QString v = tel(champ(colonne));
+      if (!vb::Trim(v).isEmpty()) boite->setText(v);
+    }
+    const QVariant date = champ("date_naiss");
+    f->MskDate->setText(vb::isNull(date) ? QStringLiteral("__/__/____") : texteChamp(date));
+    const QString telephone = vb::Trim(tel(champ("Telephone")));
+    f->MskNTel->setText(telephone.isEmpty() ? kSansTelephone : Completer_Zeros(telephone, 10));
+    f->TxtPIN->setText(tel(champ("CinNumber")));
+    f->TxtEmail->setText(tel(champ("Email")));
+    f->adredit->setPlainText(tel(champ("adresse")));
+    f->num_cpt_ccpedit->setText(tel(champ("num_cpt_ccp")));
+    f->villeEdit->setText(tel(champ("ville")));
+    f->c_postalEdit->setText(tel(champ("c_postal")));
+    const QString banque = vb::Trim(tel(champ("num_cpt_banc")));
+    f->num_cpt_bancedit->setText(banque.isEmpty() ? kSansCompte : Completer_Zeros(banque, 20));
+    const QString fonction = vb::Trim(tel(champ("IdFonction")));
+    if (!fonction.isEmpty() && fonction != QLatin1String("0000")) f->ChoisirFonction(fonction);
+    f->presumeCheck->setChecked(tel(champ("presume")) == QLatin1String("O"));
+    f->CmbSexe->setCurrentIndex(tel(champ("SEXE")) == QLatin1String("F") ? 1 : 0);
+
+    // The nationality, last.
+    if (m.rs_nat.empty()) {
+      platform::MsgBox(kPasDeNationalite, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
+      return;
+    }
+    f->ChargerNationalites(m.cnx, m.rs_nat);
+    f->etrangerCheck->setChecked(false);
+    if (f->CmbNationalite->count() > kNationaliteNationale) f->CmbNationalite->setCurrentIndex(kNationaliteNationale);
+    f->CmbNationalite->setEnabled(false);
+    if (tel(champ("etranger")) == QLatin1String("O")) {
+      f->etrangerCheck->setChecked(true);  // runs the window's foreigner rule
+      f->CmbNationalite->setEnabled(true);
+      f->ChoisirNationalite(tel(champ("IdNat")));
+    }
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void frmsalarie::cmdsup_Click() {
+  try {
+    MDI_princ& m = principal();
+    platform::Recordset& rs = m.rs_sal;
+    if (!rs.isOpen() || rs.absolutePosition() < 1) return;
+    if (platform::MsgBox(QStringLiteral("Confirmer la Suppression?"), platform::Buttons::YesNo, platform::Icon::None,
+                         QStringLiteral("Confirmation"), 1) != platform::Answer::Yes)
+      return;
+    if (salarieDansLignesDas(m.cnx, vb::textOr(rs.field(QStringLiteral("Num_Salarie"))),
+                             rs.field(QStringLiteral("cpt_z")).toInt())) {
+      platform::MsgBox(
+          QStringLiteral("Il Existe Une ou Plusieurs Lignes DAS pour ce Salarié, Supprimez Les d'abord"),
+          platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
+      return;
+    }
+    rs.deleteCurrent();
+    if (rs.empty()) {
+      cmdmodif->setEnabled(false);
+      cmdsup->setEnabled(false);
+    }
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void frmsalarie::onUnload() {
+  MDI_princ* m = app::Principal();
+  if (!m) return;
+  try {
+    // The next window that reads rs_sal finds every employee in table order.
+    m->rs_sal.open(QStringLiteral("select * from salarie"), m->cnx);
+  } catch (const std::exception&) {
+  }
+  if (QAction* a = m->item(QStringLiteral("wsal"))) a->setEnabled(true);
+}
+
+void AfficherListeSalaries() {
+  MDI_princ& m = principal();
+  auto* f = m.obtenir<frmsalarie>(QStringLiteral("frmsalarie"));
+  if (m.rs_sal.empty()) {
+    f->cmdmodif->setEnabled(false);
+    f->cmdsup->setEnabled(false);
+  }
+  f->cmdend->setEnabled(false);
+  m.afficherEnfant(f);
+}
