@@ -14,6 +14,12 @@ namespace {
 
 QFont toQFont(const Font& f) {
   QFont font(f.family);
+  // Where the family is missing, fall back on a font of the same kind: the
+  // line printer's columns need a fixed pitch.
+  if (f.family.contains(QStringLiteral("Courier"), Qt::CaseInsensitive))
+    font.setStyleHint(QFont::TypeWriter);
+  else
+    font.setStyleHint(QFont::SansSerif);
   font.setPointSizeF(f.pointSize > 0 ? f.pointSize : 10);
   font.setBold(f.bold);
   font.setItalic(f.italic);

@@ -2,6 +2,10 @@
 // rendering of a model into a PDF file read back with pdftotext.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -168,6 +172,19 @@ TEST(PageModel, LinePrinterOutputRendersInLandscapeToo) {
   EXPECT_TRUE(text.contains(QStringLiteral("LISTE DES ERREURS"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Erreur : Nom incorrect"))) << text.toStdString();
   EXPECT_LT(text.indexOf(QStringLiteral("LISTE")), text.indexOf(QStringLiteral("Erreur")));
+}
+
+TEST(PageModel, PreviewOpensWithoutWaitingAndDeletesItselfWhenClosed) {
+  pp::Document doc;
+  doc.title = QStringLiteral("Lignes DAS");
+  doc.newPage().add(pp::Text{0, 0, QStringLiteral("DAS VELMORANT"), {}});
+  QPointer<QPrintPreviewDialog> preview = pp::openPreview(doc);
+  ASSERT_TRUE(preview);
+  EXPECT_TRUE(preview->isVisible());
+  EXPECT_EQ(preview->windowTitle(), QStringLiteral("Lignes DAS"));
+  preview->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(preview);
 }
 
 }  // namespace
