@@ -1,0 +1,434 @@
+// The start-up on databases of every age, the reference files, the menu's
+// initial state and the closing of the main window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QMdiArea>
+#include <QMenu>
+
+#include "app/install.h"
+#include "app/main1.h"
+#include "app/mdi_princ.h"
+#include "app/schema.h"
+#include "platform/database.h"
+#include "platform/vb_error.h"
+#include "platform/vb_values.h"
+#include "support/scripted_ui.h"
+#include "support/started_app.h"
+#include "support/temp_install.h"
+
+using app::FinDemarrage;
+using testing_support::ScopedUi;
+using testing_support::TempInstall;
+
+namespace {
+
+struct Start {
+  FinDemarrage fin;
+  QStringList messages;
+  bool ended;
+};
+
+// One start of the program on the installation folder, as a user would run it.
+Start startOnce(const QString& folder, std::function<void(MDI_princ&)> inspect = {}) {
+  ScopedUi s;
+  app::setInstallFolder(folder);
+  MDI_princ m;
+  Start r{m.Charger(), {}, false};
+  r.messages = s.ui.texts();
+  r.ended = s.ui.programEnded();
+  if (inspect) inspect(m);
+  app::setInstallFolder(QString());
+  return r;
+}
+
+int count(const TempInstall& t, const QString& table) {
+  platform::Connection c;
+  c.open(t.dbPath());
+  return c.tableExists(table) ? c.scalar("select count(*) from " + table).toInt() : -1;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+TEST(StartupTest, DeliveredDatabaseNeedsTenStarts) {
+  TempInstall t;
+  const QStringList expected = {
+      "tables EnteteCI et Detail_Ci crées, Veuillez relancer une seconde fois l'application, SVP",
+      "table Période crée, Veuillez relancer une seconde fois l'application, SVP",
+      "tables Entete Dac et Ligne_Dac crées, Veuillez relancer une seconde fois l'application, SVP",
+      "table Nationalité crée, Veuillez relancer une seconde fois l'application, SVP",
+      "table Banque crée, Veuillez relancer une seconde fois l'application, SVP",
+      "table communes crée, Veuillez relancer une seconde fois l'application, SVP",
+      "tables Control fichier crée, Veuillez relancer une seconde fois l'application, SVP",
+      "table Wilaya crée, Veuillez relancer une seconde fois l'application, SVP",
+      "table Métiers du ZUNK crée, Veuillez relancer une seconde fois l'application, SVP",
+  };
+  for (int i = 0; i < 9; ++i) {
+    Start s = startOnce(t.path());
+    EXPECT_EQ(s.fin, FinDemarrage::ProgrammeFini) << i;
+    EXPECT_TRUE(s.ended);
+    EXPECT_EQ(s.messages, QStringList{expected[i]}) << "start " << i + 1;
+    // The sixth start fills the banks, the seventh the communes, the ninth the wilayas.
+    if (i + 1 == 6) EXPECT_EQ(count(t, "Banque"), 6);
+    if (i + 1 == 7) EXPECT_EQ(count(t, "Commune"), 16);
+    if (i + 1 == 9) EXPECT_EQ(count(t, "Wilaya"), 10);
+  }
+  EXPECT_EQ(count(t, "Metiers_ZUNK"), 0);
+  Start tenth = startOnce(t.path(), [](MDI_princ& m) {
+    EXPECT_TRUE(m.rs_Metiers_ZUNK.isOpen());
+    EXPECT_FALSE(m.item("wdas")->isEnabled());  // no campaign year, no employer
+    EXPECT_EQ(FeuillePrincipale, &m);
+    EXPECT_TRUE(m.cmd && !m.cmd->ActiveConnection);
+  });
+  EXPECT_EQ(tenth.fin, FinDemarrage::Complet);
+  EXPECT_TRUE(tenth.messages.isEmpty());
+  EXPECT_EQ(count(t, "Metiers_ZUNK"), 12);
+  EXPECT_EQ(startOnce(t.path()).fin, FinDemarrage::Complet);
+}
+
+// A database whose salarie table has its first n columns of the current 29.
+class MigrationTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(MigrationTest, BringsTheEmployeeTableTo29Columns) {
+  const int n = GetParam();
+  TempInstall t;
+  QStringList all;
+  {
+    platform::Connection c;
+    c.open(t.dbPath());
+    all = c.columnNames("salarie");
+    ASSERT_EQ(all.size(), 29);
+    c.execute("drop table salarie");
+    QStringList cols;
+    for (int i = 0; i < n; ++i) cols << all[i] + (i < 2 ? " char(12) not null" : " char(40)");
+    c.execute("create table salarie (" + cols.join(',') + ")");
+    c.execute("drop table ligne_das");
+    c.execute("create table ligne_das (num_salarie char(12), cpt_z Integer, num_emp char(8), annee Integer, "
+              "type_das Integer, sal_annuel double, nbj_travail Integer, type_dure char(1), date_es Date, "
+              "type_date_es char(1))");
+  }
+  Start s = startOnce(t.path(), [&](MDI_princ& m) {
+    if (n != 23) EXPECT_EQ(m.rs_sal.fieldNames(), all);
+  });
+  platform::Connection c;
+  c.open(t.dbPath());
+  if (n == 23) {
+    EXPECT_EQ(s.messages, QStringList{"Format fichier incorrecte !"});
+    EXPECT_TRUE(s.ended);
+    EXPECT_EQ(c.columnNames("salarie").size(), 23);
+    EXPECT_EQ(c.columnNames("ligne_das").size(), 10);  // stopped before the lines
+  } else {
+    EXPECT_EQ(c.columnNames("salarie"), all);
+    EXPECT_EQ(c.columnNames("ligne_das").mid(10), QStringList({"Confirme", "MotifDuree"}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ColumnCounts, MigrationTest, ::testing::Values(17, 18, 22, 28, 29, 23));
+
+TEST(StartupTest, UnreadableDatabaseEndsWithItsMessage) {
+  TempInstall t;
+  writeFile(t.dbPath(), QByteArray(2048, 'x'));
+  Start s = startOnce(t.path());
+  EXPECT_EQ(s.fin, FinDemarrage::ProgrammeFini);
+  EXPECT_EQ(s.messages, QStringList{"Source de données inaccéssible ou introuvable"});
+  QFile::remove(t.dbPath());
+  EXPECT_EQ(startOnce(t.path()).messages, QStringList{"Source de données inaccéssible ou introuvable"});
+  EXPECT_FALSE(QFile::exists(t.dbPath()));  // nothing created in its place
+}
+
+TEST(StartupTest, MissingInstalledTableStopsWithTheErrorDescription) {
+  TempInstall t;
+  testing_support::createAllTables(t.dbPath());
+  {
+    platform::Connection c;
+    c.open(t.dbPath());
+    c.execute("drop table employeur");
+  }
+  Start s = startOnce(t.path());
+  EXPECT_EQ(s.fin, FinDemarrage::ProgrammeFini);
+  ASSERT_EQ(s.messages.size(), 1);
+  EXPECT_TRUE(s.messages[0].contains("employeur")) << s.messages[0].toStdString();
+}
+
+TEST(StartupTest, OnlyTheMissingTableOfAPairIsCreated) {
+  TempInstall t;
+  testing_support::createAllTables(t.dbPath());
+  {
+    platform::Connection c;
+    c.open(t.dbPath());
+    c.execute("insert into Entete_CI (N_Identifiant) values ('123456780000000001')");
+    c.execute("drop table Detail_CI");
+  }
+  Start s = startOnce(t.path());
+  EXPECT_EQ(s.messages.value(0), "tables EnteteCI et Detail_Ci crées, Veuillez relancer une seconde fois l'application, SVP");
+  EXPECT_EQ(count(t, "Entete_CI"), 1);
+  EXPECT_EQ(count(t, "Detail_CI"), 0);
+}
+
+class ReferenceStartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::createAllTables(t.dbPath());
+    platform::Connection c;
+    c.open(t.dbPath());
+    c.execute("drop table CtrlFile");  // shows whether step 15 ran
+  }
+  TempInstall t;
+};
+
+TEST_F(ReferenceStartTest, MissingCommunesFileEndsTheStartUpButShowsTheWindow) {
+  QFile::remove(t.file("Communes.txt"));
+  Start s = startOnce(t.path(), [](MDI_princ& m) {
+    EXPECT_TRUE(m.rs_Commune.isOpen());
+    EXPECT_TRUE(m.rs_Commune.empty());
+    EXPECT_FALSE(m.rs_Wilaya.isOpen());
+    EXPECT_FALSE(m.rs_Metiers_ZUNK.isOpen());
+  });
+  EXPECT_EQ(s.fin, FinDemarrage::Interrompu);
+  EXPECT_FALSE(s.ended);
+  EXPECT_EQ(s.messages, QStringList{"Fichier Communes Inexistant! Veuillez réinstaller l'application DAS SVP!!"});
+  EXPECT_EQ(count(t, "CtrlFile"), -1);
+  EXPECT_EQ(count(t, "Banque"), 6);
+}
+
+TEST_F(ReferenceStartTest, FailingBankLoadRollsBackAndSaysWhy) {
+  // Two blank lines: the second repeats the blank code.
+  writeFile(t.file("Banques.txt"), "001BNA       BANQUE UNE\r\n\r\n\r\nEnd\r\n");
+  Start s = startOnce(t.path(), [](MDI_princ& m) { EXPECT_FALSE(m.rs_Commune.isOpen()); });
+  EXPECT_EQ(s.fin, FinDemarrage::Interrompu);
+  ASSERT_EQ(s.messages.size(), 1);
+  EXPECT_TRUE(s.messages[0].contains("doublons"));
+  EXPECT_EQ(count(t, "Banque"), 0);
+  // One blank line stores a bank of blanks.
+  writeFile(t.file("Banques.txt"), "001BNA       BANQUE UNE\r\n\r\nEnd\r\n");
+  startOnce(t.path());
+  platform::Connection c;
+  c.open(t.dbPath());
+  EXPECT_EQ(c.scalar("select count(*) from Banque where Code='   ' and Abreviat=? ", {QString(10, ' ')}).toInt(), 1);
+  EXPECT_EQ(c.scalar("select Abreviat from Banque where Code='001'").toString(), "BNA       ");
+}
+
+TEST_F(ReferenceStartTest, CommunesFileRules) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    int rows;
+    bool failed;
+  } cases[] = {
+      {"blank line skipped", "0101  ADRAR  \r\n\r\n0102TAMEST\r\nEnd\r\n", 2, false},
+      {"no End: last line not loaded", "0101ADRAR\r\n   \r\n0102TAMEST\r\n", 1, false},
+      {"LF endings", "0101ADRAR\n0102TAMEST\nEnd\n", 2, false},
+      {"short line", "01\r\n0102TAMEST\r\nEnd\r\n", 2, false},
+      {"byte outside the code page", "0101AD\x81RAR\r\nEnd\r\n", 0, true},
+  };
+  for (const auto& c : cases) {
+    TempInstall fresh;
+    testing_support::createAllTables(fresh.dbPath());
+    writeFile(fresh.file("Communes.txt"), c.bytes);
+    Start s = startOnce(fresh.path());
+    EXPECT_EQ(count(fresh, "Commune"), c.rows) << c.name;
+    EXPECT_EQ(s.fin == FinDemarrage::Interrompu, c.failed) << c.name;
+  }
+  TempInstall fresh;
+  testing_support::createAllTables(fresh.dbPath());
+  writeFile(fresh.file("Communes.txt"), "0101  ADRAR  \r\n\r\n0102TAMEST\r\nEnd\r\n");
+  startOnce(fresh.path());
+  platform::Connection c;
+  c.open(fresh.dbPath());
+  EXPECT_EQ(c.scalar("select Libelle from Commune where Code='0101'").toString(), "ADRAR");
+  // An empty file: the communes message, as for a missing one.
+  TempInstall empty;
+  testing_support::createAllTables(empty.dbPath());
+  writeFile(empty.file("Communes.txt"), "");
+  EXPECT_EQ(startOnce(empty.path()).messages,
+            QStringList{"Fichier Communes Inexistant! Veuillez réinstaller l'application DAS SVP!!"});
+}
+
+TEST_F(ReferenceStartTest, TradesRuleAt2144And2145Rows) {
+  QByteArray file;
+  for (int i = 1; i <= 2200; ++i) file += QString("%1METIER %2\r\n").arg(i, 4, 10, QChar('0')).arg(i).toLatin1();
+  file += "End\r\n";
+  writeFile(t.file("Liste_Metiers_ZUNK.txt"), file);
+  {
+    platform::Connection c;
+    c.open(t.dbPath());
+    c.execute("create table CtrlFile (x char(1))");
+    c.beginTrans();
+    for (int i = 1; i <= 2144; ++i)
+      c.execute("insert into Metiers_ZUNK values (?, 'M')", {QString("%1").arg(i, 4, 10, QChar('0'))});
+    c.commitTrans();
+  }
+  EXPECT_EQ(startOnce(t.path()).fin, FinDemarrage::Complet);
+  EXPECT_EQ(count(t, "Metiers_ZUNK"), 2200);
+  EXPECT_EQ(startOnce(t.path()).fin, FinDemarrage::Complet);
+  EXPECT_EQ(count(t, "Metiers_ZUNK"), 2200);
+  // Above 2144 rows the file is not even opened.
+  QFile::remove(t.file("Liste_Metiers_ZUNK.txt"));
+  Start s = startOnce(t.path());
+  EXPECT_EQ(s.fin, FinDemarrage::Complet);
+  EXPECT_TRUE(s.messages.isEmpty());
+}
+
+TEST(MainWindowTest, CaptionMenuAndDasSwitch) {
+  EXPECT_EQ(app::LegendePrincipale(1, 0, 50), "DAS VELMORANT 1.0.50   ");
+  testing_support::StartedApp a;
+  MDI_princ& m = a.main();
+  EXPECT_TRUE(m.windowTitle().startsWith("DAS VELMORANT "));
+  EXPECT_TRUE(m.windowTitle().endsWith("   "));
+  struct Item {
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    bool visible;
+    bool enabled;
+  } items[] = {
+      {"wannee", "Table Campagne", "Ctrl+P", true, true},
+      {"wImp", "Table employeur", "Ctrl+E", true, true},
+      {"wsal", "Table Salarié", "Ctrl+S", true, true},
+      {"wbnq", "Table Banque", "Ctrl+B", true, true},
+      {"wPeriode", "Table Periode", "", true, false},
+      {"wImpFichSal", "Fichier Salariés", "Ctrl+R", false, true},
+      {"wImpTabNat", "Fichier nationalité", "", true, true},
+      {"wImpDas", "Fichier salarié", "Ctrl+L", true, true},
+      {"wquit", "Quitter", "Ctrl+Q", true, true},
+      {"wdas", "Traitement des DAS", "Ctrl+T", true, false},
+      {"wTransfLgDas", "Transfert Lignes DAS", "Ctrl+G", true, true},
+      {"wdetail", "Détail Das", "", false, true},
+      {"wTraitCi", "Traitement CI", "Ctrl+I", true, true},
+      {"wdecmentrim", "Déclaration mensuelle ou trimestrielle", "", false, true},
+      {"wTraitDecNom", "Traitement Déclaration Nominative", "", true, true},
+      {"wTransLgDac", "Transfert Ligne Dac", "", true, true},
+      {"wvalidate", "Validation du fichier DAS", "Ctrl+O", true, true},
+      {"wValidListNom", "Validation du Fichier Liste Nominative", "", true, true},
+      {"wValideDac", "Validation de la DAC NOMINATIVE", "", false, true},
+      {"wGen", "Générerateur de clés", "", true, true},
+      {"whelp", "&Aide", "", false, true},
+      {"wman", "Manuel d'utilisation", "", false, true},
+  };
+  for (const auto& i : items) {
+    QAction* a = m.findChild<QAction*>(i.name);
+    ASSERT_TRUE(a) << i.name;
+    EXPECT_EQ(a->text(), QString::fromUtf8(i.caption)) << i.name;
+    EXPECT_EQ(a->shortcut().toString(), i.shortcut) << i.name;
+    EXPECT_EQ(a->isVisible(), i.visible) << i.name;
+    // Qt disables a hidden action (its shortcut must not fire); the design state holds for the visible ones.
+    if (i.visible) EXPECT_EQ(a->isEnabled(), i.enabled) << i.name;
+  }
+  // The transfers refuse while there is no employer, and nothing else changes.
+  m.item("wTransfLgDas")->trigger();
+  m.item("wTransLgDac")->trigger();
+  EXPECT_EQ(a.ui().texts(), QStringList(2, "table employeur vide !!!!, opération non autorisée "));
+  EXPECT_TRUE(m.item("wTransfLgDas")->isEnabled());
+}
+
+// A child window that counts its closing step.
+class Fenetre : public platform::Form {
+ public:
+  explicit Fenetre(QWidget* parent) : Form(parent) { setMdiChild(true); }
+  int* closings = nullptr;
+
+ protected:
+  void onUnload() override { ++*closings; }
+};
+
+TEST(MainWindowTest, ClosingRunsEachChildsClosingStepThenEnds) {
+  testing_support::StartedApp a;
+  int closings = 0;
+  for (const char* name : {"frmsalarie_test", "frmentdas_test"}) {
+    auto* f = new Fenetre(&a.main());
+    a.main().retenir(name, f);
+    f->closings = &closings;
+    a.main().afficherEnfant(f);
+  }
+  EXPECT_EQ(a.main().zone()->subWindowList().size(), 2);
+  a.main().item("wquit")->trigger();
+  EXPECT_EQ(closings, 2);
+  EXPECT_TRUE(a.ui().programEnded());
+}
+
+TEST(SharedRoutinesTest, CentringAndSeparators) {
+  int l = 0, h = 0;
+  Centrer_Calcul(12000, 8000, 4000, 3000, true, l, h);
+  EXPECT_EQ(l, 4000);
+  EXPECT_EQ(h, 2500);
+  Centrer_Calcul(12000, 8000, 4000, 3000, false, l, h);
+  EXPECT_EQ(h, 3515);
+  Centrer_Calcul(3000, 2000, 4000, 3000, true, l, h);
+  EXPECT_EQ(l, -500);  // nothing is clamped
+  platform::vb::setDecimalSeparator(',');
+  Init_Separateur();
+  EXPECT_EQ(SepDecimal, ",");
+  EXPECT_EQ(SepAutre, ".");
+  platform::vb::setDecimalSeparator('.');
+  Init_Separateur();
+  EXPECT_EQ(SepDecimal, ".");
+  EXPECT_EQ(SepAutre, ",");
+  platform::vb::setDecimalSeparator(',');
+}
+
+TEST(SharedRoutinesTest, ErrorBoxShowsTheDescriptionWithOkOnly) {
+  ScopedUi s;
+  Affiche_Erreur(platform::VbError(40002, "Erreur du moteur"));
+  ASSERT_EQ(s.ui.messages.size(), 1);
+  EXPECT_EQ(s.ui.messages[0].text, "Erreur du moteur");
+  EXPECT_EQ(s.ui.messages[0].title, "DECLARATIONS VELMORANT");
+  EXPECT_EQ(s.ui.messages[0].icon, platform::Icon::None);
+  EXPECT_EQ(s.ui.messages[0].buttons, platform::Buttons::Ok);
+}
+
+TEST(SharedRoutinesTest, PeriodBounds) {
+  struct Case {
+    const char* code;
+    const char* debut;
+    const char* fin;
+  } cases[] = {
+      {"2024T1", "01/01/2024", "31/03/2024"}, {"202402", "01/02/2024", "29/02/2024"},
+      {"202302", "01/02/2023", "28/02/2023"}, {"202403", "01/03/2024", "31/03/2024"},
+      {"2023T4", "01/10/2023", "31/12/2023"}, {"2023T2", "01/04/2023", "30/06/2023"},
+      {"2023T3", "01/07/2023", "30/09/2023"}, {"202311", "01/11/2023", "30/11/2023"},
+      {"202306", "01/06/2023", "30/06/2023"}, {"2023T2", "01/04/2023", "30/06/2023"},
+      {"ABCD02", "01/02/ABCD", "28/02/ABCD"},
+  };
+  for (const auto& c : cases) {
+    Bornes_Periode(c.code);
+    EXPECT_EQ(DebutPeriode, c.debut) << c.code;
+    EXPECT_EQ(FinPeriode, c.fin) << c.code;
+  }
+  Bornes_Periode("202411");
+  Bornes_Periode("202413");
+  Bornes_Periode("2024T5");
+  EXPECT_EQ(DebutPeriode, "01/11/2024");
+  EXPECT_EQ(FinPeriode, "30/11/2024");
+}
+
+TEST(InstallTest, SetUpLaysOutTheFolderAndNeverOverwrites) {
+  QTemporaryDir home;
+  const QString folder = home.filePath("DAS_VELMORANT");
+  ASSERT_TRUE(app::setUpInstallation(folder));
+  for (const char* f : {"Data/das.db", "Banques.txt", "Communes.txt", "Wilayas.txt", "Liste_Metiers_ZUNK.txt"})
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(f))) << f;
+  EXPECT_TRUE(QDir(folder).exists("expor"));
+  {
+    platform::Connection c;
+    c.open(QDir(folder).filePath("Data/das.db"));
+    EXPECT_EQ(c.columnNames("salarie").size(), 29);
+    EXPECT_EQ(c.columnNames("ligne_das").size(), 12);
+    for (const char* t : {"employeur", "annee", "entete_das"}) EXPECT_TRUE(c.tableExists(t)) << t;
+    c.execute("insert into annee values (2024, 'x')");
+  }
+  writeFile(QDir(folder).filePath("Banques.txt"), "mine");
+  ASSERT_TRUE(app::setUpInstallation(folder));
+  QFile b(QDir(folder).filePath("Banques.txt"));
+  ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(b.readAll(), "mine");
+  platform::Connection c;
+  c.open(QDir(folder).filePath("Data/das.db"));
+  EXPECT_EQ(c.scalar("select count(*) from annee").toInt(), 1);
+}
+
+}  // namespace
