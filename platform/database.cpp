@@ -466,6 +466,9 @@ void Recordset::update() {
     values << toStored(i, buffer_[i]);
   }
   if (mode_ == Mode::Adding) {
+    // The keys are read before the insert: read after it, they would already
+    // hold the new row, which would then be appended a second time.
+    ensureKeys();
     QString sql = cols.isEmpty() ? QStringLiteral("insert into \"%1\" default values").arg(plan_->table)
                                  : QStringLiteral("insert into \"%1\" (%2) values (%3)")
                                        .arg(plan_->table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
