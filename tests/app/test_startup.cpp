@@ -74,9 +74,15 @@ TEST(StartupTest, DeliveredDatabaseNeedsTenStarts) {
     EXPECT_TRUE(s.ended);
     EXPECT_EQ(s.messages, QStringList{expected[i]}) << "start " << i + 1;
     // The sixth start fills the banks, the seventh the communes, the ninth the wilayas.
-    if (i + 1 == 6) EXPECT_EQ(count(t, "Banque"), 6);
-    if (i + 1 == 7) EXPECT_EQ(count(t, "Commune"), 16);
-    if (i + 1 == 9) EXPECT_EQ(count(t, "Wilaya"), 10);
+    if (i + 1 == 6) {
+      EXPECT_EQ(count(t, "Banque"), 6);
+    }
+    if (i + 1 == 7) {
+      EXPECT_EQ(count(t, "Commune"), 16);
+    }
+    if (i + 1 == 9) {
+      EXPECT_EQ(count(t, "Wilaya"), 10);
+    }
   }
   EXPECT_EQ(count(t, "Metiers_ZUNK"), 0);
   Start tenth = startOnce(t.path(), [](MDI_princ& m) {
@@ -113,7 +119,9 @@ TEST_P(MigrationTest, BringsTheEmployeeTableTo29Columns) {
               "type_date_es char(1))");
   }
   Start s = startOnce(t.path(), [&](MDI_princ& m) {
-    if (n != 23) EXPECT_EQ(m.rs_sal.fieldNames(), all);
+    if (n != 23) {
+      EXPECT_EQ(m.rs_sal.fieldNames(), all);
+    }
   });
   platform::Connection c;
   c.open(t.dbPath());
