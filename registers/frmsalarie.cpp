@@ -322,10 +322,14 @@ void frmsalarie::ModifierCourant(bool revenir) {
   }
   Remplir_Modification();
   AncienNumSS.clear();
+  // The save requeries rs_sal while the window is open, which moves the list
+  // (and its saved position) to the first row: come back to the position
+  // the list held when the window opened.
+  const int position = positionSauvee_;
   platform::ui().showModal(f);
   if (!revenir) return;
   try {
-    m.rs_sal.setAbsolutePosition(positionSauvee_);
+    m.rs_sal.setAbsolutePosition(position);
     DataGrid1_RowColChange();
   } catch (const std::exception&) {
   }

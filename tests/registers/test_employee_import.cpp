@@ -1,0 +1,239 @@
+// The employees file import: the fixed columns, the window's counts and
+// messages, the employees already known, and the rollback of a failed file.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "platform/database.h"
+#include "platform/text_file.h"
+#include "registers/employee_import.h"
+#include "registers/frm_imp_sal.h"
+#include "support/started_app.h"
+#include "tests/registers/employee_rows.h"
+
+using testing_support::StartedApp;
+namespace rows = employee_rows;
+
+namespace {
+
+QString donnee(const char* nom) { return QStringLiteral(DAS_TEST_DATA "/") + QString::fromLatin1(nom); }
+
+const QString kEchec = QStringLiteral("Fichier incorrect! Importation échouée!!");
+const QString kSucces = QStringLiteral("Lecture Du Fichier Effectuée Avec Succès !  Résultat Affiché !");
+const QString kMessageEmployeur = QStringLiteral("Employeur: 12345678\r\n") +
+                                  QStringLiteral("SARL BATIMENT DU SUD").leftJustified(40) +
+                                  QStringLiteral("\r\najouté.");
+
+TEST(LigneSalarie, FieldsAreCutTrimmedAndBlankFilled) {
+  const struct {
+    const char* nom;
+    QString ligne;
+    int debut, longueur;
+    QString attendu;
+  } cas[] = {
+      {"au_milieu", QStringLiteral("AB  XY  Z"), 3, 5, QStringLiteral("XY   ")},
+      {"apres_la_fin", QStringLiteral("ABC"), 5, 4, QStringLiteral("    ")},
+      {"a_cheval_sur_la_fin", QStringLiteral("ABC DE"), 4, 10, QStringLiteral("DE        ")},
+      {"tabulation_gardee", QStringLiteral("\tA "), 1, 3, QStringLiteral("\tA ")},
+  };
+  for (const auto& c : cas) EXPECT_EQ(champFixe(c.ligne, c.debut, c.longueur), c.attendu) << c.nom;
+
+  platform::TextReader r;
+  ASSERT_TRUE(r.open(donnee("employees_three_one_known.txt")));
+  r.readLine();
+  const EmployeurFichier e = lireEmployeur(r.readLine());
+  EXPECT_EQ(e.numEmp, QStringLiteral("12345678"));
+  EXPECT_EQ(e.adresse, QStringLiteral("ZONE INDUSTRIELLE OUARGLA").leftJustified(40));
+  r.readLine();
+  const auto s = lireSalarie(r.readLine());
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->numSalarie, QStringLiteral("860222333444"));
+  EXPECT_EQ(s->nom, QStringLiteral("KACI").leftJustified(15));
+  EXPECT_EQ(s->sf, QStringLiteral("C"));
+  EXPECT_EQ(s->dateNaiss, QDate(1986, 2, 1));
+  EXPECT_EQ(s->profes, QStringLiteral("COFFREUR").leftJustified(20));
+  EXPECT_EQ(s->cPostal, QStringLiteral("09000"));
+  EXPECT_EQ(s->presume, QStringLiteral("O"));
+  EXPECT_EQ(s->etranger, QStringLiteral("N"));
+  for (const char* date : {"          ", "31/02/1985", "1985-06-15"})
+    EXPECT_FALSE(lireSalarie(QStringLiteral("850123567812BENALI         AHMED          M") + QString::fromLatin1(date)))
+        << date;
+}
+
+class ImportSalariesTest : public ::testing::Test {
+ protected:
+  FrmImpSal* ouvrir() {
+    app.main().item(QStringLiteral("wImpFichSal"))->trigger();
+    auto* f = qobject_cast<FrmImpSal*>(app.main().fenetre(QStringLiteral("FrmImpSal")));
+    EXPECT_NE(f, nullptr);
+    return f;
+  }
+  void importer(FrmImpSal* f, const QString& chemin) {
+    app.ui().openWith(chemin);
+    f->CmdImport->click();
+  }
+  int salaries() { return rows::nombre(app.cnx(), QStringLiteral("salarie")); }
+  int employeurs() { return rows::nombre(app.cnx(), QStringLiteral("employeur")); }
+  QStringList comptes(FrmImpSal* f) { return {f->LabSalAdd->text(), f->LabSalIgn->text(), f->LabTot->text()}; }
+
+  StartedApp app;
+};
+
+TEST_F(ImportSalariesTest, OpensModallyWithEmptyCounts) {
+  FrmImpSal* f = ouvrir();
+  ASSERT_EQ(app.ui().modalShown.size(), 1);
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("Importation de salariés"));
+  EXPECT_EQ(comptes(f), (QStringList{QString(), QString(), QString()}));
+  f->Command1->click();
+  EXPECT_TRUE(f->isUnloaded());
+}
+
+TEST_F(ImportSalariesTest, AddsTheNewEmployerAndTheUnknownEmployees) {
+  rows::Ligne connu;
+  connu.num = QStringLiteral("860222333444");
+  connu.cpt = 3;
+  connu.nom = QStringLiteral("DEJA LA");
+  rows::ajouter(app.cnx(), connu);
+  app.cnx().execute(QStringLiteral("insert into annee (annee, compagne) values (2025, '2024/2025')"));
+  app.main().rs_annee.requery();
+  app.main().item(QStringLiteral("wdas"))->setEnabled(false);
+
+  FrmImpSal* f = ouvrir();
+  importer(f, donnee("employees_three_one_known.txt"));
+  EXPECT_EQ(app.ui().texts(), (QStringList{kMessageEmployeur, kSucces}));
+  EXPECT_EQ(app.ui().messages.first().icon, platform::Icon::Information);
+  EXPECT_EQ(comptes(f), (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3")}));
+  EXPECT_TRUE(app.main().item(QStringLiteral("wdas"))->isEnabled());
+  EXPECT_TRUE(f->CmdImport->isEnabled());
+  EXPECT_TRUE(f->ProgressBar1->isHidden());
+
+  EXPECT_EQ(employeurs(), 1);
+  EXPECT_EQ(app.cnx().scalar(QStringLiteral("select tel from employeur")).toString(), QString());
+  EXPECT_EQ(salaries(), 3);
+  EXPECT_EQ(app.main().rs_sal.recordCount(), 3);
+  EXPECT_EQ(app.cnx().scalar(QStringLiteral("select nom from salarie where Num_Salarie = '860222333444'")).toString(),
+            QStringLiteral("DEJA LA"));
+  EXPECT_EQ(app.cnx().scalar(QStringLiteral("select count(*) from salarie where cpt_z = 1")).toInt(), 2);
+  EXPECT_EQ(
+      app.cnx().scalar(QStringLiteral("select date_naiss from salarie where Num_Salarie = '870333444555'")).toString(),
+      QStringLiteral("1987-12-31"));
+  EXPECT_TRUE(app.cnx()
+                  .scalar(QStringLiteral("select num_cpt_banc from salarie where Num_Salarie = '870333444555'"))
+                  .isNull());
+
+  // The same file again: the employer is known, every employee is skipped.
+  app.ui().clear();
+  importer(f, donnee("employees_three_one_known.txt"));
+  EXPECT_EQ(app.ui().texts(), QStringList{kSucces});
+  EXPECT_EQ(comptes(f), (QStringList{QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("3")}));
+  EXPECT_EQ(salaries(), 3);
+}
+
+TEST_F(ImportSalariesTest, SkipsKnownNumbersAndTakesShortLines) {
+  rows::Ligne sansNumero;
+  sansNumero.num = QStringLiteral("000000000000");
+  sansNumero.cpt = 4;
+  rows::ajouter(app.cnx(), sansNumero);
+  app.cnx().execute(QStringLiteral("insert into employeur (num_emp, rais_soc) values ('12345678', 'CONNU')"));
+  FrmImpSal* f = ouvrir();
+
+  importer(f, donnee("employees_same_number_twice.txt"));
+  EXPECT_EQ(app.ui().texts(), QStringList{kSucces});
+  EXPECT_EQ(comptes(f), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+  EXPECT_EQ(app.cnx().scalar(QStringLiteral("select rais_soc from employeur")).toString(), QStringLiteral("CONNU"));
+
+  app.ui().clear();
+  importer(f, donnee("employees_short_lines.txt"));
+  EXPECT_EQ(comptes(f), (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")}));
+  EXPECT_EQ(
+      app.cnx().scalar(QStringLiteral("select lieu_naiss from salarie where Num_Salarie = '860222333444'")).toString(),
+      QStringLiteral("BLIDA").leftJustified(40));
+  EXPECT_EQ(app.cnx().scalar(QStringLiteral("select ville from salarie where Num_Salarie = '860222333444'")).toString(),
+            QString(50, QLatin1Char(' ')));
+}
+
+// Files that are refused: nothing written, the counts left as they were.
+struct CasRefus {
+  const char* fichier;
+  bool messageEmployeur;  // the new employer was announced before the failure
+};
+
+class FichierRefuseTest : public ImportSalariesTest, public ::testing::WithParamInterface<CasRefus> {};
+
+TEST_P(FichierRefuseTest, RollsEverythingBackAndSaysSo) {
+  const CasRefus& c = GetParam();
+  app.cnx().execute(QStringLiteral("insert into annee (annee, compagne) values (2025, '2024/2025')"));
+  app.main().rs_annee.requery();
+  app.main().item(QStringLiteral("wdas"))->setEnabled(false);
+  FrmImpSal* f = ouvrir();
+  f->LabSalAdd->setText(QStringLiteral("7"));
+  importer(f, donnee(c.fichier));
+  QStringList attendus;
+  if (c.messageEmployeur) attendus << kMessageEmployeur;
+  attendus << kEchec;
+  EXPECT_EQ(app.ui().texts(), attendus);
+  EXPECT_EQ(app.ui().messages.last().icon, platform::Icon::Warning);
+  EXPECT_EQ(employeurs(), 0);
+  EXPECT_EQ(salaries(), 0);
+  EXPECT_EQ(app.main().rs_sal.recordCount(), 0);
+  EXPECT_EQ(app.main().rs_emp.recordCount(), 0);
+  EXPECT_FALSE(app.main().item(QStringLiteral("wdas"))->isEnabled());
+  EXPECT_FALSE(app.cnx().inTransaction());
+  EXPECT_EQ(f->LabSalAdd->text(), QStringLiteral("7"));
+  EXPECT_TRUE(f->CmdImport->isEnabled());
+  EXPECT_TRUE(f->ProgressBar1->isHidden());
+
+  // The connection is usable again: a good file goes in afterwards.
+  app.ui().clear();
+  importer(f, donnee("employees_three_one_known.txt"));
+  EXPECT_EQ(app.ui().texts().last(), kSucces);
+  EXPECT_EQ(salaries(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fichiers, FichierRefuseTest,
+                         ::testing::Values(CasRefus{"employees_bad_magic_trailing_blank.txt", false},
+                                           CasRefus{"employees_bad_magic_case.txt", false},
+                                           CasRefus{"employees_magic_only.txt", false},
+                                           CasRefus{"employees_blank_birth_date.txt", true},
+                                           CasRefus{"employees_impossible_date.txt", true},
+                                           CasRefus{"employees_undefined_byte.txt", false},
+                                           CasRefus{"employees_missing_file.txt", false}),
+                         [](const auto& info) {
+                           QString n = QString::fromLatin1(info.param.fichier);
+                           return n.section(QLatin1Char('.'), 0, 0).toStdString();
+                         });
+
+TEST_F(ImportSalariesTest, CancellingTheDialogChangesNothing) {
+  FrmImpSal* f = ouvrir();
+  app.ui().openWith(std::nullopt);
+  f->CmdImport->click();
+  EXPECT_TRUE(app.ui().messages.isEmpty());
+  EXPECT_EQ(app.ui().fileRequests.size(), 1);
+  EXPECT_FALSE(app.cnx().inTransaction());
+  EXPECT_TRUE(f->CmdImport->isEnabled());
+  EXPECT_EQ(salaries(), 0);
+  EXPECT_EQ(employeurs(), 0);
+}
+
+TEST_F(ImportSalariesTest, CountsPastTheSixteenBitLimit) {
+  QTemporaryDir dir;
+  QStringList lignes{kEnteteFichierSalaries,
+                     QStringLiteral("87654321SARL GRANDE").leftJustified(88)};
+  const int n = 33000;
+  for (int i = 1; i <= n; ++i)
+    lignes << QStringLiteral("%1NOM%2").arg(i, 12, 10, QLatin1Char('0')).arg(i, 12, 10, QLatin1Char('0')) +
+                  QStringLiteral("PRENOM         C01/01/1990");
+  const QString chemin = dir.filePath(QStringLiteral("grand.txt"));
+  ASSERT_TRUE(platform::writeTextLines(chemin, lignes));
+  FrmImpSal* f = ouvrir();
+  importer(f, chemin);
+  EXPECT_EQ(app.ui().texts().last(), kSucces);
+  EXPECT_EQ(f->LabSalAdd->text(), QString::number(n));
+  EXPECT_EQ(salaries(), n);
+}
+
+}  // namespace
