@@ -272,7 +272,8 @@ void Recordset::ensureKeys() {
   if (keysLoaded_) return;
   // Without an order of its own, a source gives its rows in table order (rowid
   // order; SQLite would otherwise walk whichever index covers the query).
-  static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
   QString sql = QStringLiteral("select rowid from \"%1\"%2").arg(plan_->table, plan_->rest);
   if (!orderBy.match(plan_->rest).hasMatch()) sql += QStringLiteral(" order by rowid");
   QSqlQuery q = run(connection_->db(), sql, params_);
@@ -394,16 +395,18 @@ void Recordset::requireCurrent() {
   if (deletedCurrent_ || bof() || eof()) throw VbError(err::NoCurrentRecord, kNoCurrent);
 }
 
-QVariant Recordset::field(const QString& name) {
+int Recordset::requireField(const QString& name) const {
   if (!open_) throw VbError(err::ObjectClosed, kClosed);
-  int i = fieldIndex(name);
+  const int i = fieldIndex(name);
   if (i < 0)
     throw VbError(err::ItemNotFound,
                   QStringLiteral("Impossible de trouver l'objet dans la collection correspondant au nom ou à la "
                                  "référence ordinale demandé : %1")
                       .arg(name));
-  return field(i);
+  return i;
 }
+
+QVariant Recordset::field(const QString& name) { return field(requireField(name)); }
 
 QVariant Recordset::field(int index) {
   if (!open_) throw VbError(err::ObjectClosed, kClosed);
@@ -421,13 +424,7 @@ QVariant Recordset::valueAt(int row, int column) {
 }
 
 void Recordset::setField(const QString& name, const QVariant& value) {
-  if (!open_) throw VbError(err::ObjectClosed, kClosed);
-  int i = fieldIndex(name);
-  if (i < 0)
-    throw VbError(err::ItemNotFound,
-                  QStringLiteral("Impossible de trouver l'objet dans la collection correspondant au nom ou à la "
-                                 "référence ordinale demandé : %1")
-                      .arg(name));
+  const int i = requireField(name);
   if (materialized_) throw VbError(err::Database, kReadOnly);
   if (mode_ == Mode::None) {
     requireCurrent();

@@ -52,7 +52,7 @@ class Connection {
 
   // Schema facts.
   bool tableExists(const QString& table);
-  QStringList columnNames(const QString& table);  // table order
+  QStringList columnNames(const QString& table);                    // table order
   QString columnType(const QString& table, const QString& column);  // declared type, upper-case
 
   QSqlDatabase& db() { return db_; }
@@ -132,6 +132,7 @@ class Recordset : public QObject {
   void ensureKeys();
   const QVector<QVariant>& rowValues(int row);
   void requireCurrent();
+  int requireField(const QString& name) const;  // its index, or throws
   void commitPending();
   void setPos(int pos);
   QVariant toStored(int column, const QVariant& value) const;
@@ -146,8 +147,8 @@ class Recordset : public QObject {
   QStringList fields_;
   QVector<QString> fieldTypes_;  // declared types of the base table ("DATE", "CURRENCY", ...)
   bool keysLoaded_ = false;
-  QVector<qint64> keys_;               // rowids in the recordset's order
-  QVector<QVector<QVariant>> rows_;    // all rows when materialized
+  QVector<qint64> keys_;             // rowids in the recordset's order
+  QVector<QVector<QVariant>> rows_;  // all rows when materialized
   // Page cache of fetched rows, by page index.
   struct Page {
     int index = -1;
