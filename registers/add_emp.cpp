@@ -29,8 +29,8 @@ add_emp::add_emp(QWidget* parent) : platform::Form(parent) {
   setWindowTitle(QStringLiteral("Nouvelle affiliation"));
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-  auto* cadre = placer(new QGroupBox(QStringLiteral("Informations Employeur"), this), QStringLiteral("Frame1"), 120,
-                       60, 7020, 3180);
+  auto* cadre = placer(new QGroupBox(QStringLiteral("Informations Employeur"), this), QStringLiteral("Frame1"), 120, 60,
+                       7020, 3180);
   auto etiquette = [cadre](const QString& name, const QString& text, int top) {
     placer(new QLabel(text, cadre), name, 180, top, 1600, 255);
   };
@@ -121,8 +121,8 @@ void add_emp::Command1_Click() {
     if (!vb::Trim(telEdit->text()).isEmpty()) {
       telEdit->setText(employeur::SansBlancs(telEdit->text()));
       if (!Verif_Telephone(telEdit->text())) {
-        avertir(QStringLiteral(
-            "Numéro de télephone incorrecte, exemple format (10 chiffres) : 0660112233 ou 0021445566"));
+        avertir(
+            QStringLiteral("Numéro de télephone incorrecte, exemple format (10 chiffres) : 0660112233 ou 0021445566"));
         return;
       }
     }

@@ -22,7 +22,7 @@ QString Libelle(int annee, const QString& texteSaisi);
 struct Verification {
   enum class Etat { Valide, Vide, Incorrecte, NonConforme } etat = Etat::Vide;
   int16_t annee = 0;
-  QString message;  // the refusal, empty when valid
+  QString message;     // the refusal, empty when valid
   bool focus = false;  // the refusal gives the focus back to the year box
 };
 Verification Verifier(const QString& texte, int anneeCourante);

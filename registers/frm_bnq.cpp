@@ -22,9 +22,12 @@ Frm_BNQ::Frm_BNQ(QWidget* parent) : platform::Form(parent) {
 
   placer(new QLabel(QStringLiteral("Liste des banques"), this), QStringLiteral("LabDataGrid1"), 120, 60, 4000, 255);
   DataGrid1 = placer(new platform::DataGrid(this), QStringLiteral("DataGrid1"), 120, 330, 7080, 2010);
-  ajouterBtn = placer(new QPushButton(QStringLiteral("Ajouter"), this), QStringLiteral("ajouterBtn"), 120, 2460, 1575, 375);
-  Command1 = placer(new QPushButton(QStringLiteral("Modifier"), this), QStringLiteral("Command1"), 1935, 2460, 1575, 375);
-  suppBtn = placer(new QPushButton(QStringLiteral("Supprimer"), this), QStringLiteral("suppBtn"), 3750, 2460, 1575, 375);
+  ajouterBtn =
+      placer(new QPushButton(QStringLiteral("Ajouter"), this), QStringLiteral("ajouterBtn"), 120, 2460, 1575, 375);
+  Command1 =
+      placer(new QPushButton(QStringLiteral("Modifier"), this), QStringLiteral("Command1"), 1935, 2460, 1575, 375);
+  suppBtn =
+      placer(new QPushButton(QStringLiteral("Supprimer"), this), QStringLiteral("suppBtn"), 3750, 2460, 1575, 375);
   cmdclose = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("cmdclose"), 5565, 2460, 1575, 375);
   cmdclose->setToolTip(QStringLiteral("pour fermer cette fenêtre"));
 

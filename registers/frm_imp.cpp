@@ -24,11 +24,14 @@ Frm_imp::Frm_imp(QWidget* parent) : platform::Form(parent) {
 
   placer(new QLabel(QStringLiteral("Liste des employeurs"), this), QStringLiteral("LabDataGrid1"), 120, 60, 4000, 255);
   DataGrid1 = placer(new platform::DataGrid(this), QStringLiteral("DataGrid1"), 120, 330, 7500, 2010);
-  ajouterBtn = placer(new QPushButton(QStringLiteral("Ajouter"), this), QStringLiteral("ajouterBtn"), 120, 2460, 1695, 375);
+  ajouterBtn =
+      placer(new QPushButton(QStringLiteral("Ajouter"), this), QStringLiteral("ajouterBtn"), 120, 2460, 1695, 375);
   ajouterBtn->setToolTip(QStringLiteral("pour ajouter un nouvel employeur"));
-  Command1 = placer(new QPushButton(QStringLiteral("Modifier"), this), QStringLiteral("Command1"), 2055, 2460, 1695, 375);
+  Command1 =
+      placer(new QPushButton(QStringLiteral("Modifier"), this), QStringLiteral("Command1"), 2055, 2460, 1695, 375);
   Command1->setToolTip(QStringLiteral("pour modifier l'employeur sélectionné"));
-  suppBtn = placer(new QPushButton(QStringLiteral("Supprimer"), this), QStringLiteral("suppBtn"), 3990, 2460, 1695, 375);
+  suppBtn =
+      placer(new QPushButton(QStringLiteral("Supprimer"), this), QStringLiteral("suppBtn"), 3990, 2460, 1695, 375);
   suppBtn->setToolTip(QStringLiteral("pour supprimer l'employeur sélectionné"));
   cmdclose = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("cmdclose"), 5925, 2460, 1695, 375);
   cmdclose->setToolTip(QStringLiteral("pour fermer cette fenêtre"));

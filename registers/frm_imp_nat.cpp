@@ -16,8 +16,8 @@ FrmImpNat::FrmImpNat(QWidget* parent) : platform::Form(parent) {
   setWindowTitle(QStringLiteral("Importation table Nationalité"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-  CmdImport = placer(new QPushButton(QStringLiteral("Importer..."), this), QStringLiteral("CmdImport"), 360, 360, 1695,
-                     495);
+  CmdImport =
+      placer(new QPushButton(QStringLiteral("Importer..."), this), QStringLiteral("CmdImport"), 360, 360, 1695, 495);
   Command1 = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("Command1"), 2160, 360, 1695, 495);
   connect(CmdImport, &QPushButton::clicked, this, &FrmImpNat::CmdImport_Click);
   connect(Command1, &QPushButton::clicked, this, &FrmImpNat::unload);

@@ -38,10 +38,10 @@ mod_bnq::mod_bnq(QWidget* parent) : platform::Form(parent) {
   placer(new QLabel(QStringLiteral("Désignation"), this), QStringLiteral("Label4"), 240, 1560, 1400, 255);
   LibelleBnq = placer(new registres::TexteMultiligne(this), QStringLiteral("LibelleBnq"), 1800, 1500, 5400, 855);
   LibelleBnq->setMaxLength(50);
-  OKButton = placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("OKButton"), 3960, 2580, 1575,
-                    375);
-  CancelButton = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("CancelButton"), 5760, 2580,
-                        1575, 375);
+  OKButton =
+      placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("OKButton"), 3960, 2580, 1575, 375);
+  CancelButton =
+      placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("CancelButton"), 5760, 2580, 1575, 375);
 
   connect(OKButton, &QPushButton::clicked, this, &mod_bnq::OKButton_Click);
   connect(CancelButton, &QPushButton::clicked, this, &mod_bnq::unload);

@@ -29,8 +29,8 @@ mod_emp::mod_emp(QWidget* parent) : platform::Form(parent) {
   setWindowTitle(QStringLiteral("Mise à jour infos employeur"));
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-  auto* cadre = placer(new QGroupBox(QStringLiteral("Information Employeur"), this), QStringLiteral("Frame1"), 120,
-                       60, 7260, 3180);
+  auto* cadre = placer(new QGroupBox(QStringLiteral("Information Employeur"), this), QStringLiteral("Frame1"), 120, 60,
+                       7260, 3180);
   auto etiquette = [cadre](const QString& name, const QString& text, int top) {
     placer(new QLabel(text, cadre), name, 180, top, 1600, 255);
   };
@@ -56,11 +56,11 @@ mod_emp::mod_emp(QWidget* parent) : platform::Form(parent) {
   etiquette(QStringLiteral("Label6"), QStringLiteral("mail"), 2700);
   mailEdit = placer(new QLineEdit(cadre), QStringLiteral("mailEdit"), 1800, 2640, 5200, 315);
   mailEdit->setMaxLength(40);
-  OKButton = placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("OKButton"), 3960, 3360, 1575,
-                    375);
+  OKButton =
+      placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("OKButton"), 3960, 3360, 1575, 375);
   OKButton->setToolTip(QStringLiteral("pour appliquer les modification apportées à l'mployeur"));
-  CancelButton = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("CancelButton"), 5760, 3360,
-                        1575, 375);
+  CancelButton =
+      placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("CancelButton"), 5760, 3360, 1575, 375);
   CancelButton->setToolTip(QStringLiteral("pour fermer cette fenêtre sans modifier cet employeur"));
 
   connect(OKButton, &QPushButton::clicked, this, &mod_emp::OKButton_Click);
@@ -137,8 +137,8 @@ void mod_emp::OKButton_Click() {
     if (!vb::Trim(telEdit->text()).isEmpty()) {
       telEdit->setText(employeur::SansBlancs(telEdit->text()));
       if (!Verif_Telephone(telEdit->text())) {
-        avertir(QStringLiteral(
-            "Numéro de télephone incorrecte, exemple  format (10 chiffres) : 0660112233 ou 0021445566"));
+        avertir(
+            QStringLiteral("Numéro de télephone incorrecte, exemple  format (10 chiffres) : 0660112233 ou 0021445566"));
         return;
       }
     }

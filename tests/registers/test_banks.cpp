@@ -23,15 +23,15 @@ TEST(BankRules, ACodeIsThreeDigits) {
   struct Cas {
     QString code;
     bool valide;
-  } cas[] = {{QStringLiteral("001"), true}, {QStringLiteral("___"), false}, {QStringLiteral("12_"), false},
+  } cas[] = {{QStringLiteral("001"), true},  {QStringLiteral("___"), false}, {QStringLiteral("12_"), false},
              {QStringLiteral("12 "), false}, {QStringLiteral("1 2"), false}, {QStringLiteral("   "), false},
              {QStringLiteral(" 123 "), true}};
   for (const auto& c : cas) EXPECT_EQ(banque::CodeValide(c.code), c.valide) << c.code.toStdString();
 }
 
 TEST(BankRules, AbbreviationAndDesignationAreCutAfterTheirLineBreaks) {
-  const auto b = banque::Preparer(QStringLiteral("010"), QString(25, QLatin1Char('A')),
-                                  QStringLiteral("BANQUE\nDU NORD"));
+  const auto b =
+      banque::Preparer(QStringLiteral("010"), QString(25, QLatin1Char('A')), QStringLiteral("BANQUE\nDU NORD"));
   EXPECT_EQ(b.Code, QStringLiteral("010"));
   EXPECT_EQ(b.Abreviat, QString(10, QLatin1Char('A')));
   EXPECT_EQ(b.Libelle, QStringLiteral("BANQUE \nDU NORD"));
@@ -132,7 +132,7 @@ TEST_F(BankWindows, ModificationSavesOntoTheBankItWasFilledFrom) {
   mod_bnq* f = modifier(position(QStringLiteral("001")));
   ASSERT_TRUE(f);
   EXPECT_EQ(f->CodeBnq->Text(), QStringLiteral("001"));
-  EXPECT_EQ(f->AbreviatBnq->text(), QStringLiteral("BNA       "));  // as stored
+  EXPECT_EQ(f->AbreviatBnq->text(), QStringLiteral("BNA       "));     // as stored
   m().rs_Banque.setAbsolutePosition(position(QStringLiteral("002")));  // another row selected meanwhile
   f->AbreviatBnq->setText(QStringLiteral("NOUVEAU"));
   f->OKButton->click();

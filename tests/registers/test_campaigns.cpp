@@ -136,7 +136,7 @@ TEST_F(CampaignWindow, HeaderClickPutsTheSharedYearsOldestFirst) {
   for (const char* a : {"2012", "2010", "2011"}) ajouter(f, QLatin1String(a));
   m().rs_annee.moveFirst();
   EXPECT_EQ(m().rs_annee.field(QStringLiteral("annee")).toInt(), 2012);  // newest first as opened
-  f->DataGrid1->horizontalHeader()->sectionClicked(0);                     // "Annee"
+  f->DataGrid1->horizontalHeader()->sectionClicked(0);                   // "Annee"
   EXPECT_EQ(m().rs_annee.source(), QStringLiteral("select * from annee order by annee"));
   QStringList ordre;
   for (int i = 1; i <= m().rs_annee.recordCount(); ++i) {

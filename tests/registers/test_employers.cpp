@@ -41,7 +41,7 @@ TEST(EmployerRules, LineBreaksLeaveABlankWhereTheCarriageReturnWas) {
 TEST(EmployerRules, KeyOfTheNumberSurroundingBlanksRemoved) {
   EXPECT_EQ(employeur::Cle(QStringLiteral(" 12345678 ")), Cle_SS(QStringLiteral("12345678")));
   EXPECT_EQ(employeur::Cle(QStringLiteral("        ")), QStringLiteral("99"));  // the empty number
-  EXPECT_FALSE(employeur::Cle(QStringLiteral("1234____")));                       // unfinished: no key
+  EXPECT_FALSE(employeur::Cle(QStringLiteral("1234____")));                     // unfinished: no key
   EXPECT_FALSE(employeur::Cle(QStringLiteral("12 34")));
   EXPECT_TRUE(employeur::CleCorrecte(QStringLiteral("12345678"), Cle_SS(QStringLiteral("12345678"))));
   EXPECT_FALSE(employeur::CleCorrecte(QStringLiteral("1234____"), QStringLiteral("  ")));
@@ -52,7 +52,8 @@ TEST(EmployerRules, ValuesTheirColumnsWouldNotHoldAreRefused) {
                          QStringLiteral("0660112233"), QString(40, QLatin1Char('m'))};
   EXPECT_TRUE(employeur::TropLong(e).isEmpty());
   e.rais_soc += QLatin1Char('R');
-  EXPECT_EQ(employeur::TropLong(e), QStringLiteral("Texte trop long : la raison sociale ne doit pas dépasser 40 caractères"));
+  EXPECT_EQ(employeur::TropLong(e),
+            QStringLiteral("Texte trop long : la raison sociale ne doit pas dépasser 40 caractères"));
 }
 
 TEST(EmployerRules, MultiLineBoxCountsALineBreakAsTwoCharacters) {
@@ -74,8 +75,9 @@ struct EmployerWindows : ::testing::Test {
   MDI_princ& m() { return app.main(); }
 
   void employeurEnBase(const QString& num, const QString& rs) {
-    app.cnx().execute(QStringLiteral("insert into employeur (num_emp, rais_soc, adresse, tel, Mail) values (?,?,?,?,?)"),
-                      {num, rs, QStringLiteral("ADRESSE ") + rs, QString(), QString()});
+    app.cnx().execute(
+        QStringLiteral("insert into employeur (num_emp, rais_soc, adresse, tel, Mail) values (?,?,?,?,?)"),
+        {num, rs, QStringLiteral("ADRESSE ") + rs, QString(), QString()});
     m().rs_emp.requery();
   }
   Frm_imp* ouvrirListe() {
@@ -162,20 +164,62 @@ TEST_F(EmployerWindows, EachRefusalOfCreationShowsItsMessageAndWritesNothing) {
     QString num, k, rs, adr, tel, mail;
     QStringList messages;
   } cas[] = {
-      {"no key", n, QStringLiteral("  "), QStringLiteral("A"), QStringLiteral("B"), {}, {},
+      {"no key",
+       n,
+       QStringLiteral("  "),
+       QStringLiteral("A"),
+       QStringLiteral("B"),
+       {},
+       {},
        {QStringLiteral("Veuillez saisir la clé du numéro")}},
-      {"wrong key", n, QStringLiteral("00"), QStringLiteral("A"), QStringLiteral("B"), {}, {},
+      {"wrong key",
+       n,
+       QStringLiteral("00"),
+       QStringLiteral("A"),
+       QStringLiteral("B"),
+       {},
+       {},
        {QStringLiteral("Veillez saisir un numéro correct SVP")}},
-      {"bad phone", n, cle(n), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("1660112233"), {},
+      {"bad phone",
+       n,
+       cle(n),
+       QStringLiteral("A"),
+       QStringLiteral("B"),
+       QStringLiteral("1660112233"),
+       {},
        {QStringLiteral("le pemier chiffre doit impérativement commencer par zéro !"),
         QStringLiteral("Numéro de télephone incorrecte, exemple format (10 chiffres) : 0660112233 ou 0021445566")}},
-      {"bad mail", n, cle(n), QStringLiteral("A"), QStringLiteral("B"), {}, QStringLiteral("ab.com"),
+      {"bad mail",
+       n,
+       cle(n),
+       QStringLiteral("A"),
+       QStringLiteral("B"),
+       {},
+       QStringLiteral("ab.com"),
        {QStringLiteral("EMail incorrecte, manque du caractère '@' !!"), QStringLiteral("Format E - Mail incorrecte")}},
-      {"duplicate", numero(5), cle(numero(5)), QStringLiteral("A"), QStringLiteral("B"), {}, {},
+      {"duplicate",
+       numero(5),
+       cle(numero(5)),
+       QStringLiteral("A"),
+       QStringLiteral("B"),
+       {},
+       {},
        {QStringLiteral("cet employeur existe déja!")}},
-      {"no name", n, cle(n), QStringLiteral("   "), QStringLiteral("B"), {}, {},
+      {"no name",
+       n,
+       cle(n),
+       QStringLiteral("   "),
+       QStringLiteral("B"),
+       {},
+       {},
        {QStringLiteral("Veuillez saisir la raison sociale SVP")}},
-      {"no address", n, cle(n), QStringLiteral("A"), QStringLiteral(" "), {}, {},
+      {"no address",
+       n,
+       cle(n),
+       QStringLiteral("A"),
+       QStringLiteral(" "),
+       {},
+       {},
        {QStringLiteral("Veuillez saisir une adresse SVP")}},
   };
   Frm_imp* liste = ouvrirListe();
@@ -316,15 +360,41 @@ TEST_F(EmployerModification, EachRefusalOfModificationShowsItsMessage) {
     QString k, rs, adr, tel, mail;
     QStringList messages;
   } cas[] = {
-      {"wrong key", QStringLiteral("00"), QStringLiteral("A"), QStringLiteral("B"), {}, {},
+      {"wrong key",
+       QStringLiteral("00"),
+       QStringLiteral("A"),
+       QStringLiteral("B"),
+       {},
+       {},
        {QStringLiteral("Veillez Saisir un Numéro Correct SVP!!!")}},
-      {"no name", {}, QStringLiteral(" "), QStringLiteral("B"), {}, {},
+      {"no name",
+       {},
+       QStringLiteral(" "),
+       QStringLiteral("B"),
+       {},
+       {},
        {QStringLiteral("Veuillez Saisir la Raison Sociale SVP!!!")}},
-      {"no address", {}, QStringLiteral("A"), QString(), {}, {}, {QStringLiteral("Veuillez Saisir une Adresse SVP!!!")}},
-      {"bad phone", {}, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("0212345678"), {},
+      {"no address",
+       {},
+       QStringLiteral("A"),
+       QString(),
+       {},
+       {},
+       {QStringLiteral("Veuillez Saisir une Adresse SVP!!!")}},
+      {"bad phone",
+       {},
+       QStringLiteral("A"),
+       QStringLiteral("B"),
+       QStringLiteral("0212345678"),
+       {},
        {QStringLiteral("le deuxième chiffre doit impérativement etre égal à zéro pour les lignes fixe "),
         QStringLiteral("Numéro de télephone incorrecte, exemple  format (10 chiffres) : 0660112233 ou 0021445566")}},
-      {"bad mail", {}, QStringLiteral("A"), QStringLiteral("B"), {}, QStringLiteral("a@bcom"),
+      {"bad mail",
+       {},
+       QStringLiteral("A"),
+       QStringLiteral("B"),
+       {},
+       QStringLiteral("a@bcom"),
        {QStringLiteral("Adresse Mail incorrecte , manque du caractère '.' !!"),
         QStringLiteral("Format E - Mail incorrecte")}},
   };
