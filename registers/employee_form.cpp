@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTimer>
 #include <exception>
 
@@ -199,6 +201,27 @@ void FicheSalarie::construire() {
   connect(List_Fonction, &QListWidget::itemClicked, this, &FicheSalarie::List_Fonction_Click);
   connect(List_Fonction, &QListWidget::itemDoubleClicked, this, &FicheSalarie::List_Fonction_Click);
   connect(etrangerCheck, &QCheckBox::toggled, this, &FicheSalarie::etrangerCheck_Click);
+  connect(adredit, &QPlainTextEdit::textChanged, this, [this] { limiterAdresse(); });
+}
+
+// The address box holds 50 characters, a line break counting two as the
+// old box counted its CR LF.
+void FicheSalarie::limiterAdresse() {
+  constexpr int kMax = 50;
+  const QString t = adredit->toPlainText();
+  if (t.size() + t.count(QLatin1Char('\n')) <= kMax) return;
+  QString garde;
+  int n = 0;
+  for (QChar c : t) {
+    n += c == QLatin1Char('\n') ? 2 : 1;
+    if (n > kMax) break;
+    garde += c;
+  }
+  const QSignalBlocker bloque(adredit);
+  adredit->setPlainText(garde);
+  QTextCursor fin = adredit->textCursor();
+  fin.movePosition(QTextCursor::End);
+  adredit->setTextCursor(fin);
 }
 
 // ------------------------------------------------------------------- lists

@@ -125,6 +125,9 @@ TEST_F(EmployeeWindows, EntryWindowControlsMasksAndLists) {
                    {"NomMere", 30}, {"PrenomMere", 30}, {"villeEdit", 50},       {"c_postalEdit", 5},
                    {"TxtPIN", 15},  {"TxtEmail", 40},   {"num_cpt_ccpedit", 20}, {"lieu_naissedit", 40}};
   for (const auto& l : longueurs) EXPECT_EQ(edit(f, l.nom)->maxLength(), l.max) << l.nom;
+  f->adredit->setPlainText(QString(30, QLatin1Char('a')) + QStringLiteral("\n") + QString(30, QLatin1Char('b')));
+  EXPECT_EQ(f->adredit->toPlainText(),
+            QString(30, QLatin1Char('a')) + QStringLiteral("\n") + QString(18, QLatin1Char('b')));
   EXPECT_TRUE(ctl<QCheckBox>(f, "blancCheck")->isHidden());
   EXPECT_TRUE(ctl<QListWidget>(f, "List_Fonction")->isHidden());
 
