@@ -42,7 +42,9 @@ TEST(CampaignRules, YearCheckAgainstTheCurrentYear) {
   for (const auto& c : cas) {
     const auto v = campagne::Verifier(c.texte, 2026);
     EXPECT_EQ(v.message, c.message) << '"' << c.texte.toStdString() << '"';
-    if (c.message.isEmpty()) EXPECT_EQ(v.annee, c.annee) << c.texte.toStdString();
+    if (c.message.isEmpty()) {
+      EXPECT_EQ(v.annee, c.annee) << c.texte.toStdString();
+    }
   }
 }
 

@@ -106,7 +106,9 @@ struct NationalityWindow : ::testing::Test {
   void placer(const QString& name) {
     const QString cible = QDir(app.folder()).filePath(QStringLiteral("Country.txt"));
     QFile::remove(cible);
-    if (!name.isEmpty()) ASSERT_TRUE(QFile::copy(fixture(name), cible));
+    if (!name.isEmpty()) {
+      ASSERT_TRUE(QFile::copy(fixture(name), cible));
+    }
   }
   // Opens the window from the menu and presses "Importer..." once.
   void importer() {
