@@ -33,13 +33,13 @@ struct SalarieFichier {
   QString prenom;      // 15
   QString sf;          // 1
   QDate dateNaiss;
-  QString lieuNaiss;   // 40
-  QString adresse;     // 40
-  QString profes;      // 20
-  QString ville;       // 50
-  QString cPostal;     // 5
-  QString presume;     // 1
-  QString etranger;    // 1
+  QString lieuNaiss;  // 40
+  QString adresse;    // 40
+  QString profes;     // 20
+  QString ville;      // 50
+  QString cPostal;    // 5
+  QString presume;    // 1
+  QString etranger;   // 1
 };
 
 // A field of a line: columns start..start+length-1 (1-based), trimmed of
@@ -55,7 +55,7 @@ struct ResultatImportSalaries {
   int ajoutes = 0;  // 32-bit counts: a file may hold more than 32767 employees
   int ignores = 0;
   bool employeurAjoute = false;
-  QString detail;   // why the file was refused (for the record; the window shows its own text)
+  QString detail;  // why the file was refused (for the record; the window shows its own text)
   int total() const { return ajoutes + ignores; }
 };
 

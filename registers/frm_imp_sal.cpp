@@ -50,8 +50,8 @@ FrmImpSal::FrmImpSal(QWidget* parent) : platform::Form(parent) {
   placer(new QLabel(QStringLiteral("Veuillez sélectionner le fichier à importer en cliquant sur le bouton :"), this),
          QStringLiteral("Label1"), 120, 120, 2700, 495)
       ->setWordWrap(true);
-  CmdImport = placer(new QPushButton(QStringLiteral("Importer..."), this), QStringLiteral("CmdImport"), 2940, 180,
-                     1455, 375);
+  CmdImport =
+      placer(new QPushButton(QStringLiteral("Importer..."), this), QStringLiteral("CmdImport"), 2940, 180, 1455, 375);
   ProgressBar1 = placer(new QProgressBar(this), QStringLiteral("ProgressBar1"), 120, 780, 4275, 255);
   ProgressBar1->setTextVisible(false);
   ProgressBar1->setRange(0, 5);
@@ -114,56 +114,56 @@ void FrmImpSal::CmdImport_Click() {
   Sablier sablier;
   ImportSalaries import(m.cnx, m.rs_emp, m.rs_sal);
   import.surEmployeurAjoute = [&m](const EmployeurFichier& e) {
-    platform::MsgBox(QStringLiteral("Employeur: ") + e.numEmp + QStringLiteral("\r\n") + e.raisSoc +
-                         QStringLiteral("\r\najouté."),
-                     platform::Buttons::Ok, platform::Icon::Information, app::AppTitle);
-    if (!m.rs_annee.empty()) m.item(QStringLiteral("wdas"))->setEnabled(true);
-  };
-  import.surDebutLignes = [this, &sablier] {
-    sablier.montrer();
-    ProgressBar1->setMaximum(5);
-    ProgressBar1->setValue(1);
-    ProgressBar1->show();
-  };
-  import.surLigne = [this] {
-    if (ProgressBar1->value() == ProgressBar1->maximum()) ProgressBar1->setValue(0);
-    ProgressBar1->setValue(ProgressBar1->value() + 1);
-  };
+    platform::MsgBox(
+        QStringLiteral("Employeur: ") + e.numEmp + QStringLiteral("\r\n") + e.raisSoc + QStringLiteral("\r\najouté."),
+        platform::Buttons::Ok, platform::Icon::Information, app::AppTitle);
+  if (!m.rs_annee.empty()) m.item(QStringLiteral("wdas"))->setEnabled(true);
+};
+import.surDebutLignes = [ this, &sablier ] { sablier.montrer();
+ProgressBar1->setMaximum(5);
+ProgressBar1->setValue(1);
+ProgressBar1->show();
+}
+;
+import.surLigne = [this] { if (ProgressBar1->value() == ProgressBar1->maximum()) ProgressBar1->setValue(0);
+ProgressBar1->setValue(ProgressBar1->value() + 1);
+}
+;
 
-  const QAction* wdas = m.item(QStringLiteral("wdas"));
-  const bool wdasAvant = wdas && wdas->isEnabled();
-  ResultatImportSalaries r = import.importer(*chemin);
-  if (r.issue == ResultatImportSalaries::Issue::Succes) {
-    try {
-      m.cnx.commitTrans();
-    } catch (const std::exception& e) {
-      r.issue = ResultatImportSalaries::Issue::FichierIncorrect;
-      r.detail = QString::fromUtf8(e.what());
-    }
-  }
-  if (r.issue != ResultatImportSalaries::Issue::Succes) {
-    // Nothing of this file stays: the new employer goes too, and the shared
-    // recordsets drop the rows that were rolled back.
-    m.cnx.rollbackTrans();
-    try {
-      m.rs_emp.requery();
-      m.rs_sal.requery();
-    } catch (const std::exception&) {
-    }
-    if (r.employeurAjoute && wdas) m.item(QStringLiteral("wdas"))->setEnabled(wdasAvant);
-    Echec();
-    return;
-  }
-  LabSalAdd->setText(QString::number(r.ajoutes));
-  LabSalIgn->setText(QString::number(r.ignores));
-  LabTot->setText(QString::number(r.total()));
-  platform::MsgBox(QStringLiteral("Lecture Du Fichier Effectuée Avec Succès !  Résultat Affiché !"),
-                   platform::Buttons::Ok, platform::Icon::Information, app::AppTitle);
+const QAction* wdas = m.item(QStringLiteral("wdas"));
+const bool wdasAvant = wdas && wdas->isEnabled();
+ResultatImportSalaries r = import.importer(*chemin);
+if (r.issue == ResultatImportSalaries::Issue::Succes) {
   try {
-    m.rs_sal.requery();
+    m.cnx.commitTrans();
   } catch (const std::exception& e) {
-    Affiche_Erreur(e);
+    r.issue = ResultatImportSalaries::Issue::FichierIncorrect;
+    r.detail = QString::fromUtf8(e.what());
   }
-  ProgressBar1->hide();
-  CmdImport->setEnabled(true);
+}
+if (r.issue != ResultatImportSalaries::Issue::Succes) {
+  // Nothing of this file stays: the new employer goes too, and the shared
+  // recordsets drop the rows that were rolled back.
+  m.cnx.rollbackTrans();
+  try {
+    m.rs_emp.requery();
+    m.rs_sal.requery();
+  } catch (const std::exception&) {
+  }
+  if (r.employeurAjoute && wdas) m.item(QStringLiteral("wdas"))->setEnabled(wdasAvant);
+  Echec();
+  return;
+}
+LabSalAdd->setText(QString::number(r.ajoutes));
+LabSalIgn->setText(QString::number(r.ignores));
+LabTot->setText(QString::number(r.total()));
+platform::MsgBox(QStringLiteral("Lecture Du Fichier Effectuée Avec Succès !  Résultat Affiché !"),
+                 platform::Buttons::Ok, platform::Icon::Information, app::AppTitle);
+try {
+  m.rs_sal.requery();
+} catch (const std::exception& e) {
+  Affiche_Erreur(e);
+}
+ProgressBar1->hide();
+CmdImport->setEnabled(true);
 }

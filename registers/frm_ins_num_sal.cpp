@@ -29,11 +29,16 @@ const struct {
   const char* legende;
   const char* champ;
 } kColonnes[] = {
-    {"N°", "num_salarie"},      {"Nom", "nom"},
-    {"Prénom", "prenom"},       {"SF", "sf"},
-    {"Date naissance", "date_naiss"}, {"Lieu naissance", "lieu_naiss"},
-    {"Adresse", "adresse"},     {"Compte CCP", "num_cpt_ccp"},
-    {"Compte bancaire", "num_cpt_banc"}, {"Profession", "profes"},
+    {"N°", "num_salarie"},
+    {"Nom", "nom"},
+    {"Prénom", "prenom"},
+    {"SF", "sf"},
+    {"Date naissance", "date_naiss"},
+    {"Lieu naissance", "lieu_naiss"},
+    {"Adresse", "adresse"},
+    {"Compte CCP", "num_cpt_ccp"},
+    {"Compte bancaire", "num_cpt_banc"},
+    {"Profession", "profes"},
 };
 
 }  // namespace
@@ -46,8 +51,8 @@ frm_ins_num_sal::frm_ins_num_sal(QWidget* parent) : platform::Form(parent) {
   const QString astuceOption = QStringLiteral("cliquez pour séléctionner ce critère de recherche");
   auto* recherche = placer(new QGroupBox(QStringLiteral("Rechercher Salarié Par :"), this),
                            QStringLiteral("FrameRecherche"), 120, 60, 6000, 900);
-  OptionNom = placer(new QRadioButton(QStringLiteral("Nom"), recherche), QStringLiteral("OptionNom"), 120, 240, 1000,
-                     255);
+  OptionNom =
+      placer(new QRadioButton(QStringLiteral("Nom"), recherche), QStringLiteral("OptionNom"), 120, 240, 1000, 255);
   OptionNom->setChecked(true);
   OptionNom->setToolTip(astuceOption);
   Optionnum_salarie = placer(new QRadioButton(QStringLiteral("Numéro "), recherche),
@@ -56,19 +61,19 @@ frm_ins_num_sal::frm_ins_num_sal(QWidget* parent) : platform::Form(parent) {
   cherchedit = placer(new QLineEdit(recherche), QStringLiteral("cherchedit"), 1200, 300, 2200, 315);
   cherchedit->setMaxLength(15);
   cherchedit->setToolTip(QStringLiteral("sasissez votre critère de recherche partiellement ou en totalité"));
-  Command1 = placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Command1"), 3540, 270,
-                    1140, 375);
+  Command1 =
+      placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Command1"), 3540, 270, 1140, 375);
   Command1->setToolTip(QStringLiteral("pour lancer la recherche"));
-  cmdend = placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 4740, 270,
-                  1140, 375);
+  cmdend =
+      placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 4740, 270, 1140, 375);
   cmdend->setToolTip(QStringLiteral("pour réafficher toute la liste des salariés"));
 
   auto* valider = placer(new QGroupBox(QStringLiteral("Valider / Annuler Insertion :"), this),
                          QStringLiteral("FrameValider"), 6240, 60, 3240, 900);
   cmdok = placer(new QPushButton(QStringLiteral("Insérer"), valider), QStringLiteral("cmdok"), 120, 270, 1440, 375);
   cmdok->setToolTip(QStringLiteral("pour confirmer le choix du salarié"));
-  cmdanul = placer(new QPushButton(QStringLiteral("Annuler"), valider), QStringLiteral("cmdanul"), 1680, 270, 1440,
-                   375);
+  cmdanul =
+      placer(new QPushButton(QStringLiteral("Annuler"), valider), QStringLiteral("cmdanul"), 1680, 270, 1440, 375);
 
   auto* liste = placer(new QGroupBox(QStringLiteral("Liste des Salariés"), this), QStringLiteral("FrameListe"), 120,
                        1020, 9360, 5040);

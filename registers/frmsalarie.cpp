@@ -56,28 +56,28 @@ frmsalarie::frmsalarie(QWidget* parent) : platform::Form(parent) {
   MDI_princ& m = principal();
 
   // Search.
-  auto* recherche = placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("FrameRecherche"), 120,
-                           60, 4800, 900);
-  OptionNom = placer(new QRadioButton(QStringLiteral("Nom"), recherche), QStringLiteral("OptionNom"), 120, 240, 900,
-                     255);
+  auto* recherche =
+      placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("FrameRecherche"), 120, 60, 4800, 900);
+  OptionNom =
+      placer(new QRadioButton(QStringLiteral("Nom"), recherche), QStringLiteral("OptionNom"), 120, 240, 900, 255);
   OptionNom->setChecked(true);
   Optionnum_salarie = placer(new QRadioButton(QStringLiteral("N° SS"), recherche), QStringLiteral("Optionnum_salarie"),
                              120, 540, 900, 255);
   cherchedit = placer(new QLineEdit(recherche), QStringLiteral("cherchedit"), 1080, 300, 1600, 315);
   cherchedit->setMaxLength(15);
-  Cmdchr = placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Cmdchr"), 2760, 270, 900,
-                  375);
-  cmdend = placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 3720, 270, 960,
-                  375);
+  Cmdchr =
+      placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Cmdchr"), 2760, 270, 900, 375);
+  cmdend =
+      placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 3720, 270, 960, 375);
 
   // Buttons.
   auto* boutons = placer(new QGroupBox(this), QStringLiteral("FrameBoutons"), 5040, 60, 4080, 900);
   cmdajt = placer(new QPushButton(QStringLiteral("Ajouter"), boutons), QStringLiteral("cmdajt"), 120, 270, 900, 375);
-  cmdmodif = placer(new QPushButton(QStringLiteral("Modifier"), boutons), QStringLiteral("cmdmodif"), 1080, 270, 900,
-                    375);
+  cmdmodif =
+      placer(new QPushButton(QStringLiteral("Modifier"), boutons), QStringLiteral("cmdmodif"), 1080, 270, 900, 375);
   cmdsup = placer(new QPushButton(QStringLiteral("Supprimer"), boutons), QStringLiteral("cmdsup"), 2040, 270, 900, 375);
-  cmdclose = placer(new QPushButton(QStringLiteral("Fermer"), boutons), QStringLiteral("cmdclose"), 3000, 270, 900,
-                    375);
+  cmdclose =
+      placer(new QPushButton(QStringLiteral("Fermer"), boutons), QStringLiteral("cmdclose"), 3000, 270, 900, 375);
 
   // List.
   FrameListe = placer(new QGroupBox(QStringLiteral("Liste Salariés"), this), QStringLiteral("FrameListe"), 120, 1020,
@@ -114,8 +114,7 @@ frmsalarie::frmsalarie(QWidget* parent) : platform::Form(parent) {
     const int colonne = i / 6, rang = i % 6;
     const int gauche = 120 + colonne * 2960, haut = 270 + rang * 300;
     placer(new QLabel(QString::fromUtf8(lignes[i].legende), detail), QString(), gauche, haut, 1260, 255);
-    *lignes[i].label =
-        placer(new QLabel(detail), QString::fromLatin1(lignes[i].nom), gauche + 1290, haut, 1620, 255);
+    *lignes[i].label = placer(new QLabel(detail), QString::fromLatin1(lignes[i].nom), gauche + 1290, haut, 1620, 255);
     (*lignes[i].label)->setTextInteractionFlags(Qt::TextSelectableByMouse);
   }
 
@@ -154,9 +153,9 @@ frmsalarie::frmsalarie(QWidget* parent) : platform::Form(parent) {
   const struct {
     int position;
     const char* legende;
-  } legendes[] = {{0, "N° SS"},          {5, "Date de naissance"}, {6, "Lieu de naissance"},
-                  {8, "Profession"},     {10, "Code postal"},      {13, "N° de compte CCP"},
-                  {14, "N° de compte bancaire"}, {16, "Agence bancaire"}};
+  } legendes[] = {
+      {0, "N° SS"},        {5, "Date de naissance"}, {6, "Lieu de naissance"},      {8, "Profession"},
+      {10, "Code postal"}, {13, "N° de compte CCP"}, {14, "N° de compte bancaire"}, {16, "Agence bancaire"}};
   for (const auto& l : legendes) DataGrid1->setColumnCaption(l.position, QString::fromUtf8(l.legende));
   AppliquerColonnes();
   try {
@@ -195,10 +194,9 @@ void frmsalarie::Lier_Details() {
 
 void frmsalarie::AfficherDetails() {
   const std::pair<QLabel*, const char*> lies[] = {
-      {lab1, "nom"},           {lab2, "prenom"},        {lab3, "sf"},          {Lab14, "SEXE"},
-      {lab5, "date_naiss"},    {lab6, "lieu_naiss"},    {lab7, "adresse"},     {lab8, "ville"},
-      {lab9, "c_postal"},      {lab10, "num_cpt_ccp"},  {lab11, "num_cpt_banc"}, {Lab15, "Telephone"},
-      {Lab16, "CinNumber"},    {Lab17, "Email"},
+      {lab1, "nom"},           {lab2, "prenom"},     {lab3, "sf"},         {Lab14, "SEXE"},    {lab5, "date_naiss"},
+      {lab6, "lieu_naiss"},    {lab7, "adresse"},    {lab8, "ville"},      {lab9, "c_postal"}, {lab10, "num_cpt_ccp"},
+      {lab11, "num_cpt_banc"}, {Lab15, "Telephone"}, {Lab16, "CinNumber"}, {Lab17, "Email"},
   };
   platform::Recordset& rs = principal().rs_sal;
   bool courant = false;
@@ -416,9 +414,8 @@ void frmsalarie::cmdsup_Click() {
       return;
     if (salarieDansLignesDas(m.cnx, vb::textOr(rs.field(QStringLiteral("Num_Salarie"))),
                              rs.field(QStringLiteral("cpt_z")).toInt())) {
-      platform::MsgBox(
-          QStringLiteral("Il Existe Une ou Plusieurs Lignes DAS pour ce Salarié, Supprimez Les d'abord"),
-          platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
+      platform::MsgBox(QStringLiteral("Il Existe Une ou Plusieurs Lignes DAS pour ce Salarié, Supprimez Les d'abord"),
+                       platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
       return;
     }
     rs.deleteCurrent();

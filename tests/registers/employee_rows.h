@@ -26,16 +26,16 @@ struct Ligne {
 };
 
 inline void ajouter(platform::Connection& cnx, const Ligne& l) {
-  cnx.execute(QStringLiteral(
-                  "insert into salarie (Num_Salarie, cpt_z, nom, prenom, sf, date_naiss, lieu_naiss, adresse, ville, "
-                  "c_postal, presume, etranger, num_cpt_ccp, num_cpt_banc, SEXE, Telephone, Email, CinNumber, IdNat, "
-                  "NumActeNaiss, NIN, CommuneNaiss, PrenomPere, NomMere, PrenomMere, IdFonction) values "
-                  "(?, ?, ?, ?, 'M', ?, '   ALGER CENTRE', '12 RUE DES FLEURS', 'ALGER', '16000', 'N', ?, '', ?, ?, "
-                  "?, 'a@b.dz', '000000000000123', ?, '01234', '123456789012345678', ?, 'MOHAMED', 'KACI', 'FATMA', ?)"),
-              {l.num, l.cpt, l.nom, l.prenom,
-               l.dateNaiss.typeId() == QMetaType::QDate ? QVariant(l.dateNaiss.toDate().toString(Qt::ISODate))
-                                                        : l.dateNaiss,
-               l.etranger, l.banque, l.sexe, l.telephone, l.idNat, l.communeNaiss, l.idFonction});
+  cnx.execute(
+      QStringLiteral(
+          "insert into salarie (Num_Salarie, cpt_z, nom, prenom, sf, date_naiss, lieu_naiss, adresse, ville, "
+          "c_postal, presume, etranger, num_cpt_ccp, num_cpt_banc, SEXE, Telephone, Email, CinNumber, IdNat, "
+          "NumActeNaiss, NIN, CommuneNaiss, PrenomPere, NomMere, PrenomMere, IdFonction) values "
+          "(?, ?, ?, ?, 'M', ?, '   ALGER CENTRE', '12 RUE DES FLEURS', 'ALGER', '16000', 'N', ?, '', ?, ?, "
+          "?, 'a@b.dz', '000000000000123', ?, '01234', '123456789012345678', ?, 'MOHAMED', 'KACI', 'FATMA', ?)"),
+      {l.num, l.cpt, l.nom, l.prenom,
+       l.dateNaiss.typeId() == QMetaType::QDate ? QVariant(l.dateNaiss.toDate().toString(Qt::ISODate)) : l.dateNaiss,
+       l.etranger, l.banque, l.sexe, l.telephone, l.idNat, l.communeNaiss, l.idFonction});
 }
 
 // n employees named NOM0001, NOM0002 ... with distinct numbers.

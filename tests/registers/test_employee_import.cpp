@@ -121,9 +121,8 @@ TEST_F(ImportSalariesTest, AddsTheNewEmployerAndTheUnknownEmployees) {
   EXPECT_EQ(
       app.cnx().scalar(QStringLiteral("select date_naiss from salarie where Num_Salarie = '870333444555'")).toString(),
       QStringLiteral("1987-12-31"));
-  EXPECT_TRUE(app.cnx()
-                  .scalar(QStringLiteral("select num_cpt_banc from salarie where Num_Salarie = '870333444555'"))
-                  .isNull());
+  EXPECT_TRUE(
+      app.cnx().scalar(QStringLiteral("select num_cpt_banc from salarie where Num_Salarie = '870333444555'")).isNull());
 
   // The same file again: the employer is known, every employee is skipped.
   app.ui().clear();
@@ -194,18 +193,16 @@ TEST_P(FichierRefuseTest, RollsEverythingBackAndSaysSo) {
   EXPECT_EQ(salaries(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fichiers, FichierRefuseTest,
-                         ::testing::Values(CasRefus{"employees_bad_magic_trailing_blank.txt", false},
-                                           CasRefus{"employees_bad_magic_case.txt", false},
-                                           CasRefus{"employees_magic_only.txt", false},
-                                           CasRefus{"employees_blank_birth_date.txt", true},
-                                           CasRefus{"employees_impossible_date.txt", true},
-                                           CasRefus{"employees_undefined_byte.txt", false},
-                                           CasRefus{"employees_missing_file.txt", false}),
-                         [](const auto& info) {
-                           QString n = QString::fromLatin1(info.param.fichier);
-                           return n.section(QLatin1Char('.'), 0, 0).toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fichiers, FichierRefuseTest,
+    ::testing::Values(CasRefus{"employees_bad_magic_trailing_blank.txt", false},
+                      CasRefus{"employees_bad_magic_case.txt", false}, CasRefus{"employees_magic_only.txt", false},
+                      CasRefus{"employees_blank_birth_date.txt", true}, CasRefus{"employees_impossible_date.txt", true},
+                      CasRefus{"employees_undefined_byte.txt", false}, CasRefus{"employees_missing_file.txt", false}),
+    [](const auto& info) {
+      QString n = QString::fromLatin1(info.param.fichier);
+      return n.section(QLatin1Char('.'), 0, 0).toStdString();
+    });
 
 TEST_F(ImportSalariesTest, CancellingTheDialogChangesNothing) {
   FrmImpSal* f = ouvrir();
@@ -221,8 +218,7 @@ TEST_F(ImportSalariesTest, CancellingTheDialogChangesNothing) {
 
 TEST_F(ImportSalariesTest, CountsPastTheSixteenBitLimit) {
   QTemporaryDir dir;
-  QStringList lignes{kEnteteFichierSalaries,
-                     QStringLiteral("87654321SARL GRANDE").leftJustified(88)};
+  QStringList lignes{kEnteteFichierSalaries, QStringLiteral("87654321SARL GRANDE").leftJustified(88)};
   const int n = 33000;
   for (int i = 1; i <= n; ++i)
     lignes << QStringLiteral("%1NOM%2").arg(i, 12, 10, QLatin1Char('0')).arg(i, 12, 10, QLatin1Char('0')) +

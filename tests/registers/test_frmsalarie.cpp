@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <functional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 
 #include "app/main1.h"
 #include "platform/data_grid.h"
@@ -66,11 +66,16 @@ TEST_F(ListeSalariesTest, OpensFromTheMenuWithItsColumnsAndClosesGivingTheItemBa
   EXPECT_TRUE(f->cmdsup->isEnabled());
   EXPECT_EQ(f->DataGrid1->columnCount(), 29);
   auto* modele = f->DataGrid1->model();
-  const std::pair<int, const char*> legendes[] = {{0, "N° SS"},       {2, "nom"},
-                                                  {5, "Date de naissance"}, {6, "Lieu de naissance"},
-                                                  {8, "Profession"},  {10, "Code postal"},
-                                                  {13, "N° de compte CCP"}, {14, "N° de compte bancaire"},
-                                                  {16, "Agence bancaire"}, {28, "IdFonction"}};
+  const std::pair<int, const char*> legendes[] = {{0, "N° SS"},
+                                                  {2, "nom"},
+                                                  {5, "Date de naissance"},
+                                                  {6, "Lieu de naissance"},
+                                                  {8, "Profession"},
+                                                  {10, "Code postal"},
+                                                  {13, "N° de compte CCP"},
+                                                  {14, "N° de compte bancaire"},
+                                                  {16, "Agence bancaire"},
+                                                  {28, "IdFonction"}};
   for (const auto& [position, legende] : legendes)
     EXPECT_EQ(modele->headerData(position, Qt::Horizontal, Qt::DisplayRole).toString(), QString::fromUtf8(legende))
         << position;
@@ -281,8 +286,7 @@ struct CasModification {
   int fonction;  // -1: none selected
 };
 
-class RemplissageModificationTest : public ListeSalariesTest,
-                                    public ::testing::WithParamInterface<CasModification> {};
+class RemplissageModificationTest : public ListeSalariesTest, public ::testing::WithParamInterface<CasModification> {};
 
 rows::Ligne ligne(std::function<void(rows::Ligne&)> change) {
   rows::Ligne l;
@@ -293,28 +297,24 @@ rows::Ligne ligne(std::function<void(rows::Ligne&)> change) {
 const CasModification kCasModification[] = {
     {"national_complet", ligne([](rows::Ligne& l) { l.idFonction = QStringLiteral("0002"); }), "15/06/1985",
      "0555123456", "00000000000000000000", false, 3, false, 1},
-    {"sans_date_ni_banque_telephone_court",
-     ligne([](rows::Ligne& l) {
+    {"sans_date_ni_banque_telephone_court", ligne([](rows::Ligne& l) {
        l.dateNaiss = QVariant();
        l.telephone = QStringLiteral("660112233");
        l.banque = QVariant();
        l.idFonction = QVariant();
      }),
      "__/__/____", "0660112233", "00000000000000000000", false, 3, false, -1},
-    {"etranger_code_012",
-     ligne([](rows::Ligne& l) {
+    {"etranger_code_012", ligne([](rows::Ligne& l) {
        l.etranger = QStringLiteral("O");
        l.idNat = QStringLiteral("012");
      }),
      "15/06/1985", "0555123456", "00000000000000000000", true, 11, true, -1},
-    {"national_quel_que_soit_idnat",
-     ligne([](rows::Ligne& l) {
+    {"national_quel_que_soit_idnat", ligne([](rows::Ligne& l) {
        l.idNat = QStringLiteral("012");
        l.banque = QStringLiteral("1234");
      }),
      "15/06/1985", "0555123456", "00000000000000000000", false, 3, false, -1},
-    {"etranger_sans_idnat",
-     ligne([](rows::Ligne& l) {
+    {"etranger_sans_idnat", ligne([](rows::Ligne& l) {
        l.etranger = QStringLiteral("O");
        l.idNat = QVariant();
      }),

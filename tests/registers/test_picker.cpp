@@ -28,9 +28,9 @@ class SelecteurTest : public ::testing::Test {
       int cpt;
       const char* nom;
     } salaries[] = {{"850000000111", 1, "BENALI"},
-                     {"000000000000", 1, "SANSNUM UN"},
-                     {"000000000000", 2, "SANSNUM DEUX"},
-                     {"870000000333", 1, "AMRANI"}};
+                    {"000000000000", 1, "SANSNUM UN"},
+                    {"000000000000", 2, "SANSNUM DEUX"},
+                    {"870000000333", 1, "AMRANI"}};
     for (const auto& s : salaries) {
       rows::Ligne l;
       l.num = QString::fromLatin1(s.num);
@@ -80,8 +80,9 @@ TEST_F(SelecteurTest, InitThenCancelChoosesNothing) {
 
 TEST_F(SelecteurTest, ShowsTheDesignedColumnsInOrder) {
   frm_ins_num_sal* p = ouvrir();
-  const char* const attendues[] = {"N°",         "Nom",     "Prénom",     "SF",           "Date naissance",
-                                   "Lieu naissance", "Adresse", "Compte CCP", "Compte bancaire", "Profession"};
+  const char* const attendues[] = {
+      "N°",      "Nom",        "Prénom",          "SF",        "Date naissance", "Lieu naissance",
+      "Adresse", "Compte CCP", "Compte bancaire", "Profession"};
   QHeaderView* entete = p->DataGrid1->horizontalHeader();
   QStringList visibles;
   for (int v = 0; v < entete->count(); ++v) {
