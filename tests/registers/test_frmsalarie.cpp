@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <functional>
 
+#include "app/keys.h"
 #include "app/main1.h"
 #include "platform/data_grid.h"
 #include "platform/mask_ed_box.h"
@@ -393,6 +394,37 @@ TEST_F(ListeSalariesTest, ModifyComesBackToItsRowAndEachOpeningClearsTheFormerNu
   });
   emit f->DataGrid1->dblClick();
   EXPECT_EQ(app.main().rs_sal.absolutePosition(), 5);
+}
+
+// The whole road: "Modifier", the window's own save, and the list back on the
+// employee it opened the window on, showing the change.
+TEST_F(ListeSalariesTest, ASavedModificationShowsInTheListOnTheSameEmployee) {
+  rows::ajouterNationalites(app.cnx());
+  app.main().rs_nat.requery();
+  rows::ajouterSerie(app.cnx(), 3);
+  rows::Ligne l;
+  l.num = QStringLiteral("8512345678");
+  l.num += Cle_SS(l.num);
+  l.nom = QStringLiteral("BENALI");
+  l.communeNaiss = QStringLiteral("1601");
+  l.idFonction = QStringLiteral("0002");
+  rows::ajouter(app.cnx(), l);
+  charger();
+  frmsalarie* f = ouvrir();
+  f->DataGrid1->selectRow(3);
+  app.ui().onModal([](QWidget* w) {
+    auto* m = qobject_cast<frm_mod_sal*>(w);
+    ASSERT_NE(m, nullptr);
+    m->nomedit->setText(QStringLiteral("BENALI MODIFIE"));
+    m->cmdok->click();
+  });
+  f->cmdmodif->click();
+  EXPECT_TRUE(app.ui().texts().contains(QStringLiteral("Salarié Modifié avec Succès!")))
+      << app.ui().texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(app.main().rs_sal.absolutePosition(), 4);
+  EXPECT_EQ(f->lab1->text(), QStringLiteral("BENALI MODIFIE"));
+  EXPECT_EQ(f->FrameListe->title(), QStringLiteral("Liste Salariés  :  4   Sur 4"));
+  EXPECT_TRUE(f->DataGrid1->isColumnHidden(1));
 }
 
 }  // namespace
