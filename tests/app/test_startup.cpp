@@ -325,7 +325,9 @@ TEST(MainWindowTest, CaptionMenuAndDasSwitch) {
     EXPECT_EQ(a->shortcut().toString(), i.shortcut) << i.name;
     EXPECT_EQ(a->isVisible(), i.visible) << i.name;
     // Qt disables a hidden action (its shortcut must not fire); the design state holds for the visible ones.
-    if (i.visible) EXPECT_EQ(a->isEnabled(), i.enabled) << i.name;
+    if (i.visible) {
+      EXPECT_EQ(a->isEnabled(), i.enabled) << i.name;
+    }
   }
   // The transfers refuse while there is no employer, and nothing else changes.
   m.item("wTransfLgDas")->trigger();
