@@ -208,12 +208,20 @@ int renumeroterLignes(platform::Connection& cnx, const QString& ancien10, const 
   };
   static const Table tables[] = {
       {"ligne_das", "num_salarie", "cpt_z"}, {"Detail_CI", "N_SecSoc", "Cpt_z"}, {"Ligne_Dac", "NumSalarie", "cpt_z"}};
+  // A corrected key alone keeps the 10 characters: only the lines carrying the
+  // former stored number are the employee's (another employee may share the
+  // 10 characters under another key).
+  const bool cleSeule = vb::Left(nouveau12, 10) == ancien10;
+  const QString ou =
+      cleSeule ? QStringLiteral("rtrim(%2) = ?") : QStringLiteral("(substr(%2, 1, 10) = ? or rtrim(%2) = ?)");
+  QVariantList valeurs{nouveau12, cpt};
+  if (!cleSeule) valeurs << ancien10;
+  valeurs << vb::Trim(ancienStocke) << cpt;
   int n = 0;
   for (const auto& t : tables)
-    n += cnx.execute(QStringLiteral("update %1 set %2 = ?, %3 = ? where (substr(%2, 1, 10) = ? or rtrim(%2) = ?) "
-                                    "and %3 = ?")
+    n += cnx.execute((QStringLiteral("update %1 set %2 = ?, %3 = ? where ") + ou + QStringLiteral(" and %3 = ?"))
                          .arg(QLatin1String(t.nom), QLatin1String(t.numero), QLatin1String(t.compteur)),
-                     {nouveau12, cpt, ancien10, vb::Trim(ancienStocke), cpt});
+                     valeurs);
   return n;
 }
 

@@ -37,7 +37,8 @@ QVariantMap colonnesSalarie(const EmployeeInput& saisie, const QString& codeFonc
 
 // Rewrites the employee of the DAS, CI and DAC lines: the lines whose number
 // begins with the former 10 characters, or equals the former stored number,
-// and whose counter is cpt take the new 12-character number. Returns the
+// and whose counter is cpt take the new 12-character number; when only the
+// key changed, the lines equal to the former stored number alone. Returns the
 // number of lines changed. Runs in the caller's transaction.
 int renumeroterLignes(platform::Connection& cnx, const QString& ancien10, const QString& ancienStocke,
                       const QString& nouveau12, int cpt);

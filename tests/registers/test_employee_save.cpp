@@ -419,16 +419,23 @@ TEST_F(EmployeeChange, AnEmployeeWithoutNumberGetsOneWithoutQuestion) {
   EXPECT_EQ(lignes(QStringLiteral("000000000000"), 5), 3);
 }
 
-TEST_F(EmployeeChange, CorrectingTheKeyAloneAlsoCarriesTheLines) {
+TEST_F(EmployeeChange, CorrectingTheKeyAloneCarriesTheEmployeesLinesOnly) {
   EmployeeInput e = national();
   const QString bonneCle = e.cle;
-  e.cle = bonneCle == QStringLiteral("00") ? QStringLiteral("01") : QStringLiteral("00");
+  QStringList autresCles;  // two wrong keys
+  for (const char* k : {"00", "01", "02"})
+    if (bonneCle != QLatin1String(k)) autresCles << QString::fromLatin1(k);
+  e.cle = autresCles[0];
   ouvrir(e);
   lignesDe(e.numSS + e.cle, 1);
+  // Another employee with the same 10 characters under another key and counter 1.
+  const QString voisin = e.numSS + autresCles[1];
+  lignesDe(voisin, 1);
   e.cle = bonneCle;
   ASSERT_TRUE(enregistrer(e).enregistre) << s.ui.texts().join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(s.ui.messages.isEmpty());
   EXPECT_EQ(lignes(e.numSS + bonneCle, 1), 3);
+  EXPECT_EQ(lignes(voisin, 1), 3);
 }
 
 TEST_F(EmployeeChange, AFailingLineRewriteUndoesTheWholeChange) {
