@@ -54,6 +54,10 @@ bool differeDate(const QVariant& stocke, const QDate& saisie) {
   return d != saisie;
 }
 
+// The length of a multi-line box's text as the old box counted it: a line
+// break is the two characters CR LF.
+int longueurBoite(const QString& texte) { return int(texte.size() + texte.count(QLatin1Char('\n'))); }
+
 // The rules in order; each returns a refusal or nothing, and adds to the
 // gathered warnings.
 class Verification {
@@ -197,7 +201,7 @@ class Verification {
     const Refus refusMere{23, QStringLiteral(" Erreur sur le nom ou prénom de la mère, veuillez corriger SVP !")};
     if (ajout && meresEgales) return refusMere;
 
-    if (vb::Trim(s_.adresse).size() < 15)
+    if (longueurBoite(vb::Trim(s_.adresse)) < 15)
       rassembler(QStringLiteral("Le champ adresse doit contenir 15 caractères au minimum !"));
     if (s_.sexe < 0)
       return Refus{25, QStringLiteral("Veuillez indiquer le sexe de ce salarié SVP!"), Icon::Warning, app::AppTitle,

@@ -283,6 +283,33 @@ TEST_F(EmployeeChecks, GatheredWarningsAreShownTogetherThenAsked) {
   }
 }
 
+// The address counts as the old box held it: a line break is two characters,
+// the blanks around are not counted.
+TEST_F(EmployeeChecks, AddressLengthAsTheBoxCountsIt) {
+  const struct {
+    const char* nom;
+    const char* adresse;
+    bool avertit;
+  } cas[] = {
+      {"14 characters", "12345678901234", true},
+      {"15 characters", "123456789012345", false},
+      {"14 characters between blanks", "  12345678901234  ", true},
+      {"13 characters on two lines", "1234567\n123456", false},
+      {"12 characters on two lines", "123456\n123456", true},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.nom);
+    EmployeeInput e = national();
+    e.adresse = QString::fromLatin1(k.adresse);
+    s.ui.clear();
+    s.ui.answer(Answer::Ok);
+    s.ui.answer(Answer::No);
+    const ConstatSalarie c = verifier(e, A);
+    EXPECT_EQ(c.avertissements.contains(QStringLiteral("Le champ adresse doit contenir 15 caractères au minimum !")),
+              k.avertit);
+  }
+}
+
 TEST_F(EmployeeChecks, GatheredTextPutsEachWarningBetweenCarriageReturns) {
   EmployeeInput e = national();
   e.nin = QStringLiteral("1234567890123_____");  // the only warning written without a CR in front
