@@ -2,6 +2,8 @@
 // Rules and database steps of the bank register, without widgets.
 #include <QString>
 
+#include "registers/register_rules.h"
+
 namespace platform {
 class Recordset;
 }
@@ -24,9 +26,10 @@ bool CodeValide(const QString& code);
 inline const QString kMessageCode = QStringLiteral(" le code de la banque doit être sur 3 positions");
 
 // The 1-based position in rs of the first row whose `Code` equals the code
-// (both trimmed), skipping position `sauf`; 0 when there is none. The
-// recordset is left on the row found, or where the walk ended.
-int Position(platform::Recordset& rs, const QString& code, int sauf = 0);
+// (registres::Position); 0 when there is none.
+inline int Position(platform::Recordset& rs, const QString& code, int sauf = 0) {
+  return registres::Position(rs, QStringLiteral("Code"), code, sauf);
+}
 
 // Writes the values into the row being added or the current row and updates
 // it; on a failure the pending change is dropped and the error goes on.

@@ -8,14 +8,6 @@ namespace vb = platform::vb;
 
 namespace employeur {
 
-QString RemplacerRetours(const QString& texte) {
-  QString s = texte;
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-  s.replace(QStringLiteral("\n"), QStringLiteral(" \n"));
-  return s;
-}
-
 QString SansBlancs(const QString& texte) {
   QString s = texte;
   s.remove(QLatin1Char(' '));
@@ -33,17 +25,6 @@ std::optional<QString> Cle(const QString& numero) {
 bool CleCorrecte(const QString& numero, const QString& cle) {
   auto k = Cle(numero);
   return k && *k == cle;
-}
-
-int Position(platform::Recordset& rs, const QString& numero, int sauf) {
-  if (rs.empty()) return 0;
-  const QString cherche = vb::Trim(numero);
-  const int n = rs.recordCount();
-  for (int i = 1; i <= n; ++i) {
-    rs.setAbsolutePosition(i);
-    if (i != sauf && vb::Trim(vb::textOr(rs.field(QStringLiteral("num_emp")))) == cherche) return i;
-  }
-  return 0;
 }
 
 bool ADesEntetesDas(platform::Connection& cnx, const QString& numero) {
@@ -72,17 +53,11 @@ QString TropLong(const Employeur& e) {
 }
 
 void Ecrire(platform::Recordset& rs, const Employeur& e) {
-  try {
-    rs.setField(QStringLiteral("num_emp"), e.num_emp);
-    rs.setField(QStringLiteral("rais_soc"), e.rais_soc);
-    rs.setField(QStringLiteral("adresse"), e.adresse);
-    rs.setField(QStringLiteral("tel"), e.tel);
-    rs.setField(QStringLiteral("Mail"), e.mail);
-    rs.update();
-  } catch (...) {
-    rs.cancelUpdate();
-    throw;
-  }
+  registres::Ecrire(rs, {{QStringLiteral("num_emp"), e.num_emp},
+                         {QStringLiteral("rais_soc"), e.rais_soc},
+                         {QStringLiteral("adresse"), e.adresse},
+                         {QStringLiteral("tel"), e.tel},
+                         {QStringLiteral("Mail"), e.mail}});
 }
 
 }  // namespace employeur

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+#include "registers/register_rules.h"
+
 namespace platform {
 class Connection;
 class Recordset;
@@ -19,10 +21,9 @@ struct Employeur {
   QString mail;
 };
 
-// A typed multi-line text as it is stored: every line break (a CR, or a CR
-// LF, or Qt's "\n") leaves a blank where its carriage return was and keeps
-// its line feed: "a\nb" gives "a \nb".
-QString RemplacerRetours(const QString& texte);
+// A typed multi-line text as it is stored (a blank where each carriage
+// return was).
+using registres::RemplacerRetours;
 // The text without any blank.
 QString SansBlancs(const QString& texte);
 
@@ -34,10 +35,10 @@ std::optional<QString> Cle(const QString& numero);
 bool CleCorrecte(const QString& numero, const QString& cle);
 
 // The 1-based position in rs of the first row whose `num_emp` equals the
-// number (both trimmed: the column is fixed width), skipping position
-// `sauf`; 0 when there is none. The recordset is left on the row found, or
-// where the walk ended.
-int Position(platform::Recordset& rs, const QString& numero, int sauf = 0);
+// number (registres::Position); 0 when there is none.
+inline int Position(platform::Recordset& rs, const QString& numero, int sauf = 0) {
+  return registres::Position(rs, QStringLiteral("num_emp"), numero, sauf);
+}
 
 // Whether a DAS header names the employer (the header table itself is read,
 // so that headers added through any recordset count).

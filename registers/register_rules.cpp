@@ -1,0 +1,39 @@
+#include "registers/register_rules.h"
+
+#include "platform/database.h"
+#include "platform/vb_values.h"
+
+namespace vb = platform::vb;
+
+namespace registres {
+
+QString RemplacerRetours(const QString& texte) {
+  QString s = texte;
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  s.replace(QStringLiteral("\n"), QStringLiteral(" \n"));
+  return s;
+}
+
+int Position(platform::Recordset& rs, const QString& champ, const QString& valeur, int sauf) {
+  if (rs.empty()) return 0;
+  const QString cherche = vb::Trim(valeur);
+  const int n = rs.recordCount();
+  for (int i = 1; i <= n; ++i) {
+    rs.setAbsolutePosition(i);
+    if (i != sauf && vb::Trim(vb::textOr(rs.field(champ))) == cherche) return i;
+  }
+  return 0;
+}
+
+void Ecrire(platform::Recordset& rs, std::initializer_list<std::pair<QString, QVariant>> champs) {
+  try {
+    for (const auto& [nom, valeur] : champs) rs.setField(nom, valeur);
+    rs.update();
+  } catch (...) {
+    rs.cancelUpdate();
+    throw;
+  }
+}
+
+}  // namespace registres

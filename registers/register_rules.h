@@ -1,0 +1,31 @@
+#pragma once
+// Rules and database steps the employer, bank and campaign registers share,
+// without widgets.
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+#include <utility>
+
+namespace platform {
+class Recordset;
+}
+
+namespace registres {
+
+// A typed multi-line text as it is stored: every line break (a CR, or a CR
+// LF, or Qt's "\n") leaves a blank where its carriage return was and keeps
+// its line feed: "a\nb" gives "a \nb".
+QString RemplacerRetours(const QString& texte);
+
+// The 1-based position in rs of the first row whose text field `champ`
+// equals the value (both trimmed: the columns are fixed width), skipping
+// position `sauf`; 0 when there is none. The recordset is left on the row
+// found, or where the walk ended.
+int Position(platform::Recordset& rs, const QString& champ, const QString& valeur, int sauf = 0);
+
+// Writes the values into the row being added (after addNew) or into the
+// current row, and updates it. On a failure the pending change is dropped
+// and the error goes on to the caller.
+void Ecrire(platform::Recordset& rs, std::initializer_list<std::pair<QString, QVariant>> champs);
+
+}  // namespace registres
