@@ -1,6 +1,5 @@
 #include "registers/add_bnq.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 #include "app/main1.h"
@@ -9,35 +8,26 @@
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
+#include "registers/bank_fields.h"
 #include "registers/bank_rules.h"
 #include "registers/frm_bnq.h"
 #include "registers/register_widgets.h"
 
 namespace vb = platform::vb;
+using registres::avertir;
 using registres::placer;
-
-namespace {
-void avertir(const QString& texte) {
-  platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
-}
-}  // namespace
 
 add_bnq::add_bnq(QWidget* parent) : platform::Form(parent) {
   setObjectName(QStringLiteral("add_bnq"));
   setWindowTitle(QStringLiteral("Ajout d'une  Banque"));
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-  placer(new QLabel(QStringLiteral("Code"), this), QStringLiteral("Label1"), 240, 300, 1400, 255);
-  CodeBnq = placer(new platform::MaskEdBox(this), QStringLiteral("CodeBnq"), 1800, 270, 700, 315);
-  CodeBnq->setMask(QStringLiteral("###"));
-  CodeBnq->setPromptChar(QLatin1Char('_'));
-  CodeBnq->setMaxLength(3);
-  placer(new QLabel(QStringLiteral("Abréviation"), this), QStringLiteral("Label2"), 240, 780, 1400, 255);
-  AbreviatBnq = placer(new registres::TexteMultiligne(this), QStringLiteral("AbreviatBnq"), 1800, 720, 5200, 615);
-  AbreviatBnq->setMaxLength(40);
-  placer(new QLabel(QStringLiteral("Désignation"), this), QStringLiteral("Label5"), 240, 1560, 1400, 255);
-  LibelleBnq = placer(new registres::TexteMultiligne(this), QStringLiteral("LibelleBnq"), 1800, 1500, 5200, 855);
-  LibelleBnq->setMaxLength(50);
+  const banque::Champs champs =
+      banque::ConstruireChamps(this, {QStringLiteral("Code"), QStringLiteral("###"), QLatin1Char('_'),
+                                      QStringLiteral("Abréviation"), QStringLiteral("Label5"), 5200});
+  CodeBnq = champs.CodeBnq;
+  AbreviatBnq = champs.AbreviatBnq;
+  LibelleBnq = champs.LibelleBnq;
   Command1 = placer(new QPushButton(QStringLiteral("Créer"), this), QStringLiteral("Command1"), 3720, 2640, 1575, 375);
   Command2 = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("Command2"), 5520, 2640, 1575, 375);
 
@@ -56,12 +46,7 @@ void add_bnq::vider() {
   LibelleBnq->setText(QString());
 }
 
-void add_bnq::CodeBnq_LostFocus() {
-  if (!CodeBnq->Text().startsWith(QLatin1Char(' '))) return;
-  avertir(QStringLiteral("Veuillez à ne pas insérer de blancs au début "));
-  CodeBnq->setText(QStringLiteral("   "));
-  registres::rendreFocus(CodeBnq);
-}
+void add_bnq::CodeBnq_LostFocus() { registres::refuserBlancAuDebut(CodeBnq, QStringLiteral("   ")); }
 
 void add_bnq::Command1_Click() {
   try {
@@ -79,18 +64,8 @@ void add_bnq::Command1_Click() {
       return;
     }
     if (!rs.empty()) rs.moveLast();
-    if (vb::Trim(AbreviatBnq->text()).isEmpty()) {
-      avertir(QStringLiteral("Veuillez saisir l'abréviation de la Banque SVP"));
-      AbreviatBnq->setText(QString());
-      AbreviatBnq->setFocus();
-      return;
-    }
-    if (vb::Trim(LibelleBnq->text()).isEmpty()) {
-      avertir(QStringLiteral("Veuillez saisir la désignation SVP"));
-      LibelleBnq->setText(QString());
-      LibelleBnq->setFocus();
-      return;
-    }
+    if (!registres::exigerTexte(AbreviatBnq, QStringLiteral("Veuillez saisir l'abréviation de la Banque SVP"))) return;
+    if (!registres::exigerTexte(LibelleBnq, QStringLiteral("Veuillez saisir la désignation SVP"))) return;
     rs.addNew();
     banque::Ecrire(rs, banque::Preparer(code, AbreviatBnq->text(), LibelleBnq->text()));
     rs.requery();

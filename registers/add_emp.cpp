@@ -1,8 +1,6 @@
 #include "registers/add_emp.h"
 
 #include <QAction>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -16,46 +14,24 @@
 #include "registers/register_widgets.h"
 
 namespace vb = platform::vb;
+using registres::avertir;
 using registres::placer;
-
-namespace {
-void avertir(const QString& texte) {
-  platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
-}
-}  // namespace
 
 add_emp::add_emp(QWidget* parent) : platform::Form(parent) {
   setObjectName(QStringLiteral("add_emp"));
   setWindowTitle(QStringLiteral("Nouvelle affiliation"));
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-  auto* cadre = placer(new QGroupBox(QStringLiteral("Informations Employeur"), this), QStringLiteral("Frame1"), 120, 60,
-                       7020, 3180);
-  auto etiquette = [cadre](const QString& name, const QString& text, int top) {
-    placer(new QLabel(text, cadre), name, 180, top, 1600, 255);
-  };
-  etiquette(QStringLiteral("Label1"), QStringLiteral("N° Employeur"), 360);
-  num_empmask = placer(new platform::MaskEdBox(cadre), QStringLiteral("num_empmask"), 1800, 330, 1500, 315);
-  num_empmask->setMask(QStringLiteral("########"));
-  num_empmask->setPromptChar(QLatin1Char('_'));
-  num_empmask->setMaxLength(8);
-  placer(new QLabel(QStringLiteral("Clé"), cadre), QStringLiteral("Label2"), 3480, 360, 500, 255);
-  clemask = placer(new platform::MaskEdBox(cadre), QStringLiteral("clemask"), 3960, 330, 500, 315);
-  clemask->setMask(QStringLiteral("99"));
-  clemask->setPromptChar(QLatin1Char(' '));
-  clemask->setMaxLength(2);
-  etiquette(QStringLiteral("Label3"), QStringLiteral("Raison sociale"), 840);
-  Rais_SocEdit = placer(new registres::TexteMultiligne(cadre), QStringLiteral("Rais_SocEdit"), 1800, 780, 5000, 615);
-  Rais_SocEdit->setMaxLength(40);
-  etiquette(QStringLiteral("Label4"), QStringLiteral("Adresse"), 1560);
-  AdresseEdit = placer(new registres::TexteMultiligne(cadre), QStringLiteral("AdresseEdit"), 1800, 1500, 5000, 615);
-  AdresseEdit->setMaxLength(50);
-  etiquette(QStringLiteral("Label5"), QStringLiteral("Téléphone"), 2280);
-  telEdit = placer(new QLineEdit(cadre), QStringLiteral("telEdit"), 1800, 2220, 1800, 315);
-  telEdit->setMaxLength(10);
-  etiquette(QStringLiteral("Label6"), QStringLiteral("e-mail"), 2700);
-  mailEdit = placer(new QLineEdit(cadre), QStringLiteral("mailEdit"), 1800, 2640, 5000, 315);
-  mailEdit->setMaxLength(40);
+  champs_ =
+      employeur::ConstruireChamps(this, {QStringLiteral("Informations Employeur"), 7020, QStringLiteral("N° Employeur"),
+                                         QStringLiteral("########"), QLatin1Char('_'), QStringLiteral("Rais_SocEdit"),
+                                         QStringLiteral("AdresseEdit"), 5000, QStringLiteral("e-mail")});
+  num_empmask = champs_.num_empmask;
+  clemask = champs_.clemask;
+  Rais_SocEdit = champs_.raisonSociale;
+  AdresseEdit = champs_.adresse;
+  telEdit = champs_.telEdit;
+  mailEdit = champs_.mailEdit;
   Command1 = placer(new QPushButton(QStringLiteral("Créer"), this), QStringLiteral("Command1"), 3720, 3360, 1575, 375);
   Command1->setToolTip(QStringLiteral("pour créer ce nouvel employeur"));
   Command2 = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("Command2"), 5520, 3360, 1575, 375);
@@ -84,12 +60,7 @@ void add_emp::vider() {
 
 void add_emp::num_empmask_GotFocus() { num_empmask->selectAll(); }
 
-void add_emp::num_empmask_LostFocus() {
-  if (!num_empmask->Text().startsWith(QLatin1Char(' '))) return;
-  avertir(QStringLiteral("Veuillez à ne pas insérer de blancs au début "));
-  num_empmask->setText(QStringLiteral("        "));
-  registres::rendreFocus(num_empmask);
-}
+void add_emp::num_empmask_LostFocus() { registres::refuserBlancAuDebut(num_empmask, QStringLiteral("        ")); }
 
 void add_emp::clemask_LostFocus() {
   if (clemask->Text() == QStringLiteral("  ")) return;
@@ -117,23 +88,10 @@ void add_emp::Command1_Click() {
       num_empmask->setFocus();
       return;
     }
-    // 3. Phone.
-    if (!vb::Trim(telEdit->text()).isEmpty()) {
-      telEdit->setText(employeur::SansBlancs(telEdit->text()));
-      if (!Verif_Telephone(telEdit->text())) {
-        avertir(
-            QStringLiteral("Numéro de télephone incorrecte, exemple format (10 chiffres) : 0660112233 ou 0021445566"));
-        return;
-      }
-    }
-    // 4. E-mail.
-    if (!vb::Trim(mailEdit->text()).isEmpty()) {
-      mailEdit->setText(employeur::SansBlancs(mailEdit->text()));
-      if (!Verif_Email(mailEdit->text())) {
-        avertir(QStringLiteral("Format E - Mail incorrecte"));
-        return;
-      }
-    }
+    // 3-4. Phone and e-mail.
+    if (!champs_.TelephoneEtMailValides(
+            QStringLiteral("Numéro de télephone incorrecte, exemple format (10 chiffres) : 0660112233 ou 0021445566")))
+      return;
     // 5. Duplicate: the list is left on the employer found.
     platform::Recordset& rs = m->rs_emp;
     if (employeur::Position(rs, numero) > 0) {
@@ -142,22 +100,10 @@ void add_emp::Command1_Click() {
     }
     if (!rs.empty()) rs.moveLast();
     // 6-7. Business name and address.
-    if (vb::Trim(Rais_SocEdit->text()).isEmpty()) {
-      avertir(QStringLiteral("Veuillez saisir la raison sociale SVP"));
-      Rais_SocEdit->setFocus();
-      Rais_SocEdit->setText(QString());
-      return;
-    }
-    if (vb::Trim(AdresseEdit->text()).isEmpty()) {
-      avertir(QStringLiteral("Veuillez saisir une adresse SVP"));
-      AdresseEdit->setText(QString());
-      AdresseEdit->setFocus();
-      return;
-    }
-    const employeur::Employeur e{numero, employeur::RemplacerRetours(Rais_SocEdit->text()),
-                                 employeur::RemplacerRetours(AdresseEdit->text()), telEdit->text(), mailEdit->text()};
-    const QString tropLong = employeur::TropLong(e);
-    if (!tropLong.isEmpty()) {
+    if (!registres::exigerTexte(Rais_SocEdit, QStringLiteral("Veuillez saisir la raison sociale SVP"))) return;
+    if (!registres::exigerTexte(AdresseEdit, QStringLiteral("Veuillez saisir une adresse SVP"))) return;
+    const employeur::Employeur e = champs_.Valeurs(numero);
+    if (const QString tropLong = employeur::TropLong(e); !tropLong.isEmpty()) {
       avertir(tropLong);
       return;
     }

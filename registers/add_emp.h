@@ -1,15 +1,9 @@
 #pragma once
 // "Nouvelle affiliation": entry of a new employer into `rs_emp`.
 #include "platform/form.h"
+#include "registers/employer_fields.h"
 
-class QLineEdit;
 class QPushButton;
-namespace platform {
-class MaskEdBox;
-}
-namespace registres {
-class TexteMultiligne;
-}
 
 class add_emp : public platform::Form {
   Q_OBJECT
@@ -36,4 +30,5 @@ class add_emp : public platform::Form {
 
  private:
   void Command1_Click();
+  employeur::Champs champs_;
 };

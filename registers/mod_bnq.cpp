@@ -1,6 +1,5 @@
 #include "registers/mod_bnq.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 #include "app/main1.h"
@@ -9,35 +8,26 @@
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
+#include "registers/bank_fields.h"
 #include "registers/bank_rules.h"
 #include "registers/frm_bnq.h"
 #include "registers/register_widgets.h"
 
 namespace vb = platform::vb;
+using registres::avertir;
 using registres::placer;
-
-namespace {
-void avertir(const QString& texte) {
-  platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
-}
-}  // namespace
 
 mod_bnq::mod_bnq(QWidget* parent) : platform::Form(parent) {
   setObjectName(QStringLiteral("mod_bnq"));
   setWindowTitle(QStringLiteral("Mise à jour Banque"));
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-  placer(new QLabel(QStringLiteral("Code :"), this), QStringLiteral("Label1"), 240, 300, 1400, 255);
-  CodeBnq = placer(new platform::MaskEdBox(this), QStringLiteral("CodeBnq"), 1800, 270, 700, 315);
-  CodeBnq->setMask(QStringLiteral("999"));
-  CodeBnq->setPromptChar(QLatin1Char(' '));
-  CodeBnq->setMaxLength(3);
-  placer(new QLabel(QStringLiteral("Abreviation"), this), QStringLiteral("Label2"), 240, 780, 1400, 255);
-  AbreviatBnq = placer(new registres::TexteMultiligne(this), QStringLiteral("AbreviatBnq"), 1800, 720, 5400, 615);
-  AbreviatBnq->setMaxLength(40);
-  placer(new QLabel(QStringLiteral("Désignation"), this), QStringLiteral("Label4"), 240, 1560, 1400, 255);
-  LibelleBnq = placer(new registres::TexteMultiligne(this), QStringLiteral("LibelleBnq"), 1800, 1500, 5400, 855);
-  LibelleBnq->setMaxLength(50);
+  const banque::Champs champs =
+      banque::ConstruireChamps(this, {QStringLiteral("Code :"), QStringLiteral("999"), QLatin1Char(' '),
+                                      QStringLiteral("Abreviation"), QStringLiteral("Label4"), 5400});
+  CodeBnq = champs.CodeBnq;
+  AbreviatBnq = champs.AbreviatBnq;
+  LibelleBnq = champs.LibelleBnq;
   OKButton =
       placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("OKButton"), 3960, 2580, 1575, 375);
   CancelButton =
@@ -92,18 +82,8 @@ void mod_bnq::OKButton_Click() {
       return;
     }
     // 4-5.
-    if (vb::Trim(AbreviatBnq->text()).isEmpty()) {
-      avertir(QStringLiteral("Veuillez Saisir l'abreviation SVP!!!"));
-      AbreviatBnq->setFocus();
-      AbreviatBnq->setText(QString());
-      return;
-    }
-    if (vb::Trim(LibelleBnq->text()).isEmpty()) {
-      avertir(QStringLiteral("Veuillez Saisir la dsignation SVP!!!"));
-      LibelleBnq->setText(QString());
-      LibelleBnq->setFocus();
-      return;
-    }
+    if (!registres::exigerTexte(AbreviatBnq, QStringLiteral("Veuillez Saisir l'abreviation SVP!!!"))) return;
+    if (!registres::exigerTexte(LibelleBnq, QStringLiteral("Veuillez Saisir la dsignation SVP!!!"))) return;
     // 6.
     banque::Ecrire(rs, banque::Preparer(code, AbreviatBnq->text(), LibelleBnq->text()));
     rs.requery();

@@ -1,7 +1,5 @@
 #include "registers/mod_emp.h"
 
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -16,46 +14,24 @@
 #include "registers/register_widgets.h"
 
 namespace vb = platform::vb;
+using registres::avertir;
 using registres::placer;
-
-namespace {
-void avertir(const QString& texte) {
-  platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
-}
-}  // namespace
 
 mod_emp::mod_emp(QWidget* parent) : platform::Form(parent) {
   setObjectName(QStringLiteral("mod_emp"));
   setWindowTitle(QStringLiteral("Mise à jour infos employeur"));
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-  auto* cadre = placer(new QGroupBox(QStringLiteral("Information Employeur"), this), QStringLiteral("Frame1"), 120, 60,
-                       7260, 3180);
-  auto etiquette = [cadre](const QString& name, const QString& text, int top) {
-    placer(new QLabel(text, cadre), name, 180, top, 1600, 255);
-  };
-  etiquette(QStringLiteral("Label1"), QStringLiteral("N° employeur"), 360);
-  num_empmask = placer(new platform::MaskEdBox(cadre), QStringLiteral("num_empmask"), 1800, 330, 1500, 315);
-  num_empmask->setMask(QStringLiteral("99999999"));
-  num_empmask->setPromptChar(QLatin1Char(' '));
-  num_empmask->setMaxLength(8);
-  placer(new QLabel(QStringLiteral("Clé"), cadre), QStringLiteral("Label2"), 3480, 360, 500, 255);
-  clemask = placer(new platform::MaskEdBox(cadre), QStringLiteral("clemask"), 3960, 330, 500, 315);
-  clemask->setMask(QStringLiteral("99"));
-  clemask->setPromptChar(QLatin1Char(' '));
-  clemask->setMaxLength(2);
-  etiquette(QStringLiteral("Label3"), QStringLiteral("Raison sociale"), 840);
-  rais_socEdit = placer(new registres::TexteMultiligne(cadre), QStringLiteral("rais_socEdit"), 1800, 780, 5200, 615);
-  rais_socEdit->setMaxLength(40);
-  etiquette(QStringLiteral("Label4"), QStringLiteral("Adresse"), 1560);
-  adresseEdit = placer(new registres::TexteMultiligne(cadre), QStringLiteral("adresseEdit"), 1800, 1500, 5200, 615);
-  adresseEdit->setMaxLength(50);
-  etiquette(QStringLiteral("Label5"), QStringLiteral("Téléphone"), 2280);
-  telEdit = placer(new QLineEdit(cadre), QStringLiteral("telEdit"), 1800, 2220, 1800, 315);
-  telEdit->setMaxLength(10);
-  etiquette(QStringLiteral("Label6"), QStringLiteral("mail"), 2700);
-  mailEdit = placer(new QLineEdit(cadre), QStringLiteral("mailEdit"), 1800, 2640, 5200, 315);
-  mailEdit->setMaxLength(40);
+  champs_ =
+      employeur::ConstruireChamps(this, {QStringLiteral("Information Employeur"), 7260, QStringLiteral("N° employeur"),
+                                         QStringLiteral("99999999"), QLatin1Char(' '), QStringLiteral("rais_socEdit"),
+                                         QStringLiteral("adresseEdit"), 5200, QStringLiteral("mail")});
+  num_empmask = champs_.num_empmask;
+  clemask = champs_.clemask;
+  rais_socEdit = champs_.raisonSociale;
+  adresseEdit = champs_.adresse;
+  telEdit = champs_.telEdit;
+  mailEdit = champs_.mailEdit;
   OKButton =
       placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("OKButton"), 3960, 3360, 1575, 375);
   OKButton->setToolTip(QStringLiteral("pour appliquer les modification apportées à l'mployeur"));
@@ -121,38 +97,14 @@ void mod_emp::OKButton_Click() {
       return;
     }
     // 4-5.
-    if (vb::Trim(rais_socEdit->text()).isEmpty()) {
-      avertir(QStringLiteral("Veuillez Saisir la Raison Sociale SVP!!!"));
-      rais_socEdit->setFocus();
-      rais_socEdit->setText(QString());
-      return;
-    }
-    if (vb::Trim(adresseEdit->text()).isEmpty()) {
-      avertir(QStringLiteral("Veuillez Saisir une Adresse SVP!!!"));
-      adresseEdit->setText(QString());
-      adresseEdit->setFocus();
-      return;
-    }
+    if (!registres::exigerTexte(rais_socEdit, QStringLiteral("Veuillez Saisir la Raison Sociale SVP!!!"))) return;
+    if (!registres::exigerTexte(adresseEdit, QStringLiteral("Veuillez Saisir une Adresse SVP!!!"))) return;
     // 6-7.
-    if (!vb::Trim(telEdit->text()).isEmpty()) {
-      telEdit->setText(employeur::SansBlancs(telEdit->text()));
-      if (!Verif_Telephone(telEdit->text())) {
-        avertir(
-            QStringLiteral("Numéro de télephone incorrecte, exemple  format (10 chiffres) : 0660112233 ou 0021445566"));
-        return;
-      }
-    }
-    if (!vb::Trim(mailEdit->text()).isEmpty()) {
-      mailEdit->setText(employeur::SansBlancs(mailEdit->text()));
-      if (!Verif_Email(mailEdit->text())) {
-        avertir(QStringLiteral("Format E - Mail incorrecte"));
-        return;
-      }
-    }
-    const employeur::Employeur e{numero, employeur::RemplacerRetours(rais_socEdit->text()),
-                                 employeur::RemplacerRetours(adresseEdit->text()), telEdit->text(), mailEdit->text()};
-    const QString tropLong = employeur::TropLong(e);
-    if (!tropLong.isEmpty()) {
+    if (!champs_.TelephoneEtMailValides(
+            QStringLiteral("Numéro de télephone incorrecte, exemple  format (10 chiffres) : 0660112233 ou 0021445566")))
+      return;
+    const employeur::Employeur e = champs_.Valeurs(numero);
+    if (const QString tropLong = employeur::TropLong(e); !tropLong.isEmpty()) {
       avertir(tropLong);
       return;
     }

@@ -3,16 +3,9 @@
 // The window saves onto the employer it was filled from, whatever row the
 // list shows as selected when "Enregistrer" is pressed.
 #include "platform/form.h"
+#include "registers/employer_fields.h"
 
-class QLineEdit;
 class QPushButton;
-namespace platform {
-class MaskEdBox;
-class Recordset;
-}  // namespace platform
-namespace registres {
-class TexteMultiligne;
-}
 
 class mod_emp : public platform::Form {
   Q_OBJECT
@@ -37,5 +30,6 @@ class mod_emp : public platform::Form {
 
  private:
   void OKButton_Click();
+  employeur::Champs champs_;
   QString numeroRempli_;  // num_emp of the employer being modified
 };

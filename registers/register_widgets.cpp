@@ -4,6 +4,13 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "app/main1.h"
+#include "platform/data_grid.h"
+#include "platform/database.h"
+#include "platform/mask_ed_box.h"
+#include "platform/ui_service.h"
+#include "platform/vb_values.h"
+
 namespace registres {
 
 int longueurAncienne(const QString& text) { return int(text.size() + text.count(QLatin1Char('\n'))); }
@@ -75,6 +82,40 @@ void rendreFocus(QWidget* widget) {
   QTimer::singleShot(0, widget, [w] {
     if (w) w->setFocus();
   });
+}
+
+void avertir(const QString& texte) {
+  platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
+}
+
+void refuserBlancAuDebut(platform::MaskEdBox* box, const QString& blancs) {
+  if (!box->Text().startsWith(QLatin1Char(' '))) return;
+  avertir(QStringLiteral("Veuillez à ne pas insérer de blancs au début "));
+  box->setText(blancs);
+  rendreFocus(box);
+}
+
+bool exigerTexte(TexteMultiligne* box, const QString& message) {
+  if (!platform::vb::Trim(box->text()).isEmpty()) return true;
+  avertir(message);
+  box->setText(QString());
+  box->setFocus();
+  return false;
+}
+
+void lierGrille(platform::DataGrid* grille, platform::Recordset& rs, const QStringList& titres) {
+  grille->setDataSource(&rs);
+  grille->refresh();
+  for (int i = 0; i < titres.size(); ++i) grille->setColumnCaption(int(i), titres[i]);
+}
+
+void trierGrille(platform::DataGrid* grille, platform::Recordset& rs, const QString& requete, const QString& champ,
+                 const QStringList& titres) {
+  try {
+    if (platform::sortRecordset(rs, requete, champ)) lierGrille(grille, rs, titres);
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
 }
 
 }  // namespace registres

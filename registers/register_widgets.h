@@ -1,11 +1,18 @@
 #pragma once
 // Small widget helpers of the employer, bank and campaign windows: a
-// multi-line text box limited as the old one was, focus hooks, and placing
-// a control in twips.
+// multi-line text box limited as the old one was, focus hooks, placing a
+// control in twips, the warning box, and a grid over a shared recordset.
 #include <QPlainTextEdit>
+#include <QStringList>
 #include <functional>
 
 #include "platform/form.h"
+
+namespace platform {
+class DataGrid;
+class MaskEdBox;
+class Recordset;
+}  // namespace platform
 
 namespace registres {
 
@@ -45,5 +52,28 @@ W* placer(W* w, const QString& name, int left, int top, int width, int height) {
                  platform::twipsToPixels(height));
   return w;
 }
+
+// The warning box of the register windows: exclamation icon, OK, the
+// application title.
+void avertir(const QString& texte);
+
+// The focus-loss rule of a code box: a code must not begin with a blank.
+// When it does, the warning is shown, the box is set to `blancs` and takes
+// the focus back.
+void refuserBlancAuDebut(platform::MaskEdBox* box, const QString& blancs);
+
+// A text the window requires: when the box, trimmed, is empty, the warning
+// is shown, the box is emptied and takes the focus, and false is returned.
+bool exigerTexte(TexteMultiligne* box, const QString& message);
+
+// Binds the grid to rs again, re-reads it and sets the column captions in
+// order (the other columns show their field names).
+void lierGrille(platform::DataGrid* grille, platform::Recordset& rs, const QStringList& titres = {});
+
+// A click on a column header: rs is reopened on the base query ordered by
+// that column (only a field of rs is taken) and the grid bound again. An
+// error goes to the common error box.
+void trierGrille(platform::DataGrid* grille, platform::Recordset& rs, const QString& requete, const QString& champ,
+                 const QStringList& titres = {});
 
 }  // namespace registres
