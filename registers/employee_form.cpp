@@ -10,8 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTextCursor>
 #include <QTimer>
 #include <exception>
 
@@ -22,18 +20,13 @@
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
+#include "registers/register_widgets.h"
 
 namespace vb = platform::vb;
 using platform::twipsToPixels;
+using registres::placer;
 
 namespace {
-
-template <typename W>
-W* placer(W* w, const QString& name, int left, int top, int width, int height) {
-  w->setObjectName(name);
-  w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-  return w;
-}
 
 platform::MaskEdBox* masque(QWidget* parent, const QString& name, const QString& mask, QChar prompt) {
   auto* m = new platform::MaskEdBox(parent);
@@ -153,9 +146,11 @@ void FicheSalarie::construire() {
   PrenomPere = d.ligne(QStringLiteral("Prénom du père"), texte(fiche, QStringLiteral("PrenomPere"), 30), 315, 2000);
   NomMere = d.ligne(QStringLiteral("Nom de la mère"), texte(fiche, QStringLiteral("NomMere"), 30), 315, 2000);
   PrenomMere = d.ligne(QStringLiteral("Prènom de la mère"), texte(fiche, QStringLiteral("PrenomMere"), 30), 315, 2000);
-  adredit = d.ligne(QStringLiteral("Adresse"), new QPlainTextEdit(fiche), 700, 2000);
+  // 50 characters, a line break counting two as the old box counted its CR LF.
+  auto* adresse = new registres::TexteMultiligne(fiche);
+  adresse->setMaxLength(50);
+  adredit = d.ligne(QStringLiteral("Adresse"), adresse, 700, 2000);
   adredit->setObjectName(QStringLiteral("adredit"));
-  adredit->setTabChangesFocus(true);
   villeEdit = d.ligne(QStringLiteral("Ville"), texte(fiche, QStringLiteral("villeEdit"), 50), 315, 2000);
   c_postalEdit = d.ligne(QStringLiteral("C.Postal:"), texte(fiche, QStringLiteral("c_postalEdit"), 5), 315, 800);
   MskNTel =
@@ -201,27 +196,6 @@ void FicheSalarie::construire() {
   connect(List_Fonction, &QListWidget::itemClicked, this, &FicheSalarie::List_Fonction_Click);
   connect(List_Fonction, &QListWidget::itemDoubleClicked, this, &FicheSalarie::List_Fonction_Click);
   connect(etrangerCheck, &QCheckBox::toggled, this, &FicheSalarie::etrangerCheck_Click);
-  connect(adredit, &QPlainTextEdit::textChanged, this, [this] { limiterAdresse(); });
-}
-
-// The address box holds 50 characters, a line break counting two as the
-// old box counted its CR LF.
-void FicheSalarie::limiterAdresse() {
-  constexpr int kMax = 50;
-  const QString t = adredit->toPlainText();
-  if (t.size() + t.count(QLatin1Char('\n')) <= kMax) return;
-  QString garde;
-  int n = 0;
-  for (QChar c : t) {
-    n += c == QLatin1Char('\n') ? 2 : 1;
-    if (n > kMax) break;
-    garde += c;
-  }
-  const QSignalBlocker bloque(adredit);
-  adredit->setPlainText(garde);
-  QTextCursor fin = adredit->textCursor();
-  fin.movePosition(QTextCursor::End);
-  adredit->setTextCursor(fin);
 }
 
 // ------------------------------------------------------------------- lists

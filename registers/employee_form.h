@@ -106,7 +106,6 @@ class FicheSalarie : public platform::Form {
   void List_Fonction_Click();
   void etrangerCheck_Click();
   void MskDate_LostFocus();
-  void limiterAdresse();
 
   FenetreSalarie fenetre_;
   bool dateEnAlerte_ = false;

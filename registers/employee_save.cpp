@@ -146,8 +146,18 @@ bool reglesComptes(EmployeeInput& s, FenetreSalarie f, platform::Connection& cnx
   return true;
 }
 
-void ecrireColonnes(platform::Recordset& rs, const QVariantMap& colonnes) {
+// Sets every column of the current (or new) row of rs from the window's values.
+void ecrireLigne(platform::Recordset& rs, const QString& numero, int cpt, const EmployeeInput& s,
+                 const QString& codeFonction, FenetreSalarie f) {
+  rs.setField(QStringLiteral("Num_Salarie"), numero);
+  rs.setField(QStringLiteral("cpt_z"), cpt);
+  const QVariantMap colonnes = colonnesSalarie(s, codeFonction, f);
   for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) rs.setField(it.key(), it.value());
+}
+
+// Whether an employee, under any counter, holds the 12-character number.
+bool numeroPris(platform::Connection& cnx, const QString& numero) {
+  return cnx.scalar(QStringLiteral("select count(*) from salarie where Num_Salarie = ?"), {numero}).toInt() > 0;
 }
 
 }  // namespace
@@ -236,7 +246,7 @@ ResultatEnregistrement enregistrerNouveauSalarie(EmployeeInput& s, platform::Con
       return r;
     }
     const QString numero = vb::Trim(s.numSS) + s.cle;
-    if (cnx.scalar(QStringLiteral("select count(*) from salarie where Num_Salarie = ?"), {numero}).toInt() > 0) {
+    if (numeroPris(cnx, numero)) {
       avertir(QStringLiteral("Ce Numéro de Salarié Existe Déja!"));
       return r;
     }
@@ -247,9 +257,7 @@ ResultatEnregistrement enregistrerNouveauSalarie(EmployeeInput& s, platform::Con
 
     rs_sal.addNew();
     try {
-      rs_sal.setField(QStringLiteral("Num_Salarie"), numero);
-      rs_sal.setField(QStringLiteral("cpt_z"), 1);
-      ecrireColonnes(rs_sal, colonnesSalarie(s, c.codeFonction, FenetreSalarie::Ajout));
+      ecrireLigne(rs_sal, numero, 1, s, c.codeFonction, FenetreSalarie::Ajout);
       rs_sal.update();
     } catch (...) {
       rs_sal.cancelUpdate();  // no half-made row stays pending
@@ -289,7 +297,7 @@ ResultatEnregistrement enregistrerSalarieModifie(EmployeeInput& s, const QString
         restaurer();
         return r;
       }
-      if (cnx.scalar(QStringLiteral("select count(*) from salarie where Num_Salarie = ?"), {numero}).toInt() > 0) {
+      if (numeroPris(cnx, numero)) {
         avertir(QStringLiteral("Ce numéro est déja affecté à un autre employé, modification N° SS non autorisée!"));
         restaurer();
         return r;
@@ -301,9 +309,7 @@ ResultatEnregistrement enregistrerSalarieModifie(EmployeeInput& s, const QString
     // The row and the lines that name the employee change together or not at all.
     cnx.beginTrans();
     try {
-      rs_sal.setField(QStringLiteral("Num_Salarie"), numero);
-      rs_sal.setField(QStringLiteral("cpt_z"), cpt);
-      ecrireColonnes(rs_sal, colonnesSalarie(s, c.codeFonction, FenetreSalarie::Modification));
+      ecrireLigne(rs_sal, numero, cpt, s, c.codeFonction, FenetreSalarie::Modification);
       rs_sal.update();
       if (vb::Trim(ancienStocke) != numero) renumeroterLignes(cnx, ancienNumSS, ancienStocke, numero, cpt);
       cnx.commitTrans();

@@ -8,6 +8,10 @@ namespace vb = platform::vb;
 
 RequeteSalaries requeteTousSalaries() { return {QStringLiteral("select * from salarie"), {}}; }
 
+CritereSalarie critereChoisi(bool parNom, bool parNumero) {
+  return parNom ? CritereSalarie::Nom : parNumero ? CritereSalarie::Numero : CritereSalarie::Aucun;
+}
+
 RequeteSalaries requeteRechercheSalaries(CritereSalarie critere, const QString& texte) {
   const QVariantList motif{vb::Trim(texte) + QLatin1Char('%')};
   switch (critere) {

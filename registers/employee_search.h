@@ -20,6 +20,8 @@ struct RequeteSalaries {
 };
 
 enum class CritereSalarie { Aucun, Nom, Numero };
+// The criterion of the two option buttons "by name" and "by number".
+CritereSalarie critereChoisi(bool parNom, bool parNumero);
 
 // Every employee, in table order.
 RequeteSalaries requeteTousSalaries();

@@ -13,16 +13,11 @@
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/employee_import.h"
+#include "registers/register_widgets.h"
+
+using registres::placer;
 
 namespace {
-
-template <typename W>
-W* placer(W* w, const QString& name, int left, int top, int width, int height) {
-  if (!name.isEmpty()) w->setObjectName(name);
-  w->setGeometry(platform::twipsToPixels(left), platform::twipsToPixels(top), platform::twipsToPixels(width),
-                 platform::twipsToPixels(height));
-  return w;
-}
 
 // The hourglass while the lines are read; the default pointer back however
 // the command ends.
@@ -112,58 +107,58 @@ void FrmImpSal::CmdImport_Click() {
   CmdImport->setEnabled(false);
 
   Sablier sablier;
-  ImportSalaries import(m.cnx, m.rs_emp, m.rs_sal);
-  import.surEmployeurAjoute = [&m](const EmployeurFichier& e) {
+  ImportSalaries lecture(m.cnx, m.rs_emp, m.rs_sal);
+  lecture.surEmployeurAjoute = [&m](const EmployeurFichier& e) {
     platform::MsgBox(
         QStringLiteral("Employeur: ") + e.numEmp + QStringLiteral("\r\n") + e.raisSoc + QStringLiteral("\r\najouté."),
         platform::Buttons::Ok, platform::Icon::Information, app::AppTitle);
-  if (!m.rs_annee.empty()) m.item(QStringLiteral("wdas"))->setEnabled(true);
-};
-import.surDebutLignes = [ this, &sablier ] { sablier.montrer();
-ProgressBar1->setMaximum(5);
-ProgressBar1->setValue(1);
-ProgressBar1->show();
-}
-;
-import.surLigne = [this] { if (ProgressBar1->value() == ProgressBar1->maximum()) ProgressBar1->setValue(0);
-ProgressBar1->setValue(ProgressBar1->value() + 1);
-}
-;
+    if (!m.rs_annee.empty()) m.item(QStringLiteral("wdas"))->setEnabled(true);
+  };
+  lecture.surDebutLignes = [this, &sablier] {
+    sablier.montrer();
+    ProgressBar1->setMaximum(5);
+    ProgressBar1->setValue(1);
+    ProgressBar1->show();
+  };
+  lecture.surLigne = [this] {
+    if (ProgressBar1->value() == ProgressBar1->maximum()) ProgressBar1->setValue(0);
+    ProgressBar1->setValue(ProgressBar1->value() + 1);
+  };
 
-const QAction* wdas = m.item(QStringLiteral("wdas"));
-const bool wdasAvant = wdas && wdas->isEnabled();
-ResultatImportSalaries r = import.importer(*chemin);
-if (r.issue == ResultatImportSalaries::Issue::Succes) {
-  try {
-    m.cnx.commitTrans();
-  } catch (const std::exception& e) {
-    r.issue = ResultatImportSalaries::Issue::FichierIncorrect;
-    r.detail = QString::fromUtf8(e.what());
+  const QAction* wdas = m.item(QStringLiteral("wdas"));
+  const bool wdasAvant = wdas && wdas->isEnabled();
+  ResultatImportSalaries r = lecture.importer(*chemin);
+  if (r.issue == ResultatImportSalaries::Issue::Succes) {
+    try {
+      m.cnx.commitTrans();
+    } catch (const std::exception& e) {
+      r.issue = ResultatImportSalaries::Issue::FichierIncorrect;
+      r.detail = QString::fromUtf8(e.what());
+    }
   }
-}
-if (r.issue != ResultatImportSalaries::Issue::Succes) {
-  // Nothing of this file stays: the new employer goes too, and the shared
-  // recordsets drop the rows that were rolled back.
-  m.cnx.rollbackTrans();
+  if (r.issue != ResultatImportSalaries::Issue::Succes) {
+    // Nothing of this file stays: the new employer goes too, and the shared
+    // recordsets drop the rows that were rolled back.
+    m.cnx.rollbackTrans();
+    try {
+      m.rs_emp.requery();
+      m.rs_sal.requery();
+    } catch (const std::exception&) {
+    }
+    if (r.employeurAjoute && wdas) m.item(QStringLiteral("wdas"))->setEnabled(wdasAvant);
+    Echec();
+    return;
+  }
+  LabSalAdd->setText(QString::number(r.ajoutes));
+  LabSalIgn->setText(QString::number(r.ignores));
+  LabTot->setText(QString::number(r.total()));
+  platform::MsgBox(QStringLiteral("Lecture Du Fichier Effectuée Avec Succès !  Résultat Affiché !"),
+                   platform::Buttons::Ok, platform::Icon::Information, app::AppTitle);
   try {
-    m.rs_emp.requery();
     m.rs_sal.requery();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
   }
-  if (r.employeurAjoute && wdas) m.item(QStringLiteral("wdas"))->setEnabled(wdasAvant);
-  Echec();
-  return;
-}
-LabSalAdd->setText(QString::number(r.ajoutes));
-LabSalIgn->setText(QString::number(r.ignores));
-LabTot->setText(QString::number(r.total()));
-platform::MsgBox(QStringLiteral("Lecture Du Fichier Effectuée Avec Succès !  Résultat Affiché !"),
-                 platform::Buttons::Ok, platform::Icon::Information, app::AppTitle);
-try {
-  m.rs_sal.requery();
-} catch (const std::exception& e) {
-  Affiche_Erreur(e);
-}
-ProgressBar1->hide();
-CmdImport->setEnabled(true);
+  ProgressBar1->hide();
+  CmdImport->setEnabled(true);
 }

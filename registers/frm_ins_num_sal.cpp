@@ -11,18 +11,13 @@
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/vb_values.h"
+#include "registers/register_widgets.h"
 
 namespace vb = platform::vb;
 
-namespace {
+using registres::placer;
 
-template <typename W>
-W* placer(W* w, const QString& name, int left, int top, int width, int height) {
-  if (!name.isEmpty()) w->setObjectName(name);
-  w->setGeometry(platform::twipsToPixels(left), platform::twipsToPixels(top), platform::twipsToPixels(width),
-                 platform::twipsToPixels(height));
-  return w;
-}
+namespace {
 
 // The grid's designed columns, in order: caption and bound field.
 const struct {
@@ -143,9 +138,7 @@ void frm_ins_num_sal::Command1_Click() {
   try {
     if (!rs_) return;
     cmdend->setEnabled(true);
-    const CritereSalarie critere = OptionNom->isChecked()           ? CritereSalarie::Nom
-                                   : Optionnum_salarie->isChecked() ? CritereSalarie::Numero
-                                                                    : CritereSalarie::Aucun;
+    const CritereSalarie critere = critereChoisi(OptionNom->isChecked(), Optionnum_salarie->isChecked());
     if (critere == CritereSalarie::Aucun) return;
     base_ = requeteRechercheSalaries(critere, cherchedit->text());
     rs_->open(base_.sql, *rs_->connection(), base_.params);

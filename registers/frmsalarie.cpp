@@ -20,22 +20,17 @@
 #include "platform/vb_values.h"
 #include "registers/frm_add_sal.h"
 #include "registers/frm_mod_sal.h"
+#include "registers/register_widgets.h"
 
 namespace vb = platform::vb;
+
+using registres::placer;
 
 namespace {
 
 const QString kPasDeNationalite = QStringLiteral("Veuillez importer la table nationalité en premier");
 const QString kSansTelephone = QStringLiteral("0000000000");
 const QString kSansCompte = QStringLiteral("00000000000000000000");
-
-template <typename W>
-W* placer(W* w, const QString& name, int left, int top, int width, int height) {
-  if (!name.isEmpty()) w->setObjectName(name);
-  w->setGeometry(platform::twipsToPixels(left), platform::twipsToPixels(top), platform::twipsToPixels(width),
-                 platform::twipsToPixels(height));
-  return w;
-}
 
 // The text a bound label shows for a field value.
 QString texteChamp(const QVariant& v) {
@@ -242,17 +237,12 @@ void frmsalarie::Cmdchr_Click() {
     MDI_princ& m = principal();
     if (vb::Trim(cherchedit->text()).isEmpty() || m.rs_sal.empty()) return;
     cmdend->setEnabled(true);
-    const CritereSalarie critere = OptionNom->isChecked()           ? CritereSalarie::Nom
-                                   : Optionnum_salarie->isChecked() ? CritereSalarie::Numero
-                                                                    : CritereSalarie::Aucun;
+    const CritereSalarie critere = critereChoisi(OptionNom->isChecked(), Optionnum_salarie->isChecked());
     if (critere == CritereSalarie::Aucun) {
       Lier_Details();
       return;
     }
-    base_ = requeteRechercheSalaries(critere, cherchedit->text());
-    m.rs_sal.open(base_.sql, m.cnx, base_.params);
-    RelierGrille();
-    Lier_Details();
+    Rouvrir(requeteRechercheSalaries(critere, cherchedit->text()));
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
   }
@@ -260,14 +250,19 @@ void frmsalarie::Cmdchr_Click() {
 
 void frmsalarie::cmdend_Click() {
   try {
-    MDI_princ& m = principal();
-    base_ = requeteTousSalaries();
-    m.rs_sal.open(base_.sql, m.cnx, base_.params);
-    RelierGrille();
-    Lier_Details();
+    Rouvrir(requeteTousSalaries());
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
   }
+}
+
+// The list on another base query: rs_sal reopened on it, grid and labels bound again.
+void frmsalarie::Rouvrir(const RequeteSalaries& requete) {
+  MDI_princ& m = principal();
+  base_ = requete;
+  m.rs_sal.open(base_.sql, m.cnx, base_.params);
+  RelierGrille();
+  Lier_Details();
 }
 
 void frmsalarie::DataGrid1_HeadClick(const QString& field) {

@@ -64,6 +64,7 @@ class frmsalarie : public platform::Form {
   void DataGrid1_RowColChange();
   void DataGrid1_DblClick();
   void DataGrid1_HeadClick(const QString& field);
+  void Rouvrir(const RequeteSalaries& requete);
   void Lier_Details();
   void AfficherDetails();
   void Remplir_Modification();
