@@ -1,6 +1,7 @@
 #pragma once
-// Application-wide set-up of Qt: the French translation of Qt's own texts
-// (standard buttons read "Oui", "Non", "Annuler").
+// Application-wide set-up of Qt: the French locale and translation of Qt's
+// own texts (standard buttons read "Oui", "Non", "Annuler"), and the 8-point
+// interface font the windows' twip layouts were drawn for.
 class QCoreApplication;
 
 namespace platform {
