@@ -155,6 +155,17 @@ void ecrireLigne(platform::Recordset& rs, const QString& numero, int cpt, const 
   for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) rs.setField(it.key(), it.value());
 }
 
+// The identity checks: the trade code they found, or nothing when they
+// refuse (r then names the control they gave the focus to).
+std::optional<QString> verifier(const EmployeeInput& s, FenetreSalarie f, platform::Connection& cnx,
+                                ResultatEnregistrement& r) {
+  const ConstatSalarie c = Verif_Salarie(s, f, cnx, platform::ui().today());
+  r.codeFonction = c.codeFonction;
+  if (c.accepte) return c.codeFonction;
+  r.focus = c.focus;
+  return std::nullopt;
+}
+
 // Whether an employee, under any counter, holds the 12-character number.
 bool numeroPris(platform::Connection& cnx, const QString& numero) {
   return cnx.scalar(QStringLiteral("select count(*) from salarie where Num_Salarie = ?"), {numero}).toInt() > 0;
@@ -239,12 +250,8 @@ ResultatEnregistrement enregistrerNouveauSalarie(EmployeeInput& s, platform::Con
                                                  platform::Recordset& rs_sal) {
   ResultatEnregistrement r;
   try {
-    const ConstatSalarie c = Verif_Salarie(s, FenetreSalarie::Ajout, cnx, platform::ui().today());
-    r.codeFonction = c.codeFonction;
-    if (!c.accepte) {
-      r.focus = c.focus;
-      return r;
-    }
+    const auto codeFonction = verifier(s, FenetreSalarie::Ajout, cnx, r);
+    if (!codeFonction) return r;
     const QString numero = vb::Trim(s.numSS) + s.cle;
     if (numeroPris(cnx, numero)) {
       avertir(QStringLiteral("Ce Numéro de Salarié Existe Déja!"));
@@ -257,7 +264,7 @@ ResultatEnregistrement enregistrerNouveauSalarie(EmployeeInput& s, platform::Con
 
     rs_sal.addNew();
     try {
-      ecrireLigne(rs_sal, numero, 1, s, c.codeFonction, FenetreSalarie::Ajout);
+      ecrireLigne(rs_sal, numero, 1, s, *codeFonction, FenetreSalarie::Ajout);
       rs_sal.update();
     } catch (...) {
       rs_sal.cancelUpdate();  // no half-made row stays pending
@@ -279,12 +286,8 @@ ResultatEnregistrement enregistrerSalarieModifie(EmployeeInput& s, const QString
     const int cpt = rs_sal.field(QStringLiteral("cpt_z")).toInt();
     const QString ancienStocke = vb::textOr(rs_sal.field(QStringLiteral("Num_Salarie")));
 
-    const ConstatSalarie c = Verif_Salarie(s, FenetreSalarie::Modification, cnx, platform::ui().today());
-    r.codeFonction = c.codeFonction;
-    if (!c.accepte) {
-      r.focus = c.focus;
-      return r;
-    }
+    const auto codeFonction = verifier(s, FenetreSalarie::Modification, cnx, r);
+    if (!codeFonction) return r;
     const QString numero = vb::Trim(s.numSS) + s.cle;
     if (s.numSS != ancienNumSS) {
       auto restaurer = [&] {
@@ -309,7 +312,7 @@ ResultatEnregistrement enregistrerSalarieModifie(EmployeeInput& s, const QString
     // The row and the lines that name the employee change together or not at all.
     cnx.beginTrans();
     try {
-      ecrireLigne(rs_sal, numero, cpt, s, c.codeFonction, FenetreSalarie::Modification);
+      ecrireLigne(rs_sal, numero, cpt, s, *codeFonction, FenetreSalarie::Modification);
       rs_sal.update();
       if (vb::Trim(ancienStocke) != numero) renumeroterLignes(cnx, ancienNumSS, ancienStocke, numero, cpt);
       cnx.commitTrans();
