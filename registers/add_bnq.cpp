@@ -22,9 +22,12 @@ add_bnq::add_bnq(QWidget* parent) : platform::Form(parent) {
   setWindowTitle(QStringLiteral("Ajout d'une  Banque"));
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-  const banque::Champs champs =
-      banque::ConstruireChamps(this, {QStringLiteral("Code"), QStringLiteral("###"), QLatin1Char('_'),
-                                      QStringLiteral("Abréviation"), QStringLiteral("Label5"), 5200});
+  const banque::Champs champs = banque::ConstruireChamps(this, {.etiquetteCode = QStringLiteral("Code"),
+                                                                .masqueCode = QStringLiteral("###"),
+                                                                .inviteCode = QLatin1Char('_'),
+                                                                .etiquetteAbreviation = QStringLiteral("Abréviation"),
+                                                                .nomEtiquetteLibelle = QStringLiteral("Label5"),
+                                                                .largeurTextes = 5200});
   CodeBnq = champs.CodeBnq;
   AbreviatBnq = champs.AbreviatBnq;
   LibelleBnq = champs.LibelleBnq;

@@ -22,10 +22,15 @@ add_emp::add_emp(QWidget* parent) : platform::Form(parent) {
   setWindowTitle(QStringLiteral("Nouvelle affiliation"));
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-  champs_ =
-      employeur::ConstruireChamps(this, {QStringLiteral("Informations Employeur"), 7020, QStringLiteral("N° Employeur"),
-                                         QStringLiteral("########"), QLatin1Char('_'), QStringLiteral("Rais_SocEdit"),
-                                         QStringLiteral("AdresseEdit"), 5000, QStringLiteral("e-mail")});
+  champs_ = employeur::ConstruireChamps(this, {.cadre = QStringLiteral("Informations Employeur"),
+                                               .largeurCadre = 7020,
+                                               .etiquetteNumero = QStringLiteral("N° Employeur"),
+                                               .masqueNumero = QStringLiteral("########"),
+                                               .inviteNumero = QLatin1Char('_'),
+                                               .nomRaisonSociale = QStringLiteral("Rais_SocEdit"),
+                                               .nomAdresse = QStringLiteral("AdresseEdit"),
+                                               .largeurTextes = 5000,
+                                               .etiquetteMail = QStringLiteral("e-mail")});
   num_empmask = champs_.num_empmask;
   clemask = champs_.clemask;
   Rais_SocEdit = champs_.raisonSociale;

@@ -22,9 +22,12 @@ mod_bnq::mod_bnq(QWidget* parent) : platform::Form(parent) {
   setWindowTitle(QStringLiteral("Mise à jour Banque"));
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-  const banque::Champs champs =
-      banque::ConstruireChamps(this, {QStringLiteral("Code :"), QStringLiteral("999"), QLatin1Char(' '),
-                                      QStringLiteral("Abreviation"), QStringLiteral("Label4"), 5400});
+  const banque::Champs champs = banque::ConstruireChamps(this, {.etiquetteCode = QStringLiteral("Code :"),
+                                                                .masqueCode = QStringLiteral("999"),
+                                                                .inviteCode = QLatin1Char(' '),
+                                                                .etiquetteAbreviation = QStringLiteral("Abreviation"),
+                                                                .nomEtiquetteLibelle = QStringLiteral("Label4"),
+                                                                .largeurTextes = 5400});
   CodeBnq = champs.CodeBnq;
   AbreviatBnq = champs.AbreviatBnq;
   LibelleBnq = champs.LibelleBnq;

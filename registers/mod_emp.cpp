@@ -22,10 +22,15 @@ mod_emp::mod_emp(QWidget* parent) : platform::Form(parent) {
   setWindowTitle(QStringLiteral("Mise à jour infos employeur"));
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-  champs_ =
-      employeur::ConstruireChamps(this, {QStringLiteral("Information Employeur"), 7260, QStringLiteral("N° employeur"),
-                                         QStringLiteral("99999999"), QLatin1Char(' '), QStringLiteral("rais_socEdit"),
-                                         QStringLiteral("adresseEdit"), 5200, QStringLiteral("mail")});
+  champs_ = employeur::ConstruireChamps(this, {.cadre = QStringLiteral("Information Employeur"),
+                                               .largeurCadre = 7260,
+                                               .etiquetteNumero = QStringLiteral("N° employeur"),
+                                               .masqueNumero = QStringLiteral("99999999"),
+                                               .inviteNumero = QLatin1Char(' '),
+                                               .nomRaisonSociale = QStringLiteral("rais_socEdit"),
+                                               .nomAdresse = QStringLiteral("adresseEdit"),
+                                               .largeurTextes = 5200,
+                                               .etiquetteMail = QStringLiteral("mail")});
   num_empmask = champs_.num_empmask;
   clemask = champs_.clemask;
   rais_socEdit = champs_.raisonSociale;
