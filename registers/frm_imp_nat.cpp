@@ -9,6 +9,7 @@
 #include "registers/nationality_import.h"
 #include "registers/register_widgets.h"
 
+using registres::avertir;
 using registres::placer;
 
 FrmImpNat::FrmImpNat(QWidget* parent) : platform::Form(parent) {
@@ -29,9 +30,6 @@ FrmImpNat::FrmImpNat(QWidget* parent) : platform::Form(parent) {
 
 void FrmImpNat::CmdImport_Click() {
   using Etat = nationalite::Resultat::Etat;
-  auto avertir = [](const QString& texte) {
-    platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
-  };
   try {
     MDI_princ* m = app::Principal();
     const auto r = nationalite::Importer(app::installPath(QStringLiteral("Country.txt")), m->cnx);

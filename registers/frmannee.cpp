@@ -11,6 +11,7 @@
 #include "platform/data_grid.h"
 #include "platform/ui_service.h"
 #include "registers/campaign_rules.h"
+#include "registers/register_rules.h"
 #include "registers/register_widgets.h"
 
 using registres::placer;
@@ -51,13 +52,12 @@ void frmannee::onUnload() {
   if (MDI_princ* m = app::Principal()) m->item(QStringLiteral("wannee"))->setEnabled(true);
 }
 
+namespace {
+const QStringList kColonnes = {QStringLiteral("Annee"), QStringLiteral("campagne")};
+}
+
 void frmannee::lier() {
-  MDI_princ* m = app::Principal();
-  if (!m) return;
-  DataGrid1->setDataSource(&m->rs_annee);
-  DataGrid1->refresh();
-  DataGrid1->setColumnCaption(0, QStringLiteral("Annee"));
-  DataGrid1->setColumnCaption(1, QStringLiteral("campagne"));
+  if (MDI_princ* m = app::Principal()) registres::lierGrille(DataGrid1, m->rs_annee, kColonnes);
 }
 
 void frmannee::cmb_add_Click() {
@@ -66,25 +66,18 @@ void frmannee::cmb_add_Click() {
     const QString texte = cmbannee->currentText();
     const auto v = campagne::Verifier(texte, platform::ui().today().year());
     if (!v.message.isEmpty()) {
-      platform::MsgBox(v.message, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
+      registres::avertir(v.message);
       if (v.focus) cmbannee->setFocus();
       return;
     }
     platform::Recordset& rs = m->rs_annee;
     if (campagne::Position(rs, v.annee) > 0) {
-      platform::MsgBox(QStringLiteral("Année déja créée!"), platform::Buttons::Ok, platform::Icon::Warning,
-                       app::AppTitle);
+      registres::avertir(QStringLiteral("Année déja créée!"));
       return;
     }
     rs.addNew();
-    try {
-      rs.setField(QStringLiteral("annee"), int(v.annee));
-      rs.setField(QStringLiteral("compagne"), campagne::Libelle(v.annee, texte));
-      rs.update();
-    } catch (...) {
-      rs.cancelUpdate();
-      throw;
-    }
+    registres::Ecrire(
+        rs, {{QStringLiteral("annee"), int(v.annee)}, {QStringLiteral("compagne"), campagne::Libelle(v.annee, texte)}});
     rs.requery();
     if (!m->rs_emp.empty()) m->item(QStringLiteral("wdas"))->setEnabled(true);
   } catch (const std::exception& e) {
@@ -93,11 +86,6 @@ void frmannee::cmb_add_Click() {
 }
 
 void frmannee::DataGrid1_HeadClick(const QString& field) {
-  try {
-    MDI_princ* m = app::Principal();
-    if (!platform::sortRecordset(m->rs_annee, QStringLiteral("select * from annee"), field)) return;
-    lier();
-  } catch (const std::exception& e) {
-    Affiche_Erreur(e);
-  }
+  registres::trierGrille(DataGrid1, app::Principal()->rs_annee, QStringLiteral("select * from annee"), field,
+                         kColonnes);
 }

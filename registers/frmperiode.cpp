@@ -12,6 +12,7 @@
 #include "registers/campaign_rules.h"
 #include "registers/register_widgets.h"
 
+using registres::avertir;
 using registres::placer;
 
 frmPeriode::frmPeriode(QWidget* parent) : platform::Form(parent) {
@@ -49,16 +50,10 @@ void frmPeriode::onUnload() {
 }
 
 void frmPeriode::lier() {
-  MDI_princ* m = app::Principal();
-  if (!m) return;
-  DataGrid1->setDataSource(&m->rs_periode);
-  DataGrid1->refresh();
+  if (MDI_princ* m = app::Principal()) registres::lierGrille(DataGrid1, m->rs_periode);
 }
 
 void frmPeriode::cmb_add_Click() {
-  auto avertir = [](const QString& texte) {
-    platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
-  };
   try {
     MDI_princ* m = app::Principal();
     if (cmbannee->currentIndex() < 0) {
@@ -87,11 +82,5 @@ void frmPeriode::cmb_add_Click() {
 }
 
 void frmPeriode::DataGrid1_HeadClick(const QString& field) {
-  try {
-    MDI_princ* m = app::Principal();
-    if (!platform::sortRecordset(m->rs_periode, QStringLiteral("select * from periode"), field)) return;
-    lier();
-  } catch (const std::exception& e) {
-    Affiche_Erreur(e);
-  }
+  registres::trierGrille(DataGrid1, app::Principal()->rs_periode, QStringLiteral("select * from periode"), field);
 }
