@@ -15,6 +15,26 @@ void Form::setSizeTwips(int width, int height) {
     subWindow_->resize(twipsToPixels(width), twipsToPixels(height));
   else
     resize(twipsToPixels(width), twipsToPixels(height));
+  applyBorder();
+}
+
+void Form::setFixedBorder(bool fixed) {
+  fixedBorder_ = fixed;
+  applyBorder();
+}
+
+void Form::applyBorder() {
+  if (!fixedBorder_) return;
+  const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+  if (subWindow_) {
+    subWindow_->setWindowFlags((subWindow_->windowFlags() & ~buttons) | Qt::CustomizeWindowHint |
+                               Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    subWindow_->setFixedSize(subWindow_->size());
+  } else {
+    setWindowFlags((windowFlags() & ~buttons) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    if (widthTw_) setFixedSize(size());
+  }
 }
 
 int Form::widthTwips() const {
@@ -48,6 +68,7 @@ void Form::showInMdi(QMdiArea* area) {
     mdiChild_ = true;
     if (widthTw_) subWindow_->resize(twipsToPixels(widthTw_), twipsToPixels(heightTw_));
     if (placed_) subWindow_->move(twipsToPixels(leftTw_), twipsToPixels(topTw_));
+    applyBorder();
   }
   subWindow_->show();
   show();

@@ -36,6 +36,11 @@ class Form : public QWidget {
   void showInMdi(QMdiArea* area);
   QMdiSubWindow* subWindow() const { return subWindow_; }
 
+  // A fixed border: the window keeps the size it was given and has no
+  // minimise or maximise button (as a document child too).
+  void setFixedBorder(bool fixed = true);
+  bool hasFixedBorder() const { return fixedBorder_; }
+
   // Closes the form (its sub-window too) and runs the closing step.
   void unload();
   bool isUnloaded() const { return unloaded_; }
@@ -53,6 +58,8 @@ class Form : public QWidget {
   QMdiSubWindow* subWindow_ = nullptr;
   bool unloaded_ = false;
   bool mdiChild_ = false;
+  bool fixedBorder_ = false;
+  void applyBorder();
   bool placed_ = false;
   int leftTw_ = 0;
   int topTw_ = 0;

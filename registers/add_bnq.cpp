@@ -39,6 +39,7 @@ add_bnq::add_bnq(QWidget* parent) : platform::Form(parent) {
   registres::surPerteFocus(CodeBnq, [this] { CodeBnq_LostFocus(); });
 
   setMdiChild(true);
+  setFixedBorder();
   setSizeTwips(7380, 3840);
   Centrer_Feuille(this);
 }

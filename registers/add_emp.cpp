@@ -50,6 +50,7 @@ add_emp::add_emp(QWidget* parent) : platform::Form(parent) {
   registres::surPriseFocus(telEdit, [this] { telEdit_GotFocus(); });
 
   setMdiChild(true);
+  setFixedBorder();
   setSizeTwips(7380, 4420);
   Centrer_Feuille(this);
 }

@@ -41,6 +41,7 @@ frmannee::frmannee(QWidget* parent) : platform::Form(parent) {
   // Load step.
   lier();
   setMdiChild(true);
+  setFixedBorder();
   setSizeTwips(4380, 3000);
   Centrer_Feuille(this);
   cmbannee->addItems(campagne::AnneesProposees(platform::ui().today().year(), 5));

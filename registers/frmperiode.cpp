@@ -38,6 +38,7 @@ frmPeriode::frmPeriode(QWidget* parent) : platform::Form(parent) {
   // Load step.
   lier();
   setMdiChild(true);
+  setFixedBorder();
   setSizeTwips(2480, 3570);
   Centrer_Feuille(this);
   cmbannee->addItems(campagne::AnneesProposees(platform::ui().today().year(), 10));

@@ -40,6 +40,7 @@ mod_bnq::mod_bnq(QWidget* parent) : platform::Form(parent) {
   connect(CancelButton, &QPushButton::clicked, this, &mod_bnq::unload);
 
   setMdiChild(true);
+  setFixedBorder();
   setSizeTwips(7630, 3780);
   Centrer_Feuille(this);
 }

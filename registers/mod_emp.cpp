@@ -50,6 +50,7 @@ mod_emp::mod_emp(QWidget* parent) : platform::Form(parent) {
   registres::surPriseFocus(telEdit, [this] { telEdit_GotFocus(); });
 
   setMdiChild(true);
+  setFixedBorder();
   setSizeTwips(7630, 4400);
   Centrer_Feuille(this);
 }

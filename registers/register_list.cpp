@@ -52,6 +52,7 @@ ListeRegistre::ListeRegistre(QWidget* parent, const ReglagesListe& reglages) : p
   // Load step.
   rafraichir();
   setMdiChild(true);
+  setFixedBorder();
   setSizeTwips(r_.largeur, r_.hauteur);
   Centrer_Feuille(this);
   piege([&] {

@@ -7,7 +7,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include "platform/data_grid.h"
+#include "platform/form.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
 #include "platform/vb_values.h"
@@ -142,6 +146,26 @@ TEST(UiServiceTest, StandardButtonsAreInFrench) {
   EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), "Oui");
   EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "Non");
   EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove('&'), "Annuler");
+}
+
+TEST(FormTest, FixedBorderKeepsTheSizeInTwipsWithoutMinMaxButtons) {
+  QMdiArea area;
+  area.resize(1000, 800);
+  Form child;
+  child.setFixedBorder();
+  child.setSizeTwips(4380, 3000);
+  child.showInMdi(&area);
+  ASSERT_TRUE(child.subWindow());
+  EXPECT_EQ(child.subWindow()->size(), QSize(292, 200));
+  EXPECT_EQ(child.subWindow()->minimumSize(), child.subWindow()->maximumSize());
+  EXPECT_FALSE(child.subWindow()->windowFlags() & Qt::WindowMaximizeButtonHint);
+  child.moveTwips(4000, 2500);
+  EXPECT_EQ(child.subWindow()->pos(), QPoint(266, 166));
+  int closings = 0;
+  QObject::connect(&child, &Form::unloaded, [&] { ++closings; });
+  child.unload();
+  child.unload();
+  EXPECT_EQ(closings, 1);
 }
 
 }  // namespace
