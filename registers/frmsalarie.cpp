@@ -108,8 +108,8 @@ frmsalarie::frmsalarie(QWidget* parent) : platform::Form(parent) {
   for (int i = 0; i < int(std::size(lignes)); ++i) {
     const int colonne = i / 6, rang = i % 6;
     const int gauche = 120 + colonne * 2960, haut = 270 + rang * 300;
-    placer(new QLabel(QString::fromUtf8(lignes[i].legende), detail), QString(), gauche, haut, 1260, 255);
-    *lignes[i].label = placer(new QLabel(detail), QString::fromLatin1(lignes[i].nom), gauche + 1290, haut, 1620, 255);
+    placer(new QLabel(QString::fromUtf8(lignes[i].legende), detail), QString(), gauche, haut, 1560, 255);
+    *lignes[i].label = placer(new QLabel(detail), QString::fromLatin1(lignes[i].nom), gauche + 1590, haut, 1340, 255);
     (*lignes[i].label)->setTextInteractionFlags(Qt::TextSelectableByMouse);
   }
 
