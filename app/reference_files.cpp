@@ -16,30 +16,40 @@ using platform::vb::Trim;
 
 QString nomFichier(Fichier f) {
   switch (f) {
-    case Fichier::Banques: return QStringLiteral("Banques.txt");
-    case Fichier::Communes: return QStringLiteral("Communes.txt");
-    case Fichier::Wilayas: return QStringLiteral("Wilayas.txt");
-    case Fichier::Metiers: return QStringLiteral("Liste_Metiers_ZUNK.txt");
+    case Fichier::Banques:
+      return QStringLiteral("Banques.txt");
+    case Fichier::Communes:
+      return QStringLiteral("Communes.txt");
+    case Fichier::Wilayas:
+      return QStringLiteral("Wilayas.txt");
+    case Fichier::Metiers:
+      return QStringLiteral("Liste_Metiers_ZUNK.txt");
   }
   return {};
 }
 
 QString table(Fichier f) {
   switch (f) {
-    case Fichier::Banques: return QStringLiteral("Banque");
-    case Fichier::Communes: return QStringLiteral("Commune");
-    case Fichier::Wilayas: return QStringLiteral("Wilaya");
-    case Fichier::Metiers: return QStringLiteral("Metiers_ZUNK");
+    case Fichier::Banques:
+      return QStringLiteral("Banque");
+    case Fichier::Communes:
+      return QStringLiteral("Commune");
+    case Fichier::Wilayas:
+      return QStringLiteral("Wilaya");
+    case Fichier::Metiers:
+      return QStringLiteral("Metiers_ZUNK");
   }
   return {};
 }
 
 QString messageManquant(Fichier f) {
   switch (f) {
-    case Fichier::Banques: return QStringLiteral("Fichier Banques Inexistant! Veuillez réinstaller l'application DAS SVP!!");
+    case Fichier::Banques:
+      return QStringLiteral("Fichier Banques Inexistant! Veuillez réinstaller l'application DAS SVP!!");
     case Fichier::Communes:
       return QStringLiteral("Fichier Communes Inexistant! Veuillez réinstaller l'application DAS SVP!!");
-    case Fichier::Wilayas: return QStringLiteral("Fichier Wilayas Inexistant! Veuillez réinstaller l'application DAS SVP!!");
+    case Fichier::Wilayas:
+      return QStringLiteral("Fichier Wilayas Inexistant! Veuillez réinstaller l'application DAS SVP!!");
     case Fichier::Metiers:
       return QStringLiteral("Fichier Liste_Metiers_ZUNK Inexistant! Veuillez réinstaller l'application DAS SVP!!");
   }
@@ -60,8 +70,11 @@ int leadingNumber(const QString& code) {
 Resultat charger(Fichier f, const QString& path, platform::Connection& cnx, platform::Recordset& rs, bool filtre2144) {
   platform::TextReader reader;
   if (!reader.open(path)) {
-    // A file that exists but is not readable text: say why, write nothing.
-    if (QFileInfo::exists(path) && !reader.errorString().isEmpty()) {
+    // A file that opens but is not Windows-1252 text: say why, write nothing.
+    // One that cannot be opened at all (absent, a folder, no read access)
+    // gets the file's own warning, as a missing one does.
+    const QFileInfo info(path);
+    if (info.isFile() && info.isReadable() && !reader.errorString().isEmpty()) {
       Affiche_Erreur(reader.errorString());
       return Resultat::Echoue;
     }

@@ -28,6 +28,7 @@ struct Start {
   FinDemarrage fin;
   QStringList messages;
   bool ended;
+  QList<testing_support::ShownMessage> boxes;
 };
 
 // One start of the program on the installation folder, as a user would run it.
@@ -35,8 +36,9 @@ Start startOnce(const QString& folder, std::function<void(MDI_princ&)> inspect =
   ScopedUi s;
   app::setInstallFolder(folder);
   MDI_princ m;
-  Start r{m.Charger(), {}, false};
+  Start r{m.Charger(), {}, false, {}};
   r.messages = s.ui.texts();
+  r.boxes = s.ui.messages;
   r.ended = s.ui.programEnded();
   if (inspect) inspect(m);
   app::setInstallFolder(QString());
@@ -114,9 +116,10 @@ TEST_P(MigrationTest, BringsTheEmployeeTableTo29Columns) {
     for (int i = 0; i < n; ++i) cols << all[i] + (i < 2 ? " char(12) not null" : " char(40)");
     c.execute("create table salarie (" + cols.join(',') + ")");
     c.execute("drop table ligne_das");
-    c.execute("create table ligne_das (num_salarie char(12), cpt_z Integer, num_emp char(8), annee Integer, "
-              "type_das Integer, sal_annuel double, nbj_travail Integer, type_dure char(1), date_es Date, "
-              "type_date_es char(1))");
+    c.execute(
+        "create table ligne_das (num_salarie char(12), cpt_z Integer, num_emp char(8), annee Integer, "
+        "type_das Integer, sal_annuel double, nbj_travail Integer, type_dure char(1), date_es Date, "
+        "type_date_es char(1))");
   }
   Start s = startOnce(t.path(), [&](MDI_princ& m) {
     if (n != 23) {
@@ -173,7 +176,8 @@ TEST(StartupTest, OnlyTheMissingTableOfAPairIsCreated) {
     c.execute("drop table Detail_CI");
   }
   Start s = startOnce(t.path());
-  EXPECT_EQ(s.messages.value(0), "tables EnteteCI et Detail_Ci crées, Veuillez relancer une seconde fois l'application, SVP");
+  EXPECT_EQ(s.messages.value(0),
+            "tables EnteteCI et Detail_Ci crées, Veuillez relancer une seconde fois l'application, SVP");
   EXPECT_EQ(count(t, "Entete_CI"), 1);
   EXPECT_EQ(count(t, "Detail_CI"), 0);
 }
@@ -249,12 +253,51 @@ TEST_F(ReferenceStartTest, CommunesFileRules) {
   platform::Connection c;
   c.open(fresh.dbPath());
   EXPECT_EQ(c.scalar("select Libelle from Commune where Code='0101'").toString(), "ADRAR");
-  // An empty file: the communes message, as for a missing one.
-  TempInstall empty;
-  testing_support::createAllTables(empty.dbPath());
-  writeFile(empty.file("Communes.txt"), "");
-  EXPECT_EQ(startOnce(empty.path()).messages,
-            QStringList{"Fichier Communes Inexistant! Veuillez réinstaller l'application DAS SVP!!"});
+}
+
+// A reference file that is missing, empty or cannot be opened: its own warning,
+// the start-up ends at that step, nothing is written.
+TEST(ReferenceFileTest, UnusableFileShowsItsWarning) {
+  const struct {
+    const char* file;
+    const char* table;
+    const char* message;
+  } files[] = {
+      {"Banques.txt", "Banque", "Fichier Banques Inexistant! Veuillez réinstaller l'application DAS SVP!!"},
+      {"Communes.txt", "Commune", "Fichier Communes Inexistant! Veuillez réinstaller l'application DAS SVP!!"},
+      {"Wilayas.txt", "Wilaya", "Fichier Wilayas Inexistant! Veuillez réinstaller l'application DAS SVP!!"},
+      {"Liste_Metiers_ZUNK.txt", "Metiers_ZUNK",
+       "Fichier Liste_Metiers_ZUNK Inexistant! Veuillez réinstaller l'application DAS SVP!!"},
+  };
+  const struct {
+    const char* name;
+    std::function<void(const QString&)> spoil;
+  } kinds[] = {
+      {"missing", [](const QString& p) { QFile::remove(p); }},
+      {"empty", [](const QString& p) { writeFile(p, ""); }},
+      {"a folder in its place",
+       [](const QString& p) {
+         QFile::remove(p);
+         QDir().mkpath(p);
+       }},
+  };
+  for (const auto& f : files) {
+    for (const auto& k : kinds) {
+      const std::string name = std::string(f.file) + ", " + k.name;
+      TempInstall t;
+      testing_support::createAllTables(t.dbPath());
+      k.spoil(t.file(f.file));
+      Start s = startOnce(t.path());
+      EXPECT_EQ(s.fin, FinDemarrage::Interrompu) << name;
+      EXPECT_FALSE(s.ended) << name;
+      ASSERT_EQ(s.boxes.size(), 1) << name;
+      EXPECT_EQ(s.boxes[0].text, QString::fromUtf8(f.message)) << name;
+      EXPECT_EQ(s.boxes[0].icon, platform::Icon::Warning) << name;
+      EXPECT_EQ(s.boxes[0].buttons, platform::Buttons::Ok) << name;
+      EXPECT_EQ(s.boxes[0].title, "DECLARATIONS VELMORANT") << name;
+      EXPECT_EQ(count(t, f.table), 0) << name;
+    }
+  }
 }
 
 TEST_F(ReferenceStartTest, TradesRuleAt2144And2145Rows) {
