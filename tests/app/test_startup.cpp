@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 
 #include "app/install.h"
 #include "app/main1.h"
@@ -331,52 +332,131 @@ TEST(MainWindowTest, CaptionMenuAndDasSwitch) {
   MDI_princ& m = a.main();
   EXPECT_TRUE(m.windowTitle().startsWith("DAS VELMORANT "));
   EXPECT_TRUE(m.windowTitle().endsWith("   "));
+  // The whole menu tree in display order: level, name, caption, shortcut, design state.
   struct Item {
+    int level;
     const char* name;
     const char* caption;
     const char* shortcut;
     bool visible;
     bool enabled;
-  } items[] = {
-      {"wannee", "Table Campagne", "Ctrl+P", true, true},
-      {"wImp", "Table employeur", "Ctrl+E", true, true},
-      {"wsal", "Table Salarié", "Ctrl+S", true, true},
-      {"wbnq", "Table Banque", "Ctrl+B", true, true},
-      {"wPeriode", "Table Periode", "", true, false},
-      {"wImpFichSal", "Fichier Salariés", "Ctrl+R", false, true},
-      {"wImpTabNat", "Fichier nationalité", "", true, true},
-      {"wImpDas", "Fichier salarié", "Ctrl+L", true, true},
-      {"wquit", "Quitter", "Ctrl+Q", true, true},
-      {"wdas", "Traitement des DAS", "Ctrl+T", true, false},
-      {"wTransfLgDas", "Transfert Lignes DAS", "Ctrl+G", true, true},
-      {"wdetail", "Détail Das", "", false, true},
-      {"wTraitCi", "Traitement CI", "Ctrl+I", true, true},
-      {"wdecmentrim", "Déclaration mensuelle ou trimestrielle", "", false, true},
-      {"wTraitDecNom", "Traitement Déclaration Nominative", "", true, true},
-      {"wTransLgDac", "Transfert Ligne Dac", "", true, true},
-      {"wvalidate", "Validation du fichier DAS", "Ctrl+O", true, true},
-      {"wValidListNom", "Validation du Fichier Liste Nominative", "", true, true},
-      {"wValideDac", "Validation de la DAC NOMINATIVE", "", false, true},
-      {"wGen", "Générerateur de clés", "", true, true},
-      {"whelp", "&Aide", "", false, true},
-      {"wman", "Manuel d'utilisation", "", false, true},
   };
-  for (const auto& i : items) {
-    QAction* a = m.findChild<QAction*>(i.name);
-    ASSERT_TRUE(a) << i.name;
-    EXPECT_EQ(a->text(), QString::fromUtf8(i.caption)) << i.name;
-    EXPECT_EQ(a->shortcut().toString(), i.shortcut) << i.name;
-    EXPECT_EQ(a->isVisible(), i.visible) << i.name;
+  const Item items[] = {
+      {1, "wFich", "&Fichier", "", true, true},
+      {2, "wannee", "Table Campagne", "Ctrl+P", true, true},
+      {2, "wImp", "Table employeur", "Ctrl+E", true, true},
+      {2, "wsal", "Table Salarié", "Ctrl+S", true, true},
+      {2, "wbnq", "Table Banque", "Ctrl+B", true, true},
+      {2, "wPeriode", "Table Periode", "", true, false},
+      {2, "wimport", "Importer Données", "", true, true},
+      {3, "wImpFichSal", "Fichier Salariés", "Ctrl+R", false, true},
+      {3, "wImpTabNat", "Fichier nationalité", "", true, true},
+      {3, "wImpDas", "Fichier salarié", "Ctrl+L", true, true},
+      {2, "wquit", "Quitter", "Ctrl+Q", true, true},
+      {1, "wDecl", "Déclarations", "", true, true},
+      {2, "das", "&DAS", "", true, true},
+      {3, "wdas", "Traitement des DAS", "Ctrl+T", true, false},
+      {3, "wTransfLgDas", "Transfert Lignes DAS", "Ctrl+G", true, true},
+      {3, "wdetail", "Détail Das", "", false, true},
+      {2, "wci", "Chômage Intempérie", "", true, true},
+      {3, "wTraitCi", "Traitement CI", "Ctrl+I", true, true},
+      {2, "wdecmentrim", "Déclaration mensuelle ou trimestrielle", "", false, true},
+      {3, "wTraitDecNom", "Traitement Déclaration Nominative", "", true, true},
+      {3, "wTransLgDac", "Transfert Ligne Dac", "", true, true},
+      {1, "woutil", "&Outils", "", true, true},
+      {2, "wvalidate", "Validation du fichier DAS", "Ctrl+O", true, true},
+      {2, "wValidListNom", "Validation du Fichier Liste Nominative", "", true, true},
+      {2, "wValideDac", "Validation de la DAC NOMINATIVE", "", false, true},
+      {2, "wGen", "Générerateur de clés", "", true, true},
+      {2, "whelp", "&Aide", "", false, true},
+      {2, "wman", "Manuel d'utilisation", "", false, true},
+  };
+  QList<QPair<int, QAction*>> tree;
+  std::function<void(const QList<QAction*>&, int)> walk = [&](const QList<QAction*>& actions, int level) {
+    for (QAction* act : actions) {
+      tree.append({level, act});
+      if (QMenu* sub = act->menu<QMenu*>()) walk(sub->actions(), level + 1);
+    }
+  };
+  walk(m.menuBar()->actions(), 1);
+  ASSERT_EQ(tree.size(), std::size(items));
+  for (size_t n = 0; n < std::size(items); ++n) {
+    const Item& i = items[n];
+    const auto [level, act] = tree[int(n)];
+    EXPECT_EQ(act->objectName(), i.name) << "position " << n;
+    EXPECT_EQ(level, i.level) << i.name;
+    EXPECT_EQ(act, m.item(i.name)) << i.name;
+    EXPECT_EQ(act->text(), QString::fromUtf8(i.caption)) << i.name;
+    EXPECT_EQ(act->shortcut().toString(), i.shortcut) << i.name;
+    EXPECT_EQ(act->isVisible(), i.visible) << i.name;
     // Qt disables a hidden action (its shortcut must not fire); the design state holds for the visible ones.
     if (i.visible) {
-      EXPECT_EQ(a->isEnabled(), i.enabled) << i.name;
+      EXPECT_EQ(act->isEnabled(), i.enabled) << i.name;
     }
   }
   // The transfers refuse while there is no employer, and nothing else changes.
   m.item("wTransfLgDas")->trigger();
   m.item("wTransLgDac")->trigger();
   EXPECT_EQ(a.ui().texts(), QStringList(2, "table employeur vide !!!!, opération non autorisée "));
+  for (const auto& box : a.ui().messages) {
+    EXPECT_EQ(box.icon, platform::Icon::Warning);
+    EXPECT_EQ(box.buttons, platform::Buttons::Ok);
+    EXPECT_EQ(box.title, "DECLARATIONS VELMORANT");
+  }
   EXPECT_TRUE(m.item("wTransfLgDas")->isEnabled());
+}
+
+// Each shared recordset is open on its own source once the start-up is complete.
+TEST(MainWindowTest, SharedRecordsetSources) {
+  testing_support::StartedApp a;
+  MDI_princ& m = a.main();
+  const struct {
+    platform::Recordset& rs;
+    const char* source;
+  } cases[] = {
+      {m.rs_sal, "salarie"},
+      {m.rs_lndas, "ligne_das"},
+      {m.rs_EntDas, "Select * from entete_das order by num_emp desc, annee desc "},
+      {m.rs_EntCi, "Select * from entete_ci order by n_employeur desc, date_arret desc "},
+      {m.Rs_LnCi, "Detail_Ci"},
+      {m.rs_annee, "Select * from annee order by  annee desc"},
+      {m.rs_emp, "employeur"},
+      {m.rs_periode, "Select * from periode order by Code desc"},
+      {m.rs_EntDac, "Select * from Entete_Dac order by NumEmployeur desc, Periode desc, type_dac asc"},
+      {m.rs_lndac, "Select * from Ligne_Dac order by NumEmployeur, Periode, type_dac desc"},
+      {m.rs_nat, "Nationalite"},
+      {m.rs_Banque, "Banque"},
+      {m.rs_Commune, "Commune"},
+      {m.rs_Wilaya, "Wilaya"},
+      {m.rs_Metiers_ZUNK, "Metiers_ZUNK"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(c.rs.isOpen()) << c.source;
+    EXPECT_EQ(c.rs.source(), c.source);
+  }
+}
+
+// "Traitement des DAS" needs both a campaign year and an employer at start-up.
+TEST(MainWindowTest, DasItemNeedsYearsAndEmployers) {
+  const struct {
+    bool years;
+    bool employers;
+    bool enabled;
+  } cases[] = {{false, false, false}, {true, false, false}, {false, true, false}, {true, true, true}};
+  for (const auto& c : cases) {
+    TempInstall t;
+    testing_support::createAllTables(t.dbPath());
+    {
+      platform::Connection cnx;
+      cnx.open(t.dbPath());
+      if (c.years) cnx.execute("insert into annee (annee, compagne) values (?, ?)", {2025, "Campagne 2025"});
+      if (c.employers) cnx.execute("insert into employeur (num_emp) values (?)", {"12345678"});
+    }
+    bool enabled = !c.enabled;
+    Start s = startOnce(t.path(), [&](MDI_princ& m) { enabled = m.item("wdas")->isEnabled(); });
+    EXPECT_EQ(s.fin, FinDemarrage::Complet);
+    EXPECT_EQ(enabled, c.enabled) << "years " << c.years << ", employers " << c.employers;
+  }
 }
 
 // A child window that counts its closing step.
