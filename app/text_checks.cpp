@@ -27,11 +27,13 @@ void avertir(const QString& texte) {
 // The rules both phone checks share once the first character is "0": the
 // first one broken (3: a second digit 1 to 4 belongs to no line; 4: a fixed
 // line, second digit 0, has a third digit below 5), or 0 when they hold. The
-// third digit is read even for a mobile number.
+// second and third characters are both read before any rule is tried, so a
+// non-digit third character fails even when the second digit alone would
+// break rule 3, and even for a mobile number.
 int regleTelephoneEnfreinte(const QString& telephone) {
   const int deuxieme = LireChiffre(telephone, 2);
-  if (deuxieme >= 1 && deuxieme <= 4) return 3;
   const int troisieme = LireChiffre(telephone, 3);
+  if (deuxieme >= 1 && deuxieme <= 4) return 3;
   if (deuxieme == 0 && troisieme >= 5) return 4;
   return 0;
 }

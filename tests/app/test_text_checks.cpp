@@ -85,8 +85,9 @@ TEST(Telephone_Valide, SameRulesWithExactLengthAndNoMessage) {
 
 TEST(PhoneChecks, ANonDigitSecondOrThirdCharacterIsAConversionError) {
   ScopedUi s;
-  // The third character is read for a mobile number too.
-  for (const char* telephone : {"0A12345678", "06X1234567", "00 1234567"}) {
+  // Both characters are read before any rule: the third one for a mobile
+  // number too, and even when the second digit alone breaks a rule.
+  for (const char* telephone : {"0A12345678", "06X1234567", "00 1234567", "01X3456789"}) {
     const QString t = QString::fromUtf8(telephone);
     for (auto verifier : {&Verif_Telephone, &Telephone_Valide}) {
       try {
