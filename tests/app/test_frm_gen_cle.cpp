@@ -1,13 +1,17 @@
 // The key generator window, driven through its controls.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 
 #include "app/frm_gen_cle.h"
+#include "app/mdi_princ.h"
 #include "platform/mask_ed_box.h"
 #include "support/scripted_ui.h"
+#include "support/started_app.h"
 
 namespace {
 
@@ -43,6 +47,28 @@ TEST_F(FrmGenCleTest, OpensResetAndGeneratingThenShowsNothing) {
   clic("CmdGen");
   for (const char* label : {"LabSS", "LabCCP", "labRipRIB"}) EXPECT_TRUE(texte(label).isEmpty()) << label;
   EXPECT_TRUE(s.ui.messages.isEmpty());
+}
+
+TEST_F(FrmGenCleTest, ControlsWithTheirCaptionsAndLimits) {
+  EXPECT_EQ(fenetre.widthTwips(), 5265);
+  EXPECT_EQ(fenetre.heightTwips(), 2430);
+  const struct {
+    const char* nom;
+    const char* texte;
+  } legendes[] = {
+      {"Label1", "SS :"}, {"Label3", "Clé:"}, {"Label2", "CCP :"}, {"Label4", "Clé:"}, {"Label5", "RIP/RIB :"},
+  };
+  for (const auto& l : legendes) EXPECT_EQ(texte(l.nom), QString::fromUtf8(l.texte)) << l.nom;
+  const struct {
+    const char* nom;
+    const char* texte;
+  } boutons[] = {{"CmdGen", "Génerer"}, {"CmdInit", "Réinitialiser"}, {"CmdClose", "Fermer"}};
+  for (const auto& b : boutons) EXPECT_EQ(controle<QPushButton>(b.nom)->text(), QString::fromUtf8(b.texte)) << b.nom;
+  for (const char* nom : {"TxtSS", "TxtCCP"}) EXPECT_EQ(boite(nom)->maxLength(), 10) << nom;
+  EXPECT_EQ(compte()->mask(), QStringLiteral("####################"));
+  EXPECT_EQ(compte()->promptChar(), QLatin1Char('_'));
+  EXPECT_EQ(compte()->maxLength(), 20);
+  for (const char* nom : {"LabSS", "LabCCP", "labRipRIB"}) EXPECT_TRUE(controle<QLabel>(nom)->font().bold()) << nom;
 }
 
 TEST_F(FrmGenCleTest, KeysOfNumbersMadeOfDigitsOnly) {
@@ -111,6 +137,28 @@ TEST_F(FrmGenCleTest, CloseUnloadsTheWindow) {
   clic("CmdClose");
   EXPECT_TRUE(fenetre.isUnloaded());
   EXPECT_FALSE(fenetre.isVisible());
+}
+
+// The menu item shows the window on its own, beside the main window, without
+// waiting, and stays enabled; a second click finds the window already open.
+TEST(FrmGenCleMenu, OpensASeparateModelessWindowAndStaysEnabled) {
+  testing_support::StartedApp app;
+  QAction* item = app.main().item(QStringLiteral("wGen"));
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+
+  auto* fenetre = qobject_cast<FrmGenCle*>(app.main().fenetre(QStringLiteral("FrmGenCle")));
+  ASSERT_NE(fenetre, nullptr);
+  EXPECT_TRUE(fenetre->isVisible());
+  EXPECT_TRUE(fenetre->isWindow());
+  EXPECT_FALSE(fenetre->isMdiChild());
+  EXPECT_TRUE(app.main().zone()->subWindowList().isEmpty());
+  EXPECT_TRUE(app.ui().modalShown.isEmpty());
+  EXPECT_TRUE(item->isEnabled());
+
+  item->trigger();
+  EXPECT_EQ(app.main().fenetre(QStringLiteral("FrmGenCle")), fenetre);
+  EXPECT_TRUE(app.ui().messages.isEmpty());
 }
 
 }  // namespace
