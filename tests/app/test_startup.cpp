@@ -11,6 +11,7 @@
 #include "app/install.h"
 #include "app/main1.h"
 #include "app/mdi_princ.h"
+#include "app/reference_files.h"
 #include "app/schema.h"
 #include "platform/database.h"
 #include "platform/vb_error.h"
@@ -254,6 +255,99 @@ TEST_F(ReferenceStartTest, CommunesFileRules) {
   platform::Connection c;
   c.open(fresh.dbPath());
   EXPECT_EQ(c.scalar("select Libelle from Commune where Code='0101'").toString(), "ADRAR");
+}
+
+// One load of a reference file into its empty table: the columns cut, trimmed
+// and filled as each file's rule says; rows read back in table order as
+// "Code|Libelle" ("Code|Abreviat|Libelle" for the banks).
+TEST(ReferenceFileTest, LoadRules) {
+  using app::reference::Fichier;
+  auto blanks = [](const char* text, int width) { return QString::fromUtf8(text).leftJustified(width, ' '); };
+  const QString longLabel = QString(50, 'L');
+  const struct {
+    const char* name;
+    Fichier file;
+    QByteArray bytes;
+    bool above2144;
+    QStringList rows;
+  } cases[] = {
+      {"bank fields trimmed then filled",
+       Fichier::Banques,
+       "  1 BNA      BANQUE UNE   \r\nEnd\r\n",
+       false,
+       {blanks("1", 3) + "|" + blanks("BNA", 10) + "|" + blanks("BANQUE UNE", 50)}},
+      {"bank short line", Fichier::Banques, "002\r\nEnd\r\n", false, {"002|" + blanks("", 10) + "|" + blanks("", 50)}},
+      {"bank blank line kept",
+       Fichier::Banques,
+       "\r\nEnd\r\n",
+       false,
+       {blanks("", 3) + "|" + blanks("", 10) + "|" + blanks("", 50)}},
+      {"commune trimmed, not filled", Fichier::Communes, " 101  ADRAR  \r\nEnd\r\n", false, {"101|ADRAR"}},
+      {"commune label cut at column 54",
+       Fichier::Communes,
+       "0101" + longLabel.toLatin1() + "XYZ\r\nEnd\r\n",
+       false,
+       {"0101|" + longLabel}},
+      {"three leading blanks make a blank line",
+       Fichier::Communes,
+       "   9ZZZ\r\n0102TAMEST\r\nEnd\r\n",
+       false,
+       {"0102|TAMEST"}},
+      {"End compared with its case",
+       Fichier::Communes,
+       "0101ADRAR\r\nEND\r\n0102TAMEST\r\nEnd\r\n0103X\r\n",
+       false,
+       {"0101|ADRAR", "END|", "0102|TAMEST"}},
+      {"last line read at the end of the file",
+       Fichier::Communes,
+       "0101ADRAR\r\n0102TAMEST\r\n",
+       false,
+       {"0101|ADRAR"}},
+      {"last line without its line end", Fichier::Communes, "0101ADRAR\r\n0102TAMEST", false, {"0101|ADRAR"}},
+      {"blank line before the last",
+       Fichier::Communes,
+       "0101ADRAR\r\n0102TAMEST\r\n\r\n",
+       false,
+       {"0101|ADRAR", "0102|TAMEST"}},
+      {"wilaya trimmed then filled",
+       Fichier::Wilayas,
+       "1 ORAN  \r\n\r\nEnd\r\n",
+       false,
+       {blanks("1", 2) + "|" + blanks("ORAN", 40)}},
+      {"trade trimmed, not filled",
+       Fichier::Metiers,
+       "0012 CHEF DE CHANTIER  \r\n   \r\nEnd\r\n",
+       false,
+       {"0012|CHEF DE CHANTIER"}},
+      {"trades above 2144 only",
+       Fichier::Metiers,
+       "2144A\r\n2145B\r\nX999C\r\n21a7D\r\n 999E\r\n9999F\r\n\r\nEnd\r\n",
+       true,
+       {"2145|B", "9999|F"}},
+  };
+  for (const auto& c : cases) {
+    TempInstall t;
+    testing_support::createAllTables(t.dbPath());
+    const QString path = t.file("liste.txt");
+    writeFile(path, c.bytes);
+    ScopedUi s;
+    platform::Connection cnx;
+    cnx.open(t.dbPath());
+    platform::Recordset rs;
+    EXPECT_EQ(app::reference::charger(c.file, path, cnx, rs, c.above2144), app::reference::Resultat::Charge) << c.name;
+    EXPECT_TRUE(s.ui.texts().isEmpty()) << c.name;
+    const QString columns =
+        c.file == Fichier::Banques ? "Code || '|' || Abreviat || '|' || Libelle" : "Code || '|' || ifnull(Libelle, '')";
+    QStringList rows;
+    platform::Recordset read;
+    read.open("select " + columns + " as r from " + app::reference::table(c.file) + " order by rowid", cnx);
+    for (int i = 1; i <= read.recordCount(); ++i) {
+      read.setAbsolutePosition(i);
+      rows << read.field("r").toString();
+    }
+    EXPECT_EQ(rows, c.rows) << c.name;
+    EXPECT_EQ(rs.recordCount(), c.rows.size()) << c.name << ": the shared recordset holds the new rows";
+  }
 }
 
 // A reference file that is missing, empty or cannot be opened: its own warning,
