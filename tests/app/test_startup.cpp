@@ -47,6 +47,12 @@ Start startOnce(const QString& folder, std::function<void(MDI_princ&)> inspect =
   return r;
 }
 
+// The one box of a start: the given icon, OK only, the application title.
+bool isBox(const Start& s, platform::Icon icon) {
+  return s.boxes.size() == 1 && s.boxes[0].icon == icon && s.boxes[0].buttons == platform::Buttons::Ok &&
+         s.boxes[0].title == QStringLiteral("DECLARATIONS VELMORANT");
+}
+
 int count(const TempInstall& t, const QString& table) {
   platform::Connection c;
   c.open(t.dbPath());
@@ -77,6 +83,7 @@ TEST(StartupTest, DeliveredDatabaseNeedsTenStarts) {
     EXPECT_EQ(s.fin, FinDemarrage::ProgrammeFini) << i;
     EXPECT_TRUE(s.ended);
     EXPECT_EQ(s.messages, QStringList{expected[i]}) << "start " << i + 1;
+    EXPECT_TRUE(isBox(s, platform::Icon::Information)) << "start " << i + 1;
     // The sixth start fills the banks, the seventh the communes, the ninth the wilayas.
     if (i + 1 == 6) {
       EXPECT_EQ(count(t, "Banque"), 6);
@@ -132,6 +139,7 @@ TEST_P(MigrationTest, BringsTheEmployeeTableTo29Columns) {
   c.open(t.dbPath());
   if (n == 23) {
     EXPECT_EQ(s.messages, QStringList{"Format fichier incorrecte !"});
+    EXPECT_TRUE(isBox(s, platform::Icon::Critical));
     EXPECT_TRUE(s.ended);
     EXPECT_EQ(c.columnNames("salarie").size(), 23);
     EXPECT_EQ(c.columnNames("ligne_das").size(), 10);  // stopped before the lines
@@ -149,6 +157,7 @@ TEST(StartupTest, UnreadableDatabaseEndsWithItsMessage) {
   Start s = startOnce(t.path());
   EXPECT_EQ(s.fin, FinDemarrage::ProgrammeFini);
   EXPECT_EQ(s.messages, QStringList{"Source de données inaccéssible ou introuvable"});
+  EXPECT_TRUE(isBox(s, platform::Icon::Warning));
   QFile::remove(t.dbPath());
   EXPECT_EQ(startOnce(t.path()).messages, QStringList{"Source de données inaccéssible ou introuvable"});
   EXPECT_FALSE(QFile::exists(t.dbPath()));  // nothing created in its place
