@@ -40,13 +40,17 @@ void Centrer_Feuille(platform::Form* feuille) {
     hauteurZone = platform::pixelsToTwips(FeuillePrincipale->height());
   }
   int gauche = 0, haut = 0;
-  Centrer_Calcul(largeurZone, hauteurZone, feuille->widthTwips(), feuille->heightTwips(), feuille->isMdiChild(),
-                 gauche, haut);
+  Centrer_Calcul(largeurZone, hauteurZone, feuille->widthTwips(), feuille->heightTwips(), feuille->isMdiChild(), gauche,
+                 haut);
   feuille->moveTwips(gauche, haut);
 }
 
 void Affiche_Erreur(const QString& description) {
   platform::MsgBox(description, platform::Buttons::Ok, platform::Icon::None, app::AppTitle);
+}
+
+void Avertir(const QString& texte) {
+  platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
 }
 
 void Affiche_Erreur(const std::exception& erreur) { Affiche_Erreur(platform::describe(erreur)); }

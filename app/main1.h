@@ -33,13 +33,15 @@ QMdiArea* ZoneMdi();
 // clamped: a window larger than the area gets negative coordinates.
 void Centrer_Feuille(platform::Form* feuille);
 // The same computation on numbers (twips), for the rule's own use and tests.
-void Centrer_Calcul(int largeurZone, int hauteurZone, int largeur, int hauteur, bool enfantMdi, int& gauche,
-                    int& haut);
+void Centrer_Calcul(int largeurZone, int hauteurZone, int largeur, int hauteur, bool enfantMdi, int& gauche, int& haut);
 
 // The common error box: the error's description, OK only, no icon, the
 // application title.
 void Affiche_Erreur(const std::exception& erreur);
 void Affiche_Erreur(const QString& description);
+
+// A warning box: the text, OK only, the warning icon, the application title.
+void Avertir(const QString& texte);
 
 // First and last day of a period code ("2024T1", "202402") into DebutPeriode
 // and FinPeriode; an unknown code leaves both unchanged.

@@ -5,6 +5,7 @@
 
 #include "app/app_title.h"
 #include "app/keys.h"
+#include "app/main1.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 
@@ -18,10 +19,6 @@ bool toutDans(const QString& texte, QLatin1StringView ensemble) {
 
 bool aucunDans(const QString& texte, QLatin1StringView ensemble) {
   return std::none_of(texte.begin(), texte.end(), [&](QChar c) { return ensemble.contains(c); });
-}
-
-void avertir(const QString& texte) {
-  platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
 }
 
 // The rules both phone checks share once the first character is "0": the
@@ -56,19 +53,19 @@ bool Verif_SansChiffre(const QString& texte) { return aucunDans(texte, QLatin1St
 
 bool Verif_Telephone(const QString& telephone) {
   if (telephone.contains(QLatin1Char('_'))) {
-    avertir(QStringLiteral("Vous devez compléter le numéro de télephone SVP, ne laissez pas de caractère '_'   !"));
+    Avertir(QStringLiteral("Vous devez compléter le numéro de télephone SVP, ne laissez pas de caractère '_'   !"));
     return false;
   }
   if (!telephone.startsWith(QLatin1Char('0'))) {
-    avertir(QStringLiteral("le pemier chiffre doit impérativement commencer par zéro !"));
+    Avertir(QStringLiteral("le pemier chiffre doit impérativement commencer par zéro !"));
     return false;
   }
   switch (regleTelephoneEnfreinte(telephone)) {
     case 3:
-      avertir(QStringLiteral("le deuxième chiffre doit impérativement etre égal à zéro pour les lignes fixe "));
+      Avertir(QStringLiteral("le deuxième chiffre doit impérativement etre égal à zéro pour les lignes fixe "));
       return false;
     case 4:
-      avertir(QStringLiteral("le deuxième chiffre ne doit pas etre égal à zéro pour les lignes mobile "));
+      Avertir(QStringLiteral("le deuxième chiffre ne doit pas etre égal à zéro pour les lignes mobile "));
       return false;
     default:
       return true;
@@ -83,11 +80,11 @@ bool Telephone_Valide(const QString& telephone) {
 bool Verif_Email(const QString& email) {
   switch (regleEmailEnfreinte(email)) {
     case 1:
-      avertir(QStringLiteral("EMail incorrecte, manque du caractère '@' !!"));
+      Avertir(QStringLiteral("EMail incorrecte, manque du caractère '@' !!"));
       return false;
     case 2:
     case 3:
-      avertir(QStringLiteral("Adresse Mail incorrecte , manque du caractère '.' !!"));
+      Avertir(QStringLiteral("Adresse Mail incorrecte , manque du caractère '.' !!"));
       return false;
     default:
       return true;

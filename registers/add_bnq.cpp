@@ -14,7 +14,6 @@
 #include "registers/register_widgets.h"
 
 namespace vb = platform::vb;
-using registres::avertir;
 using registres::placer;
 
 add_bnq::add_bnq(QWidget* parent) : platform::Form(parent) {
@@ -59,12 +58,12 @@ void add_bnq::Command1_Click() {
     const QString code = CodeBnq->Text();
     // An unfinished code ("___", "12_") would be stored as a bank code.
     if (!banque::CodeValide(code)) {
-      avertir(banque::kMessageCode);
+      Avertir(banque::kMessageCode);
       CodeBnq->setFocus();
       return;
     }
     if (banque::Position(rs, code) > 0) {
-      avertir(QStringLiteral("cette banque existe déja!"));
+      Avertir(QStringLiteral("cette banque existe déja!"));
       return;
     }
     if (!rs.empty()) rs.moveLast();

@@ -14,7 +14,6 @@
 #include "registers/register_widgets.h"
 
 namespace vb = platform::vb;
-using registres::avertir;
 using registres::placer;
 
 add_emp::add_emp(QWidget* parent) : platform::Form(parent) {
@@ -71,7 +70,7 @@ void add_emp::num_empmask_LostFocus() { registres::refuserBlancAuDebut(num_empma
 void add_emp::clemask_LostFocus() {
   if (clemask->Text() == QStringLiteral("  ")) return;
   if (!employeur::CleCorrecte(num_empmask->Text(), clemask->Text())) {
-    avertir(QStringLiteral("Veillez saisir un numéro correct SVP"));
+    Avertir(QStringLiteral("Veillez saisir un numéro correct SVP"));
     registres::rendreFocus(num_empmask);
   }
 }
@@ -84,13 +83,13 @@ void add_emp::Command1_Click() {
     const QString numero = num_empmask->Text();
     // 1-2. The number and its key.
     if (clemask->Text() == QStringLiteral("  ")) {
-      avertir(QStringLiteral("Veuillez saisir la clé du numéro"));
+      Avertir(QStringLiteral("Veuillez saisir la clé du numéro"));
       clemask->setFocus();
       return;
     }
     // An unfinished number cannot be keyed: the error box tells it.
     if (clemask->Text() != Cle_SS(vb::Trim(numero))) {
-      avertir(QStringLiteral("Veillez saisir un numéro correct SVP"));
+      Avertir(QStringLiteral("Veillez saisir un numéro correct SVP"));
       num_empmask->setFocus();
       return;
     }
@@ -101,7 +100,7 @@ void add_emp::Command1_Click() {
     // 5. Duplicate: the list is left on the employer found.
     platform::Recordset& rs = m->rs_emp;
     if (employeur::Position(rs, numero) > 0) {
-      avertir(QStringLiteral("cet employeur existe déja!"));
+      Avertir(QStringLiteral("cet employeur existe déja!"));
       return;
     }
     if (!rs.empty()) rs.moveLast();
@@ -110,7 +109,7 @@ void add_emp::Command1_Click() {
     if (!registres::exigerTexte(AdresseEdit, QStringLiteral("Veuillez saisir une adresse SVP"))) return;
     const employeur::Employeur e = champs_.Valeurs(numero);
     if (const QString tropLong = employeur::TropLong(e); !tropLong.isEmpty()) {
-      avertir(tropLong);
+      Avertir(tropLong);
       return;
     }
     // 8. The new row.

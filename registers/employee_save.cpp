@@ -17,7 +17,6 @@ using platform::Icon;
 
 namespace {
 
-void avertir(const QString& texte) { platform::MsgBox(texte, Buttons::Ok, Icon::Warning, app::AppTitle); }
 void informer(const QString& texte) { platform::MsgBox(texte, Buttons::Ok, Icon::Information, app::AppTitle); }
 
 // The texts in which the two windows differ.
@@ -82,18 +81,18 @@ bool reglesComptes(EmployeeInput& s, FenetreSalarie f, platform::Connection& cnx
   }
 
   if (s.banque.contains(QLatin1Char('_'))) {
-    avertir(t.bancIncomplet);
+    Avertir(t.bancIncomplet);
     focus = QStringLiteral("num_cpt_bancedit");
     return false;
   }
   if (vb::Val(s.banque) != 0) {
     if (vb::Val(Reste_97(vb::Mid(s.banque, 4, 17))) != 0) {
-      avertir(t.bancErrone);
+      Avertir(t.bancErrone);
       focus = QStringLiteral("num_cpt_bancedit");
       return false;
     }
     if (vb::Left(s.banque, 3) == QStringLiteral("007")) {
-      avertir(QStringLiteral("Il s'agit d'un compte RIP CCP, veuillez le saisir dans la bonne case SVP"));
+      Avertir(QStringLiteral("Il s'agit d'un compte RIP CCP, veuillez le saisir dans la bonne case SVP"));
       focus = QStringLiteral("num_cpt_bancedit");
       return false;
     }
@@ -112,18 +111,18 @@ bool reglesComptes(EmployeeInput& s, FenetreSalarie f, platform::Connection& cnx
   if (testerCcp) {
     focus = QStringLiteral("num_cpt_ccpedit");
     if (ccp.size() > 20 || ccp.size() < 5 || !vb::IsNumeric(s.ccp)) {
-      avertir(QStringLiteral("Numéro de compte CCP incorrect !\r\nVerifiez le numéro ccp!"));
+      Avertir(QStringLiteral("Numéro de compte CCP incorrect !\r\nVerifiez le numéro ccp!"));
       return false;
     }
     if (ccp.size() == 20) {
       if (Reste_97(vb::Mid(ccp, 4, 17)) != QStringLiteral("0") || vb::Left(ccp, 3) != QStringLiteral("007")) {
-        avertir(QStringLiteral("Compte RIP CCP Incorrecte, veuillez rectifiez SVP"));
+        Avertir(QStringLiteral("Compte RIP CCP Incorrecte, veuillez rectifiez SVP"));
         return false;
       }
     } else {
       QString sansCle = vb::Left(ccp, ccp.size() - 2);  // a copy: the key routine rewrites it
       if (vb::Right(ccp, 2) != Cle_CCP(sansCle)) {
-        avertir(QStringLiteral("Compte CCP Incorrecte, veuillez rectifiez SVP"));
+        Avertir(QStringLiteral("Compte CCP Incorrecte, veuillez rectifiez SVP"));
         return false;
       }
     }
@@ -132,12 +131,12 @@ bool reglesComptes(EmployeeInput& s, FenetreSalarie f, platform::Connection& cnx
 
   if (!ccp.isEmpty() && s.ccp != zeros &&
       compteDUnAutre(cnx, QStringLiteral("num_cpt_ccp"), s.ccp, s.nom, s.prenom, soi)) {
-    avertir(QStringLiteral("Ce compte CCP est affecté à un autre employé, vous ne pouvez l'affecter à cet employé !"));
+    Avertir(QStringLiteral("Ce compte CCP est affecté à un autre employé, vous ne pouvez l'affecter à cet employé !"));
     return false;
   }
   if (!vb::Trim(s.banque).isEmpty() && s.banque != zeros &&
       compteDUnAutre(cnx, QStringLiteral("num_cpt_banc"), s.banque, s.nom, s.prenom, soi)) {
-    avertir(
+    Avertir(
         QStringLiteral("Ce compte bancaire est affecté à un autre employé, vous ne pouvez l'affecter à cet employé !"));
     return false;
   }
@@ -254,7 +253,7 @@ ResultatEnregistrement enregistrerNouveauSalarie(EmployeeInput& s, platform::Con
     if (!codeFonction) return r;
     const QString numero = vb::Trim(s.numSS) + s.cle;
     if (numeroPris(cnx, numero)) {
-      avertir(QStringLiteral("Ce Numéro de Salarié Existe Déja!"));
+      Avertir(QStringLiteral("Ce Numéro de Salarié Existe Déja!"));
       return r;
     }
     // The whole table again: an open employee list follows the shared recordset.
@@ -301,7 +300,7 @@ ResultatEnregistrement enregistrerSalarieModifie(EmployeeInput& s, const QString
         return r;
       }
       if (numeroPris(cnx, numero)) {
-        avertir(QStringLiteral("Ce numéro est déja affecté à un autre employé, modification N° SS non autorisée!"));
+        Avertir(QStringLiteral("Ce numéro est déja affecté à un autre employé, modification N° SS non autorisée!"));
         restaurer();
         return r;
       }

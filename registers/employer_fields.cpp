@@ -49,14 +49,14 @@ bool Champs::TelephoneEtMailValides(const QString& messageTelephone) const {
   if (!vb::Trim(telEdit->text()).isEmpty()) {
     telEdit->setText(SansBlancs(telEdit->text()));
     if (!Verif_Telephone(telEdit->text())) {
-      registres::avertir(messageTelephone);
+      Avertir(messageTelephone);
       return false;
     }
   }
   if (!vb::Trim(mailEdit->text()).isEmpty()) {
     mailEdit->setText(SansBlancs(mailEdit->text()));
     if (!Verif_Email(mailEdit->text())) {
-      registres::avertir(QStringLiteral("Format E - Mail incorrecte"));
+      Avertir(QStringLiteral("Format E - Mail incorrecte"));
       return false;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "app/main1.h"
 #include "app/mdi_princ.h"
 #include "platform/database.h"
 #include "platform/vb_values.h"
@@ -53,8 +54,7 @@ bool Frm_imp::supprimable() {
   MDI_princ* m = app::Principal();
   const QString numero = platform::vb::textOr(m->rs_emp.field(QStringLiteral("num_emp")));
   if (!employeur::ADesEntetesDas(m->cnx, numero)) return true;
-  registres::avertir(
-      QStringLiteral("Il existe une ou plusieurs en-têtes DAS pour cet employeur, supprimez les d'abord"));
+  Avertir(QStringLiteral("Il existe une ou plusieurs en-têtes DAS pour cet employeur, supprimez les d'abord"));
   return false;
 }
 

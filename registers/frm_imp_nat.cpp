@@ -9,7 +9,6 @@
 #include "registers/nationality_import.h"
 #include "registers/register_widgets.h"
 
-using registres::avertir;
 using registres::placer;
 
 FrmImpNat::FrmImpNat(QWidget* parent) : platform::Form(parent) {
@@ -40,10 +39,10 @@ void FrmImpNat::CmdImport_Click() {
         m->rs_nat.requery();
         break;
       case Etat::Inexistant:
-        avertir(QStringLiteral("Fichier Country Inexistant! Importation échouée!!"));
+        Avertir(QStringLiteral("Fichier Country Inexistant! Importation échouée!!"));
         break;
       case Etat::DejaFait:
-        avertir(QStringLiteral("l'importation a été déja effectué"));
+        Avertir(QStringLiteral("l'importation a été déja effectué"));
         break;
       case Etat::Illisible:
       case Etat::Echec:

@@ -67,13 +67,13 @@ void frmannee::cmb_add_Click() {
     const QString texte = cmbannee->currentText();
     const auto v = campagne::Verifier(texte, platform::ui().today().year());
     if (!v.message.isEmpty()) {
-      registres::avertir(v.message);
+      Avertir(v.message);
       if (v.focus) cmbannee->setFocus();
       return;
     }
     platform::Recordset& rs = m->rs_annee;
     if (campagne::Position(rs, v.annee) > 0) {
-      registres::avertir(QStringLiteral("Année déja créée!"));
+      Avertir(QStringLiteral("Année déja créée!"));
       return;
     }
     rs.addNew();

@@ -12,7 +12,6 @@
 #include "registers/campaign_rules.h"
 #include "registers/register_widgets.h"
 
-using registres::avertir;
 using registres::placer;
 
 frmPeriode::frmPeriode(QWidget* parent) : platform::Form(parent) {
@@ -58,12 +57,12 @@ void frmPeriode::cmb_add_Click() {
   try {
     MDI_princ* m = app::Principal();
     if (cmbannee->currentIndex() < 0) {
-      avertir(QStringLiteral("Veuillez selectionner l'exercice SVP"));
+      Avertir(QStringLiteral("Veuillez selectionner l'exercice SVP"));
       cmbannee->setFocus();
       return;
     }
     if (CmbMois->currentIndex() < 0) {
-      avertir(QStringLiteral("Veuillez selectionner le trimestre SVP"));
+      Avertir(QStringLiteral("Veuillez selectionner le trimestre SVP"));
       CmbMois->setFocus();
       return;
     }
@@ -71,7 +70,7 @@ void frmPeriode::cmb_add_Click() {
     const QString trimestre = CmbMois->currentText();
     platform::Recordset& rs = m->rs_periode;
     if (campagne::PeriodeExiste(rs, annee + trimestre)) {
-      avertir(QStringLiteral("la période est déja créée!"));
+      Avertir(QStringLiteral("la période est déja créée!"));
       return;
     }
     if (!rs.empty()) rs.moveLast();

@@ -14,7 +14,6 @@
 #include "registers/register_widgets.h"
 
 namespace vb = platform::vb;
-using registres::avertir;
 using registres::placer;
 
 mod_bnq::mod_bnq(QWidget* parent) : platform::Form(parent) {
@@ -66,7 +65,7 @@ void mod_bnq::OKButton_Click() {
     // 1. Nothing to modify: no bank, or the one shown was deleted meanwhile.
     const int ligne = rs.empty() ? 0 : banque::Position(rs, codeRempli_);
     if (ligne == 0) {
-      avertir(QStringLiteral("Aucun Elément à Modifier"));
+      Avertir(QStringLiteral("Aucun Elément à Modifier"));
       unload();
       return;
     }
@@ -74,7 +73,7 @@ void mod_bnq::OKButton_Click() {
     const QString code = CodeBnq->Text();
     // 2.
     if (!banque::CodeValide(code)) {
-      avertir(banque::kMessageCode);
+      Avertir(banque::kMessageCode);
       CodeBnq->setFocus();
       return;
     }
@@ -82,7 +81,7 @@ void mod_bnq::OKButton_Click() {
     const bool doublon = banque::Position(rs, code, ligne) > 0;
     rs.setAbsolutePosition(ligne);
     if (doublon) {
-      avertir(QStringLiteral("Cette Banque Existe Déja!"));
+      Avertir(QStringLiteral("Cette Banque Existe Déja!"));
       return;
     }
     // 4-5.

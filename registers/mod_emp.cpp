@@ -14,7 +14,6 @@
 #include "registers/register_widgets.h"
 
 namespace vb = platform::vb;
-using registres::avertir;
 using registres::placer;
 
 mod_emp::mod_emp(QWidget* parent) : platform::Form(parent) {
@@ -70,7 +69,7 @@ void mod_emp::remplir(platform::Recordset& rs) {
 
 void mod_emp::clemask_LostFocus() {
   if (!employeur::CleCorrecte(num_empmask->Text(), clemask->Text()))
-    avertir(QStringLiteral("Veillez Saisir un Numéro Correct SVP"));
+    Avertir(QStringLiteral("Veillez Saisir un Numéro Correct SVP"));
 }
 
 void mod_emp::telEdit_GotFocus() { telEdit->setText(vb::Trim(telEdit->text())); }
@@ -82,7 +81,7 @@ void mod_emp::OKButton_Click() {
     // 1. Nothing to modify: no employer, or the one shown was deleted meanwhile.
     const int ligne = rs.empty() ? 0 : employeur::Position(rs, numeroRempli_);
     if (ligne == 0) {
-      avertir(QStringLiteral("Aucun Elément à Modifier"));
+      Avertir(QStringLiteral("Aucun Elément à Modifier"));
       unload();
       return;
     }
@@ -91,7 +90,7 @@ void mod_emp::OKButton_Click() {
     // 2. The key (a number with a blank between its digits cannot be keyed:
     // the error box tells it).
     if (clemask->Text() != Cle_SS(vb::Trim(numero))) {
-      avertir(QStringLiteral("Veillez Saisir un Numéro Correct SVP!!!"));
+      Avertir(QStringLiteral("Veillez Saisir un Numéro Correct SVP!!!"));
       num_empmask->setFocus();
       return;
     }
@@ -99,7 +98,7 @@ void mod_emp::OKButton_Click() {
     const bool doublon = employeur::Position(rs, numero, ligne) > 0;
     rs.setAbsolutePosition(ligne);
     if (doublon) {
-      avertir(QStringLiteral("Cet Employeur Existe Déja!"));
+      Avertir(QStringLiteral("Cet Employeur Existe Déja!"));
       return;
     }
     // 4-5.
@@ -111,7 +110,7 @@ void mod_emp::OKButton_Click() {
       return;
     const employeur::Employeur e = champs_.Valeurs(numero);
     if (const QString tropLong = employeur::TropLong(e); !tropLong.isEmpty()) {
-      avertir(tropLong);
+      Avertir(tropLong);
       return;
     }
     // 8.

@@ -84,20 +84,16 @@ void rendreFocus(QWidget* widget) {
   });
 }
 
-void avertir(const QString& texte) {
-  platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
-}
-
 void refuserBlancAuDebut(platform::MaskEdBox* box, const QString& blancs) {
   if (!box->Text().startsWith(QLatin1Char(' '))) return;
-  avertir(QStringLiteral("Veuillez à ne pas insérer de blancs au début "));
+  Avertir(QStringLiteral("Veuillez à ne pas insérer de blancs au début "));
   box->setText(blancs);
   rendreFocus(box);
 }
 
 bool exigerTexte(TexteMultiligne* box, const QString& message) {
   if (!platform::vb::Trim(box->text()).isEmpty()) return true;
-  avertir(message);
+  Avertir(message);
   box->setText(QString());
   box->setFocus();
   return false;

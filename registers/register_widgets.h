@@ -53,10 +53,6 @@ W* placer(W* w, const QString& name, int left, int top, int width, int height) {
   return w;
 }
 
-// The warning box of the register windows: exclamation icon, OK, the
-// application title.
-void avertir(const QString& texte);
-
 // The focus-loss rule of a code box: a code must not begin with a blank.
 // When it does, the warning is shown, the box is set to `blancs` and takes
 // the focus back.
