@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/app_title.h"
-#include "app/keys.h"
+#include "common/app_title.h"
+#include "common/keys.h"
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
@@ -124,7 +124,7 @@ void FrmGenCle::CmdGen_Click() {
   switch (r.compte) {
     case ClesGenerees::Compte::NonNumerique:
       platform::MsgBox(QStringLiteral("Compte RIB ou RIP non numérique "), platform::Buttons::Ok,
-                       platform::Icon::Warning, app::AppTitle);
+                       platform::Icon::Warning, common::AppTitle);
       break;
     case ClesGenerees::Compte::NonSaisi:
       break;

@@ -7,10 +7,11 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include "common/install_folder.h"
+
 namespace app {
 
 namespace {
-QString g_folder;
 
 // The five tables delivered with the program, at their current version.
 const char* const kInstalledTables[] = {
@@ -34,16 +35,6 @@ const char* const kInstalledTables[] = {
 
 const char* const kReferenceFiles[] = {"Banques.txt", "Communes.txt", "Wilayas.txt", "Liste_Metiers_ZUNK.txt"};
 }  // namespace
-
-QString defaultInstallFolder() { return QDir::home().filePath(QStringLiteral("DAS_VELMORANT")); }
-
-void setInstallFolder(const QString& folder) { g_folder = folder; }
-
-QString installFolder() { return g_folder.isEmpty() ? defaultInstallFolder() : g_folder; }
-
-QString installPath(const QString& relative) { return QDir(installFolder()).filePath(relative); }
-
-QString databasePath() { return installPath(QStringLiteral("Data/das.db")); }
 
 bool createDeliveredDatabase(const QString& dbPath, QString* error) {
   if (QFile::exists(dbPath)) return true;

@@ -1,18 +1,10 @@
 #pragma once
-// The installation folder: the database "Data/das.db", the four reference
-// files, "Country.txt" when the user puts it there, and the export folder
-// "expor". By default the folder DAS_VELMORANT in the user's home folder;
-// tests give another one.
+// Laying out the installation folder on the first start.
 #include <QString>
 
-namespace app {
+#include "common/install_folder.h"
 
-QString defaultInstallFolder();
-void setInstallFolder(const QString& folder);
-QString installFolder();
-// A path inside the installation folder ("Banques.txt", "Data/das.db").
-QString installPath(const QString& relative);
-QString databasePath();
+namespace app {
 
 // Lays the folder out: the delivered database with its five installed tables,
 // the sample reference files and "expor". Never overwrites an existing file.

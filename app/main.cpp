@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   platform::loadFrenchTranslation(application);
   QString error;
-  if (!app::setUpInstallation(app::installFolder(), &error)) {
+  if (!app::setUpInstallation(common::installFolder(), &error)) {
     platform::MsgBox(error, platform::Buttons::Ok, platform::Icon::Critical, QStringLiteral("DECLARATIONS VELMORANT"));
     return 1;
   }

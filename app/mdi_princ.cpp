@@ -10,16 +10,14 @@
 #include <QPainter>
 
 #include "app/install.h"
-#include "app/main1.h"
 #include "app/reference_files.h"
 #include "app/schema.h"
+#include "common/main1.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
 
 namespace {
-
-MDI_princ* g_principal = nullptr;
 
 // The document area: white, with the program's picture in its middle.
 class ZoneFond : public QMdiArea {
@@ -48,19 +46,10 @@ using platform::Icon;
 
 namespace app {
 
-MDI_princ* Principal() { return g_principal; }
+MDI_princ* Principal() { return static_cast<MDI_princ*>(common::Principal()); }
 
 QString LegendePrincipale(int major, int minor, int revision) {
   return QStringLiteral("DAS VELMORANT %1.%2.%3   ").arg(major).arg(minor).arg(revision);
-}
-
-void RemplirListe(QComboBox* liste, platform::Recordset& rs, const QString& colonne) {
-  liste->clear();
-  if (rs.empty()) return;
-  for (int i = 1; i <= rs.recordCount(); ++i) {
-    rs.setAbsolutePosition(i);
-    liste->addItem(platform::vb::textOr(rs.field(colonne)));
-  }
 }
 
 int Main() {
@@ -85,13 +74,11 @@ MDI_princ::MDI_princ(QWidget* parent) : QMainWindow(parent), zone_(new ZoneFond(
   setCentralWidget(zone_);
   construireMenu();
   installerGestionnaires();
-  g_principal = this;
 }
 
 MDI_princ::~MDI_princ() {
   for (auto& f : fenetres_)
     if (f) f->disconnect(this);
-  if (g_principal == this) g_principal = nullptr;
   if (FeuillePrincipale == this) FeuillePrincipale = nullptr;
 }
 
@@ -199,10 +186,10 @@ app::FinDemarrage MDI_princ::Charger() {
 
   // 2. The connection.
   try {
-    cnx.open(app::databasePath());
+    cnx.open(common::databasePath());
   } catch (const std::exception&) {
     platform::MsgBox(QStringLiteral("Source de données inaccéssible ou introuvable"), Buttons::Ok, Icon::Warning,
-                     app::AppTitle);
+                     common::AppTitle);
     platform::ui().endProgram();
     return FinDemarrage::ProgrammeFini;
   }
@@ -213,7 +200,7 @@ app::FinDemarrage MDI_princ::Charger() {
     const int colonnes = int(rs_sal.fieldNames().size());
     auto migration = schema::migrationSalarie(colonnes);
     if (!migration) {
-      platform::MsgBox(QStringLiteral("Format fichier incorrecte !"), Buttons::Ok, Icon::Critical, app::AppTitle);
+      platform::MsgBox(QStringLiteral("Format fichier incorrecte !"), Buttons::Ok, Icon::Critical, common::AppTitle);
       platform::ui().endProgram();
       return FinDemarrage::ProgrammeFini;
     }
@@ -250,7 +237,7 @@ app::FinDemarrage MDI_princ::Charger() {
     for (const auto& t : tables) manque = manque || !cnx.tableExists(t);
     if (manque) {
       schema::creer(cnx, creation);
-      platform::MsgBox(schema::creationMessage(creation), Buttons::Ok, Icon::Information, app::AppTitle);
+      platform::MsgBox(schema::creationMessage(creation), Buttons::Ok, Icon::Information, common::AppTitle);
       platform::ui().endProgram();
       return false;
     }
@@ -275,7 +262,7 @@ app::FinDemarrage MDI_princ::Charger() {
   }
   // 8.
   FeuillePrincipale = this;
-  cmd = std::make_unique<app::Commande>();
+  cmd = std::make_unique<common::Commande>();
   try {
     // 9.
     if (rs_annee.empty() || rs_emp.empty()) item(QStringLiteral("wdas"))->setEnabled(false);
@@ -283,22 +270,24 @@ app::FinDemarrage MDI_princ::Charger() {
     if (!ouvrirOuCreer(rs_periode, QStringLiteral("Select * from periode order by Code desc"),
                        schema::Creation::Periode))
       return FinDemarrage::ProgrammeFini;
-    if (!ouvrirOuCreer(rs_EntDac,
-                       QStringLiteral("Select * from Entete_Dac order by NumEmployeur desc, Periode desc, type_dac asc"),
-                       schema::Creation::Dac))
+    if (!ouvrirOuCreer(
+            rs_EntDac,
+            QStringLiteral("Select * from Entete_Dac order by NumEmployeur desc, Periode desc, type_dac asc"),
+            schema::Creation::Dac))
       return FinDemarrage::ProgrammeFini;
     rs_lndac.open(QStringLiteral("Select * from Ligne_Dac order by NumEmployeur, Periode, type_dac desc"), cnx);
     if (!ouvrirOuCreer(rs_nat, QStringLiteral("Nationalite"), schema::Creation::Nationalite))
       return FinDemarrage::ProgrammeFini;
     // 13. Banks.
-    if (!ouvrirOuCreer(rs_Banque, QStringLiteral("Banque"), schema::Creation::Banque)) return FinDemarrage::ProgrammeFini;
-    if (rs_Banque.empty() && ref::charger(ref::Fichier::Banques, app::installPath(QStringLiteral("Banques.txt")), cnx,
-                                          rs_Banque) != ref::Resultat::Charge)
+    if (!ouvrirOuCreer(rs_Banque, QStringLiteral("Banque"), schema::Creation::Banque))
+      return FinDemarrage::ProgrammeFini;
+    if (rs_Banque.empty() && ref::charger(ref::Fichier::Banques, common::installPath(QStringLiteral("Banques.txt")),
+                                          cnx, rs_Banque) != ref::Resultat::Charge)
       return FinDemarrage::Interrompu;
     // 14. Communes.
     if (!ouvrirOuCreer(rs_Commune, QStringLiteral("Commune"), schema::Creation::Commune))
       return FinDemarrage::ProgrammeFini;
-    if (rs_Commune.empty() && ref::charger(ref::Fichier::Communes, app::installPath(QStringLiteral("Communes.txt")),
+    if (rs_Commune.empty() && ref::charger(ref::Fichier::Communes, common::installPath(QStringLiteral("Communes.txt")),
                                            cnx, rs_Commune) != ref::Resultat::Charge)
       return FinDemarrage::Interrompu;
     // 15. The control table only has to exist.
@@ -308,15 +297,16 @@ app::FinDemarrage MDI_princ::Charger() {
         return FinDemarrage::ProgrammeFini;
     }
     // 16. Wilayas.
-    if (!ouvrirOuCreer(rs_Wilaya, QStringLiteral("Wilaya"), schema::Creation::Wilaya)) return FinDemarrage::ProgrammeFini;
-    if (rs_Wilaya.empty() && ref::charger(ref::Fichier::Wilayas, app::installPath(QStringLiteral("Wilayas.txt")), cnx,
-                                          rs_Wilaya) != ref::Resultat::Charge)
+    if (!ouvrirOuCreer(rs_Wilaya, QStringLiteral("Wilaya"), schema::Creation::Wilaya))
+      return FinDemarrage::ProgrammeFini;
+    if (rs_Wilaya.empty() && ref::charger(ref::Fichier::Wilayas, common::installPath(QStringLiteral("Wilayas.txt")),
+                                          cnx, rs_Wilaya) != ref::Resultat::Charge)
       return FinDemarrage::Interrompu;
     // 17. Trades.
     if (!ouvrirOuCreer(rs_Metiers_ZUNK, QStringLiteral("Metiers_ZUNK"), schema::Creation::Metiers))
       return FinDemarrage::ProgrammeFini;
-    if (ref::appliquerRegleMetiers(app::installPath(QStringLiteral("Liste_Metiers_ZUNK.txt")), cnx, rs_Metiers_ZUNK) !=
-        ref::Resultat::Charge)
+    if (ref::appliquerRegleMetiers(common::installPath(QStringLiteral("Liste_Metiers_ZUNK.txt")), cnx,
+                                   rs_Metiers_ZUNK) != ref::Resultat::Charge)
       return FinDemarrage::Interrompu;
   } catch (const std::exception& e) {
     return arret(e);

@@ -7,8 +7,7 @@
 #include <QPointer>
 #include <functional>
 
-#include "platform/database.h"
-#include "platform/form.h"
+#include "common/programme.h"
 
 class QAction;
 class QComboBox;
@@ -16,13 +15,6 @@ class QMdiArea;
 class QMenu;
 
 namespace app {
-
-// The command object of the print-outs: created empty, bound to the
-// connection by whoever runs a query through it.
-struct Commande {
-  platform::Connection* ActiveConnection = nullptr;
-  QString CommandText;
-};
 
 // How a start-up ended.
 enum class FinDemarrage {
@@ -33,7 +25,7 @@ enum class FinDemarrage {
 
 }  // namespace app
 
-class MDI_princ : public QMainWindow {
+class MDI_princ : public QMainWindow, public common::Programme {
   Q_OBJECT
  public:
   explicit MDI_princ(QWidget* parent = nullptr);
@@ -43,29 +35,12 @@ class MDI_princ : public QMainWindow {
   // tables, initial state of the menu.
   app::FinDemarrage Charger();
 
-  // The menu item of that name ("wdas", "wImp" ...).
-  QAction* item(const QString& name) const;
-  QMdiArea* zone() const { return zone_; }
-
-  // The open window of that name, if any.
-  platform::Form* fenetre(const QString& name) const;
-  // The window of that name, created (its load step runs) when not open.
-  template <class F>
-  F* obtenir(const QString& name) {
-    if (auto* f = qobject_cast<F*>(fenetre(name))) return f;
-    auto* f = new F(this);
-    retenir(name, f);
-    return f;
-  }
-  // Keeps a window under its name until it is closed.
-  void retenir(const QString& name, platform::Form* form);
-  // Shows a window as a child of the document area.
-  void afficherEnfant(platform::Form* form);
-
-  platform::Connection cnx;
-  std::unique_ptr<app::Commande> cmd;
-  platform::Recordset rs_sal, rs_lndas, rs_EntDas, rs_EntCi, Rs_LnCi, rs_annee, rs_emp, rs_periode, rs_EntDac,
-      rs_lndac, rs_nat, rs_Banque, rs_Commune, rs_Wilaya, rs_Metiers_ZUNK;
+  QAction* item(const QString& name) const override;
+  QMdiArea* zone() const override { return zone_; }
+  platform::Form* fenetre(const QString& name) const override;
+  void retenir(const QString& name, platform::Form* form) override;
+  void afficherEnfant(platform::Form* form) override;
+  QWidget* proprietaire() override { return this; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -84,9 +59,6 @@ namespace app {
 MDI_princ* Principal();
 // The caption of the main window: "DAS VELMORANT", a blank, the version, three blanks.
 QString LegendePrincipale(int major, int minor, int revision);
-// Fills a list from a shared recordset, one entry per row, the text of the
-// named column; the recordset is left on its last row.
-void RemplirListe(QComboBox* liste, platform::Recordset& rs, const QString& colonne);
 // The start procedure: shows the main window, runs its load step, finds the
 // decimal separators, then runs the program. Returns the exit code.
 int Main();

@@ -1,11 +1,14 @@
 // The Click of each menu item: prepare the window it opens and show it.
-// Each subsystem fills in the handlers of its own windows below.
+// The declaration subsystems open their windows through their own entry points.
 #include <QAction>
 #include <QMdiSubWindow>
 
 #include "app/frm_gen_cle.h"
-#include "app/main1.h"
 #include "app/mdi_princ.h"
+#include "ci/ci_menu.h"
+#include "common/main1.h"
+#include "dac/dac_menu.h"
+#include "das/das_menu.h"
 #include "platform/ui_service.h"
 #include "registers/frm_bnq.h"
 #include "registers/frm_imp.h"
@@ -14,26 +17,21 @@
 #include "registers/frmannee.h"
 #include "registers/frmperiode.h"
 #include "registers/frmsalarie.h"
+#include "validation/validation_menu.h"
 
 namespace {
 // The refusal of the two transfer items while the employer table is empty.
 bool employeursPresents(MDI_princ* m) {
   if (!m->rs_emp.empty()) return true;
   platform::MsgBox(QStringLiteral("table employeur vide !!!!, opération non autorisée "), platform::Buttons::Ok,
-                   platform::Icon::Warning, app::AppTitle);
+                   platform::Icon::Warning, common::AppTitle);
   return false;
 }
 }  // namespace
 
 void MDI_princ::installerGestionnaires() {
   auto on = [this](const char* name, std::function<void()> handler) {
-    connect(item(QString::fromLatin1(name)), &QAction::triggered, this, [handler = std::move(handler)] {
-      try {
-        handler();
-      } catch (const std::exception& e) {
-        Affiche_Erreur(e);
-      }
-    });
+    common::brancher(*this, QString::fromLatin1(name), std::move(handler));
   };
 
   // ---- Registers
@@ -61,25 +59,27 @@ void MDI_princ::installerGestionnaires() {
   on("wImpTabNat", [this] { platform::ui().showModal(obtenir<FrmImpNat>(QStringLiteral("FrmImpNat"))); });
 
   // ---- Annual salary declaration
-  on("wImpDas", [] {});
-  on("wdas", [] {});
+  on("wImpDas", [] { das::ouvrirImport(); });
+  on("wdas", [] { das::ouvrirEntetes(); });
   on("wTransfLgDas", [this] {
     if (!employeursPresents(this)) return;
+    das::ouvrirTransfert();
   });
 
   // ---- Bad-weather unemployment declaration
-  on("wTraitCi", [] {});
+  on("wTraitCi", [] { ci::ouvrirTraitement(); });
 
   // ---- Nominative declaration
-  on("wTraitDecNom", [] {});
+  on("wTraitDecNom", [] { dac::ouvrirTraitement(); });
   on("wTransLgDac", [this] {
     if (!employeursPresents(this)) return;
+    dac::ouvrirTransfert();
   });
 
   // ---- Declaration file validation
-  on("wvalidate", [] {});
-  on("wValidListNom", [] {});
-  on("wValideDac", [] {});
+  on("wvalidate", [] { validation::ouvrirValidationDas(); });
+  on("wValidListNom", [] { validation::ouvrirValidationCi(); });
+  on("wValideDac", [] { validation::ouvrirValidationDac(); });
 
   // ---- Key generator: one window, brought to the front when open.
   on("wGen", [this] {

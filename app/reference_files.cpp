@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "app/main1.h"
+#include "common/main1.h"
 #include "platform/database.h"
 #include "platform/text_file.h"
 #include "platform/ui_service.h"
@@ -78,11 +78,11 @@ Resultat charger(Fichier f, const QString& path, platform::Connection& cnx, plat
       Affiche_Erreur(reader.errorString());
       return Resultat::Echoue;
     }
-    platform::MsgBox(messageManquant(f), platform::Buttons::Ok, platform::Icon::Warning, AppTitle);
+    platform::MsgBox(messageManquant(f), platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
     return Resultat::Manquant;
   }
   if (reader.atEnd()) {
-    platform::MsgBox(messageManquant(f), platform::Buttons::Ok, platform::Icon::Warning, AppTitle);
+    platform::MsgBox(messageManquant(f), platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
     return Resultat::Manquant;
   }
   QString line = reader.readLine();

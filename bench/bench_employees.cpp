@@ -54,12 +54,12 @@ struct Environnement {
 
   Environnement() {
     platform::UiService::install(&ui);
-    app::setInstallFolder(dossier.path());
+    common::setInstallFolder(dossier.path());
     QString erreur;
     if (!app::setUpInstallation(dossier.path(), &erreur)) qFatal("%s", qPrintable(erreur));
     {
       platform::Connection c;
-      c.open(app::databasePath());
+      c.open(common::databasePath());
       using app::schema::Creation;
       for (Creation w : {Creation::Ci, Creation::Periode, Creation::Dac, Creation::Nationalite, Creation::Banque,
                          Creation::Commune, Creation::CtrlFile, Creation::Wilaya, Creation::Metiers})

@@ -11,7 +11,7 @@
 #include "platform/data_grid.h"
 
 static void BM_StartUp(benchmark::State& state) {
-  app::setInstallFolder(bench::bigInstallFolder());
+  common::setInstallFolder(bench::bigInstallFolder());
   for (auto _ : state) {
     MDI_princ m;
     auto fin = m.Charger();
@@ -24,7 +24,7 @@ static void BM_StartUp(benchmark::State& state) {
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 static void BM_ScrollEmployees(benchmark::State& state) {
-  app::setInstallFolder(bench::bigInstallFolder());
+  common::setInstallFolder(bench::bigInstallFolder());
   MDI_princ m;
   m.Charger();
   platform::DataGrid grid;

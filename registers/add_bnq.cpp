@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "app/main1.h"
-#include "app/mdi_princ.h"
+#include "common/main1.h"
+#include "common/programme.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
@@ -53,7 +53,7 @@ void add_bnq::CodeBnq_LostFocus() { registres::refuserBlancAuDebut(CodeBnq, QStr
 
 void add_bnq::Command1_Click() {
   try {
-    MDI_princ* m = app::Principal();
+    common::Programme* m = common::Principal();
     platform::Recordset& rs = m->rs_Banque;
     const QString code = CodeBnq->Text();
     // An unfinished code ("___", "12_") would be stored as a bank code.
@@ -77,7 +77,7 @@ void add_bnq::Command1_Click() {
     unload();
     if (liste) liste->rafraichir();
     platform::MsgBox(QStringLiteral("Banque ajoutée avec succès!"), platform::Buttons::Ok, platform::Icon::Information,
-                     app::AppTitle);
+                     common::AppTitle);
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
   }

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/main1.h"
-#include "app/mdi_princ.h"
+#include "common/main1.h"
+#include "common/programme.h"
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
@@ -79,7 +79,7 @@ void add_emp::telEdit_GotFocus() { telEdit->setText(vb::Trim(telEdit->text())); 
 
 void add_emp::Command1_Click() {
   try {
-    MDI_princ* m = app::Principal();
+    common::Programme* m = common::Principal();
     const QString numero = num_empmask->Text();
     // 1-2. The number and its key.
     if (clemask->Text() == QStringLiteral("  ")) {
@@ -125,7 +125,7 @@ void add_emp::Command1_Click() {
     liste->rafraichir();
     m->afficherEnfant(liste);
     platform::MsgBox(QStringLiteral("Employeur ajouté avec succès!"), platform::Buttons::Ok,
-                     platform::Icon::Information, app::AppTitle);
+                     platform::Icon::Information, common::AppTitle);
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
   }

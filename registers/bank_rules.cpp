@@ -1,6 +1,6 @@
 #include "registers/bank_rules.h"
 
-#include "app/keys.h"
+#include "common/keys.h"
 #include "platform/vb_values.h"
 
 namespace vb = platform::vb;

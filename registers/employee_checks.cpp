@@ -3,10 +3,10 @@
 #include <QVariant>
 #include <exception>
 
-#include "app/app_title.h"
-#include "app/keys.h"
-#include "app/main1.h"
-#include "app/text_checks.h"
+#include "common/app_title.h"
+#include "common/keys.h"
+#include "common/main1.h"
+#include "common/text_checks.h"
 #include "platform/database.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
@@ -21,7 +21,7 @@ const QString kCR = QStringLiteral("\r");
 
 // A blocking refusal: the rule, its box and where the focus goes.
 struct Refus {
-  Refus(int r, const QString& t, Icon i = Icon::Warning, const QString& ti = app::AppTitle, const QString& f = {})
+  Refus(int r, const QString& t, Icon i = Icon::Warning, const QString& ti = common::AppTitle, const QString& f = {})
       : regle(r), texte(t), icone(i), titre(ti), focus(f) {}
   int regle;
   QString texte;
@@ -78,10 +78,10 @@ class Verification {
         c.accepte = true;
         return c;
       }
-      platform::MsgBox(texte_, Buttons::Ok, Icon::Warning, app::AppTitle);
+      platform::MsgBox(texte_, Buttons::Ok, Icon::Warning, common::AppTitle);
       c.accepte = platform::MsgBox(QStringLiteral("Des erreurs existent pour cet affilié, voulez vous tous de même "
                                                   "enregistrer l'affiliation de cet employé ?"),
-                                   Buttons::YesNo, Icon::None, app::AppTitle, 1) == platform::Answer::Yes;
+                                   Buttons::YesNo, Icon::None, common::AppTitle, 1) == platform::Answer::Yes;
       c.codeFonction = codeFonction_;
       return c;
     } catch (const std::exception& e) {
@@ -119,7 +119,7 @@ class Verification {
                             : QStringLiteral(" le numéro de sécurité sociale est obligatoire!")};
     if (numSans.size() != 10)
       return Refus{2, QStringLiteral("la taille du numéro SS, sans la clés de control  est égal à 10!"), Icon::Warning,
-                   app::AppTitle, QStringLiteral("num_salmask")};
+                   common::AppTitle, QStringLiteral("num_salmask")};
     if (vb::Right(s_.dateNaiss, 2) != vb::Left(num, 2))
       return Refus{3,
                    QStringLiteral("Pas de concordance entre le numéro SS et la l'année de naissance, veuillez "
@@ -150,7 +150,7 @@ class Verification {
                                        "réctifier SVP !")};
       if (s_.commune.isEmpty())
         return Refus{10, QStringLiteral("Veuillez sélectionner la commune de naissance SVP!"), Icon::Warning,
-                     app::AppTitle, QStringLiteral("CmbCommune")};
+                     common::AppTitle, QStringLiteral("CmbCommune")};
     } else if (s_.nationalite == kNationaliteNationale) {
       return Refus{11, QStringLiteral("Erreur, nationalité algérienne choisie pour personnel etranger , veuillez "
                                       "réctifier SVP !")};
@@ -162,33 +162,33 @@ class Verification {
     c.codeFonction = codeFonction_;
     if (codeFonction_ == QStringLiteral("0000")) {
       if (platform::MsgBox(QStringLiteral("Etes vous sûr que la fonction n'est pas dans la liste ?"), Buttons::YesNo,
-                           Icon::Question, app::AppTitle, 2) != platform::Answer::Yes)
+                           Icon::Question, common::AppTitle, 2) != platform::Answer::Yes)
         return Refus{12, QStringLiteral("Prière de selectionner la profession dans la liste déroulante, merci "),
                      Icon::Information};
     }
 
     const QString nomVide = QStringLiteral("Veuillez saisir le nom de l'employé SVP !");
-    if (vb::Trim(s_.nom).isEmpty()) return Refus{13, nomVide, Icon::Warning, app::AppTitle, boiteNom(f_)};
+    if (vb::Trim(s_.nom).isEmpty()) return Refus{13, nomVide, Icon::Warning, common::AppTitle, boiteNom(f_)};
     if (!Verif_SansChiffre(s_.nom))
       return Refus{14, QStringLiteral("le nom de l'employé ne peut contenir que des caractères alphabétiques !"),
-                   Icon::Warning, app::AppTitle, boiteNom(f_)};
-    if (vb::Trim(s_.prenom).isEmpty()) return Refus{15, nomVide, Icon::Warning, app::AppTitle, boitePrenom(f_)};
+                   Icon::Warning, common::AppTitle, boiteNom(f_)};
+    if (vb::Trim(s_.prenom).isEmpty()) return Refus{15, nomVide, Icon::Warning, common::AppTitle, boitePrenom(f_)};
     if (!Verif_SansChiffre(s_.prenom))
       return Refus{16, QStringLiteral("le prénom de l'employé ne peut contenir que des caractères alphabétiques !"),
-                   Icon::Warning, app::AppTitle, boitePrenom(f_)};
+                   Icon::Warning, common::AppTitle, boitePrenom(f_)};
 
     const auto date = vb::parseDate(s_.dateNaiss);
     if (!date)
       return Refus{17, QStringLiteral("Veuillez Saisir une Date de naissance Correcte SVP!!!"), Icon::Warning,
-                   app::AppTitle, QStringLiteral("MskDate")};
+                   common::AppTitle, QStringLiteral("MskDate")};
     const int age = today_.year() - date->year();
     if (age < 16)
       return Refus{18, QStringLiteral("Salarié de moins de 16 ans, veuillez saisir une date de naissance valide SVP"),
-                   Icon::Warning, app::AppTitle, QStringLiteral("MskDate")};
+                   Icon::Warning, common::AppTitle, QStringLiteral("MskDate")};
     if (age > 100)
       return Refus{19,
                    QStringLiteral(" Cette Date de Naissance est trop Ancienne, Veuillez Saisir une Date Valide SVP!!!"),
-                   Icon::Warning, app::AppTitle, QStringLiteral("MskDate")};
+                   Icon::Warning, common::AppTitle, QStringLiteral("MskDate")};
 
     parent(s_.nomMere, QStringLiteral("le nom de la mère de l'employé n'est pas saisi !"),
            QStringLiteral("le nom de la mère de l'employé ne peut contenir que des caractères alphabétiques !"));
@@ -204,13 +204,13 @@ class Verification {
     if (longueurBoite(vb::Trim(s_.adresse)) < 15)
       rassembler(QStringLiteral("Le champ adresse doit contenir 15 caractères au minimum !"));
     if (s_.sexe < 0)
-      return Refus{25, QStringLiteral("Veuillez indiquer le sexe de ce salarié SVP!"), Icon::Warning, app::AppTitle,
+      return Refus{25, QStringLiteral("Veuillez indiquer le sexe de ce salarié SVP!"), Icon::Warning, common::AppTitle,
                    QStringLiteral("CmbSexe")};
     if (!vb::Trim(s_.email).isEmpty() && !Verif_Email(s_.email))
       rassembler(QStringLiteral("Format du mail incorrecte !"));
     if (!Verif_Telephone(s_.telephone)) rassembler(QStringLiteral("Format du Telephone incorrecte !"));
     if (!vb::Trim(s_.codePostal).isEmpty() && !vb::IsNumeric(s_.codePostal)) {
-      platform::MsgBox(QStringLiteral("Code postal incorrect!"), Buttons::Ok, Icon::Warning, app::AppTitle);
+      platform::MsgBox(QStringLiteral("Code postal incorrect!"), Buttons::Ok, Icon::Warning, common::AppTitle);
       rassembler(QStringLiteral("Code postal incorrect !"));
     }
     if (s_.presume && vb::Left(s_.dateNaiss, 5) != QStringLiteral("01/01"))
@@ -247,7 +247,7 @@ class Verification {
     if (auto p = chercherProprietaireNin(cnx_, nin, s_.nom, s_.prenom, *date, f_)) {
       const QString t = QStringLiteral("Le numéro NIN en cours est déja affecté à un autre employé !   ") + p->nom +
                         QStringLiteral("   ") + p->prenom + QStringLiteral("   , Veuillez rectifier SVP !");
-      platform::MsgBox(t, Buttons::Ok, Icon::Warning, app::AppTitle);
+      platform::MsgBox(t, Buttons::Ok, Icon::Warning, common::AppTitle);
       rassembler(t);
     }
   }

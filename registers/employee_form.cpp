@@ -13,9 +13,9 @@
 #include <QTimer>
 #include <exception>
 
-#include "app/app_title.h"
-#include "app/main1.h"
-#include "app/mdi_princ.h"
+#include "common/app_title.h"
+#include "common/main1.h"
+#include "common/programme.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
@@ -209,7 +209,7 @@ QString FicheSalarie::entreeFonction(const QString& libelle, const QString& code
 }
 
 void FicheSalarie::RemplirWilayas() {
-  MDI_princ* m = app::Principal();
+  common::Programme* m = common::Principal();
   if (!m || !m->rs_Wilaya.isOpen() || m->rs_Wilaya.empty()) return;
   CmbWilaya->clear();
   const int n = m->rs_Wilaya.recordCount();
@@ -222,7 +222,7 @@ void FicheSalarie::RemplirWilayas() {
 }
 
 void FicheSalarie::RemplirFonctions() {
-  MDI_princ* m = app::Principal();
+  common::Programme* m = common::Principal();
   if (!m) return;
   auto& rs = m->rs_Metiers_ZUNK;
   rs.close();
@@ -263,7 +263,7 @@ void FicheSalarie::ChoisirNationalite(const QString& idNat) {
 // ---------------------------------------------------------------- cascades
 
 void FicheSalarie::CmbWilaya_Click() {
-  MDI_princ* m = app::Principal();
+  common::Programme* m = common::Principal();
   if (!m) return;
   const QString wilaya = vb::Left(vb::Trim(CmbWilaya->currentText()), 2);
   try {
@@ -284,7 +284,7 @@ void FicheSalarie::CmbWilaya_Click() {
 void FicheSalarie::CmbCommune_Click() {
   if (fenetre_ == FenetreSalarie::Ajout && CmbWilaya->currentIndex() < 0)
     platform::MsgBox(QStringLiteral("Veuillez sélectionner la wilaya en premier !"), platform::Buttons::Ok,
-                     platform::Icon::Warning, app::AppTitle);
+                     platform::Icon::Warning, common::AppTitle);
 }
 
 void FicheSalarie::TxtFiltreFct_Change() {
@@ -294,7 +294,7 @@ void FicheSalarie::TxtFiltreFct_Change() {
     return;
   }
   List_Fonction->show();
-  MDI_princ* m = app::Principal();
+  common::Programme* m = common::Principal();
   if (!m) return;
   try {
     // The typed text is a bound value of the pattern, never part of the SQL.
@@ -357,7 +357,7 @@ void FicheSalarie::MskDate_LostFocus() {
   if (t != kVideDate && vb::IsDate(t)) return;
   dateEnAlerte_ = true;
   platform::MsgBox(QStringLiteral("Veuillez saisir une date correcte SVP"), platform::Buttons::Ok,
-                   platform::Icon::Warning, app::AppTitle);
+                   platform::Icon::Warning, common::AppTitle);
   dateEnAlerte_ = false;
   QPointer<platform::MaskEdBox> box(MskDate);
   QTimer::singleShot(0, MskDate, [box] {
@@ -379,7 +379,7 @@ bool FicheSalarie::eventFilter(QObject* watched, QEvent* event) {
       box->selectAll();
     } else if (modif && watched == CmbCommune && CmbWilaya->currentIndex() < 0) {
       platform::MsgBox(QStringLiteral("Veuillez sélectionnez la wilaya en premier !"), platform::Buttons::Ok,
-                       platform::Icon::Information, app::AppTitle);
+                       platform::Icon::Information, common::AppTitle);
       QPointer<QComboBox> wilaya(CmbWilaya);
       QTimer::singleShot(0, CmbWilaya, [wilaya] {
         if (wilaya) wilaya->setFocus();

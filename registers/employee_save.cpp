@@ -3,10 +3,10 @@
 #include <exception>
 #include <optional>
 
-#include "app/app_title.h"
-#include "app/keys.h"
-#include "app/main1.h"
-#include "app/text_checks.h"
+#include "common/app_title.h"
+#include "common/keys.h"
+#include "common/main1.h"
+#include "common/text_checks.h"
 #include "platform/database.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
@@ -17,7 +17,7 @@ using platform::Icon;
 
 namespace {
 
-void informer(const QString& texte) { platform::MsgBox(texte, Buttons::Ok, Icon::Information, app::AppTitle); }
+void informer(const QString& texte) { platform::MsgBox(texte, Buttons::Ok, Icon::Information, common::AppTitle); }
 
 // The texts in which the two windows differ.
 struct TextesComptes {
@@ -76,7 +76,7 @@ bool reglesComptes(EmployeeInput& s, FenetreSalarie f, platform::Connection& cnx
   if (s.banque == zeros && vb::Trim(s.ccp).isEmpty()) {
     if (s.etranger)
       informer(QStringLiteral("Ce salarié ne possède pas de numéros de compte CCP ou bancaire"));
-    else if (platform::MsgBox(t.sansCompte, Buttons::YesNo, Icon::None, app::AppTitle, 1) != platform::Answer::Yes)
+    else if (platform::MsgBox(t.sansCompte, Buttons::YesNo, Icon::None, common::AppTitle, 1) != platform::Answer::Yes)
       return false;
   }
 
@@ -295,7 +295,7 @@ ResultatEnregistrement enregistrerSalarieModifie(EmployeeInput& s, const QString
       };
       if (ancienNumSS != QStringLiteral("0000000000") &&
           platform::MsgBox(QStringLiteral("confirmez vous le changement du numéro SS de cet employé (Oui/Non) ? "),
-                           Buttons::YesNo, Icon::None, app::AppTitle, 1) != platform::Answer::Yes) {
+                           Buttons::YesNo, Icon::None, common::AppTitle, 1) != platform::Answer::Yes) {
         restaurer();
         return r;
       }

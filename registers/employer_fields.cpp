@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/main1.h"
+#include "common/main1.h"
 #include "platform/mask_ed_box.h"
 #include "platform/vb_values.h"
 #include "registers/register_widgets.h"

@@ -1,6 +1,6 @@
 #include "registers/employer_rules.h"
 
-#include "app/keys.h"
+#include "common/keys.h"
 #include "platform/database.h"
 #include "platform/vb_values.h"
 

@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <exception>
 
-#include "app/app_title.h"
-#include "app/main1.h"
-#include "app/mdi_princ.h"
+#include "common/app_title.h"
+#include "common/main1.h"
+#include "common/programme.h"
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
 #include "registers/employee_save.h"
@@ -58,7 +58,7 @@ void frm_add_sal::ProposerNumero(const QString& numero, const QString& cle, bool
 }
 
 void frm_add_sal::cmdok_Click() {
-  MDI_princ* m = app::Principal();
+  common::Programme* m = common::Principal();
   if (!m) return;
   CodeFonction = QStringLiteral("0000");
   EmployeeInput s = saisie();
@@ -77,7 +77,7 @@ void frm_add_sal::cmdok_Click() {
   }
   Vider();
   platform::MsgBox(QStringLiteral("Salarié Ajouté Avec Succès!"), platform::Buttons::Ok, platform::Icon::Information,
-                   app::AppTitle);
+                   common::AppTitle);
 }
 
 // Empty for the next employee; the trade list and its filter keep their state.
@@ -104,10 +104,11 @@ void frm_add_sal::Vider() {
 // from the table. That happens once the opener's handler has returned, so
 // that the list that opened this window is not closed under its own feet.
 void frm_add_sal::cmdanul_Click() {
-  QPointer<MDI_princ> m(app::Principal());
+  common::Programme* m = common::Principal();
   unload();
   if (!m || !m->fenetre(QStringLiteral("frmsalarie"))) return;
-  QTimer::singleShot(0, m.data(), [m] {
+  QTimer::singleShot(0, m->proprietaire(), [] {
+    common::Programme* m = common::Principal();
     if (!m) return;
     if (platform::Form* liste = m->fenetre(QStringLiteral("frmsalarie"))) liste->unload();
     if (QAction* a = m->item(QStringLiteral("wsal")); a && a->isEnabled()) a->trigger();

@@ -1,6 +1,6 @@
 #include "registers/frm_bnq.h"
 
-#include "app/mdi_princ.h"
+#include "common/programme.h"
 #include "platform/database.h"
 #include "registers/add_bnq.h"
 #include "registers/mod_bnq.h"
@@ -10,7 +10,7 @@ Frm_BNQ::Frm_BNQ(QWidget* parent)
           parent, {.nom = QStringLiteral("Frm_BNQ"),
                    .titre = QStringLiteral("BANQUES"),
                    .etiquette = QStringLiteral("Liste des banques"),
-                   .recordset = &MDI_princ::rs_Banque,
+                   .recordset = &common::Programme::rs_Banque,
                    .requete = QStringLiteral("select * from banque"),
                    .colonnes = {QStringLiteral("Code"), QStringLiteral("Abreviation"), QStringLiteral("Designation")},
                    .menu = QStringLiteral("wbnq"),
@@ -20,7 +20,7 @@ Frm_BNQ::Frm_BNQ(QWidget* parent)
                    .largeurBouton = 1575}) {}
 
 void Frm_BNQ::ajouter() {
-  MDI_princ* m = app::Principal();
+  common::Programme* m = common::Principal();
   auto* f = m->obtenir<add_bnq>(QStringLiteral("add_bnq"));
   f->vider();
   m->afficherEnfant(f);
@@ -28,7 +28,7 @@ void Frm_BNQ::ajouter() {
 }
 
 void Frm_BNQ::modifier() {
-  MDI_princ* m = app::Principal();
+  common::Programme* m = common::Principal();
   auto* f = m->obtenir<mod_bnq>(QStringLiteral("mod_bnq"));
   f->remplir(m->rs_Banque, false);
   m->afficherEnfant(f);
@@ -36,7 +36,7 @@ void Frm_BNQ::modifier() {
 }
 
 void Frm_BNQ::doubleClic() {
-  MDI_princ* m = app::Principal();
+  common::Programme* m = common::Principal();
   auto* f = qobject_cast<mod_bnq*>(m->fenetre(QStringLiteral("mod_bnq")));
   if (!f || m->rs_Banque.empty()) return;
   f->remplir(m->rs_Banque, true);

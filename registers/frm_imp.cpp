@@ -2,8 +2,8 @@
 
 #include <QAction>
 
-#include "app/main1.h"
-#include "app/mdi_princ.h"
+#include "common/main1.h"
+#include "common/programme.h"
 #include "platform/database.h"
 #include "platform/vb_values.h"
 #include "registers/add_emp.h"
@@ -16,7 +16,7 @@ Frm_imp::Frm_imp(QWidget* parent)
           parent, {.nom = QStringLiteral("Frm_imp"),
                    .titre = QStringLiteral("Employeur"),
                    .etiquette = QStringLiteral("Liste des employeurs"),
-                   .recordset = &MDI_princ::rs_emp,
+                   .recordset = &common::Programme::rs_emp,
                    .requete = QStringLiteral("select * from employeur"),
                    .colonnes = {QStringLiteral("N° SS"), QStringLiteral("Raison Sociale"), QStringLiteral("Adresse"),
                                 QStringLiteral("N° Tél"), QStringLiteral("E-mail")},
@@ -30,7 +30,7 @@ Frm_imp::Frm_imp(QWidget* parent)
                    .bulleSupprimer = QStringLiteral("pour supprimer l'employeur sélectionné")}) {}
 
 void Frm_imp::ajouter() {
-  MDI_princ* m = app::Principal();
+  common::Programme* m = common::Principal();
   auto* f = m->obtenir<add_emp>(QStringLiteral("add_emp"));
   f->vider();
   m->afficherEnfant(f);
@@ -38,7 +38,7 @@ void Frm_imp::ajouter() {
 }
 
 void Frm_imp::modifier() {
-  MDI_princ* m = app::Principal();
+  common::Programme* m = common::Principal();
   auto* f = m->obtenir<mod_emp>(QStringLiteral("mod_emp"));
   f->remplir(m->rs_emp);
   m->afficherEnfant(f);
@@ -46,16 +46,16 @@ void Frm_imp::modifier() {
 }
 
 void Frm_imp::doubleClic() {
-  if (app::Principal()->rs_emp.empty()) return;
+  if (common::Principal()->rs_emp.empty()) return;
   modifier();
 }
 
 bool Frm_imp::supprimable() {
-  MDI_princ* m = app::Principal();
+  common::Programme* m = common::Principal();
   const QString numero = platform::vb::textOr(m->rs_emp.field(QStringLiteral("num_emp")));
   if (!employeur::ADesEntetesDas(m->cnx, numero)) return true;
   Avertir(QStringLiteral("Il existe une ou plusieurs en-têtes DAS pour cet employeur, supprimez les d'abord"));
   return false;
 }
 
-void Frm_imp::plusAucuneLigne() { app::Principal()->item(QStringLiteral("wdas"))->setEnabled(false); }
+void Frm_imp::plusAucuneLigne() { common::Principal()->item(QStringLiteral("wdas"))->setEnabled(false); }

@@ -2,9 +2,9 @@
 
 #include <QPushButton>
 
-#include "app/install.h"
-#include "app/main1.h"
-#include "app/mdi_princ.h"
+#include "common/install_folder.h"
+#include "common/main1.h"
+#include "common/programme.h"
 #include "platform/ui_service.h"
 #include "registers/nationality_import.h"
 #include "registers/register_widgets.h"
@@ -30,12 +30,12 @@ FrmImpNat::FrmImpNat(QWidget* parent) : platform::Form(parent) {
 void FrmImpNat::CmdImport_Click() {
   using Etat = nationalite::Resultat::Etat;
   try {
-    MDI_princ* m = app::Principal();
-    const auto r = nationalite::Importer(app::installPath(QStringLiteral("Country.txt")), m->cnx);
+    common::Programme* m = common::Principal();
+    const auto r = nationalite::Importer(common::installPath(QStringLiteral("Country.txt")), m->cnx);
     switch (r.etat) {
       case Etat::Importe:
         platform::MsgBox(QStringLiteral("Table nationalité importée Avec Succès. "), platform::Buttons::Ok,
-                         platform::Icon::Information, app::AppTitle);
+                         platform::Icon::Information, common::AppTitle);
         m->rs_nat.requery();
         break;
       case Etat::Inexistant:

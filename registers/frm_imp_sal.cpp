@@ -7,8 +7,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "app/main1.h"
-#include "app/mdi_princ.h"
+#include "common/main1.h"
+#include "common/programme.h"
 #include "platform/database.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
@@ -83,12 +83,12 @@ FrmImpSal::FrmImpSal(QWidget* parent) : platform::Form(parent) {
 void FrmImpSal::Echec() {
   CmdImport->setEnabled(true);
   platform::MsgBox(QStringLiteral("Fichier incorrect! Importation échouée!!"), platform::Buttons::Ok,
-                   platform::Icon::Warning, app::AppTitle);
+                   platform::Icon::Warning, common::AppTitle);
   ProgressBar1->hide();
 }
 
 void FrmImpSal::CmdImport_Click() {
-  MDI_princ& m = *app::Principal();
+  common::Programme& m = *common::Principal();
   try {
     m.cnx.beginTrans();
   } catch (const std::exception& e) {
@@ -111,7 +111,7 @@ void FrmImpSal::CmdImport_Click() {
   lecture.surEmployeurAjoute = [&m](const EmployeurFichier& e) {
     platform::MsgBox(
         QStringLiteral("Employeur: ") + e.numEmp + QStringLiteral("\r\n") + e.raisSoc + QStringLiteral("\r\najouté."),
-        platform::Buttons::Ok, platform::Icon::Information, app::AppTitle);
+        platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
     if (!m.rs_annee.empty()) m.item(QStringLiteral("wdas"))->setEnabled(true);
   };
   lecture.surDebutLignes = [this, &sablier] {
@@ -153,7 +153,7 @@ void FrmImpSal::CmdImport_Click() {
   LabSalIgn->setText(QString::number(r.ignores));
   LabTot->setText(QString::number(r.total()));
   platform::MsgBox(QStringLiteral("Lecture Du Fichier Effectuée Avec Succès !  Résultat Affiché !"),
-                   platform::Buttons::Ok, platform::Icon::Information, app::AppTitle);
+                   platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
   try {
     m.rs_sal.requery();
   } catch (const std::exception& e) {

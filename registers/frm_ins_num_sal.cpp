@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/main1.h"
-#include "app/mdi_princ.h"
+#include "common/main1.h"
+#include "common/programme.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/vb_values.h"
@@ -93,11 +93,11 @@ frm_ins_num_sal::frm_ins_num_sal(QWidget* parent) : platform::Form(parent) {
 frm_ins_num_sal::~frm_ins_num_sal() { DataGrid1->setDataSource(nullptr); }
 
 frm_ins_num_sal* frm_ins_num_sal::obtenir() {
-  return app::Principal()->obtenir<frm_ins_num_sal>(QStringLiteral("frm_ins_num_sal"));
+  return common::Principal()->obtenir<frm_ins_num_sal>(QStringLiteral("frm_ins_num_sal"));
 }
 
 void frm_ins_num_sal::init() {
-  MDI_princ& m = *app::Principal();
+  common::Programme& m = *common::Principal();
   base_ = requeteTousSalaries();
   auto rs = std::make_unique<platform::Recordset>();
   rs->open(base_.sql, m.cnx, base_.params);

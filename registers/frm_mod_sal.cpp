@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <exception>
 
-#include "app/app_title.h"
-#include "app/main1.h"
-#include "app/mdi_princ.h"
+#include "common/app_title.h"
+#include "common/main1.h"
+#include "common/programme.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
@@ -31,7 +31,7 @@ frm_mod_sal::frm_mod_sal(QWidget* parent) : FicheSalarie(FenetreSalarie::Modific
   connect(cmdok, &QPushButton::clicked, this, &frm_mod_sal::cmdok_Click);
   connect(cmdanul, &QPushButton::clicked, this, &frm_mod_sal::unload);
 
-  MDI_princ* m = app::Principal();
+  common::Programme* m = common::Principal();
   if (!m) return;
   try {
     RemplirFonctions();
@@ -67,7 +67,7 @@ void frm_mod_sal::numSalGotFocus() {
 }
 
 void frm_mod_sal::cmdok_Click() {
-  MDI_princ* m = app::Principal();
+  common::Programme* m = common::Principal();
   if (!m) return;
   CodeFonction = QStringLiteral("0000");
   EmployeeInput s = saisie();
@@ -81,5 +81,5 @@ void frm_mod_sal::cmdok_Click() {
   if (platform::Form* liste = m->fenetre(QStringLiteral("frmsalarie"))) liste->update();
   unload();
   platform::MsgBox(QStringLiteral("Salarié Modifié avec Succès!"), platform::Buttons::Ok, platform::Icon::Information,
-                   app::AppTitle);
+                   common::AppTitle);
 }

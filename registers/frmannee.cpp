@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/main1.h"
-#include "app/mdi_princ.h"
+#include "common/main1.h"
+#include "common/programme.h"
 #include "platform/data_grid.h"
 #include "platform/ui_service.h"
 #include "registers/campaign_rules.h"
@@ -20,7 +20,7 @@ frmannee::frmannee(QWidget* parent) : platform::Form(parent) {
   setObjectName(QStringLiteral("frmannee"));
   setWindowTitle(QStringLiteral("Campagnes"));
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-  MDI_princ* m = app::Principal();
+  common::Programme* m = common::Principal();
 
   placer(new QLabel(QStringLiteral("Année :"), this), QStringLiteral("Label1"), 120, 180, 800, 255);
   cmbannee = placer(new QComboBox(this), QStringLiteral("cmbannee"), 960, 120, 1335, 315);
@@ -50,7 +50,7 @@ frmannee::frmannee(QWidget* parent) : platform::Form(parent) {
 }
 
 void frmannee::onUnload() {
-  if (MDI_princ* m = app::Principal()) m->item(QStringLiteral("wannee"))->setEnabled(true);
+  if (common::Programme* m = common::Principal()) m->item(QStringLiteral("wannee"))->setEnabled(true);
 }
 
 namespace {
@@ -58,12 +58,12 @@ const QStringList kColonnes = {QStringLiteral("Annee"), QStringLiteral("campagne
 }
 
 void frmannee::lier() {
-  if (MDI_princ* m = app::Principal()) registres::lierGrille(DataGrid1, m->rs_annee, kColonnes);
+  if (common::Programme* m = common::Principal()) registres::lierGrille(DataGrid1, m->rs_annee, kColonnes);
 }
 
 void frmannee::cmb_add_Click() {
   try {
-    MDI_princ* m = app::Principal();
+    common::Programme* m = common::Principal();
     const QString texte = cmbannee->currentText();
     const auto v = campagne::Verifier(texte, platform::ui().today().year());
     if (!v.message.isEmpty()) {
@@ -87,6 +87,6 @@ void frmannee::cmb_add_Click() {
 }
 
 void frmannee::DataGrid1_HeadClick(const QString& field) {
-  registres::trierGrille(DataGrid1, app::Principal()->rs_annee, QStringLiteral("select * from annee"), field,
+  registres::trierGrille(DataGrid1, common::Principal()->rs_annee, QStringLiteral("select * from annee"), field,
                          kColonnes);
 }

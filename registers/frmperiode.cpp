@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/main1.h"
-#include "app/mdi_princ.h"
+#include "common/main1.h"
+#include "common/programme.h"
 #include "platform/data_grid.h"
 #include "platform/ui_service.h"
 #include "registers/campaign_rules.h"
@@ -18,7 +18,7 @@ frmPeriode::frmPeriode(QWidget* parent) : platform::Form(parent) {
   setObjectName(QStringLiteral("frmPeriode"));
   setWindowTitle(QStringLiteral("Periode"));
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-  MDI_princ* m = app::Principal();
+  common::Programme* m = common::Principal();
 
   placer(new QLabel(QStringLiteral("Année :"), this), QStringLiteral("Label1"), 120, 180, 700, 255);
   cmbannee = placer(new QComboBox(this), QStringLiteral("cmbannee"), 840, 120, 1215, 315);
@@ -46,16 +46,16 @@ frmPeriode::frmPeriode(QWidget* parent) : platform::Form(parent) {
 }
 
 void frmPeriode::onUnload() {
-  if (MDI_princ* m = app::Principal()) m->item(QStringLiteral("wPeriode"))->setEnabled(true);
+  if (common::Programme* m = common::Principal()) m->item(QStringLiteral("wPeriode"))->setEnabled(true);
 }
 
 void frmPeriode::lier() {
-  if (MDI_princ* m = app::Principal()) registres::lierGrille(DataGrid1, m->rs_periode);
+  if (common::Programme* m = common::Principal()) registres::lierGrille(DataGrid1, m->rs_periode);
 }
 
 void frmPeriode::cmb_add_Click() {
   try {
-    MDI_princ* m = app::Principal();
+    common::Programme* m = common::Principal();
     if (cmbannee->currentIndex() < 0) {
       Avertir(QStringLiteral("Veuillez selectionner l'exercice SVP"));
       cmbannee->setFocus();
@@ -82,5 +82,5 @@ void frmPeriode::cmb_add_Click() {
 }
 
 void frmPeriode::DataGrid1_HeadClick(const QString& field) {
-  registres::trierGrille(DataGrid1, app::Principal()->rs_periode, QStringLiteral("select * from periode"), field);
+  registres::trierGrille(DataGrid1, common::Principal()->rs_periode, QStringLiteral("select * from periode"), field);
 }

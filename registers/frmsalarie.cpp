@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/main1.h"
-#include "app/mdi_princ.h"
+#include "common/main1.h"
+#include "common/programme.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
@@ -40,7 +40,7 @@ QString texteChamp(const QVariant& v) {
   return v.toString();
 }
 
-MDI_princ& principal() { return *app::Principal(); }
+common::Programme& principal() { return *common::Principal(); }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ frmsalarie::frmsalarie(QWidget* parent) : platform::Form(parent) {
   setObjectName(QStringLiteral("frmsalarie"));
   setWindowTitle(QStringLiteral("Table salariés"));
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-  MDI_princ& m = principal();
+  common::Programme& m = principal();
 
   // Search.
   auto* recherche =
@@ -213,7 +213,7 @@ void frmsalarie::AfficherDetails() {
 
 void frmsalarie::DataGrid1_RowColChange() {
   try {
-    MDI_princ& m = principal();
+    common::Programme& m = principal();
     platform::Recordset& rs = m.rs_sal;
     if (!rs.isOpen()) return;
     const int position = rs.absolutePosition();
@@ -234,7 +234,7 @@ void frmsalarie::Option_Click() {
 
 void frmsalarie::Cmdchr_Click() {
   try {
-    MDI_princ& m = principal();
+    common::Programme& m = principal();
     if (vb::Trim(cherchedit->text()).isEmpty() || m.rs_sal.empty()) return;
     cmdend->setEnabled(true);
     const CritereSalarie critere = critereChoisi(OptionNom->isChecked(), Optionnum_salarie->isChecked());
@@ -258,7 +258,7 @@ void frmsalarie::cmdend_Click() {
 
 // The list on another base query: rs_sal reopened on it, grid and labels bound again.
 void frmsalarie::Rouvrir(const RequeteSalaries& requete) {
-  MDI_princ& m = principal();
+  common::Programme& m = principal();
   base_ = requete;
   m.rs_sal.open(base_.sql, m.cnx, base_.params);
   RelierGrille();
@@ -277,11 +277,11 @@ void frmsalarie::DataGrid1_HeadClick(const QString& field) {
 
 void frmsalarie::cmdajt_Click() {
   try {
-    MDI_princ& m = principal();
+    common::Programme& m = principal();
     auto* f = m.obtenir<frm_add_sal>(QStringLiteral("frm_add_sal"));
     f->PreparerAjout();
     if (m.rs_nat.empty()) {
-      platform::MsgBox(kPasDeNationalite, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
+      platform::MsgBox(kPasDeNationalite, platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
       return;
     }
     f->ChargerNationalites(m.cnx, m.rs_nat);
@@ -298,7 +298,7 @@ void frmsalarie::DataGrid1_DblClick() { ModifierCourant(false); }
 // "Modifier" and the double-click: fill the modification window from the
 // current row and show it; only "Modifier" comes back to the saved position.
 void frmsalarie::ModifierCourant(bool revenir) {
-  MDI_princ& m = principal();
+  common::Programme& m = principal();
   try {
     if (!m.rs_sal.isOpen() || m.rs_sal.absolutePosition() < 1) return;
   } catch (const std::exception&) {
@@ -329,7 +329,7 @@ void frmsalarie::ModifierCourant(bool revenir) {
 }
 
 void frmsalarie::Remplir_Modification() {
-  MDI_princ& m = principal();
+  common::Programme& m = principal();
   auto* f = qobject_cast<frm_mod_sal*>(m.fenetre(QStringLiteral("frm_mod_sal")));
   if (!f) return;
   try {
@@ -382,7 +382,7 @@ void frmsalarie::Remplir_Modification() {
 
     // The nationality, last.
     if (m.rs_nat.empty()) {
-      platform::MsgBox(kPasDeNationalite, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
+      platform::MsgBox(kPasDeNationalite, platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
       return;
     }
     f->ChargerNationalites(m.cnx, m.rs_nat);
@@ -401,7 +401,7 @@ void frmsalarie::Remplir_Modification() {
 
 void frmsalarie::cmdsup_Click() {
   try {
-    MDI_princ& m = principal();
+    common::Programme& m = principal();
     platform::Recordset& rs = m.rs_sal;
     if (!rs.isOpen() || rs.absolutePosition() < 1) return;
     if (platform::MsgBox(QStringLiteral("Confirmer la Suppression?"), platform::Buttons::YesNo, platform::Icon::None,
@@ -410,7 +410,7 @@ void frmsalarie::cmdsup_Click() {
     if (salarieDansLignesDas(m.cnx, vb::textOr(rs.field(QStringLiteral("Num_Salarie"))),
                              rs.field(QStringLiteral("cpt_z")).toInt())) {
       platform::MsgBox(QStringLiteral("Il Existe Une ou Plusieurs Lignes DAS pour ce Salarié, Supprimez Les d'abord"),
-                       platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
+                       platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
       return;
     }
     rs.deleteCurrent();
@@ -424,7 +424,7 @@ void frmsalarie::cmdsup_Click() {
 }
 
 void frmsalarie::onUnload() {
-  MDI_princ* m = app::Principal();
+  common::Programme* m = common::Principal();
   if (!m) return;
   try {
     // The next window that reads rs_sal finds every employee in table order.
@@ -435,7 +435,7 @@ void frmsalarie::onUnload() {
 }
 
 void AfficherListeSalaries() {
-  MDI_princ& m = principal();
+  common::Programme& m = principal();
   auto* f = m.obtenir<frmsalarie>(QStringLiteral("frmsalarie"));
   if (m.rs_sal.empty()) {
     f->cmdmodif->setEnabled(false);

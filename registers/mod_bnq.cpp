@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "app/main1.h"
-#include "app/mdi_princ.h"
+#include "common/main1.h"
+#include "common/programme.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
@@ -60,7 +60,7 @@ void mod_bnq::remplir(platform::Recordset& rs, bool rogner) {
 
 void mod_bnq::OKButton_Click() {
   try {
-    MDI_princ* m = app::Principal();
+    common::Programme* m = common::Principal();
     platform::Recordset& rs = m->rs_Banque;
     // 1. Nothing to modify: no bank, or the one shown was deleted meanwhile.
     const int ligne = rs.empty() ? 0 : banque::Position(rs, codeRempli_);

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/main1.h"
-#include "app/mdi_princ.h"
+#include "common/main1.h"
+#include "common/programme.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
@@ -76,7 +76,7 @@ void mod_emp::telEdit_GotFocus() { telEdit->setText(vb::Trim(telEdit->text())); 
 
 void mod_emp::OKButton_Click() {
   try {
-    MDI_princ* m = app::Principal();
+    common::Programme* m = common::Principal();
     platform::Recordset& rs = m->rs_emp;
     // 1. Nothing to modify: no employer, or the one shown was deleted meanwhile.
     const int ligne = rs.empty() ? 0 : employeur::Position(rs, numeroRempli_);

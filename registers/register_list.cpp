@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/main1.h"
-#include "app/mdi_princ.h"
+#include "common/main1.h"
+#include "common/programme.h"
 #include "platform/data_grid.h"
 #include "platform/ui_service.h"
 #include "registers/register_widgets.h"
@@ -25,7 +25,7 @@ ListeRegistre::ListeRegistre(QWidget* parent, const ReglagesListe& reglages) : p
   setObjectName(r_.nom);
   setWindowTitle(r_.titre);
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-  MDI_princ* m = app::Principal();
+  common::Programme* m = common::Principal();
 
   placer(new QLabel(r_.etiquette, this), QStringLiteral("LabDataGrid1"), 120, 60, 4000, 255);
   DataGrid1 = placer(new platform::DataGrid(this), QStringLiteral("DataGrid1"), 120, 330, r_.largeurGrille, 2010);
@@ -62,14 +62,14 @@ ListeRegistre::ListeRegistre(QWidget* parent, const ReglagesListe& reglages) : p
   if (m) m->item(r_.menu)->setEnabled(false);
 }
 
-platform::Recordset& ListeRegistre::liste() const { return app::Principal()->*(r_.recordset); }
+platform::Recordset& ListeRegistre::liste() const { return common::Principal()->*(r_.recordset); }
 
 void ListeRegistre::onUnload() {
-  if (MDI_princ* m = app::Principal()) m->item(r_.menu)->setEnabled(true);
+  if (common::Programme* m = common::Principal()) m->item(r_.menu)->setEnabled(true);
 }
 
 void ListeRegistre::rafraichir() {
-  if (!app::Principal()) return;
+  if (!common::Principal()) return;
   lierGrille(DataGrid1, liste(), r_.colonnes);
 }
 

@@ -9,7 +9,9 @@
 
 #include "platform/form.h"
 
-class MDI_princ;
+namespace common {
+class Programme;
+}
 class QPushButton;
 namespace platform {
 class DataGrid;
@@ -19,16 +21,16 @@ class Recordset;
 namespace registres {
 
 struct ReglagesListe {
-  QString nom;                                // objectName
-  QString titre;                              // caption
-  QString etiquette;                          // caption of the grid
-  platform::Recordset MDI_princ::*recordset;  // the shared recordset listed
-  QString requete;                            // the base query the header sort orders
-  QStringList colonnes;                       // column captions, in order
-  QString menu;                               // the menu item disabled while open
-  int largeur, hauteur;                       // twips
-  int largeurGrille;                          // twips
-  int largeurBouton;                          // twips, each of the four buttons
+  QString nom;                                        // objectName
+  QString titre;                                      // caption
+  QString etiquette;                                  // caption of the grid
+  platform::Recordset common::Programme::*recordset;  // the shared recordset listed
+  QString requete;                                    // the base query the header sort orders
+  QStringList colonnes;                               // column captions, in order
+  QString menu;                                       // the menu item disabled while open
+  int largeur, hauteur;                               // twips
+  int largeurGrille;                                  // twips
+  int largeurBouton;                                  // twips, each of the four buttons
   // Tooltips of the first three buttons (empty: none).
   QString bulleAjouter{}, bulleModifier{}, bulleSupprimer{};
 };

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app/main1.h"
+#include "common/main1.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"

@@ -9,10 +9,10 @@
 #include <QMenuBar>
 
 #include "app/install.h"
-#include "app/main1.h"
 #include "app/mdi_princ.h"
 #include "app/reference_files.h"
 #include "app/schema.h"
+#include "common/main1.h"
 #include "platform/database.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -36,14 +36,14 @@ struct Start {
 // One start of the program on the installation folder, as a user would run it.
 Start startOnce(const QString& folder, std::function<void(MDI_princ&)> inspect = {}) {
   ScopedUi s;
-  app::setInstallFolder(folder);
+  common::setInstallFolder(folder);
   MDI_princ m;
   Start r{m.Charger(), {}, false, {}};
   r.messages = s.ui.texts();
   r.boxes = s.ui.messages;
   r.ended = s.ui.programEnded();
   if (inspect) inspect(m);
-  app::setInstallFolder(QString());
+  common::setInstallFolder(QString());
   return r;
 }
 

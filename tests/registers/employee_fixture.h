@@ -4,7 +4,7 @@
 #include <QDate>
 #include <QString>
 
-#include "app/keys.h"
+#include "common/keys.h"
 #include "registers/employee_checks.h"
 
 namespace employee_fixture {

@@ -2,7 +2,7 @@
 // and the lines that follow a change of number (all or nothing).
 #include <gtest/gtest.h>
 
-#include "app/text_checks.h"
+#include "common/text_checks.h"
 #include "employee_fixture.h"
 #include "platform/database.h"
 #include "platform/vb_values.h"

@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "app/main1.h"
+#include "common/main1.h"
 #include "employee_fixture.h"
 #include "platform/mask_ed_box.h"
 #include "platform/vb_values.h"

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/keys.h"
+#include "common/keys.h"
 #include "platform/data_grid.h"
 #include "platform/mask_ed_box.h"
 #include "registers/add_emp.h"

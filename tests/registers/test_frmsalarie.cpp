@@ -13,8 +13,8 @@
 #include <QRadioButton>
 #include <functional>
 
-#include "app/keys.h"
-#include "app/main1.h"
+#include "common/keys.h"
+#include "common/main1.h"
 #include "platform/data_grid.h"
 #include "platform/mask_ed_box.h"
 #include "registers/frm_add_sal.h"

@@ -18,7 +18,7 @@ void createAllTables(const QString& dbPath) {
 }
 
 StartedApp::StartedApp() {
-  app::setInstallFolder(install_.path());
+  common::setInstallFolder(install_.path());
   createAllTables(install_.dbPath());
   main_ = std::make_unique<MDI_princ>();
   main_->resize(1200, 900);
@@ -29,7 +29,7 @@ StartedApp::StartedApp() {
 
 StartedApp::~StartedApp() {
   main_.reset();
-  app::setInstallFolder(QString());
+  common::setInstallFolder(QString());
 }
 
 }  // namespace testing_support

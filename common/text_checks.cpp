@@ -1,11 +1,11 @@
-#include "app/text_checks.h"
+#include "common/text_checks.h"
 
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "app/app_title.h"
-#include "app/keys.h"
-#include "app/main1.h"
+#include "common/app_title.h"
+#include "common/keys.h"
+#include "common/main1.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 

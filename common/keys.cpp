@@ -1,4 +1,4 @@
-#include "app/keys.h"
+#include "common/keys.h"
 
 #include <algorithm>
 #include <exception>

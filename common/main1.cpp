@@ -1,4 +1,4 @@
-#include "app/main1.h"
+#include "common/main1.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -46,11 +46,11 @@ void Centrer_Feuille(platform::Form* feuille) {
 }
 
 void Affiche_Erreur(const QString& description) {
-  platform::MsgBox(description, platform::Buttons::Ok, platform::Icon::None, app::AppTitle);
+  platform::MsgBox(description, platform::Buttons::Ok, platform::Icon::None, common::AppTitle);
 }
 
 void Avertir(const QString& texte) {
-  platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, app::AppTitle);
+  platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
 }
 
 void Affiche_Erreur(const std::exception& erreur) { Affiche_Erreur(platform::describe(erreur)); }

@@ -1,7 +1,7 @@
 // Character, phone and e-mail checks, and filling to fixed widths.
 #include <gtest/gtest.h>
 
-#include "app/text_checks.h"
+#include "common/text_checks.h"
 #include "platform/vb_error.h"
 #include "support/scripted_ui.h"
 

@@ -4,9 +4,9 @@
 #include <QString>
 #include <exception>
 
-#include "app/app_title.h"
-#include "app/keys.h"
-#include "app/text_checks.h"
+#include "common/app_title.h"
+#include "common/keys.h"
+#include "common/text_checks.h"
 
 class QMainWindow;
 class QMdiArea;

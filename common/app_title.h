@@ -3,8 +3,8 @@
 // title of its own.
 #include <QString>
 
-namespace app {
+namespace common {
 
 inline const QString AppTitle = QStringLiteral("DECLARATIONS VELMORANT");
 
-}  // namespace app
+}  // namespace common

@@ -1,7 +1,7 @@
 // Check keys of identifiers and the postal and bank account checks.
 #include <gtest/gtest.h>
 
-#include "app/keys.h"
+#include "common/keys.h"
 #include "platform/vb_error.h"
 
 namespace {

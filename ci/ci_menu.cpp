@@ -1,0 +1,7 @@
+#include "ci/ci_menu.h"
+
+namespace ci {
+
+void ouvrirTraitement() {}
+
+}  // namespace ci

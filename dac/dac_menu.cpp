@@ -1,0 +1,8 @@
+#include "dac/dac_menu.h"
+
+namespace dac {
+
+void ouvrirTraitement() {}
+void ouvrirTransfert() {}
+
+}  // namespace dac

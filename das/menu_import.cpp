@@ -1,0 +1,7 @@
+#include "das/das_menu.h"
+
+namespace das {
+
+void ouvrirImport() {}
+
+}  // namespace das

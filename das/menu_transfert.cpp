@@ -1,0 +1,7 @@
+#include "das/das_menu.h"
+
+namespace das {
+
+void ouvrirTransfert() {}
+
+}  // namespace das
