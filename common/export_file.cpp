@@ -1,0 +1,64 @@
+#include "common/export_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include "common/install_folder.h"
+#include "platform/text_file.h"
+#include "platform/ui_service.h"
+
+namespace common {
+
+std::optional<QString> cheminExport(bool cheminFige, const QString& nomFixe, const QString& nomPropose,
+                                    const QString& titreDialogue) {
+  if (cheminFige) return QDir(installPath(QStringLiteral("expor"))).filePath(nomFixe);
+  platform::FileRequest demande;
+  demande.title = titreDialogue;
+  demande.fileName = nomPropose;
+  demande.filter = QStringLiteral("Fichiers texte (*.txt)");
+  return platform::ui().saveFile(demande);
+}
+
+bool nomFichierSur(const QString& nom) {
+  static const QRegularExpression permis(QStringLiteral("^[A-Za-z0-9 _.\\-]+$"));
+  return !nom.isEmpty() && !nom.contains(QStringLiteral("..")) && permis.match(nom).hasMatch();
+}
+
+QString verifierEncodable(const QString& texte, const QString& champ, const QString& salarie) {
+  int mauvais = -1;
+  if (platform::encodeWindows1252(texte, &mauvais)) return {};
+  const QString caractere = mauvais >= 0 && mauvais < texte.size() ? QString(texte.at(mauvais)) : QString();
+  const QString qui = salarie.isEmpty() ? QStringLiteral("de l'entête") : QStringLiteral("du salarié %1").arg(salarie);
+  return QStringLiteral(
+             "Le champ %1 %2 contient le caractère « %3 », qui ne peut pas être écrit dans le fichier. "
+             "Corrigez-le avant d'exporter.")
+      .arg(champ, qui, caractere);
+}
+
+bool ecrireExport(const QString& path, const QStringList& lignes, QString* erreur) {
+  QByteArray octets;
+  for (const QString& ligne : lignes) {
+    int mauvais = -1;
+    const auto code = platform::encodeWindows1252(ligne, &mauvais);
+    if (!code) {
+      if (erreur)
+        *erreur = QStringLiteral("Le caractère « %1 » ne peut pas être écrit dans le fichier.")
+                      .arg(mauvais >= 0 && mauvais < ligne.size() ? QString(ligne.at(mauvais)) : QString());
+      return false;
+    }
+    octets += *code;
+    octets += "\r\n";
+  }
+  QSaveFile fichier(path);
+  if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octets) != octets.size() || !fichier.commit()) {
+    if (erreur)
+      *erreur = QStringLiteral("Impossible d'écrire le fichier %1 : %2")
+                    .arg(QDir::toNativeSeparators(path), fichier.errorString());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace common

@@ -1,0 +1,35 @@
+#pragma once
+// What the three declaration exports (DAS, CI, DAC) share: where the file
+// goes, the check of what its name is built from, the check that every text
+// can be written in Windows-1252, and the writing itself, which never leaves
+// a truncated file nor replaces a good one with a partial one.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace common {
+
+// The path of an export. With the path fixed ("Figer le Chemin
+// d'Exportation" ticked), the file goes into the folder "expor" of the
+// installation folder under nomFixe; otherwise the save dialog proposes
+// nomPropose. nullopt when the user cancels the dialog (the command then
+// ends without a word).
+std::optional<QString> cheminExport(bool cheminFige, const QString& nomFixe, const QString& nomPropose,
+                                    const QString& titreDialogue);
+
+// Whether a file name built from declaration values is safe to use: only
+// letters, digits, blanks, "_", "-" and ".", no "..", not empty.
+bool nomFichierSur(const QString& nom);
+
+// The message that stops an export when a text cannot be written in
+// Windows-1252: names the employee (or the header when salarie is empty),
+// the field and the character. Empty when the whole text can be written.
+QString verifierEncodable(const QString& texte, const QString& champ, const QString& salarie);
+
+// Writes the lines (each followed by CR LF, Windows-1252) to path through a
+// temporary file in the same folder, renamed into place only once complete.
+// false and *erreur (French) when anything fails; the previous file, if any,
+// is then left as it was.
+bool ecrireExport(const QString& path, const QStringList& lignes, QString* erreur);
+
+}  // namespace common

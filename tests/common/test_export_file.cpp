@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/export_file.h"
+#include "common/install_folder.h"
+#include "support/scripted_ui.h"
+
+namespace {
+
+QByteArray lire(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+TEST(ExportFile, WritesWindows1252WithCrLfAfterEveryLine) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.txt"));
+  QString erreur;
+  ASSERT_TRUE(
+      common::ecrireExport(path, {QStringLiteral("DAS VELMORANT VER 5.0"), QStringLiteral("Hélène;€;")}, &erreur));
+  EXPECT_EQ(lire(path), QByteArray("DAS VELMORANT VER 5.0\r\nH\xE9l\xE8ne;\x80;\r\n"));
+}
+
+TEST(ExportFile, AFailureKeepsThePreviousFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.txt"));
+  QString erreur;
+  ASSERT_TRUE(common::ecrireExport(path, {QStringLiteral("ancien")}, &erreur));
+  // A character outside the code page: nothing written, the old file intact.
+  EXPECT_FALSE(common::ecrireExport(path, {QStringLiteral("nouveau"), QStringLiteral("\u0141")}, &erreur));
+  EXPECT_FALSE(erreur.isEmpty());
+  EXPECT_EQ(lire(path), QByteArray("ancien\r\n"));
+  // A folder that does not exist: refused with a French message, no file.
+  const QString absent = dir.filePath(QStringLiteral("absent/b.txt"));
+  EXPECT_FALSE(common::ecrireExport(absent, {QStringLiteral("x")}, &erreur));
+  EXPECT_TRUE(erreur.startsWith(QStringLiteral("Impossible d'écrire le fichier")));
+  EXPECT_FALSE(QFile::exists(absent));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.txt")});
+}
+
+TEST(ExportFile, SafeFileNames) {
+  struct Cas {
+    const char* nom;
+    bool sur;
+  } cas[] = {{"12345678_DAS_2024.txt", true},
+             {"123456780000000001_CI .txt", true},
+             {"../x.txt", false},
+             {"a/b.txt", false},
+             {"a\\b.txt", false},
+             {"", false},
+             {"x..txt", false},
+             {"C:x.txt", false}};
+  for (const auto& c : cas) EXPECT_EQ(common::nomFichierSur(QString::fromUtf8(c.nom)), c.sur) << c.nom;
+}
+
+TEST(ExportFile, EncodableNamesTheEmployeeTheFieldAndTheCharacter) {
+  EXPECT_TRUE(
+      common::verifierEncodable(QStringLiteral("Hélène Œuvre"), QStringLiteral("nom"), QStringLiteral("x")).isEmpty());
+  const QString m =
+      common::verifierEncodable(QStringLiteral("Łukasz"), QStringLiteral("prénom"), QStringLiteral("850012345678"));
+  EXPECT_TRUE(m.contains(QStringLiteral("prénom")));
+  EXPECT_TRUE(m.contains(QStringLiteral("850012345678")));
+  EXPECT_TRUE(m.contains(QStringLiteral("Ł")));
+}
+
+TEST(ExportFile, FixedFolderOrTheSaveDialog) {
+  testing_support::ScopedUi scoped;
+  common::setInstallFolder(QStringLiteral("/tmp/inst"));
+  EXPECT_EQ(common::cheminExport(true, QStringLiteral("f.txt"), QStringLiteral("g.txt"), QStringLiteral("t")),
+            QStringLiteral("/tmp/inst/expor/f.txt"));
+  scoped.ui.saveWith(std::nullopt);
+  EXPECT_EQ(common::cheminExport(false, QStringLiteral("f.txt"), QStringLiteral("g.txt"), QStringLiteral("t")),
+            std::nullopt);
+  ASSERT_EQ(scoped.ui.fileRequests.size(), 1);
+  EXPECT_EQ(scoped.ui.fileRequests[0].fileName, QStringLiteral("g.txt"));
+  common::setInstallFolder(QString());
+}
+
+}  // namespace
