@@ -21,6 +21,7 @@ bool isUndefined(unsigned char b) { return b >= 0x80 && b <= 0x9F && kHighContro
 
 std::optional<char> encodeChar(char16_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return char(c);
+  if (c >= 0x80 && c <= 0x9F && isUndefined(static_cast<unsigned char>(c))) return char(c);
   for (int i = 0; i < 32; ++i)
     if (kHighControls[i] != 0 && kHighControls[i] == c) return char(0x80 + i);
   return std::nullopt;
@@ -35,7 +36,8 @@ QString decodeWindows1252(const QByteArray& bytes) {
   QChar* out = text.data();
   for (char raw : bytes) {
     const auto b = static_cast<unsigned char>(raw);
-    // An undefined byte keeps its own code point, as Windows does.
+    // An undefined byte keeps its own code point (a control character), as
+    // the fund's machines read it.
     *out++ = (b >= 0x80 && b <= 0x9F && kHighControls[b - 0x80]) ? QChar(kHighControls[b - 0x80]) : QChar(b);
   }
   return text;
@@ -68,27 +70,14 @@ std::optional<QStringList> readTextLines(const QString& path, QString* error) {
   }
 
   QStringList lines;
-  int line = 1;
   qsizetype start = 0;
   const qsizetype n = bytes.size();
   for (qsizetype i = 0; i < n; ++i) {
     const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b == 0 || isUndefined(b)) {
-      if (error) {
-        *error = QStringLiteral(
-                     "Le fichier « %1 » n'est pas un fichier texte Windows-1252 : octet 0x%2 non autorisé à la "
-                     "ligne %3.")
-                     .arg(fileLabel(path))
-                     .arg(QString::number(b, 16).toUpper().rightJustified(2, u'0'))
-                     .arg(line);
-      }
-      return std::nullopt;
-    }
     if (b == '\r' || b == '\n') {
       lines << decodeWindows1252(bytes.mid(start, i - start));
       if (b == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
       start = i + 1;
-      ++line;
     }
   }
   if (start < n) lines << decodeWindows1252(bytes.mid(start));
