@@ -57,6 +57,22 @@ std::optional<QByteArray> encodeWindows1252(const QString& text, int* badIndex) 
   return bytes;
 }
 
+QStringList splitTextLines(const QByteArray& bytes) {
+  QStringList lines;
+  qsizetype start = 0;
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char b = bytes[i];
+    if (b == '\r' || b == '\n') {
+      lines << decodeWindows1252(bytes.mid(start, i - start));
+      if (b == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+  }
+  if (start < n) lines << decodeWindows1252(bytes.mid(start));
+  return lines;
+}
+
 std::optional<QStringList> readTextLines(const QString& path, QString* error) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
@@ -69,20 +85,8 @@ std::optional<QStringList> readTextLines(const QString& path, QString* error) {
     return std::nullopt;
   }
 
-  QStringList lines;
-  qsizetype start = 0;
-  const qsizetype n = bytes.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b == '\r' || b == '\n') {
-      lines << decodeWindows1252(bytes.mid(start, i - start));
-      if (b == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
-      start = i + 1;
-    }
-  }
-  if (start < n) lines << decodeWindows1252(bytes.mid(start));
   if (error) error->clear();
-  return lines;
+  return splitTextLines(bytes);
 }
 
 bool TextReader::open(const QString& path) {

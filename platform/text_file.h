@@ -15,6 +15,9 @@ namespace platform {
 QString decodeWindows1252(const QByteArray& bytes);
 std::optional<QByteArray> encodeWindows1252(const QString& text, int* badIndex = nullptr);
 
+// The lines of a text held in memory, as readTextLines cuts a file.
+QStringList splitTextLines(const QByteArray& bytes);
+
 // Reads a whole file into lines; every byte reads. nullopt (and *error, in
 // French) when it cannot be opened or read.
 std::optional<QStringList> readTextLines(const QString& path, QString* error = nullptr);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "common/main1.h"
+#include "common/sablier.h"
 #include "common/programme.h"
 #include "platform/database.h"
 #include "platform/ui_service.h"
@@ -16,26 +17,6 @@
 #include "registers/register_widgets.h"
 
 using registres::placer;
-
-namespace {
-
-// The hourglass while the lines are read; the default pointer back however
-// the command ends.
-class Sablier {
- public:
-  void montrer() {
-    if (!actif_) QApplication::setOverrideCursor(Qt::WaitCursor);
-    actif_ = true;
-  }
-  ~Sablier() {
-    if (actif_) QApplication::restoreOverrideCursor();
-  }
-
- private:
-  bool actif_ = false;
-};
-
-}  // namespace
 
 FrmImpSal::FrmImpSal(QWidget* parent) : platform::Form(parent) {
   setObjectName(QStringLiteral("FrmImpSal"));
@@ -106,7 +87,7 @@ void FrmImpSal::CmdImport_Click() {
   }
   CmdImport->setEnabled(false);
 
-  Sablier sablier;
+  common::Sablier sablier;
   ImportSalaries lecture(m.cnx, m.rs_emp, m.rs_sal);
   lecture.surEmployeurAjoute = [&m](const EmployeurFichier& e) {
     platform::MsgBox(
