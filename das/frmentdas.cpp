@@ -6,14 +6,19 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 
 #include "common/main1.h"
 #include "common/programme.h"
 #include "das/entete_actions.h"
+#include "das/frm_mod_ent.h"
+#include "das/frmlndas.h"
+#include "das/jaquette_cd.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/print_page.h"
 #include "platform/vb_error.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
@@ -319,8 +324,53 @@ void frmentdas::cmddetail_Click() { ouvrirLignes(true); }
 
 void frmentdas::DataGrid1_DblClick() { ouvrirLignes(false); }
 
-void frmentdas::ouvrirLignes(bool) {}
+void frmentdas::ouvrirLignes(bool modal) {
+  piege([this, modal] {
+    common::Programme& m = programme();
+    const auto e = enteteSelectionne();
+    if (!e) {
+      if (platform::Form* lignes = m.fenetre(QStringLiteral("frmlndas"))) lignes->unload();
+      return;
+    }
+    ent_emp = e->num_emp;
+    ent_annee = int16_t(e->annee);
+    typeDas = int16_t(e->Type);
+    auto* lignes = m.obtenir<frmlndas>(QStringLiteral("frmlndas"));
+    lignes->ouvrir(e->declaration());
+    if (modal) {
+      if (lignes->isVisible()) lignes->hide();
+      platform::ui().showModal(lignes);
+      return;
+    }
+    if (!lignes->isVisible()) lignes->setWindowModality(Qt::NonModal);
+    lignes->show();
+    lignes->raise();
+    lignes->activateWindow();
+  });
+}
 
-void frmentdas::cmdmod_Click() {}
+void frmentdas::cmdmod_Click() {
+  piege([this] {
+    common::Programme& m = programme();
+    const auto e = enteteSelectionne();
+    if (!e) throw platform::VbError(platform::err::NoCurrentRecord, QStringLiteral("Aucune entête sélectionnée."));
+    auto* f = m.obtenir<frm_mod_ent>(QStringLiteral("frm_mod_ent"));
+    f->remplir(*e);
+    platform::ui().showModal(f);
+  });
+}
 
-void frmentdas::CmdCD_Click() {}
+void frmentdas::CmdCD_Click() {
+  piege([this] {
+    common::Programme& m = programme();
+    const auto e = enteteSelectionne();
+    if (!e) throw platform::VbError(platform::err::NoCurrentRecord, QStringLiteral("Aucune entête sélectionnée."));
+    typeDas = int16_t(e->Type);
+    const auto donnees = das::lireJaquette(*m.cmd, m.cnx, e->declaration());
+    if (donnees.isEmpty()) {
+      Avertir(QStringLiteral("L'employeur de cette DAS est introuvable : la jaquette ne peut pas être imprimée."));
+      return;
+    }
+    apercuJaquette = platform::print::openPreview(das::jaquette(donnees, das::logoFonds()), this);
+  });
+}
