@@ -12,7 +12,8 @@
 namespace {
 
 QByteArray fichier(int lignes) {
-  QByteArray out = "DAS VELMORANT VER 4.0\r\n12345678;2024;1;1 000 000,00;" + QByteArray::number(lignes) + ";\r\n";
+  // The declared count is a 16-bit value.
+  QByteArray out = "DAS VELMORANT VER 4.0\r\n12345678;2024;1;1 000 000,00;" + QByteArray::number(lignes / 5) + ";\r\n";
   for (int i = 0; i < lignes; ++i) {
     const QByteArray num = QByteArray::number(800000000000LL + (i % (lignes / 5)) * 7LL);
     out += num + ";BENALI" + QByteArray::number(i) +
@@ -34,7 +35,10 @@ void BM_ImportDas(benchmark::State& state) {
     state.ResumeTiming();
     const auto lu = das_import::lire(octets);
     const auto r = das_import::importer(cnx, lu, 2026);
-    if (r.issue != das_import::ResultatImport::Issue::Importe) state.SkipWithError(r.erreur.toUtf8().constData());
+    if (r.issue != das_import::ResultatImport::Issue::Importe) {
+      state.SkipWithError(r.erreur.toUtf8().constData());
+      break;
+    }
     state.counters["salaries"] = r.salariesAjoutes;
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
