@@ -54,9 +54,9 @@ inline void ajouterSalarie(platform::Connection& cnx, const Salarie& s) {
                              "NumActeNaiss, CommuneNaiss, PrenomPere, NomMere, PrenomMere, NIN, num_cpt_ccp, "
                              "num_cpt_banc, profes, adresse, Telephone, Email, CinNumber, IdNat, sf, SEXE) values "
                              "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'M', 'M')"),
-              {s.num, s.cpt, s.nom, s.prenom, date(s.dateNaiss), s.presume, s.etranger, s.numActe, s.commune,
-               s.prenomPere, s.nomMere, s.prenomMere, s.nin, s.ccp, s.banque, s.profes, s.adresse, s.telephone,
-               s.email, s.cin, s.idNat});
+              {s.num,     s.cpt,     s.nom,        s.prenom,    date(s.dateNaiss), s.presume, s.etranger,
+               s.numActe, s.commune, s.prenomPere, s.nomMere,   s.prenomMere,      s.nin,     s.ccp,
+               s.banque,  s.profes,  s.adresse,    s.telephone, s.email,           s.cin,     s.idNat});
 }
 
 inline void ajouterEmployeur(platform::Connection& cnx, const QString& num,

@@ -37,12 +37,31 @@ QByteArray lire(const QString& chemin) {
 // ---- Records
 
 QVector<QVariant> valeursDeBase() {
-  return {QStringLiteral("851234000111"), QStringLiteral("BENALI"), QStringLiteral("AHMED"), QDate(1985, 6, 15),
-          QStringLiteral("N"), QStringLiteral("01234"), QStringLiteral("0101"), QStringLiteral("MOHAMED"),
-          QStringLiteral("KACI"), QStringLiteral("FATMA"), QStringLiteral("N"), QStringLiteral("123456789012345678"),
-          QStringLiteral("1234567"), rows::kRib1, QStringLiteral("MACON"), 50000.5, 22, QStringLiteral("J"),
-          QDate(2023, 5, 2), QStringLiteral("E"), QStringLiteral("0555123456"), QStringLiteral("a@b.dz"),
-          QStringLiteral("000000000000123"), QStringLiteral("004"), QStringLiteral("12 RUE DES FLEURS")};
+  return {QStringLiteral("851234000111"),
+          QStringLiteral("BENALI"),
+          QStringLiteral("AHMED"),
+          QDate(1985, 6, 15),
+          QStringLiteral("N"),
+          QStringLiteral("01234"),
+          QStringLiteral("0101"),
+          QStringLiteral("MOHAMED"),
+          QStringLiteral("KACI"),
+          QStringLiteral("FATMA"),
+          QStringLiteral("N"),
+          QStringLiteral("123456789012345678"),
+          QStringLiteral("1234567"),
+          rows::kRib1,
+          QStringLiteral("MACON"),
+          50000.5,
+          22,
+          QStringLiteral("J"),
+          QDate(2023, 5, 2),
+          QStringLiteral("E"),
+          QStringLiteral("0555123456"),
+          QStringLiteral("a@b.dz"),
+          QStringLiteral("000000000000123"),
+          QStringLiteral("004"),
+          QStringLiteral("12 RUE DES FLEURS")};
 }
 
 TEST(EnregistrementDac, FillersAndTrimmingFieldByField) {
@@ -226,7 +245,8 @@ class ExportDac : public ::testing::Test {
     return app.cnx().scalar(QStringLiteral("select Etat from Periode where Code = '2024T1'")).toString();
   }
   QString cheminFixe() {
-    return QDir(common::installPath(QStringLiteral("expor"))).filePath(QStringLiteral("12345678_DAC_NOMINATIVE_2024T1.txt"));
+    return QDir(common::installPath(QStringLiteral("expor")))
+        .filePath(QStringLiteral("12345678_DAC_NOMINATIVE_2024T1.txt"));
   }
 
   Separateur virgule{QLatin1Char(',')};

@@ -55,7 +55,8 @@ QStringList textes(const ResultatVerif& r) {
 }
 
 const QString kSs = QStringLiteral("le numéro de sécurité sociale de l'employé BENALI   AHMED  ");
-QString invalide(const QString& debut, const QString& fin = QStringLiteral("   est non valide, veuillez rectifier SVP !")) {
+QString invalide(const QString& debut,
+                 const QString& fin = QStringLiteral("   est non valide, veuillez rectifier SVP !")) {
   return debut + QStringLiteral("de l'employé  numéro :  851234000111") + fin;
 }
 
@@ -113,10 +114,12 @@ TEST(VerifDac, EachRuleOnANationalLine) {
       {"nationality without digits", [](LigneVerif& l) { l.IdNat = QStringLiteral("DZ"); },
        QStringLiteral("Code nationalité incorrect pour le salarié N°  :  851234000111   BENALI    AHMED")},
       {"nationality 246", [](LigneVerif& l) { l.IdNat = QStringLiteral("246"); }, QString()},
-      {"profession of 5, address of 15", [](LigneVerif& l) {
+      {"profession of 5, address of 15",
+       [](LigneVerif& l) {
          l.profes = QStringLiteral(" MACON ");
          l.adresse = QStringLiteral(" 12 RUE DES FLEU ");
-       }, QString()},
+       },
+       QString()},
   };
   for (const auto& c : cas) {
     LigneVerif l = valide();
@@ -187,8 +190,9 @@ TEST(VerifDac, AccountRateAtNinetyPercent) {
   const ResultatVerif r = verifier(lignes(8, 9));
   EXPECT_FALSE(r.accepte);
   ASSERT_EQ(r.messages.size(), 1);
-  EXPECT_EQ(r.messages[0].texte, QStringLiteral("Votre fichier risque d'être retourné pour cause de taux de salarié avec "
-                                                "N° Compte  insuffisant : 88.89   %"));
+  EXPECT_EQ(r.messages[0].texte,
+            QStringLiteral("Votre fichier risque d'être retourné pour cause de taux de salarié avec "
+                           "N° Compte  insuffisant : 88.89   %"));
   EXPECT_EQ(r.messages[0].icone, Icon::Critical);
   // A valid postal account counts as well (RIP of 20 digits beginning 007).
   QList<LigneVerif> ccp = lignes(0, 1);
@@ -257,7 +261,8 @@ TEST(VerifDac, DuplicateAccountScans) {
          a.num_cpt_banc = b.num_cpt_banc = QStringLiteral("00000000000000000000");
        },
        QString()},
-      {"same bank account, two persons", [](LigneVerif& a, LigneVerif& b) { a.num_cpt_banc = b.num_cpt_banc = rows::kRib3; },
+      {"same bank account, two persons",
+       [](LigneVerif& a, LigneVerif& b) { a.num_cpt_banc = b.num_cpt_banc = rows::kRib3; },
        QStringLiteral("Numéro de compte bancaire : ") + rows::kRib3 + double_},
       {"bank accounts equal but for the bank code",
        [](LigneVerif& a, LigneVerif& b) {
@@ -343,7 +348,8 @@ TEST(VerifDac, ReadsTheLinesWithTheirEmployees) {
   EXPECT_EQ(app.ui().messages[0].title, QStringLiteral("Controle nationalité"));
   app.ui().clear();
   EXPECT_FALSE(Verif_Dac(QStringLiteral("12345678"), QStringLiteral("2024T1"), 3));
-  EXPECT_EQ(app.ui().texts(), QStringList{QStringLiteral("Pas de DAC nominative a exporté, veuillez reverifier SVP !")});
+  EXPECT_EQ(app.ui().texts(),
+            QStringList{QStringLiteral("Pas de DAC nominative a exporté, veuillez reverifier SVP !")});
 }
 
 }  // namespace
