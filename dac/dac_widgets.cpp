@@ -9,9 +9,11 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "common/app_title.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/register_widgets.h"
 
@@ -118,6 +120,11 @@ void toutSelectionner(QLineEdit* box) {
   QTimer::singleShot(0, box, [garde] {
     if (garde) garde->selectAll();
   });
+}
+
+bool demanderOuiNon(const QString& question) {
+  return platform::MsgBox(question, platform::Buttons::YesNo, platform::Icon::None, common::AppTitle) ==
+         platform::Answer::Yes;
 }
 
 QString texteLie(const QVariant& v) {

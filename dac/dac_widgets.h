@@ -62,6 +62,9 @@ void surEntree(QWidget* widget, std::function<void()> action);
 // Selects the whole text of a box once it has the focus.
 void toutSelectionner(QLineEdit* box);
 
+// A Yes/No question without icon under the application's title; true for Yes.
+bool demanderOuiNon(const QString& question);
+
 // The text a box bound to a column shows: the value's default text.
 QString texteLie(const QVariant& v);
 

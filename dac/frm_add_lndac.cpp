@@ -23,13 +23,6 @@
 namespace vb = platform::vb;
 using registres::placer;
 
-namespace {
-bool confirmer(const QString& question) {
-  return platform::MsgBox(question, platform::Buttons::YesNo, platform::Icon::None, common::AppTitle) ==
-         platform::Answer::Yes;
-}
-}  // namespace
-
 frm_add_Lndac::frm_add_Lndac(QWidget* parent) : platform::Form(parent) {
   setObjectName(QStringLiteral("frm_add_Lndac"));
   setWindowTitle(QStringLiteral("Saisie des déclarations nominatives"));
@@ -212,8 +205,8 @@ void frm_add_Lndac::cmdins_Click() {
 }
 
 bool frm_add_Lndac::Valider_Saisie() {
-  dernier_ =
-      dac::Valider_Saisie(dac::lireSaisie(champs, numChoisi_, decl_.periode), dac::FenetreLigne::Saisie, confirmer);
+  dernier_ = dac::Valider_Saisie(dac::lireSaisie(champs, numChoisi_, decl_.periode), dac::FenetreLigne::Saisie,
+                                 dac::demanderOuiNon);
   switch (dernier_.issue) {
     case dac::Verdict::Issue::Valide:
       return true;
@@ -234,8 +227,9 @@ void frm_add_Lndac::cmdok_Click() {
     if (!Valider_Saisie()) return;
     common::Programme* m = common::Principal();
     if (dac::dansAutreDeclaration(m->cnx, decl_, numChoisi_, cpt) &&
-        !confirmer(QStringLiteral("Ce salarié existe dans une autre déclaration pour le même employeur et pour la même "
-                                  "période, voulez vous l'enregistrer dans cette DAC complémentaire ?")))
+        !dac::demanderOuiNon(
+            QStringLiteral("Ce salarié existe dans une autre déclaration pour le même employeur et pour la même "
+                           "période, voulez vous l'enregistrer dans cette DAC complémentaire ?")))
       return;
     const dac::SaisieLigne s = dac::lireSaisie(champs, numChoisi_, decl_.periode);
     dac::ajouterLigne(m->cnx, {numChoisi_, cpt, decl_}, dernier_, s.unite, s.mouvement);

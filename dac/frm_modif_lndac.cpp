@@ -17,13 +17,6 @@
 namespace vb = platform::vb;
 using registres::placer;
 
-namespace {
-bool confirmer(const QString& question) {
-  return platform::MsgBox(question, platform::Buttons::YesNo, platform::Icon::None, common::AppTitle) ==
-         platform::Answer::Yes;
-}
-}  // namespace
-
 frm_modif_lndac::frm_modif_lndac(QWidget* parent) : platform::Form(parent) {
   setObjectName(QStringLiteral("frm_modif_lndac"));
   setWindowTitle(QStringLiteral("Modifier ligne déclaration"));
@@ -68,7 +61,7 @@ void frm_modif_lndac::remplir(const dac::CleLigne& cle, platform::Recordset& lig
 
 bool frm_modif_lndac::Valider_Saisie() {
   dernier_ = dac::Valider_Saisie(dac::lireSaisie(champs, cle_.num, cle_.declaration.periode),
-                                 dac::FenetreLigne::Modification, confirmer);
+                                 dac::FenetreLigne::Modification, dac::demanderOuiNon);
   if (dernier_.issue == dac::Verdict::Issue::Refusee) Avertir(dernier_.message);
   return dernier_.issue == dac::Verdict::Issue::Valide;
 }
@@ -95,7 +88,7 @@ void frm_modif_lndac::cmdok_Click() {
       memoire_.mouvement = champs.CmbES->currentIndex() == 0 ? QStringLiteral("E") : QStringLiteral("S");
       return;
     }
-    if (!confirmer(QStringLiteral("êtes vous de vouloir effectuer cette modification ?"))) {
+    if (!dac::demanderOuiNon(QStringLiteral("êtes vous de vouloir effectuer cette modification ?"))) {
       verrouiller();
       return;
     }

@@ -8,11 +8,18 @@
 #include <ostream>
 
 #include "platform/database.h"
+#include "platform/vb_values.h"
 
 // Test failures show texts as text.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace dac_rows {
+
+// Pins the locale's decimal separator for the life of the object.
+struct Separateur {
+  explicit Separateur(QChar c) { platform::vb::setDecimalSeparator(c); }
+  ~Separateur() { platform::vb::setDecimalSeparator(QChar()); }
+};
 
 // Valid bank accounts (RIB): digits 4 to 20 leave remainder 0 modulo 97.
 inline const QString kRib1 = QStringLiteral("00100001000000000144");

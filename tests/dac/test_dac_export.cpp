@@ -23,10 +23,7 @@ namespace rows = dac_rows;
 
 namespace {
 
-struct Separateur {
-  explicit Separateur(QChar c) { vb::setDecimalSeparator(c); }
-  ~Separateur() { vb::setDecimalSeparator(QChar()); }
-};
+using dac_rows::Separateur;
 
 QByteArray lire(const QString& chemin) {
   QFile f(chemin);

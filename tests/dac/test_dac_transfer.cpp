@@ -155,8 +155,8 @@ TEST_F(TransfertDac, RefusalsComeInTheirOrderAndWriteNothing) {
     EXPECT_EQ(m.icon, a.icone);
     EXPECT_EQ(m.title, a.titre);
   };
-  verifier(essayer(-1), {QStringLiteral("Veuillez selectionner la période de déstination SVP"),
-                         platform::Icon::Information, app_});
+  verifier(essayer(-1),
+           {QStringLiteral("Veuillez selectionner la période de déstination SVP"), platform::Icon::Information, app_});
   verifier(essayer(2), {QStringLiteral("Transfert impossible, période source doit être différente de la destination"),
                         platform::Icon::Warning, app_});
   verifier(essayer(1), {QStringLiteral("Veuillez enregistrer l'entête DAC en premier, avant d'effectuer le transfert "
@@ -165,8 +165,9 @@ TEST_F(TransfertDac, RefusalsComeInTheirOrderAndWriteNothing) {
   // Another employer's principal header does not count.
   entete(QStringLiteral("202402"), 1, QStringLiteral("87654321"));
   entete(QStringLiteral("202402"), 2);
-  verifier(essayer(1), {QStringLiteral("Erreur, Exportation données impossible, entête DAC  :  202402,   non principale !!"),
-                        platform::Icon::Warning, app_});
+  verifier(essayer(1),
+           {QStringLiteral("Erreur, Exportation données impossible, entête DAC  :  202402,   non principale !!"),
+            platform::Icon::Warning, app_});
   // A line of a complementary declaration of the employer in the destination.
   entete(QStringLiteral("202402"), 1);
   rows::Ligne l;
@@ -207,7 +208,8 @@ TEST_F(TransfertDac, CopiesEveryLineThenEndsTheProgram) {
   EXPECT_FALSE(rs.field(QStringLiteral("Date_ES")).isValid());
   // The source lines and every header stay as they were.
   EXPECT_EQ(lignes(QStringLiteral("202401")), 2);
-  EXPECT_TRUE(app.cnx().scalar(QStringLiteral("select Assiette_Calc from Entete_Dac where Periode = '2024T2'")).isNull());
+  EXPECT_TRUE(
+      app.cnx().scalar(QStringLiteral("select Assiette_Calc from Entete_Dac where Periode = '2024T2'")).isNull());
 }
 
 TEST_F(TransfertDac, AFailedCopyLeavesNoLine) {

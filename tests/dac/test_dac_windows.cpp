@@ -33,10 +33,7 @@ using platform::Answer;
 
 namespace {
 
-struct Separateur {
-  explicit Separateur(QChar c) { vb::setDecimalSeparator(c); }
-  ~Separateur() { vb::setDecimalSeparator(QChar()); }
-};
+using dac_rows::Separateur;
 
 QStringList items(QComboBox* c) {
   QStringList out;
@@ -58,6 +55,16 @@ QStringList colonnes(platform::DataGrid* g) {
 QString cellule(platform::DataGrid* g, int ligne, const QString& champ) {
   const int c = g->dataSource()->fieldIndex(champ);
   return g->model()->index(ligne, c).data().toString();
+}
+
+// Types a line into the entry or modification fields.
+void saisir(const dac::ChampsLigne& c, const char* mouvement, const char* date, const char* assiette, const char* unite,
+            const char* duree) {
+  c.CmbES->setCurrentIndex(c.CmbES->findText(QString::fromLatin1(mouvement)));
+  c.MskDateES->setText(QString::fromLatin1(date));
+  c.TxtAssiette->setText(QString::fromUtf8(assiette));
+  c.CmbDT->setCurrentIndex(c.CmbDT->findText(QString::fromLatin1(unite)));
+  c.TxtNbJT->setText(QString::fromLatin1(duree));
 }
 
 // The picker's handler: chooses the employee of that name.
@@ -483,11 +490,7 @@ TEST_F(FenetresDac, TheLinesWindowStaysOnItsOwnDeclaration) {
   ASSERT_TRUE(a);
   a->DataGrid1->selectRow(0);
   a->CmdAff->click();
-  a->champs.CmbES->setCurrentIndex(0);
-  a->champs.MskDateES->setText(QStringLiteral("02/01/2024"));
-  a->champs.TxtAssiette->setText(QStringLiteral("50000"));
-  a->champs.CmbDT->setCurrentIndex(0);
-  a->champs.TxtNbJT->setText(QStringLiteral("22"));
+  saisir(a->champs, "Entree", "02/01/2024", "50000", "Jours", "22");
   a->cmdok->click();
   EXPECT_TRUE(app.ui().messages.isEmpty()) << app.ui().texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(nombreLignes(QStringLiteral("NumEmployeur = '12345678' and Periode = '2024T1' and Type_Dac = 1")), 1);
@@ -554,11 +557,7 @@ TEST_F(FenetresDac, EntryWindowCreatesLinesOneEmployeeAfterAnother) {
   EXPECT_EQ(a->lab_prenom->text(), QStringLiteral("Prénom : AHMED"));
   EXPECT_EQ(a->Lab_date_naiss->text(), QStringLiteral("Date.Naiss : 15/06/1985"));
   // A refusal keeps the entry as typed.
-  a->champs.CmbES->setCurrentIndex(0);
-  a->champs.MskDateES->setText(QStringLiteral("10/01/2024"));
-  a->champs.TxtAssiette->setText(QStringLiteral("35 000,50"));
-  a->champs.CmbDT->setCurrentIndex(1);
-  a->champs.TxtNbJT->setText(QStringLiteral("177"));
+  saisir(a->champs, "Entree", "10/01/2024", "35 000,50", "Heures", "177");
   a->cmdok->click();
   EXPECT_EQ(app.ui().texts(), QStringList{QStringLiteral("la durée travaillée en heure dépasse le seuil autorisé, "
                                                          "veuillez rectifier SVP !")});
@@ -650,11 +649,7 @@ TEST_F(FenetresDac, EntryInAComplementaryDeclarationAsksAboutTheOtherOne) {
   auto* a = qobject_cast<frm_add_Lndac*>(app.main().fenetre(QStringLiteral("frm_add_Lndac")));
   a->DataGrid1->selectRow(0);
   a->CmdAff->click();
-  a->champs.CmbES->setCurrentIndex(1);
-  a->champs.MskDateES->setText(QStringLiteral("31/01/2024"));
-  a->champs.TxtAssiette->setText(QStringLiteral("50000"));
-  a->champs.CmbDT->setCurrentIndex(0);
-  a->champs.TxtNbJT->setText(QStringLiteral("22"));
+  saisir(a->champs, "Sortie", "31/01/2024", "50000", "Jours", "22");
   app.ui().answer(Answer::No);
   a->cmdok->click();
   EXPECT_EQ(app.ui().texts(),
@@ -669,11 +664,7 @@ TEST_F(FenetresDac, EntryInAComplementaryDeclarationAsksAboutTheOtherOne) {
   app.cnx().execute(QStringLiteral("delete from Ligne_Dac where Type_Dac = 2"));
   a->DataGrid1->selectRow(0);
   a->CmdAff->click();
-  a->champs.CmbES->setCurrentIndex(1);
-  a->champs.MskDateES->setText(QStringLiteral("31/01/2024"));
-  a->champs.TxtAssiette->setText(QStringLiteral("50000"));
-  a->champs.CmbDT->setCurrentIndex(0);
-  a->champs.TxtNbJT->setText(QStringLiteral("22"));
+  saisir(a->champs, "Sortie", "31/01/2024", "50000", "Jours", "22");
   app.cnx().execute(
       QStringLiteral("create trigger refus before insert on Ligne_Dac begin select raise(abort, "
                      "'disque plein'); end"));

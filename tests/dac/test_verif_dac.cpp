@@ -15,10 +15,7 @@ namespace rows = dac_rows;
 
 namespace {
 
-struct Separateur {
-  explicit Separateur(QChar c) { vb::setDecimalSeparator(c); }
-  ~Separateur() { vb::setDecimalSeparator(QChar()); }
-};
+using dac_rows::Separateur;
 
 // A national line that passes every rule, with a valid bank account.
 LigneVerif valide(const QString& num = QStringLiteral("851234000111"), const QString& nom = QStringLiteral("BENALI"),
