@@ -20,10 +20,10 @@ frm_mod_Dec_Nom::frm_mod_Dec_Nom(QWidget* parent) : platform::Form(parent) {
   setWindowTitle(QStringLiteral("Modifier en-tête DAS"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-  placer(new QLabel(QStringLiteral("Somme des salaires"), this), QStringLiteral("Label1"), 120, 210, 1500, 255);
-  sumedit = placer(new platform::MaskEdBox(this), QStringLiteral("sumedit"), 1680, 180, 1800, 315);
-  placer(new QLabel(QStringLiteral("Nombre de salariés"), this), QStringLiteral("Label2"), 120, 630, 1500, 255);
-  totaledit = placer(new platform::MaskEdBox(this), QStringLiteral("totaledit"), 1680, 600, 1800, 315);
+  placer(new QLabel(QStringLiteral("Somme des salaires"), this), QStringLiteral("Label1"), 120, 210, 1800, 255);
+  sumedit = placer(new platform::MaskEdBox(this), QStringLiteral("sumedit"), 1980, 180, 1500, 315);
+  placer(new QLabel(QStringLiteral("Nombre de salariés"), this), QStringLiteral("Label2"), 120, 630, 1800, 255);
+  totaledit = placer(new platform::MaskEdBox(this), QStringLiteral("totaledit"), 1980, 600, 1500, 315);
   cmdok = placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("cmdok"), 240, 1320, 1440, 375);
   cmdcancel =
       placer(new QPushButton(QStringLiteral("Annuler"), this), QStringLiteral("cmdcancel"), 1920, 1320, 1440, 375);

@@ -21,18 +21,20 @@ frm_modif_lndac::frm_modif_lndac(QWidget* parent) : platform::Form(parent) {
   setObjectName(QStringLiteral("frm_modif_lndac"));
   setWindowTitle(QStringLiteral("Modifier ligne déclaration"));
 
-  LabNom = placer(new QLabel(QStringLiteral("-"), this), QStringLiteral("LabNom"), 120, 60, 3000, 255);
-  LabPrenom = placer(new QLabel(QStringLiteral("-"), this), QStringLiteral("LabPrenom"), 120, 330, 3000, 255);
-  Frame1 = placer(new QGroupBox(this), QStringLiteral("Frame1"), 60, 600, 3090, 2580);
+  // Wider than first drawn (3200 twips): the labels of the fields did not
+  // fit at the interface font.
+  LabNom = placer(new QLabel(QStringLiteral("-"), this), QStringLiteral("LabNom"), 120, 60, 3360, 255);
+  LabPrenom = placer(new QLabel(QStringLiteral("-"), this), QStringLiteral("LabPrenom"), 120, 330, 3360, 255);
+  Frame1 = placer(new QGroupBox(this), QStringLiteral("Frame1"), 60, 600, 3480, 2580);
   champs = dac::construireChamps(Frame1, {.gaucheEtiquette = 60,
-                                          .largeurEtiquette = 1560,
-                                          .gaucheChamp = 1620,
-                                          .largeurChamp = 1380,
+                                          .largeurEtiquette = 1860,
+                                          .gaucheChamp = 1950,
+                                          .largeurChamp = 1440,
                                           .haut = 240,
                                           .pas = 460});
-  cmdok = placer(new QPushButton(QStringLiteral("Modifier"), this), QStringLiteral("cmdok"), 120, 3360, 1380, 375);
+  cmdok = placer(new QPushButton(QStringLiteral("Modifier"), this), QStringLiteral("cmdok"), 120, 3360, 1560, 375);
   cmdok->setToolTip(QStringLiteral("pour enregistrer les modifications apportées à cette ligne CI"));
-  cmdanul = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("cmdanul"), 1680, 3360, 1380, 375);
+  cmdanul = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("cmdanul"), 1920, 3360, 1560, 375);
   cmdanul->setToolTip(
       QStringLiteral("pour fermer cette fenêtre sans enregistrer les modifications apportées à la ligne DAS"));
 
@@ -42,7 +44,7 @@ frm_modif_lndac::frm_modif_lndac(QWidget* parent) : platform::Form(parent) {
   // Load step.
   Frame1->setEnabled(false);
   setFixedBorder();
-  setSizeTwips(3200, 4080);
+  setSizeTwips(3600, 4080);
   Centrer_Feuille(this);
 }
 

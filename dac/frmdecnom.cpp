@@ -35,52 +35,54 @@ frmDecNom::frmDecNom(QWidget* parent) : platform::Form(parent) {
   setWindowTitle(QStringLiteral("Entête Déclaration Nominative"));
   common::Programme* m = common::Principal();
 
-  placer(new QLabel(QStringLiteral("N° Employeur :"), this), QStringLiteral("Label1"), 120, 150, 1320, 255);
-  cmbemp = placer(new QComboBox(this), QStringLiteral("cmbemp"), 1440, 120, 1500, 315);
+  // Labels wide enough for their texts at the interface font; the four
+  // header commands in two rows.
+  placer(new QLabel(QStringLiteral("N° Employeur :"), this), QStringLiteral("Label1"), 120, 150, 1680, 255);
+  cmbemp = placer(new QComboBox(this), QStringLiteral("cmbemp"), 1800, 120, 1440, 315);
   cmbemp->setToolTip(QStringLiteral("Sélectionnez un numéro d'employeur"));
-  lab_RS = placer(new QLabel(this), QStringLiteral("lab_RS"), 3060, 150, 4260, 255);
-  placer(new QLabel(QStringLiteral("Période :"), this), QStringLiteral("Label2"), 120, 570, 1320, 255);
-  CmbPeriode = placer(new QComboBox(this), QStringLiteral("CmbPeriode"), 1440, 540, 1500, 315);
+  lab_RS = placer(new QLabel(this), QStringLiteral("lab_RS"), 3360, 150, 3960, 255);
+  placer(new QLabel(QStringLiteral("Période :"), this), QStringLiteral("Label2"), 120, 570, 1680, 255);
+  CmbPeriode = placer(new QComboBox(this), QStringLiteral("CmbPeriode"), 1800, 540, 1440, 315);
   CmbPeriode->setToolTip(QStringLiteral("Sélectionnez une année"));
-  placer(new QLabel(QStringLiteral("Cumul assiette :"), this), QStringLiteral("Label3"), 3060, 570, 1440, 255);
-  sumEdit = placer(new platform::AmountBox(this), QStringLiteral("sumEdit"), 4500, 540, 2820, 315);
+  placer(new QLabel(QStringLiteral("Cumul assiette :"), this), QStringLiteral("Label3"), 3360, 570, 1500, 255);
+  sumEdit = placer(new platform::AmountBox(this), QStringLiteral("sumEdit"), 4860, 540, 2460, 315);
   sumEdit->setDisplayFormat(QStringLiteral("#,##0.00;(#,##0.00)"));
   sumEdit->setToolTip(QStringLiteral("Saisissez le montant total des salaires pour cette DAS"));
-  placer(new QLabel(QStringLiteral("Nombre Employés :"), this), QStringLiteral("Label4"), 120, 990, 1320, 255);
-  total_salEdit = placer(new QLineEdit(this), QStringLiteral("total_salEdit"), 1440, 960, 1500, 315);
+  placer(new QLabel(QStringLiteral("Nombre Employés :"), this), QStringLiteral("Label4"), 120, 990, 1680, 255);
+  total_salEdit = placer(new QLineEdit(this), QStringLiteral("total_salEdit"), 1800, 960, 1440, 315);
   cmplCheck = placer(new QCheckBox(QStringLiteral("DAC complémentaire (Ajout ou Modification)"), this),
-                     QStringLiteral("cmplCheck"), 3060, 960, 4260, 315);
+                     QStringLiteral("cmplCheck"), 3360, 960, 3960, 315);
   cmplCheck->setToolTip(QStringLiteral("Cochez s'il s'agit d'une DAC complémentaire"));
   cmdajt =
       placer(new QPushButton(QStringLiteral("Ajouter Entête"), this), QStringLiteral("cmdajt"), 120, 1380, 1800, 375);
   Command1 =
       placer(new QPushButton(QStringLiteral("&Fermer"), this), QStringLiteral("Command1"), 5700, 1380, 1620, 375);
 
-  Frame2 = placer(new QGroupBox(QStringLiteral("Entête DAC :"), this), QStringLiteral("Frame2"), 120, 1860, 7200, 2640);
-  DataGrid1 = placer(new platform::DataGrid(Frame2), QStringLiteral("DataGrid1"), 120, 240, 6960, 2280);
+  Frame2 = placer(new QGroupBox(QStringLiteral("Entête DAC :"), this), QStringLiteral("Frame2"), 120, 1860, 7200, 2280);
+  DataGrid1 = placer(new platform::DataGrid(Frame2), QStringLiteral("DataGrid1"), 120, 240, 6960, 1920);
   DataGrid1->setToolTip(QStringLiteral("Entête DAC"));
   Label6 = placer(new QLabel(QStringLiteral("N° DAC= 1 pour la déclaration principale, >1 pour la déclaration "
                                             "complémentaire"),
                              this),
-                  QStringLiteral("Label6"), 120, 4560, 7200, 255);
-  placer(new QLabel(QStringLiteral("Cumul Assiettes:"), this), QStringLiteral("Label7"), 120, 4920, 1320, 255);
-  calcsumEdit = placer(new QLineEdit(this), QStringLiteral("calcsumEdit"), 1440, 4890, 2100, 315);
+                  QStringLiteral("Label6"), 120, 4200, 7200, 255);
+  placer(new QLabel(QStringLiteral("Cumul Assiettes:"), this), QStringLiteral("Label7"), 120, 4560, 1560, 255);
+  calcsumEdit = placer(new QLineEdit(this), QStringLiteral("calcsumEdit"), 1740, 4530, 1860, 315);
   calcsumEdit->setReadOnly(true);
-  placer(new QLabel(QStringLiteral("Nombre Employés:"), this), QStringLiteral("Label8"), 3720, 4920, 1320, 255);
-  calcsalEdit = placer(new QLineEdit(this), QStringLiteral("calcsalEdit"), 5040, 4890, 1140, 315);
+  placer(new QLabel(QStringLiteral("Nombre Employés:"), this), QStringLiteral("Label8"), 3780, 4560, 1560, 255);
+  calcsalEdit = placer(new QLineEdit(this), QStringLiteral("calcsalEdit"), 5400, 4530, 1140, 315);
   calcsalEdit->setReadOnly(true);
   chkChemin = placer(new QCheckBox(QStringLiteral("Figer le Chemin d'Exportation"), this), QStringLiteral("chkChemin"),
-                     120, 5280, 3600, 315);
+                     120, 4920, 3600, 315);
 
-  Frame5 = placer(new QGroupBox(this), QStringLiteral("Frame5"), 120, 5640, 7200, 660);
+  Frame5 = placer(new QGroupBox(this), QStringLiteral("Frame5"), 120, 5280, 7200, 1080);
   cmddetail = placer(new QPushButton(QStringLiteral("Saisie et Modification Lignes"), Frame5),
-                     QStringLiteral("cmddetail"), 120, 180, 2580, 375);
-  cmdmod = placer(new QPushButton(QStringLiteral("Modifier Entête"), Frame5), QStringLiteral("cmdmod"), 2760, 180, 1440,
+                     QStringLiteral("cmddetail"), 120, 180, 3420, 375);
+  cmdmod = placer(new QPushButton(QStringLiteral("Modifier Entête"), Frame5), QStringLiteral("cmdmod"), 3660, 180, 3420,
                   375);
-  cmdexpor = placer(new QPushButton(QStringLiteral("Exporter Fichier"), Frame5), QStringLiteral("cmdexpor"), 4260, 180,
-                    1440, 375);
-  cmdDelete = placer(new QPushButton(QStringLiteral("Supprimer Entête"), Frame5), QStringLiteral("cmdDelete"), 5760,
-                     180, 1320, 375);
+  cmdexpor = placer(new QPushButton(QStringLiteral("Exporter Fichier"), Frame5), QStringLiteral("cmdexpor"), 120, 600,
+                    3420, 375);
+  cmdDelete = placer(new QPushButton(QStringLiteral("Supprimer Entête"), Frame5), QStringLiteral("cmdDelete"), 3660,
+                     600, 3420, 375);
 
   connect(cmbemp, &QComboBox::currentIndexChanged, this, &frmDecNom::cmbemp_Click);
   connect(cmdajt, &QPushButton::clicked, this, &frmDecNom::cmdajt_Click);

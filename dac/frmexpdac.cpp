@@ -27,14 +27,14 @@ frmexpdac::frmexpdac(QWidget* parent) : platform::Form(parent) {
       placer(new QGroupBox(QStringLiteral("Veuillez introduire la période et votre numéro employeur SVP ..."), this),
              QStringLiteral("Frame1"), 120, 60, 7980, 1560);
   Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: #0000C0; }"));
-  placer(new QLabel(QStringLiteral("N° Employeur :"), Frame1), QStringLiteral("Label2"), 120, 390, 1260, 255);
-  cmbemp = placer(new QComboBox(Frame1), QStringLiteral("cmbemp"), 1380, 360, 1500, 315);
+  placer(new QLabel(QStringLiteral("N° Employeur :"), Frame1), QStringLiteral("Label2"), 120, 390, 1380, 255);
+  cmbemp = placer(new QComboBox(Frame1), QStringLiteral("cmbemp"), 1560, 360, 1440, 315);
   cmbemp->setToolTip(QStringLiteral("Sélectionnez un numéro d'employeur"));
-  placer(new QLabel(QStringLiteral("Période :"), Frame1), QStringLiteral("Label1"), 3060, 390, 780, 255);
-  CmbPeriode = placer(new QComboBox(Frame1), QStringLiteral("CmbPeriode"), 3840, 360, 1320, 315);
+  placer(new QLabel(QStringLiteral("Période :"), Frame1), QStringLiteral("Label1"), 3180, 390, 780, 255);
+  CmbPeriode = placer(new QComboBox(Frame1), QStringLiteral("CmbPeriode"), 3960, 360, 1260, 315);
   CmbPeriode->setToolTip(QStringLiteral("Sélectionnez une année"));
-  placer(new QLabel(QStringLiteral("Vers :"), Frame1), QStringLiteral("Label3"), 5340, 390, 900, 255);
-  CmbPeriodeDest = placer(new QComboBox(Frame1), QStringLiteral("CmbPeriodeDest"), 6240, 360, 1320, 315);
+  placer(new QLabel(QStringLiteral("Vers :"), Frame1), QStringLiteral("Label3"), 5400, 390, 600, 255);
+  CmbPeriodeDest = placer(new QComboBox(Frame1), QStringLiteral("CmbPeriodeDest"), 6000, 360, 1260, 315);
   CmbPeriodeDest->setToolTip(QStringLiteral("Sélectionnez une année"));
   CmbPeriodeDest->setEnabled(false);
   CmdAfficher = placer(new QPushButton(QStringLiteral("Afficher détail DAC"), Frame1), QStringLiteral("CmdAfficher"),
