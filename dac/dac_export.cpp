@@ -215,7 +215,7 @@ IssueExport exporterDac(const DemandeExport& demande) {
     // The whole file before anything is asked or written.
     const ContenuDac contenu = contenuDac(d, assiette, int(effectif), totaux.presents);
     if (!contenu.refus.isEmpty()) {
-      Avertir(contenu.refus);
+      Affiche_Erreur(contenu.refus);
       return IssueExport::Arretee;
     }
     // 5. The path.

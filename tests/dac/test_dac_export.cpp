@@ -327,6 +327,7 @@ TEST_F(ExportDac, ReplacesAnEarlierFileWholeOrNotAtAll) {
   ASSERT_EQ(app.ui().messages.size(), 1);
   EXPECT_TRUE(app.ui().messages[0].text.contains(QStringLiteral("870000000222 DUPONT JEAN-ŁUKASZ")));
   EXPECT_TRUE(app.ui().messages[0].text.contains(QStringLiteral("Prénom")));
+  EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::None);  // the common error box
   EXPECT_EQ(etat(), QStringLiteral("N"));
   // Once mended, the new file replaces the longer one entirely.
   app.cnx().execute(QStringLiteral("update salarie set prenom = 'JEAN' where Num_Salarie = '870000000222'"));
@@ -334,6 +335,17 @@ TEST_F(ExportDac, ReplacesAnEarlierFileWholeOrNotAtAll) {
   EXPECT_EQ(lire(cheminFixe()), lire(QStringLiteral(DAS_TEST_DATA "/dac_decl_principale.txt")));
   EXPECT_EQ(QDir(common::installPath(QStringLiteral("expor"))).entryList(QDir::Files),
             QStringList{QStringLiteral("12345678_DAC_NOMINATIVE_2024T1.txt")});
+}
+
+TEST_F(ExportDac, AFieldWrittenWithoutFillerMustHaveAValue) {
+  app.cnx().execute(QStringLiteral("update salarie set presume = null where Num_Salarie = '870000000222'"));
+  EXPECT_EQ(exporterDac(demande(true)), IssueExport::Arretee);
+  EXPECT_EQ(app.ui().texts(), QStringList{QStringLiteral("Le champ « Présumé » du salarié 870000000222 DUPONT JEAN n'a "
+                                                         "pas de valeur : la DAC ne peut pas être exportée, veuillez "
+                                                         "rectifier SVP !")});
+  EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::None);
+  EXPECT_FALSE(QFile::exists(cheminFixe()));
+  EXPECT_EQ(etat(), QStringLiteral("N"));
 }
 
 TEST_F(ExportDac, AWriteFailureIsReportedAndLeavesNothing) {
