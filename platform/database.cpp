@@ -357,7 +357,34 @@ std::optional<QDateTime> parseDateTime(const QString& text) {
 
 QVariant nullValue() { return QVariant(QMetaType(QMetaType::QString)); }
 
+// "yyyy-MM-dd" at the start of a stored text; read by hand, as a list reads
+// thousands of them and Qt's format parser is slow.
+QDate isoDate(const QString& text) {
+  if (text.size() < 10 || text[4] != u'-' || text[7] != u'-') return {};
+  int parts[3] = {0, 0, 0};
+  const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+  for (int p = 0; p < 3; ++p)
+    for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+      const char16_t c = text[i].unicode();
+      if (c < u'0' || c > u'9') return {};
+      parts[p] = parts[p] * 10 + (c - u'0');
+    }
+  return QDate(parts[0], parts[1], parts[2]);
+}
+
 }  // namespace
+
+// How the rows of a source are reached: a single base table whose rowids are
+// kept in order, or (materialized) the whole result in memory.
+struct Recordset::Plan {
+  QString sql;        // the query as opened
+  QString table;      // base table, as the schema names it (keyset)
+  QString keysSql;    // its rowids, in the query's order
+  QString rowsSql;    // the values of some rowids, up to the marks
+  QStringList write;  // per field: the table's column it writes; empty when computed
+  // The statements the recordset runs again and again (a page, a write).
+  QHash<QString, std::shared_ptr<QSqlQuery>> statements;
+};
 
 // ---------------------------------------------------------------- Connection
 
@@ -388,6 +415,9 @@ void Connection::open(const QString& path) {
 
 void Connection::close() {
   if (!db_.isValid()) return;
+  // The statements the open recordsets keep go before the file closes.
+  for (Recordset* rs : std::as_const(*recordsets_))
+    if (rs->plan_) rs->plan_->statements.clear();
   db_.close();
   db_ = QSqlDatabase();
   QSqlDatabase::removeDatabase(name_);
@@ -455,15 +485,29 @@ QString Connection::columnType(const QString& table, const QString& column) {
 
 // ----------------------------------------------------------------- Recordset
 
-// How the rows of a source are reached: a single base table whose rowids are
-// kept in order, or (materialized) the whole result in memory.
-struct Recordset::Plan {
-  QString sql;        // the query as opened
-  QString table;      // base table, as the schema names it (keyset)
-  QString keysSql;    // its rowids, in the query's order
-  QString rowsSql;    // the values of some rowids, up to the marks
-  QStringList write;  // per field: the table's column it writes; empty when computed
-};
+
+QSqlQuery& Recordset::statement(const QString& sql) {
+  auto it = plan_->statements.find(sql);
+  if (it != plan_->statements.end()) return **it;
+  if (plan_->statements.size() > 32) plan_->statements.clear();
+  auto q = std::make_shared<QSqlQuery>(connection_->db());
+  q->setForwardOnly(true);
+  if (!q->prepare(sql)) fail(q->lastError());
+  return *plan_->statements.insert(sql, q).value();
+}
+
+// Runs a prepared statement; the caller reads it, then finish()es it so that
+// no statement stays open on the file.
+QSqlQuery& Recordset::execute(const QString& sql, const QVariantList& values) {
+  QSqlQuery& q = statement(sql);
+  for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+  if (!q.exec()) {
+    const QSqlError e = q.lastError();
+    q.finish();
+    fail(e);
+  }
+  return q;
+}
 
 Recordset::Recordset(QObject* parent) : QObject(parent) {}
 Recordset::~Recordset() { detach(); }
@@ -579,6 +623,7 @@ void Recordset::open(const QString& source, Connection& connection, const QVaria
 void Recordset::close() {
   if (!open_) return;
   detach();
+  plan_->statements.clear();
   open_ = false;
   mode_ = Mode::None;
   keys_.clear();
@@ -754,10 +799,13 @@ void Recordset::fetchAround(int row) {
     const quint64 keepFrom = *middle;
     for (auto it = cache_.begin(); it != cache_.end();) it = it->used < keepFrom ? cache_.erase(it) : std::next(it);
   }
-  QSqlQuery q = run(connection_->db(),
-                    plan_->rowsSql + QStringList(ids.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
-                        QLatin1Char(')'),
-                    ids);
+  // One statement for a page, one for a row: the marks left over take Null,
+  // which matches no rowid.
+  const int marks = ids.size() == 1 ? 1 : kPageSize;
+  QVariantList values = ids;
+  while (values.size() < marks) values << QVariant(QMetaType(QMetaType::LongLong));
+  QSqlQuery& q = execute(
+      plan_->rowsSql + QStringList(marks, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'), values);
   const quint64 tick = ++tick_;
   const int n = int(fields_.size());
   while (q.next()) {
@@ -767,6 +815,7 @@ void Recordset::fetchAround(int row) {
     r.used = tick;
     cache_.insert(q.value(n).toLongLong(), std::move(r));
   }
+  q.finish();
   // A row deleted by someone else since the keys were read reads as Null.
   for (const QVariant& id : std::as_const(ids))
     if (!cache_.contains(id.toLongLong())) cache_.insert(id.toLongLong(), CachedRow{QVector<QVariant>(n), tick});
@@ -858,13 +907,11 @@ void Recordset::update() {
                                  : QStringLiteral("insert into %1 (%2) values (%3) returning rowid")
                                        .arg(table, cols.join(QLatin1Char(',')),
                                             QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-    qint64 rid = 0;
-    {
-      QSqlQuery q = run(connection_->db(), sql, values);
-      // A trigger may have dropped the row.
-      if (!q.next()) throw VbError(err::Database, QStringLiteral("L'enregistrement n'a pas été ajouté à la table."));
-      rid = q.value(0).toLongLong();
-    }
+    QSqlQuery& q = execute(sql, values);
+    const bool added = q.next();  // a trigger may have dropped the row
+    const qint64 rid = added ? q.value(0).toLongLong() : 0;
+    q.finish();
+    if (!added) throw VbError(err::Database, QStringLiteral("L'enregistrement n'a pas été ajouté à la table."));
     mode_ = Mode::None;
     dropStaleKey(rid);
     keys_.append(rid);
@@ -878,15 +925,13 @@ void Recordset::update() {
   QStringList sets;
   for (const auto& c : cols) sets << c + QStringLiteral("=?");
   values << editKey_;
-  qint64 now = 0;
-  {
-    QSqlQuery q = run(connection_->db(),
-                      QStringLiteral("update %1 set %2 where rowid=? returning rowid").arg(table, sets.join(QLatin1Char(','))),
-                      values);
-    // Nothing changed: the row left the table since it was read.
-    if (!q.next()) throw VbError(err::RowDeleted, kRowGone);
-    now = q.value(0).toLongLong();
-  }
+  QSqlQuery& q = execute(
+      QStringLiteral("update %1 set %2 where rowid=? returning rowid").arg(table, sets.join(QLatin1Char(','))), values);
+  const bool changed = q.next();
+  const qint64 now = changed ? q.value(0).toLongLong() : 0;
+  q.finish();
+  // Nothing changed: the row left the table since it was read.
+  if (!changed) throw VbError(err::RowDeleted, kRowGone);
   mode_ = Mode::None;
   // Only the written row is read again, when next needed (with its computed
   // columns and what the table made of the values); a new rowid follows it.
@@ -931,9 +976,10 @@ void Recordset::deleteCurrent() {
   mode_ = Mode::None;
   requireCurrent();
   const qint64 key = keys_[pos_];
-  QSqlQuery q =
-      run(connection_->db(), QStringLiteral("delete from %1 where rowid=?").arg(quoted(plan_->table)), {key});
-  if (q.numRowsAffected() < 1) throw VbError(err::RowDeleted, kRowGone);
+  QSqlQuery& q = execute(QStringLiteral("delete from %1 where rowid=?").arg(quoted(plan_->table)), {key});
+  const int deleted = q.numRowsAffected();
+  q.finish();
+  if (deleted < 1) throw VbError(err::RowDeleted, kRowGone);
   keys_.remove(pos_);
   cache_.remove(key);
   deletedKey_ = key;
@@ -985,7 +1031,7 @@ QVariant Recordset::fromStored(int column, const QVariant& value) const {
   if (!value.isValid() || value.isNull()) return {};
   switch (fieldKinds_[column]) {
     case Date: {
-      QDate d = QDate::fromString(value.toString().left(10), kIsoDate);
+      const QDate d = isoDate(value.toString());
       return d.isValid() ? QVariant(d) : value;
     }
     case DateTime: {

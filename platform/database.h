@@ -35,6 +35,8 @@
 #include <QVector>
 #include <memory>
 
+class QSqlQuery;
+
 namespace platform {
 
 class Recordset;
@@ -166,6 +168,8 @@ class Recordset : public QObject {
   void attach(Connection& connection);
   void detach();
   void afterRollback();
+  QSqlQuery& statement(const QString& sql);  // prepared once per source
+  QSqlQuery& execute(const QString& sql, const QVariantList& values);
   int dropStaleKey(qint64 key);
   QVariant toStored(int column, const QVariant& value) const;
   QVariant fromStored(int column, const QVariant& value) const;
