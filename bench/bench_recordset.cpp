@@ -35,8 +35,9 @@ struct Base {
     cnx.execute(QStringLiteral("delete from ligne_das"));
     cnx.beginTrans();
     QSqlQuery q(cnx.db());
-    q.prepare(QStringLiteral("insert into ligne_das values (?, 1, '10000001', 2024, 1, ?, 12, 'M', '2024-01-01', 'E', "
-                             "'N', '')"));
+    q.prepare(
+        QStringLiteral("insert into ligne_das values (?, 1, '10000001', 2024, 1, ?, 12, 'M', '2024-01-01', 'E', "
+                       "'N', '')"));
     for (int i = 0; i < kLignes; ++i) {
       q.addBindValue(QStringLiteral("%1").arg(800000000000LL + i * 7LL, 12, 10, QLatin1Char('0')));
       q.addBindValue(1000.0 + i);

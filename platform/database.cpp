@@ -254,10 +254,10 @@ Outline outlineOf(const QString& sql) {
     if (toks[k].depth == 0 && toks[k].is("from")) from = k;
   }
   if (from <= listBegin) return o;
-  static const QStringList clauseWords{QStringLiteral("where"),     QStringLiteral("group"),  QStringLiteral("having"),
-                                       QStringLiteral("window"),    QStringLiteral("order"),  QStringLiteral("limit"),
-                                       QStringLiteral("union"),     QStringLiteral("except"), QStringLiteral("intersect"),
-                                       QStringLiteral("returning"), QStringLiteral("values")};
+  static const QStringList clauseWords{
+      QStringLiteral("where"),     QStringLiteral("group"),     QStringLiteral("having"), QStringLiteral("window"),
+      QStringLiteral("order"),     QStringLiteral("limit"),     QStringLiteral("union"),  QStringLiteral("except"),
+      QStringLiteral("intersect"), QStringLiteral("returning"), QStringLiteral("values")};
   auto clauseWord = [&](const Token& t) {
     return t.depth == 0 && t.kind == Token::Word && clauseWords.contains(t.text.toLower());
   };
@@ -485,7 +485,6 @@ QString Connection::columnType(const QString& table, const QString& column) {
 
 // ----------------------------------------------------------------- Recordset
 
-
 QSqlQuery& Recordset::statement(const QString& sql) {
   auto it = plan_->statements.find(sql);
   if (it != plan_->statements.end()) return **it;
@@ -568,7 +567,8 @@ void Recordset::buildPlan() {
       // The rowids are read through the query itself, so that its order and
       // its conditions may name the select list's columns (an alias, a
       // column number); SQLite keeps only the rowid of the inner query.
-      QString keys = QStringLiteral("select \"__rid\" from (select %1, %2 as \"__rid\" from %3").arg(o.list, rid, o.from);
+      QString keys =
+          QStringLiteral("select \"__rid\" from (select %1, %2 as \"__rid\" from %3").arg(o.list, rid, o.from);
       if (!o.rest.isEmpty()) keys += QLatin1Char('\n') + o.rest;
       // Without an order of its own, a source gives its rows in table order
       // (rowid order; SQLite would otherwise walk whichever index covers it).
@@ -992,7 +992,8 @@ QVariant Recordset::toStored(int column, const QVariant& value) const {
   const int kind = fieldKinds_[column];
   if (isNullValue(value)) return nullValue();
   // A date left blank is no date.
-  if ((kind == Date || kind == DateTime) && value.typeId() == QMetaType::QString && vb::Trim(value.toString()).isEmpty())
+  if ((kind == Date || kind == DateTime) && value.typeId() == QMetaType::QString &&
+      vb::Trim(value.toString()).isEmpty())
     return nullValue();
   switch (kind) {
     case Date: {

@@ -25,12 +25,13 @@ constexpr int TypeMismatch = 13;       // a conversion of a text that is not a n
 constexpr int Overflow = 6;            // a whole number out of range
 constexpr int NoCurrentRecord = 3021;  // BOF or EOF, or the current row was deleted
 constexpr int ItemNotFound = 3265;     // a field name the recordset does not have
-constexpr int FieldNotUpdatable = 3164;  // a field computed by the query, not a column of its table
-constexpr int RowDeleted = 3167;         // the row to write or delete is no longer in its table
 constexpr int ObjectClosed = 3704;     // the recordset is closed
 constexpr int Database = 40002;        // an error reported by the database engine
 constexpr int FileNotFound = 53;
 constexpr int Cancel = 32755;          // a common dialog cancelled
+
+constexpr int FieldNotUpdatable = 3164;  // a field computed by the query, not a column of its table
+constexpr int RowDeleted = 3167;         // the row to write or delete is no longer in its table
 }  // namespace err
 
 // Description text of a thrown value, for the common error box.

@@ -118,7 +118,10 @@ const Cas kCas[] = {
        EXPECT_EQ(b.cnx.scalar("select v from t where id = 2").toInt(), 30);
        EXPECT_EQ(b.rs.field("w").toInt(), 30);
      }},
-    {"tri_par_numero_de_colonne", [](Base& b) { lisible(b, "select a, v from t order by 2", {"A", "C", "B"}, "a"); }},
+    {"tri_par_numero_de_colonne",
+     [](Base& b) {
+       lisible(b, "select a, v from t order by 2", {"A", "C", "B"}, "a");
+     }},
     {"condition_sur_alias_et_colonne_calculee",
      [](Base& b) {
        lisible(b, "select v*2 as dbl, a from t x where dbl > 2 order by dbl", {"C", "B"}, "a");

@@ -466,7 +466,8 @@ class Marche {
     const int t = tirer(100);
     if (c == "id") {
       qint64 id = modele_.prochainId() + tirer(3);
-      if (t < 25 && !modele_.table.empty()) id = std::next(modele_.table.begin(), tirer(int(modele_.table.size())))->first;
+      if (t < 25 && !modele_.table.empty())
+        id = std::next(modele_.table.begin(), tirer(int(modele_.table.size())))->first;
       e.donnee = t % 5 == 0 ? QVariant(QString::number(id)) : QVariant(int(id));
       e.attendu = int(id);
     } else if (c == "a" || c == "nom") {
@@ -652,7 +653,8 @@ class Marche {
     constater(nombre == n, jeu + QStringLiteral("recordCount %1, attendu %2").arg(nombre).arg(n));
     const int position = rs.absolutePosition();
     const int attendue = j.courante() ? j.pos + 1 : -1;
-    constater(position == attendue, jeu + QStringLiteral("absolutePosition %1, attendue %2").arg(position).arg(attendue));
+    constater(position == attendue,
+              jeu + QStringLiteral("absolutePosition %1, attendue %2").arg(position).arg(attendue));
     constater(rs.bof() == (n == 0 || j.pos < 0), jeu + QStringLiteral("bof"));
     constater(rs.eof() == (n == 0 || j.pos >= n), jeu + QStringLiteral("eof"));
     constater(rs.editing() == (j.mode != Jeu::Aucun), jeu + QStringLiteral("editing"));
@@ -688,8 +690,7 @@ class Marche {
                       (!l.v || q.value(2).toInt() == *l.v) && q.value(3).isNull() == !l.d &&
                       (!l.d || q.value(3).toString() == l.d->toString(Qt::ISODate));
       constater(ok, QStringLiteral("table : ligne %1 (%2, %3, %4), attendue %5")
-                        .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                             q.value(3).toString())
+                        .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString())
                         .arg(l.id));
       ++it;
     }
