@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <functional>
 #include <random>
 
 #include "platform/database.h"
@@ -51,8 +52,9 @@ Base* g_base = nullptr;
 
 const QString kSource = QStringLiteral("select * from ligne_das where num_emp = ? and annee = ? order by num_salarie");
 
-// A clerk's correction applied to every line of the list, then saved at once.
-void BM_ModifierChaqueLigne(benchmark::State& state) {
+// Walks a fresh copy of the list in one transaction; the time and the time
+// per line are the walk's.
+void parcourir(benchmark::State& state, const std::function<void(platform::Recordset&)>& parcours) {
   for (auto _ : state) {
     state.PauseTiming();
     g_base->remplir();
@@ -60,26 +62,27 @@ void BM_ModifierChaqueLigne(benchmark::State& state) {
     rs.open(kSource, g_base->cnx, {QStringLiteral("10000001"), 2024});
     state.ResumeTiming();
     g_base->cnx.beginTrans();
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-      rs.setField(QStringLiteral("sal_annuel"), rs.field(QStringLiteral("sal_annuel")).toDouble() + 1);
-      rs.setField(QStringLiteral("date_es"), QDate(2024, 6, 30));
-      rs.update();
-    }
+    parcours(rs);
     g_base->cnx.commitTrans();
   }
   state.counters["par_ligne"] =
       benchmark::Counter(kLignes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+// A clerk's correction applied to every line of the list, then saved at once.
+void BM_ModifierChaqueLigne(benchmark::State& state) {
+  parcourir(state, [](platform::Recordset& rs) {
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+      rs.setField(QStringLiteral("sal_annuel"), rs.field(QStringLiteral("sal_annuel")).toDouble() + 1);
+      rs.setField(QStringLiteral("date_es"), QDate(2024, 6, 30));
+      rs.update();
+    }
+  });
+}
 BENCHMARK(BM_ModifierChaqueLigne)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_SupprimerUneLigneSurDeux(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    g_base->remplir();
-    platform::Recordset rs;
-    rs.open(kSource, g_base->cnx, {QStringLiteral("10000001"), 2024});
-    state.ResumeTiming();
-    g_base->cnx.beginTrans();
+  parcourir(state, [](platform::Recordset& rs) {
     rs.moveFirst();
     while (!rs.eof()) {
       rs.deleteCurrent();
@@ -89,10 +92,7 @@ void BM_SupprimerUneLigneSurDeux(benchmark::State& state) {
         rs.moveNext();
       }
     }
-    g_base->cnx.commitTrans();
-  }
-  state.counters["par_ligne"] =
-      benchmark::Counter(kLignes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  });
 }
 BENCHMARK(BM_SupprimerUneLigneSurDeux)->Unit(benchmark::kMillisecond)->Iterations(2);
 
