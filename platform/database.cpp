@@ -611,6 +611,10 @@ void Recordset::open(const QString& source, Connection& connection, const QVaria
   if (materialized_) {
     loadRows();
     keysLoaded_ = true;
+  } else {
+    // The bound values are checked now, as the rows are read only on need
+    // (limit 0: no row is read or sorted).
+    run(connection.db(), plan_->keysSql + QStringLiteral("\nlimit 0"), params_);
   }
   attach(connection);
   open_ = true;

@@ -276,6 +276,13 @@ const Cas kCas[] = {
        b.rs.moveNext();
        EXPECT_TRUE(platform::vb::isNull(b.rs.field("sortie")));
      }},
+    {"valeurs_liees_en_nombre_faux_refusees_a_l_ouverture",
+     [](Base& b) {
+       EXPECT_EQ(Base::erreur([&] { b.rs.open("select * from t where v > ? order by a", b.cnx); }), err::Database);
+       EXPECT_FALSE(b.rs.isOpen());
+       EXPECT_EQ(Base::erreur([&] { b.rs.open("select * from t where v > ?", b.cnx, {1, 2}); }), err::Database);
+       EXPECT_EQ(Base::erreur([&] { b.rs.open("select * from t where", b.cnx); }), err::Database);
+     }},
     {"date_et_heure_gardent_l_heure",
      [](Base& b) {
        b.rs.open("select * from u order by id", b.cnx);
