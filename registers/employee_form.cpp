@@ -441,6 +441,7 @@ EmployeeInput FicheSalarie::saisie() const {
   s.nomMere = NomMere->text();
   s.prenomMere = PrenomMere->text();
   s.adresse = adredit->toPlainText();
+  s.adresseIntacte = adredit->texteIntact();
   s.ville = villeEdit->text();
   s.codePostal = c_postalEdit->text();
   s.telephone = MskNTel->Text();

@@ -17,9 +17,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 
+namespace registres {
+class TexteMultiligne;
+}
 namespace platform {
 class Connection;
 class MaskEdBox;
@@ -52,7 +54,7 @@ class FicheSalarie : public platform::Form {
   QLineEdit* PrenomPere;
   QLineEdit* NomMere;
   QLineEdit* PrenomMere;
-  QPlainTextEdit* adredit;
+  registres::TexteMultiligne* adredit;
   QLineEdit* villeEdit;
   QLineEdit* c_postalEdit;
   platform::MaskEdBox* MskNTel;

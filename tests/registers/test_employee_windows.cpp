@@ -21,6 +21,7 @@
 #include "registers/employee_save.h"
 #include "registers/frm_add_sal.h"
 #include "registers/frm_mod_sal.h"
+#include "registers/register_widgets.h"
 #include "support/started_app.h"
 
 namespace {
