@@ -24,7 +24,7 @@ frm_add_sal::frm_add_sal(QWidget* parent) : FicheSalarie(FenetreSalarie::Ajout, 
   lieu_naissedit->setMaxLength(40);
   lieu_naissedit->hide();
 
-  setSizeTwips(7930, 7500);
+  dimensionner(7930, 7500);
   Centrer_Feuille(this);
   try {
     RemplirWilayas();

@@ -1,6 +1,7 @@
 #include "registers/register_widgets.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QTimer>
 
@@ -76,6 +77,10 @@ void TexteMultiligne::limiter() {
   setTextCursor(cursor);
   limiting_ = false;
   dernier_ = toPlainText();
+}
+
+int largeurTexte(const QWidget* widget, const QString& texte) {
+  return platform::pixelsToTwips(QFontMetrics(widget->font()).horizontalAdvance(texte));
 }
 
 namespace {

@@ -61,6 +61,9 @@ void surPerteFocus(QWidget* widget, std::function<void()> action);
 // pulls the focus back must not re-enter itself).
 void rendreFocus(QWidget* widget);
 
+// The width of a text at the widget's font, in twips.
+int largeurTexte(const QWidget* widget, const QString& texte);
+
 // Names a control and places it (twips).
 template <typename W>
 W* placer(W* w, const QString& name, int left, int top, int width, int height) {
