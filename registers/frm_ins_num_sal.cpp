@@ -51,7 +51,7 @@ frm_ins_num_sal::frm_ins_num_sal(QWidget* parent) : platform::Form(parent) {
   OptionNom->setChecked(true);
   OptionNom->setToolTip(astuceOption);
   Optionnum_salarie = placer(new QRadioButton(QStringLiteral("Numéro "), recherche),
-                             QStringLiteral("Optionnum_salarie"), 120, 540, 1000, 255);
+                             QStringLiteral("Optionnum_salarie"), 120, 540, 1080, 255);
   Optionnum_salarie->setToolTip(astuceOption);
   cherchedit = placer(new QLineEdit(recherche), QStringLiteral("cherchedit"), 1200, 300, 2200, 315);
   cherchedit->setMaxLength(15);

@@ -1,11 +1,13 @@
 // The grid, the masked box, the forms and the UI service as the windows use them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -61,6 +63,23 @@ TEST_F(GridTest, SelectedRowAndCurrentRowMoveTogether) {
   rs.update();
   EXPECT_EQ(grid.model()->rowCount(), 4);
   EXPECT_EQ(grid.currentIndex().row(), 3);
+}
+
+// Each column shows its caption and its texts whole (a text typed over two
+// lines on one line), and the last one takes the room left beside them.
+TEST_F(GridTest, ColumnsShowTheirCaptionsAndTextsWhole) {
+  cnx.execute("insert into employeur values (?, ?)",
+              {"40000001", QStringLiteral("ENTREPRISE DES TRAVAUX PUBLICS \nDU SUD")});
+  rs.requery();
+  grid.resize(700, 200);
+  grid.setColumnCaption(0, QStringLiteral("Numéro de l'employeur"));
+  const QFontMetrics fm(grid.font());
+  const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 1;
+  EXPECT_EQ(grid.model()->index(3, 1).data().toString(), QStringLiteral("ENTREPRISE DES TRAVAUX PUBLICS  DU SUD"));
+  EXPECT_GE(grid.columnWidth(1), fm.horizontalAdvance(grid.model()->index(3, 1).data().toString()) + margins);
+  EXPECT_GE(grid.columnWidth(0),
+            QFontMetrics(grid.horizontalHeader()->font()).horizontalAdvance(QStringLiteral("Numéro de l'employeur")));
+  EXPECT_EQ(grid.columnWidth(0) + grid.columnWidth(1), grid.viewport()->width());
 }
 
 TEST_F(GridTest, HeaderSortAcceptsOnlyAFieldOfTheRecordset) {
@@ -203,6 +222,11 @@ TEST(FormTest, FixedBorderKeepsTheSizeInTwipsWithoutMinMaxButtons) {
   EXPECT_EQ(child.subWindow()->size(), QSize(292, 200));
   EXPECT_EQ(child.subWindow()->minimumSize(), child.subWindow()->maximumSize());
   EXPECT_FALSE(child.subWindow()->windowFlags() & Qt::WindowMaximizeButtonHint);
+  // The size is the sub-window's, frame and title bar included: the form
+  // fills what lies inside, so nothing placed in it reaches past the frame.
+  area.show();
+  QApplication::processEvents();
+  EXPECT_EQ(child.geometry(), child.subWindow()->contentsRect());
   child.moveTwips(4000, 2500);
   EXPECT_EQ(child.subWindow()->pos(), QPoint(266, 166));
   int closings = 0;
