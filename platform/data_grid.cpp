@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyle>
+#include <cmath>
 
 #include "platform/database.h"
 #include "platform/form.h"
@@ -152,12 +153,14 @@ int DataGrid::neededWidth(int column) const {
   // thousands. A cell's text has its margins and the cell's grid line beside it.
   const int shown = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
   const int rows = std::min({model_->rowCount(), shown, kRowsMeasured});
-  const QFontMetrics fm(font());
+  const QFontMetricsF fm(font());
   const int margins =
       2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
   for (int r = 0; r < rows; ++r)
     width = std::max(
-        width, fm.horizontalAdvance(model_->data(model_->index(r, column), Qt::DisplayRole).toString()) + margins);
+        width,
+        int(std::ceil(fm.horizontalAdvance(model_->data(model_->index(r, column), Qt::DisplayRole).toString()))) +
+            margins);
   return width;
 }
 

@@ -98,6 +98,7 @@ FicheSalarie::FicheSalarie(FenetreSalarie fenetre, QWidget* parent) : platform::
   // A separate window over its opener, never a child of the document area.
   setWindowFlag(Qt::Dialog, true);
   setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+  setFixedBorder();
   construire();
 }
 
@@ -156,17 +157,17 @@ void FicheSalarie::construire() {
   blancCheck->hide();
   // The two buttons at the right end of the frame.
   cmdanul = placer(new QPushButton(QStringLiteral("Fermer"), cadreSS), QStringLiteral("cmdanul"),
-                   largeurCadres_ - kMarge - 1300, 240, 1300, 375);
+                   largeurCadres_ - kMarge - 1300, 285, 1300, 375);
   cmdanul->setToolTip(QStringLiteral("Pour fermer sans enregistrer les modifications"));
   cmdok = placer(new QPushButton(ajout ? QStringLiteral("Créer") : QStringLiteral("Enregistrer"), cadreSS),
-                 QStringLiteral("cmdok"), largeurCadres_ - kMarge - 1300 - 120 - 1300, 240, 1300, 375);
+                 QStringLiteral("cmdok"), largeurCadres_ - kMarge - 1300 - 120 - 1300, 285, 1300, 375);
   cmdok->setToolTip(QStringLiteral("Pour enregistrer les modifications"));
 
   // Frame "Fiche Renseignement": a column of identity and birth, a column of
   // family and contact.
   auto* fiche = placer(new QGroupBox(QStringLiteral("Fiche Renseignement"), this), QStringLiteral("Frame2"), kMarge,
                        840, largeurCadres_, 5400);
-  Colonne g(fiche, gauche, 270, largeurGauche, boitesGauche);
+  Colonne g(fiche, gauche, 285, largeurGauche, boitesGauche);
   NomEdit =
       g.ligne(QStringLiteral("Nom"), texte(fiche, ajout ? QStringLiteral("NomEdit") : QStringLiteral("nomedit"), 50));
   PrenomEdit = g.ligne(QStringLiteral("Prénom"),
@@ -210,7 +211,7 @@ void FicheSalarie::construire() {
                              twipsToPixels(5400) - CmbFonction->geometry().bottom() - 9);
   List_Fonction->hide();
 
-  Colonne d(fiche, droite, 270, largeurDroite, boitesDroite);
+  Colonne d(fiche, droite, 285, largeurDroite, boitesDroite);
   PrenomPere = d.ligne(QStringLiteral("Prénom du père"), texte(fiche, QStringLiteral("PrenomPere"), 30));
   NomMere = d.ligne(QStringLiteral("Nom de la mère"), texte(fiche, QStringLiteral("NomMere"), 30));
   PrenomMere = d.ligne(QStringLiteral("Prènom de la mère"), texte(fiche, QStringLiteral("PrenomMere"), 30));
@@ -235,7 +236,7 @@ void FicheSalarie::construire() {
   // Frame "Modalité de paiement"
   auto* paiement = placer(new QGroupBox(QStringLiteral("Modalité de paiement"), this), QStringLiteral("Frame3"),
                           kMarge, 6300, largeurCadres_, 1035);
-  Colonne p(paiement, gauche, 270, largeurGauche, boitesGauche);
+  Colonne p(paiement, gauche, 285, largeurGauche, boitesGauche);
   num_cpt_ccpedit = p.ligne(QStringLiteral("N° Compte CCP"), texte(paiement, QStringLiteral("num_cpt_ccpedit"), 20));
   num_cpt_ccpedit->setToolTip(QStringLiteral("Compte ccp avec clé"));
   num_cpt_bancedit =

@@ -54,16 +54,16 @@ frmsalarie::frmsalarie(QWidget* parent) : platform::Form(parent) {
   auto* recherche =
       placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("FrameRecherche"), 120, 60, 4800, 900);
   OptionNom =
-      placer(new QRadioButton(QStringLiteral("Nom"), recherche), QStringLiteral("OptionNom"), 120, 240, 900, 255);
+      placer(new QRadioButton(QStringLiteral("Nom"), recherche), QStringLiteral("OptionNom"), 120, 285, 900, 255);
   OptionNom->setChecked(true);
   Optionnum_salarie = placer(new QRadioButton(QStringLiteral("N° SS"), recherche), QStringLiteral("Optionnum_salarie"),
                              120, 540, 900, 255);
   cherchedit = placer(new QLineEdit(recherche), QStringLiteral("cherchedit"), 1080, 300, 1600, 315);
   cherchedit->setMaxLength(15);
   Cmdchr =
-      placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Cmdchr"), 2760, 270, 900, 375);
+      placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Cmdchr"), 2760, 285, 900, 375);
   cmdend =
-      placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 3720, 270, 960, 375);
+      placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 3720, 285, 960, 375);
 
   // Buttons.
   auto* boutons = placer(new QGroupBox(this), QStringLiteral("FrameBoutons"), 5040, 60, 4080, 900);
@@ -77,7 +77,7 @@ frmsalarie::frmsalarie(QWidget* parent) : platform::Form(parent) {
   // List.
   FrameListe = placer(new QGroupBox(QStringLiteral("Liste Salariés"), this), QStringLiteral("FrameListe"), 120, 1020,
                       9000, 2250);
-  DataGrid1 = placer(new platform::DataGrid(FrameListe), QStringLiteral("DataGrid1"), 120, 240, 8760, 1920);
+  DataGrid1 = placer(new platform::DataGrid(FrameListe), QStringLiteral("DataGrid1"), 120, 285, 8760, 1905);
 
   // Detail panel: pairs of "caption value" on a row, the long values (names
   // of a list, address, e-mail) on a row of their own over the whole panel.
@@ -110,7 +110,7 @@ frmsalarie::frmsalarie(QWidget* parent) : platform::Form(parent) {
   // The first value of a pair holds 20 digits; the second pair fills the rest.
   const int gauche = 120, droite = 8880;
   const int milieu = gauche + largeurs[0] + registres::largeurTexte(this, QString(20, QLatin1Char('0'))) + 600;
-  int haut = 270;
+  int haut = 285;
   for (const Rang& r : rangs) {
     const bool seule = r[1].label == nullptr;
     for (int c = 0; c < (seule ? 1 : 2); ++c) {
@@ -144,6 +144,7 @@ frmsalarie::frmsalarie(QWidget* parent) : platform::Form(parent) {
   DataGrid1->setDataSource(&m.rs_sal);
   DataGrid1->refresh();
   setMdiChild(true);
+  setFixedBorder();
   // Taller than designed, so that the detail panel shows its values whole.
   setSizeTwips(9310, 6870);
   Centrer_Feuille(this);

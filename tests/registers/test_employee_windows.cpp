@@ -102,6 +102,7 @@ TEST_F(EmployeeWindows, EntryWindowControlsMasksAndLists) {
   EXPECT_GE(f->widthTwips(), 7930);
   EXPECT_EQ(f->heightTwips(), 7500);
   EXPECT_TRUE(f->font() == QApplication::font());
+  EXPECT_TRUE(f->hasFixedBorder());
   EXPECT_FALSE(f->isMdiChild());
   EXPECT_EQ(ctl<QPushButton>(f, "cmdok")->text(), QStringLiteral("Créer"));
   EXPECT_EQ(ctl<QPushButton>(f, "cmdok")->toolTip(), QStringLiteral("Pour enregistrer les modifications"));

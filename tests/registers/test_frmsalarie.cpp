@@ -62,6 +62,7 @@ TEST_F(ListeSalariesTest, OpensFromTheMenuWithItsColumnsAndClosesGivingTheItemBa
   QAction* wsal = app.main().item(QStringLiteral("wsal"));
   frmsalarie* f = ouvrir();
   EXPECT_EQ(f->windowTitle(), QStringLiteral("Table salariés"));
+  EXPECT_TRUE(f->hasFixedBorder());
   EXPECT_FALSE(wsal->isEnabled());
   EXPECT_FALSE(f->cmdend->isEnabled());
   EXPECT_TRUE(f->cmdmodif->isEnabled());

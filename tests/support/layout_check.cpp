@@ -16,6 +16,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTableView>
 #include <QTextDocument>
+#include <cmath>
 
 #include "platform/form.h"
 
@@ -62,6 +63,10 @@ QList<QWidget*> visibleChildren(QWidget* parent, QWidget* window) {
     out << w;
   }
   return out;
+}
+
+QString rectText(const QRect& r) {
+  return QStringLiteral("%1,%2 %3 × %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 QString size(int need, int have) { return QStringLiteral("%1 px pour %2").arg(need).arg(have); }
@@ -164,7 +169,7 @@ void checkGrid(QTableView* t, QStringList& faults) {
   QHeaderView* header = t->horizontalHeader();
   const QFontMetrics headerFm(header->font());
   const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-  const QFontMetrics cellFm(t->font());
+  const QFontMetricsF cellFm(t->font());
   // The text margins of a cell, and its grid line.
   const int cellMargin =
       2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1) + (t->showGrid() ? 1 : 0);
@@ -178,7 +183,7 @@ void checkGrid(QTableView* t, QStringList& faults) {
       faults << QStringLiteral("%1 : titre de colonne « %2 » coupé (%3)").arg(nameOf(t), caption, size(need, have));
     for (int r = 0; r < rows; ++r) {
       const QString text = model->index(r, c).data(Qt::DisplayRole).toString();
-      const int needCell = cellFm.horizontalAdvance(text) + cellMargin;
+      const int needCell = int(std::ceil(cellFm.horizontalAdvance(text))) + cellMargin;
       if (needCell > have) {
         faults << QStringLiteral("%1 : « %2 » coupé en colonne « %3 » (%4)")
                       .arg(nameOf(t), text, caption, size(needCell, have));
@@ -214,18 +219,16 @@ void checkControl(QWidget* w, QStringList& faults) {
 // The controls of one container: each checked, then their places.
 void checkContainer(QWidget* parent, QWidget* window, QStringList& faults) {
   const QList<QWidget*> kids = visibleChildren(parent, window);
-  const QRect inside = parent->rect();
   auto* frame = qobject_cast<QGroupBox*>(parent);
+  // Inside a frame, its controls stay within its border and below its title.
+  const QRect inside = frame ? frame->contentsRect() : parent->rect();
   const QRect title = frame ? groupTitle(frame) : QRect();
   for (int i = 0; i < kids.size(); ++i) {
     QWidget* w = kids[i];
     checkControl(w, faults);
     if (!inside.contains(w->geometry()))
-      faults << QStringLiteral("%1 : dépasse de %2 (%3 hors de %4 × %5)")
-                    .arg(nameOf(w), nameOf(parent))
-                    .arg(QStringLiteral("%1,%2 %3 × %4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height()))
-                    .arg(inside.width())
-                    .arg(inside.height());
+      faults << QStringLiteral("%1 : dépasse de %2 (%3 hors de %4)")
+                    .arg(nameOf(w), nameOf(parent), rectText(w->geometry()), rectText(inside));
     if (!title.isNull() && w->geometry().intersects(title))
       faults << QStringLiteral("%1 : couvre le titre de %2").arg(nameOf(w), nameOf(parent));
     for (int j = i + 1; j < kids.size(); ++j)

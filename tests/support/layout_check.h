@@ -6,7 +6,7 @@
 //   the style's own text rectangles); every visible column of a grid shows
 //   its caption and the texts of its first rows whole;
 // - no two visible controls of one parent lie over each other, none reaches
-//   out of its parent, and none covers a frame's title;
+//   out of its parent, and none lies over a frame's border or title;
 // - every control uses the interface font (its family and size; bold is
 //   allowed).
 // Controls are the visible widgets of the window; frames (group boxes) and
