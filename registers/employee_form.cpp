@@ -1,5 +1,6 @@
 #include "registers/employee_form.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -202,6 +203,9 @@ void FicheSalarie::construire() {
   TxtFiltreFct = g.ligne(QStringLiteral("Filtre sur la profession"), texte(fiche, QStringLiteral("TxtFiltreFct"), 30));
   CmbFonction = g.ligne(QStringLiteral("Profession"), new QComboBox(fiche));
   CmbFonction->setObjectName(QStringLiteral("CmbFonction"));
+  // An entry is its name followed by blanks and its code: the name shows
+  // whole, without a "…" before the blanks.
+  CmbFonction->view()->setTextElideMode(Qt::ElideNone);
   // Shown over the lower part of the frame while a filter is typed.
   List_Fonction = new QListWidget(fiche);
   List_Fonction->setObjectName(QStringLiteral("List_Fonction"));
