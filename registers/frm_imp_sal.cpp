@@ -24,7 +24,7 @@ FrmImpSal::FrmImpSal(QWidget* parent) : platform::Form(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
   placer(new QLabel(QStringLiteral("Veuillez sélectionner le fichier à importer en cliquant sur le bouton :"), this),
-         QStringLiteral("Label1"), 120, 120, 2700, 495)
+         QStringLiteral("Label1"), 120, 120, 2700, 615)
       ->setWordWrap(true);
   CmdImport =
       placer(new QPushButton(QStringLiteral("Importer..."), this), QStringLiteral("CmdImport"), 2940, 180, 1455, 375);
