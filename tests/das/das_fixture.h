@@ -36,7 +36,7 @@ struct DasApp : ::testing::Test {
   void employeur(const QString& num, const QString& rs = QStringLiteral("SARL DU SUD"),
                  const QString& adresse = QStringLiteral("12 RUE DES PINS ALGER")) {
     cnx().execute(QStringLiteral("insert into employeur (num_emp, rais_soc, adresse, tel, Mail) values (?,?,?,?,?)"),
-                  {num, rs, adresse, QStringLiteral("021000000"), QString()});
+                  {num, rs, adresse, QStringLiteral("0661000000"), QString()});
     m().rs_emp.requery();
     m().item(QStringLiteral("wdas"))->setEnabled(!m().rs_annee.empty());
   }
