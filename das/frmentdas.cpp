@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -41,6 +42,8 @@ const QStringList kColonnes = {QStringLiteral("N° Employeur"),       QStringLit
 constexpr int kColonneMontant = 3;
 
 common::Programme& programme() { return *common::Principal(); }
+
+constexpr int kLignesMesurees = 40;
 
 template <typename F>
 void piege(F action) {
@@ -182,6 +185,8 @@ void frmentdas::lierGrille() {
   if (!m) return;
   registres::lierGrille(DataGrid1, m->rs_EntDas, kColonnes);
   DataGrid1->setColumnFormat(kColonneMontant, QStringLiteral("### ### ### ###.##"));
+  // Widths from the first rows only: a list may hold many thousands.
+  DataGrid1->horizontalHeader()->setResizeContentsPrecision(kLignesMesurees);
   DataGrid1->resizeColumnsToContents();
 }
 

@@ -1,6 +1,7 @@
 #include "das/frmlndas.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +36,8 @@ void piege(F action) {
 }
 
 common::Programme& programme() { return *common::Principal(); }
+
+constexpr int kLignesMesurees = 40;
 
 }  // namespace
 
@@ -133,6 +136,8 @@ void frmlndas::renumeroter(int ancien, int nouveau) {
 void frmlndas::relierListe() {
   DataGrid1->setDataSource(&lignes());
   DataGrid1->refresh();
+  // Widths from the first rows only: a list may hold many thousands.
+  DataGrid1->horizontalHeader()->setResizeContentsPrecision(kLignesMesurees);
   DataGrid1->resizeColumnsToContents();
 }
 
