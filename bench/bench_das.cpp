@@ -55,12 +55,13 @@ QString dossierDas(bench::UiSilencieuse& ui) {
               {kEmp});
     c.execute(QStringLiteral("insert into entete_das values (?, ?, 1, 0, ?, 0, ?)"), {kEmp, kAnnee, kLignes, kLignes});
     QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel, "
-                             "nbj_travail, type_dure, date_es, type_date_es, Confirme, MotifDuree) values "
-                             "(?, 1, ?, ?, 1, ?, 12, 'M', null, 'E', 'N', '')"));
+    q.prepare(
+        QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel, "
+                       "nbj_travail, type_dure, date_es, type_date_es, Confirme, MotifDuree) values "
+                       "(?, 1, ?, ?, 1, ?, 12, 'M', null, 'E', 'N', '')"));
     for (int i = 0; i < kLignes; ++i) {
-      q.addBindValue(QStringLiteral("%1").arg(800000000000LL + qint64((i * 37) % 100000) * 7LL, 12, 10,
-                                              QLatin1Char('0')));
+      q.addBindValue(
+          QStringLiteral("%1").arg(800000000000LL + qint64((i * 37) % 100000) * 7LL, 12, 10, QLatin1Char('0')));
       q.addBindValue(kEmp);
       q.addBindValue(kAnnee);
       q.addBindValue(20000.0 + i % 1000);

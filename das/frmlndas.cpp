@@ -73,14 +73,14 @@ frmlndas::frmlndas(QWidget* parent) : platform::Form(parent) {
     b->setToolTip(bulle);
     return b;
   };
-  cmdajt = bouton(QStringLiteral("Ajouter"), QStringLiteral("cmdajt"), QStringLiteral("pour ajouter une nouvelle ligne DAS"),
-                  5040);
+  cmdajt = bouton(QStringLiteral("Ajouter"), QStringLiteral("cmdajt"),
+                  QStringLiteral("pour ajouter une nouvelle ligne DAS"), 5040);
   cmdmod = bouton(QStringLiteral("Modifier"), QStringLiteral("cmdmod"),
                   QStringLiteral("Pour modifier la ligne DAS sélectionnée"), 5460);
   cmdsup = bouton(QStringLiteral("Supprimer"), QStringLiteral("cmdsup"),
                   QStringLiteral("pour supprimer la ligne DAS séléctionnée"), 5880);
-  cmdclose = bouton(QStringLiteral("Fermer"), QStringLiteral("cmdclose"), QStringLiteral("pour fermer cette fenêtre"),
-                    6300);
+  cmdclose =
+      bouton(QStringLiteral("Fermer"), QStringLiteral("cmdclose"), QStringLiteral("pour fermer cette fenêtre"), 6300);
 
   connect(Cmdchr, &QPushButton::clicked, this, &frmlndas::Cmdchr_Click);
   connect(cmdend, &QPushButton::clicked, this, &frmlndas::cmdend_Click);

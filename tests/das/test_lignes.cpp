@@ -106,8 +106,7 @@ TEST_F(Lignes, TheButtonOpensTheLinesModalOnTheSelectedHeader) {
     EXPECT_EQ(l->widthTwips(), 9550);
     EXPECT_EQ(l->heightTwips(), 7400);
     EXPECT_FALSE(l->isMdiChild());
-    EXPECT_EQ(l->Frame1->title(),
-              QStringLiteral("Recherche    :  Campagne     :   2010     DAS Complémentaire"));
+    EXPECT_EQ(l->Frame1->title(), QStringLiteral("Recherche    :  Campagne     :   2010     DAS Complémentaire"));
     EXPECT_EQ(l->LabCot->text(), QStringLiteral("SARL DU SUD     12 RUE DES PINS ALGER"));
     EXPECT_FALSE(l->cmdend->isEnabled());
     EXPECT_TRUE(l->cmdmod->isEnabled());
@@ -380,8 +379,9 @@ TEST_F(Lignes, AnEntryAndAnExitOfOneEmployeeAndNoThirdLine) {
   ecrire(das::Mouvement::Entree, QStringLiteral("01/03/2010"), 90);
   EXPECT_EQ(dernier(), QStringLiteral("Ligne DAS ajoutée avec succès !"));
   EXPECT_EQ(lignes(kEmp, 2010, 1), 2);
-  EXPECT_EQ(cnx().scalar(QStringLiteral("select count(*) from ligne_das where date_es = '2010-03-01' and "
-                                        "type_date_es = 'E'"))
+  EXPECT_EQ(cnx()
+                .scalar(QStringLiteral("select count(*) from ligne_das where date_es = '2010-03-01' and "
+                                       "type_date_es = 'E'"))
                 .toInt(),
             1);
   ecrire(das::Mouvement::Entree, QStringLiteral("01/04/2010"), 30);
