@@ -79,7 +79,8 @@ void mettreAJourLigneDas(platform::Connection& cnx) {
   inOneTransaction(
       cnx, {QStringLiteral("CREATE TABLE ligne_das_sans_cle ( %1 )").arg(definitions.join(QStringLiteral(", "))),
             QStringLiteral("INSERT INTO ligne_das_sans_cle (%1) SELECT %1 FROM ligne_das order by rowid").arg(list),
-            QStringLiteral("DROP TABLE ligne_das"), QStringLiteral("ALTER TABLE ligne_das_sans_cle RENAME TO ligne_das")});
+            QStringLiteral("DROP TABLE ligne_das"),
+            QStringLiteral("ALTER TABLE ligne_das_sans_cle RENAME TO ligne_das")});
 }
 
 QStringList indexStatements() {
