@@ -56,8 +56,12 @@ frm_modif_lndas::frm_modif_lndas(QWidget* parent) : das::FenetreLigneDas(parent,
 
 void frm_modif_lndas::remplir(platform::Recordset& rs, const das::Salarie& salarie) {
   sal_annueledit->setText(vb::CStr(rs.field(QStringLiteral("sal_annuel"))));
+  // A line without date has no movement, whatever its type ("E" is written
+  // for a line without movement): the options let it be saved as it is.
   const QString mouvement = vb::textOr(rs.field(QStringLiteral("type_date_es")));
-  choisirMouvement(mouvement == QLatin1String("E")   ? das::Mouvement::Entree
+  const bool sansDate = vb::isNull(rs.field(QStringLiteral("date_es")));
+  choisirMouvement(sansDate                          ? das::Mouvement::Aucun
+                   : mouvement == QLatin1String("E") ? das::Mouvement::Entree
                    : mouvement == QLatin1String("S") ? das::Mouvement::Sortie
                                                      : das::Mouvement::Aucun);
   const QString motif = vb::Trim(vb::textOr(rs.field(QStringLiteral("MotifDuree"))));

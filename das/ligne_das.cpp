@@ -8,16 +8,19 @@ namespace vb = platform::vb;
 namespace das {
 
 const QStringList kColonnesLigne = {
-    QStringLiteral("num_salarie"), QStringLiteral("cpt_z"),    QStringLiteral("sal_annuel"),
-    QStringLiteral("nbj_travail"), QStringLiteral("type_dure"), QStringLiteral("num_emp"),
-    QStringLiteral("annee"),       QStringLiteral("type_das"),  QStringLiteral("date_es"),
-    QStringLiteral("type_date_es"), QStringLiteral("Confirme"), QStringLiteral("MotifDuree")};
+    QStringLiteral("num_salarie"),  QStringLiteral("cpt_z"),     QStringLiteral("sal_annuel"),
+    QStringLiteral("nbj_travail"),  QStringLiteral("type_dure"), QStringLiteral("num_emp"),
+    QStringLiteral("annee"),        QStringLiteral("type_das"),  QStringLiteral("date_es"),
+    QStringLiteral("type_date_es"), QStringLiteral("Confirme"),  QStringLiteral("MotifDuree")};
 
 namespace {
+// An empty text is stored as one, never as Null.
+QString texte(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
 const QString kListe = QStringLiteral(
     "select num_salarie, cpt_z, sal_annuel, nbj_travail, type_dure, num_emp, annee, type_das, date_es, type_date_es, "
     "Confirme, MotifDuree from ligne_das where annee = ? and num_emp = ? and type_das = ?");
-}
+}  // namespace
 
 Requete requeteLignes(const Declaration& d) { return {kListe, {d.annee, d.num_emp, d.type}}; }
 
@@ -88,11 +91,11 @@ void ajouterLigne(platform::Connection& cnx, const LigneDas& l) {
     rs.setField(QStringLiteral("type_das"), l.declaration.type);
     rs.setField(QStringLiteral("sal_annuel"), l.sal_annuel);
     rs.setField(QStringLiteral("nbj_travail"), l.nbj_travail);
-    rs.setField(QStringLiteral("type_dure"), l.type_dure);
+    rs.setField(QStringLiteral("type_dure"), texte(l.type_dure));
     rs.setField(QStringLiteral("date_es"), l.date_es);
-    rs.setField(QStringLiteral("type_date_es"), l.type_date_es);
-    rs.setField(QStringLiteral("Confirme"), l.Confirme);
-    rs.setField(QStringLiteral("MotifDuree"), l.MotifDuree);
+    rs.setField(QStringLiteral("type_date_es"), texte(l.type_date_es));
+    rs.setField(QStringLiteral("Confirme"), texte(l.Confirme));
+    rs.setField(QStringLiteral("MotifDuree"), texte(l.MotifDuree));
     rs.update();
   } catch (...) {
     rs.cancelUpdate();
@@ -109,11 +112,11 @@ void modifierLigne(platform::Recordset& rs, const Modification& m) {
     }
     rs.setField(QStringLiteral("sal_annuel"), m.sal_annuel);
     rs.setField(QStringLiteral("nbj_travail"), m.nbj_travail);
-    rs.setField(QStringLiteral("type_dure"), m.type_dure);
+    rs.setField(QStringLiteral("type_dure"), texte(m.type_dure));
     if (m.date_es) rs.setField(QStringLiteral("date_es"), *m.date_es);
     if (m.type_date_es) rs.setField(QStringLiteral("type_date_es"), *m.type_date_es);
-    rs.setField(QStringLiteral("Confirme"), m.Confirme);
-    rs.setField(QStringLiteral("MotifDuree"), m.MotifDuree);
+    rs.setField(QStringLiteral("Confirme"), texte(m.Confirme));
+    rs.setField(QStringLiteral("MotifDuree"), texte(m.MotifDuree));
     rs.update();
   } catch (...) {
     rs.cancelUpdate();
@@ -121,8 +124,7 @@ void modifierLigne(platform::Recordset& rs, const Modification& m) {
   }
 }
 
-QList<QVariant> datesDesLignes(platform::Connection& cnx, const Declaration& d, const QString& num_salarie,
-                               int cpt_z) {
+QList<QVariant> datesDesLignes(platform::Connection& cnx, const Declaration& d, const QString& num_salarie, int cpt_z) {
   platform::Recordset rs;
   rs.open(QStringLiteral("select date_es from ligne_das where annee = ? and num_emp = ? and type_das = ? and "
                          "num_salarie = ? and cpt_z = ?"),
