@@ -52,7 +52,9 @@ bool ecrireExport(const QString& path, const QStringList& lignes, QString* erreu
     octets += "\r\n";
   }
   QSaveFile fichier(path);
-  if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octets) != octets.size() || !fichier.commit()) {
+  // Unbuffered: a buffered write that the disc cuts short is not reported by
+  // commit(), which would then put a truncated file in place.
+  if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || fichier.write(octets) != octets.size() || !fichier.commit()) {
     if (erreur)
       *erreur = QStringLiteral("Impossible d'écrire le fichier %1 : %2")
                     .arg(QDir::toNativeSeparators(path), fichier.errorString());
