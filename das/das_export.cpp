@@ -26,11 +26,8 @@ const QString kTotauxDifferentsExport = QStringLiteral(
 std::optional<QString> nomFichierDas(const EnteteDas& e) {
   static const QRegularExpression huitChiffres(QStringLiteral("^[0-9]{8}$"));
   const QString numero = vb::Trim(e.num_emp);
-  if (!huitChiffres.match(numero).hasMatch() || vb::isNull(e.annee)) return std::nullopt;
-  bool ok = false;
-  const qlonglong annee = e.annee.toLongLong(&ok);
-  if (!ok || annee < 1000 || annee > 9999) return std::nullopt;
-  const QString nom = QStringLiteral("%1_DAS_%2.txt").arg(numero).arg(annee);
+  if (!huitChiffres.match(numero).hasMatch() || e.annee < 1000 || e.annee > 9999) return std::nullopt;
+  const QString nom = QStringLiteral("%1_DAS_%2.txt").arg(numero).arg(e.annee);
   if (!common::nomFichierSur(nom)) return std::nullopt;
   return nom;
 }
@@ -179,9 +176,9 @@ FichierDas lignesFichierDas(const EnteteDas& entete, const std::vector<LigneJoin
   FichierDas f;
   f.lignes.reserve(static_cast<qsizetype>(lignes.size()) + 2);
   f.lignes << kVersionDas;
-  f.lignes << entete.num_emp + QLatin1Char(';') + vb::CStr(entete.annee) + QLatin1Char(';') + vb::CStr(entete.Type) +
-                  QLatin1Char(';') + vb::CStr(entete.sum_annuel) + QLatin1Char(';') + vb::CStr(entete.total_salarie) +
-                  QLatin1Char(';');
+  f.lignes << entete.num_emp + QLatin1Char(';') + QString::number(entete.annee) + QLatin1Char(';') +
+                  QString::number(entete.Type) + QLatin1Char(';') + vb::CStr(entete.sum_annuel) + QLatin1Char(';') +
+                  vb::CStr(entete.total_salarie) + QLatin1Char(';');
   for (const LigneJointe& l : lignes) {
     QString enr = enregistrementDas(l, &f.erreur);
     if (!f.erreur.isEmpty()) {

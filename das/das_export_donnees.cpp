@@ -8,18 +8,6 @@ namespace vb = platform::vb;
 
 namespace das {
 
-EnteteDas lireEntete(platform::Recordset& rs) {
-  EnteteDas e;
-  e.num_emp = vb::textOr(rs.field(QStringLiteral("num_emp")));
-  e.annee = rs.field(QStringLiteral("annee"));
-  e.Type = rs.field(QStringLiteral("Type"));
-  e.sum_annuel = rs.field(QStringLiteral("sum_annuel"));
-  e.total_salarie = rs.field(QStringLiteral("total_salarie"));
-  e.sum_calc = rs.field(QStringLiteral("sum_calc"));
-  e.total_calc = rs.field(QStringLiteral("total_calc"));
-  return e;
-}
-
 namespace {
 
 // The employee's columns are aliased: the join's own column types are those

@@ -8,26 +8,14 @@
 #include <QVariant>
 #include <vector>
 
+#include "das/entete_das.h"
+
 namespace platform {
 class Connection;
 class Recordset;
 }  // namespace platform
 
 namespace das {
-
-// The selected header. A Null column stays an invalid QVariant.
-struct EnteteDas {
-  QString num_emp;  // as stored
-  QVariant annee;
-  QVariant Type;
-  QVariant sum_annuel;
-  QVariant total_salarie;
-  QVariant sum_calc;
-  QVariant total_calc;
-};
-
-// The current row of a recordset on entete_das.
-EnteteDas lireEntete(platform::Recordset& rs);
 
 // One line of the declaration joined with its employee. Every value is the
 // column as stored (an invalid QVariant when Null); salariePresent is false

@@ -26,9 +26,7 @@ const QString kTotauxDifferentsLignes = QStringLiteral(
     "La somme des salaires annuels ou le nombre de salaries saisis dans l'en-tête ne correspondent pas aux sommes "
     "calculées sur les lignes de cette DAS.\r\nVoulez vous imprimer malgrès tout?");
 
-QString conditionDas(const QVariant& type) {
-  return vb::isNull(type) || type.toLongLong() <= 1 ? QString() : QStringLiteral("(Complémentaire)");
-}
+QString conditionDas(int type) { return type <= 1 ? QString() : QStringLiteral("(Complémentaire)"); }
 
 namespace {
 
@@ -240,17 +238,17 @@ struct Colonne {
   int largeur;
 };
 // The eleven columns of the list, 15630 twips in all.
-const Colonne kColonnes[] = {{" N° SS", 1300},
-                             {" Nom", 1800},
-                             {" Prénom", 1800},
-                             {"Date de naissance", 1200},
-                             {" Durée de travail", 1000},
+const Colonne kColonnes[] = {{" N° SS", 1400},
+                             {" Nom", 1600},
+                             {" Prénom", 1500},
+                             {"Date de naissance", 1100},
+                             {" Durée de travail", 1100},
                              {"U", 300},
-                             {" Salaire annuel", 1300},
-                             {" Fonction", 1700},
-                             {" Adresse", 2330},
-                             {" Compte CCP", 1400},
-                             {" Compte bancaire", 1500}};
+                             {" Salaire annuel", 1200},
+                             {" Fonction", 1300},
+                             {" Adresse", 2430},
+                             {" Compte CCP", 1500},
+                             {" Compte bancaire", 2200}};
 constexpr int kHauteurLegendes = 480;
 constexpr int kHauteurLigne = 420;
 constexpr int kHauteurTitre = 480;

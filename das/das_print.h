@@ -36,7 +36,7 @@ extern const QString kNomCaisse;  // the fund's full name, on top of the form
 extern const QString kTotauxDifferentsEntete;
 extern const QString kTotauxDifferentsLignes;
 
-QString conditionDas(const QVariant& type);
+QString conditionDas(int type);
 
 // The form's row: the header joined with its employer (none when the
 // employer is gone) and the count of lines whose movement is "S".

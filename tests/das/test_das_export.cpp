@@ -222,7 +222,7 @@ TEST(DasRecord, WhatStopsTheFileNamesTheEmployeeAndTheField) {
 TEST(DasFileName, OnlyAnEightDigitEmployerAndAFourDigitYear) {
   const struct {
     const char* numero;
-    QVariant annee;
+    int annee;
     const char* nom;  // nullptr: refused
   } cas[] = {{"12345678", 2010, "12345678_DAS_2010.txt"},
              {"12345678 ", 2010, "12345678_DAS_2010.txt"},
@@ -232,7 +232,7 @@ TEST(DasFileName, OnlyAnEightDigitEmployerAndAFourDigitYear) {
              {"1234/678", 2010, nullptr},
              {"123456789", 2010, nullptr},
              {"12345678", 99, nullptr},
-             {"12345678", QVariant(), nullptr}};
+             {"12345678", 0, nullptr}};
   for (const auto& c : cas) {
     das::EnteteDas e;
     e.num_emp = QString::fromLatin1(c.numero);

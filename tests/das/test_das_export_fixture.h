@@ -158,7 +158,7 @@ class Declaration {
     platform::Recordset rs;
     rs.open(QStringLiteral("select * from entete_das where num_emp = ? and annee = ? and Type = ?"), cnx,
             {num, annee, type});
-    return das::lireEntete(rs);
+    return *das::lireEntete(rs);
   }
 
   testing_support::TempInstall install;
