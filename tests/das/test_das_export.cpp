@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
 
 #include "common/install_folder.h"
+#include "common/programme.h"
 #include "das/das_export.h"
+#include "das/das_menu.h"
+#include "das/frmentdas.h"
 #include "platform/vb_values.h"
 #include "support/scripted_ui.h"
+#include "support/started_app.h"
 #include "test_das_export_fixture.h"
 
 namespace {
@@ -403,6 +409,48 @@ TEST_F(DasExport, TheChecksRunBeforeTheDialogAndTheQuestionCanStopIt) {
   s.ui.answer(Answer::Yes);
   EXPECT_EQ(exporter(), cible());
   EXPECT_TRUE(octets(cible()).contains(";0000;N;;\r\n"));
+}
+
+// "Exporter Fichier" of the header window, on a started program.
+TEST(DasExportFenetre, TheButtonExportsTheSelectedHeader) {
+  testing_support::StartedApp app;
+  common::Programme& m = *common::Principal();
+  inserer(m.cnx, QStringLiteral("employeur"), {{"num_emp", "12345678"}, {"rais_soc", "SARL BATIR"}});
+  inserer(m.cnx, QStringLiteral("annee"), {{"annee", 2010}});
+  inserer(m.cnx, QStringLiteral("salarie"), national());
+  inserer(m.cnx, QStringLiteral("salarie"), etranger());
+  inserer(m.cnx, QStringLiteral("ligne_das"), ligneNational());
+  inserer(m.cnx, QStringLiteral("ligne_das"), ligneEtranger());
+  entete(m.cnx);
+  m.rs_EntDas.requery();
+  m.rs_emp.requery();
+  m.rs_annee.requery();
+  das::ouvrirEntetes();
+  auto* f = qobject_cast<frmentdas*>(m.fenetre(QStringLiteral("frmentdas")));
+  ASSERT_TRUE(f);
+  f->ent_emp = QStringLiteral("87654321");  // the lines opened last belong to another declaration
+  m.rs_EntDas.moveFirst();
+  f->DataGrid1_RowColChange();
+  auto* bouton = f->findChild<QPushButton*>(QStringLiteral("cmdexpor"));
+  ASSERT_TRUE(bouton && bouton->isEnabled());
+
+  // Fixed folder: no dialog, the file in "expor".
+  f->findChild<QCheckBox*>(QStringLiteral("chkChemin"))->setChecked(true);
+  Separateur sep(u'.');
+  bouton->click();
+  const QString fixe = QDir(app.folder()).filePath(QStringLiteral("expor/12345678_DAS_2010.txt"));
+  EXPECT_EQ(octets(fixe), fixture("das_v5_national_etranger_point.txt"));
+  ASSERT_EQ(app.ui().messages.size(), 1);
+  EXPECT_EQ(app.ui().messages[0].text, QStringLiteral("DAS exportée avec succès vers ") + fixe);
+  EXPECT_TRUE(app.ui().fileRequests.isEmpty());
+  EXPECT_EQ(f->ent_emp, QStringLiteral("87654321"));
+
+  // The save dialog, cancelled: silent.
+  f->findChild<QCheckBox*>(QStringLiteral("chkChemin"))->setChecked(false);
+  app.ui().clear();
+  bouton->click();
+  EXPECT_EQ(app.ui().fileRequests.size(), 1);
+  EXPECT_TRUE(app.ui().messages.isEmpty());
 }
 
 }  // namespace
