@@ -45,20 +45,22 @@ QString pourChamp(QString t) {
 }
 
 // Builds one record field by field; the first field that cannot be written
-// leaves its message and the rest is skipped.
+// leaves its message and the rest is skipped. Most fields are copied as they
+// are: only a text holding a ";", a line break or a character outside
+// Latin-1 takes the slower road.
 class Enregistrement {
  public:
-  explicit Enregistrement(const QString& salarie) : salarie_(salarie) {}
+  explicit Enregistrement(const QString& salarie) : salarie_(salarie) { ligne_.reserve(400); }
 
-  // A text column: as stored or trimmed; absent gives whenNull, or stops
+  // A text column: as stored or trimmed; absent gives siAbsent, or stops
   // when the field is required.
   void texte(const QVariant& v, const char* champ, bool trim, bool requis, const QString& siAbsent = QString()) {
     if (vb::isNull(v)) {
       if (requis) return manque(champ);
       return ecrire(siAbsent, champ);
     }
-    const QString t = v.toString();
-    ecrire(pourChamp(trim ? vb::Trim(t) : t), champ);
+    const QString t = v.typeId() == QMetaType::QString ? v.toString() : vb::CStr(v);
+    ecrire(trim ? rognee(t) : QStringView(t), champ);
   }
   void date(const QVariant& v, const char* champ, bool requis) {
     if (vb::isNull(v)) return requis ? manque(champ) : ecrire(QString(), champ);
@@ -75,19 +77,35 @@ class Enregistrement {
     const bool numerique = v.typeId() != QMetaType::QString;
     ecrire(numerique ? vb::CStr(v) : vb::CStr(vb::CDbl(v)), champ);
   }
-  void brut(const QString& t) {
-    if (erreur_.isEmpty()) ligne_ += t + QLatin1Char(';');
+  void vide() {
+    if (erreur_.isEmpty()) ligne_ += QLatin1Char(';');
   }
 
   QString ligne() const { return ligne_; }
   QString erreur() const { return erreur_; }
 
  private:
-  void ecrire(const QString& t, const char* champ) {
+  void ecrire(QStringView t, const char* champ) {
     if (!erreur_.isEmpty()) return;
-    const QString refus = common::verifierEncodable(t, QString::fromUtf8(champ), salarie_);
-    if (!refus.isEmpty()) return arreter(refus);
-    ligne_ += t;
+    bool aRemplacer = false, horsLatin1 = false;
+    for (QChar c : t) {
+      const char16_t u = c.unicode();
+      if (u == u';' || u == u'\r' || u == u'\n')
+        aRemplacer = true;
+      else if (u > 0xFF || (u >= 0x80 && u < 0xA0))
+        horsLatin1 = true;  // same byte in Windows-1252 as in Latin-1 below: this one needs a look
+    }
+    if (!aRemplacer && !horsLatin1) {
+      ligne_ += t;
+      ligne_ += QLatin1Char(';');
+      return;
+    }
+    const QString propre = aRemplacer ? pourChamp(t.toString()) : t.toString();
+    if (horsLatin1) {
+      const QString refus = common::verifierEncodable(propre, QString::fromUtf8(champ), salarie_);
+      if (!refus.isEmpty()) return arreter(refus);
+    }
+    ligne_ += propre;
     ligne_ += QLatin1Char(';');
   }
   void manque(const char* champ) {
@@ -145,7 +163,7 @@ QString enregistrementDas(const LigneJointe& l, QString* erreur) {
   e.texte(l.num_cpt_banc, "compte bancaire", true, false);
   e.texte(l.banque, "banque", true, false);
   e.texte(l.agence_banque, "agence bancaire", true, false);
-  e.brut(QString());  // the former profession field stays empty
+  e.vide();  // the former profession field stays empty
   e.nombre(l.sal_annuel, "salaire annuel");
   e.nombre(l.nbj_travail, "durée travaillée");
   e.texte(l.type_dure, "unité de la durée", false, true);

@@ -75,19 +75,52 @@ std::vector<LigneJointe> lireLignesJointes(platform::Connection& cnx, const Ente
   return lignes;
 }
 
+namespace {
+// "yyyy-MM-dd" read by hand: the database's date text, met once or twice on
+// every line of a declaration.
+QDate dateIso(const QString& t) {
+  if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return {};
+  int chiffres[8];
+  int n = 0;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    const char16_t c = t[i].unicode();
+    if (c < u'0' || c > u'9') return {};
+    chiffres[n++] = c - u'0';
+  }
+  const int annee = chiffres[0] * 1000 + chiffres[1] * 100 + chiffres[2] * 10 + chiffres[3];
+  return QDate(annee, chiffres[4] * 10 + chiffres[5], chiffres[6] * 10 + chiffres[7]);
+}
+}  // namespace
+
 QDate dateDe(const QVariant& valeur) {
   if (vb::isNull(valeur)) return {};
   if (valeur.typeId() == QMetaType::QDate) return valeur.toDate();
   if (valeur.typeId() == QMetaType::QDateTime) return valeur.toDateTime().date();
   const QString texte = valeur.toString();
-  const QDate iso = QDate::fromString(texte.left(10), QStringLiteral("yyyy-MM-dd"));
+  const QDate iso = dateIso(texte);
   if (iso.isValid()) return iso;
   return vb::parseDate(texte).value_or(QDate());
 }
 
 QString texteDate(const QVariant& valeur) {
   const QDate d = dateDe(valeur);
-  return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+  if (!d.isValid()) return QString();
+  int annee = 0, mois = 0, jour = 0;
+  d.getDate(&annee, &mois, &jour);
+  if (annee < 1000 || annee > 9999) return d.toString(QStringLiteral("dd/MM/yyyy"));
+  const char16_t texte[10] = {
+      char16_t(u'0' + jour / 10),    char16_t(u'0' + jour % 10),        u'/',
+      char16_t(u'0' + mois / 10),    char16_t(u'0' + mois % 10),        u'/',
+      char16_t(u'0' + annee / 1000), char16_t(u'0' + annee / 100 % 10), char16_t(u'0' + annee / 10 % 10),
+      char16_t(u'0' + annee % 10)};
+  return QString::fromUtf16(texte, 10);
+}
+
+QStringView rognee(QStringView t) {
+  qsizetype debut = 0, fin = t.size();
+  while (debut < fin && t[debut] == u' ') ++debut;
+  while (fin > debut && t[fin - 1] == u' ') --fin;
+  return t.mid(debut, fin - debut);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // handed to plain functions that need no window.
 #include <QDate>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <vector>
 
@@ -40,6 +41,9 @@ std::vector<LigneJointe> lireLignesJointes(platform::Connection& cnx, const Ente
 QDate dateDe(const QVariant& valeur);
 // The date written day/month/four-digit year, "" when dateDe gives none.
 QString texteDate(const QVariant& valeur);
+
+// A text without its blanks (U+0020 only) at both ends, without a copy.
+QStringView rognee(QStringView texte);
 
 // Whether the declared totals (sum_annuel, total_salarie) differ from the
 // computed ones (sum_calc, total_calc), each pair compared at 15 significant

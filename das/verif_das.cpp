@@ -19,21 +19,55 @@ const QString kQuestionSansFonction = QStringLiteral(
 
 namespace {
 
-QString texte(const QVariant& v) { return vb::textOr(v); }
-QString trimmed(const QVariant& v) { return vb::Trim(vb::textOr(v)); }
+QString texte(const QVariant& v) { return v.typeId() == QMetaType::QString ? v.toString() : vb::textOr(v); }
 bool absent(const QVariant& v) { return vb::isNull(v); }
+// Whether a column, trimmed, is empty (an absent one is).
+bool videRogne(const QVariant& v) { return rognee(texte(v)).isEmpty(); }
 double nombre(const QVariant& v) { return v.toDouble(); }
 
-// An account as the rules read it: trimmed, then set left in 20 characters
-// (an absent account is 20 blanks).
-QString compte20(const QVariant& v) { return trimmed(v).leftJustified(20, QLatin1Char(' '), true); }
-// Filled in when its leading value is not zero.
-bool rempli(const QString& compte) { return vb::Val(compte) != 0; }
-bool ccpValide(const QString& compte) {
-  QString copie = compte;  // the check rewrites its argument
-  return rempli(compte) && Verif_CompteCCP(copie);
+// Filled in when its leading value is not zero: the number read from the
+// start (blanks skipped, a sign, digits, one point) holds a digit other than
+// 0. The same answer as Val(compte) != 0, without converting: it runs on
+// both accounts of every line.
+bool valeurNonNulle(QStringView compte) {
+  bool debut = false, point = false;
+  for (QChar c : compte) {
+    const char16_t u = c.unicode();
+    if (u == u' ' || u == u'\t' || u == u'\n') continue;
+    if (!debut && (u == u'-' || u == u'+')) {
+      debut = true;
+    } else if (u >= u'0' && u <= u'9') {
+      debut = true;
+      if (u != u'0') return true;
+    } else if (u == u'.' && !point) {
+      debut = point = true;
+    } else {
+      break;
+    }
+  }
+  return false;
 }
-bool bancValide(const QString& compte) { return rempli(compte) && Verif_CompteBanque(compte); }
+
+// An account as the rules read it: trimmed, then set left in 20 characters
+// (an absent account is 20 blanks, which is not filled in).
+class Compte {
+ public:
+  explicit Compte(const QVariant& v) : stocke_(texte(v)), vue_(rognee(stocke_).left(20)) {}
+  Compte(const Compte&) = delete;  // the view points into this object's text
+  Compte& operator=(const Compte&) = delete;
+  bool rempli() const { return valeurNonNulle(vue_); }
+  bool ccpValide() const {
+    if (!rempli()) return false;
+    QString copie = vingt();  // the check rewrites its argument
+    return Verif_CompteCCP(copie);
+  }
+  bool bancValide() const { return rempli() && Verif_CompteBanque(vingt()); }
+
+ private:
+  QString vingt() const { return vue_.toString().leftJustified(20, QLatin1Char(' ')); }
+  QString stocke_;
+  QStringView vue_;
+};
 
 // Worked hours of a line, a 16-bit value: beyond its range the conversion
 // fails and the walk ends in the error trap.
@@ -54,9 +88,9 @@ class Parcours {
   // false when a blocking rule stopped the walk on this line.
   bool examiner(const LigneJointe& l) {
     l_ = &l;
-    const QString num = trimmed(l.num_salarie);
     const QString stocke = texte(l.num_salarie);
-    if (num == QLatin1String("000000000000"))
+    const QStringView num = rognee(stocke);
+    if (num == u"000000000000")
       return bloquer(1, dispositionA(QStringLiteral(" Numéro SS : "),
                                      QStringLiteral(" n'est pas valide, veuillez le renseigner SVP ")));
     if (num.size() != 12)
@@ -70,15 +104,13 @@ class Parcours {
       return bloquer(
           4, dispositionA(QStringLiteral("Numéro SS : "), QStringLiteral(" N° SS ou date de naissance non valide ")));
 
-    const QString ccp = compte20(l.num_cpt_ccp);
-    const QString banc = compte20(l.num_cpt_banc);
-    const bool compteValide = ccpValide(ccp) || bancValide(banc);
+    const Compte ccp(l.num_cpt_ccp), banc(l.num_cpt_banc);
+    const bool compteValide = ccp.ccpValide() || banc.bancValide();
     if (texte(l.etranger) == QLatin1String("N")) {
       if (!absent(l.NumActeNaiss) && vb::Mid(stocke, 3, 4) != vb::Right(texte(l.NumActeNaiss), 4))
         return bloquer(
             5, dispositionA(QStringLiteral("Numéro SS : "), QStringLiteral(" N° SS ou N° acte naissance non valide ")));
-      if (!absent(l.num_cpt_ccp) && !absent(l.num_cpt_banc) && trimmed(l.num_cpt_ccp).isEmpty() &&
-          trimmed(l.num_cpt_banc).isEmpty())
+      if (!absent(l.num_cpt_ccp) && !absent(l.num_cpt_banc) && videRogne(l.num_cpt_ccp) && videRogne(l.num_cpt_banc))
         return bloquer(6, dispositionB(QStringLiteral(" sans numéro de compte ! ")));
       if (!compteValide) return bloquer(7, dispositionB(QStringLiteral(" sans numéro de compte valide ! ")));
     } else {
@@ -88,29 +120,30 @@ class Parcours {
       const double nat = vb::Val(texte(l.IdNat));
       if (nat < 1 || nat > 246 || nat == 4)
         return bloquer(9, dispositionC(QStringLiteral("Code nationalité incorrect pour le salarié N°  :  ")));
-      if ((rempli(ccp) || rempli(banc)) && !compteValide)
+      if ((ccp.rempli() || banc.rempli()) && !compteValide)
         avertir(10, dispositionB(QStringLiteral(" sans numéro de compte valide ! ")));
     }
 
-    if (!absent(l.adresse) && trimmed(l.adresse).size() < 15)
+    if (!absent(l.adresse) && rognee(texte(l.adresse)).size() < 15)
       return bloquer(11, dispositionB(QStringLiteral(" adresse incorrecte ! ")));
     if (absent(l.IdFonction)) {
       avertir(12, dispositionB(QStringLiteral(" absence de profession  ! ")));
       ++r_.sansFonction;
-    } else if (const QString f = trimmed(l.IdFonction); f == QLatin1String("0000") || f.isEmpty()) {
+    } else if (const QString f = texte(l.IdFonction); rognee(f) == u"0000" || rognee(f).isEmpty()) {
       avertir(12, dispositionB(QStringLiteral(" profession incorrecte ! ")));
       ++r_.sansFonction;
     }
-    if (absent(l.PrenomPere) || absent(l.NomMere) || absent(l.PrenomMere) || trimmed(l.PrenomPere).isEmpty() ||
-        trimmed(l.NomMere).isEmpty() || trimmed(l.PrenomMere).isEmpty())
+    if (absent(l.PrenomPere) || absent(l.NomMere) || absent(l.PrenomMere) || videRogne(l.PrenomPere) ||
+        videRogne(l.NomMere) || videRogne(l.PrenomMere))
       return bloquer(13, dispositionB(QStringLiteral(" prénom du père ou nom et prénom de la mère incorrecte ! ")));
-    if (trimmed(l.NomMere) == trimmed(l.PrenomMere))
+    const QString nomMere = texte(l.NomMere), prenomMere = texte(l.PrenomMere);
+    if (rognee(nomMere) == rognee(prenomMere))
       return bloquer(14, dispositionB(QStringLiteral(" nom et prénom de la mère incorrecte ! ")));
     if (texte(l.presume) == QLatin1String("O") && !naissance.startsWith(QLatin1String("01/01")))
       return bloquer(
           15, dispositionB(QStringLiteral(" pas de concordance entre le mention présumé avec la date de naissance")));
     if (!absent(l.nbj_travail) && nombre(l.nbj_travail) == 0 && !absent(l.sal_annuel) && nombre(l.sal_annuel) > 0 &&
-        !absent(l.MotifDuree) && trimmed(l.MotifDuree).isEmpty())
+        !absent(l.MotifDuree) && videRogne(l.MotifDuree))
       return bloquer(16,
                      dispositionB(QStringLiteral(
                          " possède un salaire déclaré sans durée travaillée, vous devez valider cette information")));
