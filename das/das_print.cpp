@@ -136,15 +136,20 @@ QImage logoCaisse() {
 
 constexpr int kLargeurEntete = 15000;
 
+// A landscape document whose layout, `largeur` twips wide, is centred on the page.
+pp::Document paysage(const QString& titre, int largeur) {
+  pp::Document d;
+  d.title = titre;
+  d.orientation = QPageLayout::Landscape;
+  d.marginLeft = d.marginRight = (d.printableWidth() + d.marginLeft + d.marginRight - largeur) / 2;
+  d.marginTop = d.marginBottom = 720;
+  return d;
+}
+
 }  // namespace
 
 pp::Document etatEnteteDas(const std::vector<FormulaireEnteteDas>& lignes) {
-  pp::Document d;
-  d.title = QStringLiteral("Entête DAS");
-  d.orientation = QPageLayout::Landscape;
-  // The layout is 15000 twips wide: it is centred on the landscape page.
-  d.marginLeft = d.marginRight = (16838 - kLargeurEntete) / 2;
-  d.marginTop = d.marginBottom = 720;
+  pp::Document d = paysage(QStringLiteral("Entête DAS"), kLargeurEntete);
   pp::Page& page = d.newPage();
 
   // Report header.
@@ -272,11 +277,7 @@ void rangee(pp::Page& page, int y, int hauteur, const QStringList& textes, bool 
 }  // namespace
 
 pp::Document etatLignesDas(const std::vector<LigneImprimee>& lignes) {
-  pp::Document d;
-  d.title = QStringLiteral("Lignes DAS");
-  d.orientation = QPageLayout::Landscape;
-  d.marginLeft = d.marginRight = (16838 - kLargeurLignes) / 2;
-  d.marginTop = d.marginBottom = 720;
+  pp::Document d = paysage(QStringLiteral("Lignes DAS"), kLargeurLignes);
   QStringList legendes;
   for (const Colonne& c : kColonnes) legendes << QString::fromUtf8(c.legende);
 
@@ -315,42 +316,46 @@ bool totauxDifferentsImpression(const EnteteDas& entete) {
 
 namespace {
 
-void montrer(const pp::Document& d, QWidget* parent) {
-  pp::openPreview(d, parent, [](const QString& erreur) { Affiche_Erreur(erreur); });
+// Builds the document (nothing when refused or declined) and opens its
+// preview; a failure goes to the common error box.
+template <class F>
+std::optional<pp::Document> montrer(F construire, QWidget* parent) {
+  try {
+    std::optional<pp::Document> d = construire();
+    if (d) pp::openPreview(*d, parent, [](const QString& erreur) { Affiche_Erreur(erreur); });
+    return d;
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+    return std::nullopt;
+  }
 }
 
 }  // namespace
 
 std::optional<pp::Document> imprimerEnteteDeclaration(platform::Connection& cnx, const EnteteDas& entete,
                                                       QWidget* parent) {
-  try {
-    if (totauxDifferentsImpression(entete)) {
-      Avertir(kTotauxDifferentsEntete);
-      return std::nullopt;
-    }
-    pp::Document d = etatEnteteDas(lireFormulaireEntete(cnx, entete));
-    montrer(d, parent);
-    return d;
-  } catch (const std::exception& e) {
-    Affiche_Erreur(e);
-    return std::nullopt;
-  }
+  return montrer(
+      [&]() -> std::optional<pp::Document> {
+        if (totauxDifferentsImpression(entete)) {
+          Avertir(kTotauxDifferentsEntete);
+          return std::nullopt;
+        }
+        return etatEnteteDas(lireFormulaireEntete(cnx, entete));
+      },
+      parent);
 }
 
 std::optional<pp::Document> imprimerLignesDeclaration(platform::Connection& cnx, const EnteteDas& entete,
                                                       QWidget* parent) {
-  try {
-    if (totauxDifferentsImpression(entete) &&
-        platform::MsgBox(kTotauxDifferentsLignes, platform::Buttons::YesNo, platform::Icon::None, common::AppTitle) !=
-            platform::Answer::Yes)
-      return std::nullopt;
-    pp::Document d = etatLignesDas(lireLignesImprimees(cnx, entete));
-    montrer(d, parent);
-    return d;
-  } catch (const std::exception& e) {
-    Affiche_Erreur(e);
-    return std::nullopt;
-  }
+  return montrer(
+      [&]() -> std::optional<pp::Document> {
+        if (totauxDifferentsImpression(entete) &&
+            platform::MsgBox(kTotauxDifferentsLignes, platform::Buttons::YesNo, platform::Icon::None,
+                             common::AppTitle) != platform::Answer::Yes)
+          return std::nullopt;
+        return etatLignesDas(lireLignesImprimees(cnx, entete));
+      },
+      parent);
 }
 
 }  // namespace das

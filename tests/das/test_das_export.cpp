@@ -118,8 +118,8 @@ TEST_F(DasExport, TheFixedFolderTakesTheNameWithoutADialog) {
   EXPECT_TRUE(octets(decl.install.file(QStringLiteral("expor/12345678_DAS_2010.txt"))).contains(";BENALI;"));
 }
 
-// The record's fields for one employee whose columns a case changes.
-QStringList champs(const std::function<void(das::LigneJointe&)>& changer) {
+// A line holding just the values the file requires.
+das::LigneJointe ligneRequise() {
   das::LigneJointe l;
   l.num_salarie = QStringLiteral("751234567828");
   l.cpt_z = 1;
@@ -132,6 +132,12 @@ QStringList champs(const std::function<void(das::LigneJointe&)>& changer) {
   l.sal_annuel = 1500.5;
   l.nbj_travail = 12;
   l.type_dure = QStringLiteral("M");
+  return l;
+}
+
+// The record's fields for one employee whose columns a case changes.
+QStringList champs(const std::function<void(das::LigneJointe&)>& changer) {
+  das::LigneJointe l = ligneRequise();
   l.SEXE = QStringLiteral("M");
   l.Confirme = QStringLiteral("N");
   changer(l);
@@ -206,17 +212,7 @@ TEST(DasRecord, WhatStopsTheFileNamesTheEmployeeAndTheField) {
       {"caractère hors page de code", [](das::LigneJointe& l) { l.nom = QString("\u4E2D"); }, "nom"},
   };
   for (const auto& c : cas) {
-    das::LigneJointe l;
-    l.num_salarie = QStringLiteral("751234567828");
-    l.nom = QStringLiteral("BENALI");
-    l.prenom = QStringLiteral("KARIM");
-    l.sf = QStringLiteral("C");
-    l.date_naiss = QDate(1975, 3, 12);
-    l.presume = QStringLiteral("N");
-    l.etranger = QStringLiteral("N");
-    l.sal_annuel = 1500.5;
-    l.nbj_travail = 12;
-    l.type_dure = QStringLiteral("M");
+    das::LigneJointe l = ligneRequise();
     c.changer(l);
     QString erreur;
     EXPECT_TRUE(das::enregistrementDas(l, &erreur).isEmpty()) << c.cas;
