@@ -10,6 +10,7 @@
 // What the other DAS windows read of it: the declaration whose lines were
 // opened last (ent_emp, ent_annee, typeDas), the selected header
 // (enteteSelectionne), and the state of "Figer le Chemin d'Exportation".
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -83,6 +84,9 @@ class frmentdas : public platform::Form {
   QPushButton* Cmdprint;
   QPushButton* CmdPrintLn;
   QPushButton* CmdCD;
+
+  // The preview of the last disc cover shown.
+  QPointer<QWidget> apercuJaquette;
 
   // The handlers, as the buttons run them.
   void cmdajt_Click();
