@@ -1,12 +1,13 @@
 #include "das/das_print.h"
 
-#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <algorithm>
 #include <exception>
 
 #include "common/app_title.h"
 #include "common/main1.h"
+#include "common/programme.h"
+#include "das/jaquette_cd.h"
 #include "platform/database.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
@@ -35,16 +36,19 @@ QString montre(const QVariant& v) { return vb::isNull(v) ? QString() : vb::CStr(
 
 }  // namespace
 
-std::vector<FormulaireEnteteDas> lireFormulaireEntete(platform::Connection& cnx, const EnteteDas& entete) {
+std::vector<FormulaireEnteteDas> lireFormulaireEntete(common::Commande& cmd, platform::Connection& cnx,
+                                                      const EnteteDas& entete) {
   const QVariantList cle{entete.num_emp, entete.annee, entete.Type};
   const QString debau = vb::CStr(cnx.scalar(QStringLiteral("select count(*) from ligne_das where num_emp = ? and "
                                                            "annee = ? and type_das = ? and type_date_es = 'S'"),
                                             cle));
+  cmd.ActiveConnection = &cnx;
+  cmd.CommandText = QStringLiteral(
+      "select e.num_emp, e.total_calc, e.annee, e.sum_calc, m.adresse, m.rais_soc, m.tel "
+      "from entete_das e inner join employeur m on m.num_emp = e.num_emp "
+      "where e.num_emp = ? and e.annee = ? and e.Type = ?");
   platform::Recordset rs;
-  rs.open(QStringLiteral("select e.num_emp, e.total_calc, e.annee, e.sum_calc, m.adresse, m.rais_soc, m.tel "
-                         "from entete_das e inner join employeur m on m.num_emp = e.num_emp "
-                         "where e.num_emp = ? and e.annee = ? and e.Type = ?"),
-          cnx, cle);
+  rs.open(cmd.CommandText, *cmd.ActiveConnection, cle);
   std::vector<FormulaireEnteteDas> lignes;
   for (int r = 0; r < rs.recordCount(); ++r) {
     FormulaireEnteteDas f;
@@ -62,14 +66,17 @@ std::vector<FormulaireEnteteDas> lireFormulaireEntete(platform::Connection& cnx,
   return lignes;
 }
 
-std::vector<LigneImprimee> lireLignesImprimees(platform::Connection& cnx, const EnteteDas& entete) {
+std::vector<LigneImprimee> lireLignesImprimees(common::Commande& cmd, platform::Connection& cnx,
+                                               const EnteteDas& entete) {
+  cmd.ActiveConnection = &cnx;
+  cmd.CommandText = QStringLiteral(
+      "select l.num_salarie, s.nom as s_nom, s.prenom as s_prenom, s.date_naiss as s_date_naiss, l.nbj_travail, "
+      "l.type_dure, l.sal_annuel, s.profes as s_profes, s.adresse as s_adresse, s.num_cpt_ccp as s_ccp, "
+      "s.num_cpt_banc as s_banc "
+      "from ligne_das l inner join salarie s on s.cpt_z = l.cpt_z and s.Num_Salarie = l.num_salarie "
+      "where l.num_emp = ? and l.annee = ? and l.type_das = ? order by l.rowid");
   platform::Recordset rs;
-  rs.open(QStringLiteral("select l.num_salarie, s.nom as s_nom, s.prenom as s_prenom, s.date_naiss as s_date_naiss, "
-                         "l.nbj_travail, l.type_dure, l.sal_annuel, s.profes as s_profes, s.adresse as s_adresse, "
-                         "s.num_cpt_ccp as s_ccp, s.num_cpt_banc as s_banc "
-                         "from ligne_das l inner join salarie s on s.cpt_z = l.cpt_z and s.Num_Salarie = l.num_salarie "
-                         "where l.num_emp = ? and l.annee = ? and l.type_das = ? order by l.rowid"),
-          cnx, {entete.num_emp, entete.annee, entete.Type});
+  rs.open(cmd.CommandText, *cmd.ActiveConnection, {entete.num_emp, entete.annee, entete.Type});
   std::vector<LigneImprimee> lignes;
   lignes.reserve(static_cast<size_t>(rs.recordCount()));
   for (int r = 0; r < rs.recordCount(); ++r) {
@@ -114,26 +121,6 @@ pp::Text boite(int x, int y, int largeur, int hauteur, const QString& texte, pp:
   return t;
 }
 
-// The fund's logo: a square picture drawn once.
-QImage logoCaisse() {
-  static const QImage logo = [] {
-    QImage image(240, 240, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 70, 140), 10));
-    p.drawEllipse(QRectF(12, 12, 216, 216));
-    QFont f(QStringLiteral("Arial"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(130);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRectF(0, 0, 240, 240), Qt::AlignCenter, QStringLiteral("V"));
-    return image;
-  }();
-  return logo;
-}
-
 constexpr int kLargeurEntete = 15000;
 
 // A landscape document whose layout, `largeur` twips wide, is centred on the page.
@@ -155,7 +142,13 @@ pp::Document etatEnteteDas(const std::vector<FormulaireEnteteDas>& lignes) {
   // Report header.
   page.add(boite(0, 0, kLargeurEntete, 400, kNomCaisse, arial(14, true)));
   page.add(boite(0, 420, kLargeurEntete, 360, QStringLiteral("VELMORANT"), arial(12, true)));
-  page.add(pp::Picture{(kLargeurEntete - 1695) / 2, 820, 1695, 1695, logoCaisse()});
+  // The logo keeps its proportions inside its square box.
+  const QImage logo = logoFonds();
+  if (!logo.isNull()) {
+    const QSize cadre = logo.size().scaled(1695, 1695, Qt::KeepAspectRatio);
+    page.add(pp::Picture{(kLargeurEntete - cadre.width()) / 2, 820 + (1695 - cadre.height()) / 2, cadre.width(),
+                         cadre.height(), logo});
+  }
   page.add(boite(0, 2600, kLargeurEntete, 400, QStringLiteral("DECLARATION ANNUELLE DES SALAIRES ET SALARIÉS (DAS)"),
                  arial(14, true)));
   page.add(boite(0, 3020, kLargeurEntete, 300,
@@ -332,28 +325,33 @@ std::optional<pp::Document> montrer(F construire, QWidget* parent) {
 
 }  // namespace
 
-std::optional<pp::Document> imprimerEnteteDeclaration(platform::Connection& cnx, const EnteteDas& entete,
-                                                      QWidget* parent) {
+std::optional<pp::Document> imprimerEnteteDeclaration(common::Commande& cmd, platform::Connection& cnx,
+                                                      const EnteteDas& entete, QWidget* parent) {
   return montrer(
       [&]() -> std::optional<pp::Document> {
         if (totauxDifferentsImpression(entete)) {
           Avertir(kTotauxDifferentsEntete);
           return std::nullopt;
         }
-        return etatEnteteDas(lireFormulaireEntete(cnx, entete));
+        const auto formulaire = lireFormulaireEntete(cmd, cnx, entete);
+        if (formulaire.empty()) {
+          Avertir(QStringLiteral("L'employeur de cette DAS est introuvable : l'entête ne peut pas être imprimée."));
+          return std::nullopt;
+        }
+        return etatEnteteDas(formulaire);
       },
       parent);
 }
 
-std::optional<pp::Document> imprimerLignesDeclaration(platform::Connection& cnx, const EnteteDas& entete,
-                                                      QWidget* parent) {
+std::optional<pp::Document> imprimerLignesDeclaration(common::Commande& cmd, platform::Connection& cnx,
+                                                      const EnteteDas& entete, QWidget* parent) {
   return montrer(
       [&]() -> std::optional<pp::Document> {
         if (totauxDifferentsImpression(entete) &&
             platform::MsgBox(kTotauxDifferentsLignes, platform::Buttons::YesNo, platform::Icon::None,
                              common::AppTitle) != platform::Answer::Yes)
           return std::nullopt;
-        return etatLignesDas(lireLignesImprimees(cnx, entete));
+        return etatLignesDas(lireLignesImprimees(cmd, cnx, entete));
       },
       parent);
 }

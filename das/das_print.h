@@ -13,6 +13,9 @@
 
 class QWidget;
 
+namespace common {
+struct Commande;
+}
 namespace platform {
 class Connection;
 }
@@ -39,11 +42,14 @@ extern const QString kTotauxDifferentsLignes;
 QString conditionDas(int type);
 
 // The form's row: the header joined with its employer (none when the
-// employer is gone) and the count of lines whose movement is "S".
-std::vector<FormulaireEnteteDas> lireFormulaireEntete(platform::Connection& cnx, const EnteteDas& entete);
+// employer is gone) and the count of lines whose movement is "S". The query
+// runs through the shared command, bound to the connection.
+std::vector<FormulaireEnteteDas> lireFormulaireEntete(common::Commande& cmd, platform::Connection& cnx,
+                                                      const EnteteDas& entete);
 // The lines joined with their employees (lines without one drop out), in
-// table order.
-std::vector<LigneImprimee> lireLignesImprimees(platform::Connection& cnx, const EnteteDas& entete);
+// table order; through the shared command too.
+std::vector<LigneImprimee> lireLignesImprimees(common::Commande& cmd, platform::Connection& cnx,
+                                               const EnteteDas& entete);
 
 // The page models. The form is landscape, 15000 twips wide; the list is
 // 15630 wide, landscape too, its column captions on every page.
@@ -56,9 +62,10 @@ bool totauxDifferentsImpression(const EnteteDas& entete);
 
 // The commands. Each returns the document it opened in the preview (nothing
 // when refused, declined or failed; the boxes go through the UI service).
-std::optional<platform::print::Document> imprimerEnteteDeclaration(platform::Connection& cnx, const EnteteDas& entete,
-                                                                   QWidget* parent);
-std::optional<platform::print::Document> imprimerLignesDeclaration(platform::Connection& cnx, const EnteteDas& entete,
-                                                                   QWidget* parent);
+// The form is refused too when the employer is gone.
+std::optional<platform::print::Document> imprimerEnteteDeclaration(common::Commande& cmd, platform::Connection& cnx,
+                                                                   const EnteteDas& entete, QWidget* parent);
+std::optional<platform::print::Document> imprimerLignesDeclaration(common::Commande& cmd, platform::Connection& cnx,
+                                                                   const EnteteDas& entete, QWidget* parent);
 
 }  // namespace das

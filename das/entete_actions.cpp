@@ -29,12 +29,12 @@ void exporterDas(frmentdas& fenetre) {
 
 void imprimerEntete(frmentdas& fenetre) {
   common::Programme& m = *common::Principal();
-  imprimerEnteteDeclaration(m.cnx, selectionne(fenetre), m.proprietaire());
+  imprimerEnteteDeclaration(*m.cmd, m.cnx, selectionne(fenetre), m.proprietaire());
 }
 
 void imprimerLignes(frmentdas& fenetre) {
   common::Programme& m = *common::Principal();
-  imprimerLignesDeclaration(m.cnx, selectionne(fenetre), m.proprietaire());
+  imprimerLignesDeclaration(*m.cmd, m.cnx, selectionne(fenetre), m.proprietaire());
 }
 
 }  // namespace das

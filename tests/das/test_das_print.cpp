@@ -69,6 +69,7 @@ class DasPrint : public ::testing::Test {
   ~DasPrint() override { fermerApercus(); }
   testing_support::ScopedUi s;
   Declaration decl;
+  common::Commande cmd;
 };
 
 TEST_F(DasPrint, TheFormCarriesTheEmployerTheComputedTotalsAndTheLeavers) {
@@ -81,7 +82,7 @@ TEST_F(DasPrint, TheFormCarriesTheEmployerTheComputedTotalsAndTheLeavers) {
   troisieme["type_date_es"] = "S";
   inserer(decl.cnx, QStringLiteral("ligne_das"), troisieme);
   platform::vb::setDecimalSeparator(u',');
-  const auto lignes = das::lireFormulaireEntete(decl.cnx, decl.lire());
+  const auto lignes = das::lireFormulaireEntete(cmd, decl.cnx, decl.lire());
   platform::vb::setDecimalSeparator(QChar());
   ASSERT_EQ(lignes.size(), 1u);
   const das::FormulaireEnteteDas& f = lignes[0];
@@ -140,7 +141,7 @@ TEST_F(DasPrint, AComplementaryDeclarationPrintsItsConditionAfterTheYear) {
   EXPECT_EQ(das::conditionDas(1), QString());
   EXPECT_EQ(das::conditionDas(2), QStringLiteral("(Complémentaire)"));
   entete(decl.cnx, QStringLiteral("12345678"), 2010, 2, 0.0, 0, 0.0, 0);
-  const auto lignes = das::lireFormulaireEntete(decl.cnx, decl.lire(QStringLiteral("12345678"), 2010, 2));
+  const auto lignes = das::lireFormulaireEntete(cmd, decl.cnx, decl.lire(QStringLiteral("12345678"), 2010, 2));
   ASSERT_EQ(lignes.size(), 1u);
   EXPECT_EQ(lignes[0].condition, QStringLiteral("(Complémentaire)"));
   EXPECT_EQ(lignes[0].debau, QStringLiteral("0"));
@@ -150,7 +151,7 @@ TEST_F(DasPrint, AComplementaryDeclarationPrintsItsConditionAfterTheYear) {
 
 TEST_F(DasPrint, TheListHasItsCaptionsOnEveryPageAndOneRowPerLine) {
   platform::vb::setDecimalSeparator(u'.');
-  std::vector<das::LigneImprimee> lignes = das::lireLignesImprimees(decl.cnx, decl.lire());
+  std::vector<das::LigneImprimee> lignes = das::lireLignesImprimees(cmd, decl.cnx, decl.lire());
   platform::vb::setDecimalSeparator(QChar());
   ASSERT_EQ(lignes.size(), 2u);
   const das::LigneImprimee& n = lignes[0];
@@ -189,10 +190,10 @@ TEST_F(DasPrint, TheListHasItsCaptionsOnEveryPageAndOneRowPerLine) {
 
   // A line whose employee is gone does not appear; no line prints the captions alone.
   decl.cnx.execute(QStringLiteral("delete from salarie where Num_Salarie = '809876543215'"));
-  EXPECT_EQ(das::lireLignesImprimees(decl.cnx, decl.lire()).size(), 1u);
+  EXPECT_EQ(das::lireLignesImprimees(cmd, decl.cnx, decl.lire()).size(), 1u);
   entete(decl.cnx, QStringLiteral("12345678"), 2011, 1, 0.0, 0, 0.0, 0);
   const pp::Document vide =
-      das::etatLignesDas(das::lireLignesImprimees(decl.cnx, decl.lire(QStringLiteral("12345678"), 2011)));
+      das::etatLignesDas(das::lireLignesImprimees(cmd, decl.cnx, decl.lire(QStringLiteral("12345678"), 2011)));
   ASSERT_EQ(vide.pages.size(), 1u);
   EXPECT_EQ(vide.texts(), QStringList{QStringLiteral("DAS VELMORANT")} + legendes);
 }
@@ -217,7 +218,7 @@ TEST_F(DasPrint, DifferingTotalsRefuseTheFormAndAskForTheList) {
     EXPECT_EQ(das::totauxDifferentsImpression(e), c.different) << c.cas;
 
     s.ui.clear();
-    const auto formulaire = das::imprimerEnteteDeclaration(decl.cnx, e, nullptr);
+    const auto formulaire = das::imprimerEnteteDeclaration(cmd, decl.cnx, e, nullptr);
     EXPECT_EQ(formulaire.has_value(), !c.different) << c.cas;
     if (c.different) {
       ASSERT_EQ(s.ui.messages.size(), 1) << c.cas;
@@ -240,7 +241,7 @@ TEST_F(DasPrint, DifferingTotalsRefuseTheFormAndAskForTheList) {
     for (Answer reponse : {Answer::No, Answer::Yes}) {
       s.ui.clear();
       s.ui.answer(reponse);
-      const auto liste = das::imprimerLignesDeclaration(decl.cnx, e, nullptr);
+      const auto liste = das::imprimerLignesDeclaration(cmd, decl.cnx, e, nullptr);
       const bool imprime = !c.different || reponse == Answer::Yes;
       EXPECT_EQ(liste.has_value(), imprime) << c.cas;
       if (c.different) {
@@ -264,8 +265,24 @@ TEST_F(DasPrint, DifferingTotalsRefuseTheFormAndAskForTheList) {
   }
 }
 
+TEST_F(DasPrint, TheQueriesRunThroughTheSharedCommandAndAGoneEmployerIsRefused) {
+  das::lireLignesImprimees(cmd, decl.cnx, decl.lire());
+  EXPECT_EQ(cmd.ActiveConnection, &decl.cnx);
+  EXPECT_TRUE(cmd.CommandText.contains(QStringLiteral("from ligne_das l inner join salarie s")));
+  das::lireFormulaireEntete(cmd, decl.cnx, decl.lire());
+  EXPECT_TRUE(cmd.CommandText.contains(QStringLiteral("from entete_das e inner join employeur m")));
+
+  decl.cnx.execute(QStringLiteral("delete from employeur"));
+  EXPECT_FALSE(das::imprimerEnteteDeclaration(cmd, decl.cnx, decl.lire(), nullptr));
+  ASSERT_EQ(s.ui.messages.size(), 1);
+  EXPECT_EQ(s.ui.messages[0].text,
+            QStringLiteral("L'employeur de cette DAS est introuvable : l'entête ne peut pas être imprimée."));
+  EXPECT_EQ(s.ui.messages[0].icon, Icon::Warning);
+  EXPECT_TRUE(apercus().isEmpty());
+}
+
 TEST_F(DasPrint, APrinterFailureFromThePreviewIsReported) {
-  ASSERT_TRUE(das::imprimerEnteteDeclaration(decl.cnx, decl.lire(), nullptr));
+  ASSERT_TRUE(das::imprimerEnteteDeclaration(cmd, decl.cnx, decl.lire(), nullptr));
   ASSERT_EQ(apercus().size(), 1);
   s.ui.clear();
   // A printer that cannot start: a PDF into a folder that does not exist.
@@ -286,12 +303,12 @@ TEST_F(DasPrint, APrinterFailureFromThePreviewIsReported) {
 }
 
 TEST_F(DasPrint, BothPrintOutsReadBackFromAPdf) {
-  const QString formulaire = pdfEnTexte(das::etatEnteteDas(das::lireFormulaireEntete(decl.cnx, decl.lire())));
+  const QString formulaire = pdfEnTexte(das::etatEnteteDas(das::lireFormulaireEntete(cmd, decl.cnx, decl.lire())));
   for (const char* attendu :
        {"CAISSE NATIONALE VELMORANT", "DECLARATION ANNUELLE DES SALAIRES ET SALARIÉS (DAS)", "Numéro employeur",
         "12345678", "SARL BATIR", "Montant total des salaires", "Date, signature et cachet de l'employeur:"})
     EXPECT_TRUE(formulaire.contains(QString::fromUtf8(attendu))) << attendu << "\n" << formulaire.toStdString();
-  const QString liste = pdfEnTexte(das::etatLignesDas(das::lireLignesImprimees(decl.cnx, decl.lire())));
+  const QString liste = pdfEnTexte(das::etatLignesDas(das::lireLignesImprimees(cmd, decl.cnx, decl.lire())));
   for (const char* attendu :
        {"DAS VELMORANT", "751234567828", "BEN;ALI", "Hélène", "12/03/1975", "809876543215", "SMITH"})
     EXPECT_TRUE(liste.contains(QString::fromUtf8(attendu))) << attendu << "\n" << liste.toStdString();
