@@ -50,11 +50,21 @@ bool copierDossier(const QString& de, const QString& vers) {
   return true;
 }
 
+// A name part made of letters only (the fund refuses digits in names).
+QString lettres(int n) {
+  QString t;
+  do {
+    t.prepend(QChar(u'A' + n % 26));
+    n /= 26;
+  } while (n > 0);
+  return t;
+}
+
 // A copy of the large installation with one more employer and a declaration
 // of 50,000 lines whose employees pass every pre-export rule (built once).
 QString dossierExport() {
   const QString dossier = QDir::temp().filePath(QStringLiteral("das_bench_export_install"));
-  const QString pret = QDir(dossier).filePath(QStringLiteral("Data/export_ready"));
+  const QString pret = QDir(dossier).filePath(QStringLiteral("Data/export_ready_2"));
   if (QFile::exists(pret)) return dossier;
   const QString base = bench::bigInstallFolder();
   QDir(dossier).removeRecursively();
@@ -73,20 +83,22 @@ QString dossierExport() {
         "c_postal, presume, etranger, num_cpt_ccp, num_cpt_banc, banque, agence_banque, SEXE, Telephone, Email, "
         "CinNumber, IdNat, NumActeNaiss, NIN, PrenomPere, NomMere, PrenomMere, IdFonction) values (?, 1, ?, ?, 'M', "
         "'1981-06-15', '   ALGER CENTRE', ?, 'MACON', 'ALGER', '16000', 'N', 'N', '123456768', '', 'CPA', "
-        "'AGENCE 12', 'M', '0550123456', '', '000000123456789', '004', ?, '180001234567890123', 'AHMED', "
+        "'AGENCE 12', 'M', '0550123456', '', '000000123456789', '004', ?, ?, 'AHMED', "
         "'HADDAD', 'FATIMA', '0101')"));
     QSqlQuery l(c.db());
     l.prepare(
-        QStringLiteral("insert into ligne_das values (?, 1, ?, ?, 1, 120000.5, 12, 'M', '2025-09-01', 'E', "
+        QStringLiteral("insert into ligne_das values (?, 1, ?, ?, 1, 120000.5, 10, 'M', '2025-09-01', 'E', "
                        "'N', '')"));
     for (int i = 0; i < kLignes; ++i) {
       const QString dix = QStringLiteral("81%1").arg(i, 8, 10, QLatin1Char('0'));
       const QString numero = dix + Cle_SS(dix);
       q.addBindValue(numero);
-      q.addBindValue(QStringLiteral("SALARIE%1").arg(i));
-      q.addBindValue(QStringLiteral("PRENOM%1").arg(i));
+      const QString acte = QStringLiteral("0") + dix.mid(2, 4);
+      q.addBindValue(QStringLiteral("BENALI ") + lettres(i));
+      q.addBindValue(QStringLiteral("KARIM ") + lettres(i / 7));
       q.addBindValue(QStringLiteral("%1 RUE DES FRERES BOUADOU ALGER").arg(i));
-      q.addBindValue(QStringLiteral("0") + dix.mid(2, 4));
+      q.addBindValue(acte);
+      q.addBindValue(QStringLiteral("119810012") + acte + QStringLiteral("5678"));
       q.exec();
       l.addBindValue(numero);
       l.addBindValue(kEmployeur);
