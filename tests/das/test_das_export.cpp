@@ -260,6 +260,8 @@ TEST_F(DasExport, RefusalsLeaveNoFile) {
   } cas[] = {
       {"totaux différents par les décimales", "update entete_das set sum_calc = 156000.51", nullptr, Icon::Warning},
       {"nombres différents", "update entete_das set total_calc = 3", nullptr, Icon::Warning},
+      {"totaux jamais calculés", "update entete_das set sum_calc = null, total_calc = null",
+       "Utilisation incorrecte de Null", Icon::None},
       {"règle bloquante", "update salarie set adresse = '1 RUE ALGER' where Num_Salarie = '809876543215'",
        "L'employé avec le N° SS : 809876543215 nom : SMITH prénom : JOHN adresse incorrecte ! ", Icon::Warning},
       {"salarié disparu", "delete from salarie where Num_Salarie = '809876543215'",
