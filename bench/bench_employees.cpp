@@ -23,33 +23,15 @@
 #include "platform/ui_service.h"
 #include "registers/frm_ins_num_sal.h"
 #include "registers/frmsalarie.h"
+#include "bench_ui.h"
 
 namespace {
 
 constexpr int kEmployes = 100000;
 
-// Answers every box with its first button and leaves modal windows open.
-class UiSilencieuse : public platform::UiService {
- public:
-  platform::Answer message(const platform::MessageRequest& r) override {
-    return r.buttons == platform::Buttons::YesNo || r.buttons == platform::Buttons::YesNoCancel ? platform::Answer::Yes
-                                                                                                : platform::Answer::Ok;
-  }
-  std::optional<QString> openFile(const platform::FileRequest&) override { return std::nullopt; }
-  std::optional<QString> saveFile(const platform::FileRequest&) override { return std::nullopt; }
-  std::optional<int> printDialog(int copies) override { return copies; }
-  void showModal(QWidget* w) override { w->show(); }
-  QDate today() override { return QDate(2026, 12, 14); }
-  void endProgram() override { ended_ = true; }
-  bool programEnded() const override { return ended_; }
-
- private:
-  bool ended_ = false;
-};
-
 struct Environnement {
   QTemporaryDir dossier;
-  UiSilencieuse ui;
+  bench::UiSilencieuse ui;
   std::unique_ptr<MDI_princ> principal;
 
   Environnement() {

@@ -29,28 +29,28 @@ FenetreLigneDas::FenetreLigneDas(QWidget* parent, const ReglagesFenetreLigne& r)
   setObjectName(r_.nom);
   setWindowTitle(r_.titre);
 
-  Frame1 = placer(new QGroupBox(this), QStringLiteral("Frame1"), 60, r_.cadreHaut, r_.largeur - 240, r_.cadreHauteur);
-  etiquetteNom = placer(new QLabel(Frame1), r_.nomEtiquetteNom, 120, 210, 2400, 255);
-  etiquettePrenom = placer(new QLabel(Frame1), r_.nomEtiquettePrenom, 2580, 210, 2340, 255);
-  Lab_date_naiss = placer(new QLabel(Frame1), QStringLiteral("Lab_date_naiss"), 120, 465, 2400, 255);
+  Frame1 = placer(new QGroupBox(this), QStringLiteral("Frame1"), 60, r_.cadreHaut, r_.largeur - 120, r_.cadreHauteur);
+  etiquetteNom = placer(new QLabel(Frame1), r_.nomEtiquetteNom, 120, 210, 3240, 255);
+  Lab_date_naiss = placer(new QLabel(Frame1), QStringLiteral("Lab_date_naiss"), 3480, 210, 1560, 255);
+  etiquettePrenom = placer(new QLabel(Frame1), r_.nomEtiquettePrenom, 120, 465, 3240, 255);
 
-  placer(new QLabel(r_.legendeSalaire, Frame1), QStringLiteral("Label2"), 120, 810, 1380, 255);
-  sal_annueledit = placer(new platform::AmountBox(Frame1), QStringLiteral("sal_annueledit"), 1560, 765, 1800, 315);
+  placer(new QLabel(r_.legendeSalaire, Frame1), QStringLiteral("Label2"), 120, 780, 1380, 255);
+  sal_annueledit = placer(new platform::AmountBox(Frame1), QStringLiteral("sal_annueledit"), 1560, 735, 1800, 315);
   sal_annueledit->setMaxLength(r_.longueurSalaire);
   sal_annueledit->setDisplayFormat(QStringLiteral("#,##0.00;(#,##0.00)"));
   sal_annueledit->setToolTip(QStringLiteral("saisissez une valeur numérique pour le salaire annuel"));
 
-  placer(new QLabel(r_.legendeDuree, Frame1), QStringLiteral("Label6"), 120, 1200, 1380, 255);
+  placer(new QLabel(r_.legendeDuree, Frame1), QStringLiteral("Label6"), 120, 1215, 1440, 255);
   nbj_travailctrl = platform::createComponentOrThrow(QStringLiteral("Spanwick.UserControl1"), Frame1);
   nbj_travailctrl->setObjectName(QStringLiteral("nbj_travailctrl"));
-  nbj_travailctrl->move(platform::twipsToPixels(1500), platform::twipsToPixels(1080));
+  nbj_travailctrl->move(platform::twipsToPixels(1560), platform::twipsToPixels(1080));
 
   // The movement: in its own frame in the entry window, in Frame1 in the other.
   QWidget* mouvement = Frame1;
-  int gaucheOptions = 120, hautOptions = 1770;
+  int gaucheOptions = 120, hautOptions = 1800;
   Frame3 = nullptr;
   if (r_.genre == FenetreLigne::Saisie) {
-    Frame3 = placer(new QGroupBox(Frame1), QStringLiteral("Frame3"), 60, 1650, 2280, 480);
+    Frame3 = placer(new QGroupBox(Frame1), QStringLiteral("Frame3"), 60, 1695, 2280, 480);
     mouvement = Frame3;
     gaucheOptions = 120;
     hautOptions = 150;
@@ -60,21 +60,21 @@ FenetreLigneDas::FenetreLigneDas(QWidget* parent, const ReglagesFenetreLigne& r)
   SOption = placer(new QRadioButton(QStringLiteral("Sortie"), mouvement), QStringLiteral("SOption"),
                    gaucheOptions + 1080, hautOptions, 1000, 285);
 
-  placer(new QLabel(QStringLiteral("Date :"), Frame1), r_.nomEtiquetteDate, 2460, 1785, 600, 255);
-  dateBox = placer(new platform::MaskEdBox(Frame1), r_.nomDate, 3120, 1740, 1320, 315);
+  placer(new QLabel(QStringLiteral("Date :"), Frame1), r_.nomEtiquetteDate, 2460, 1815, 600, 255);
+  dateBox = placer(new platform::MaskEdBox(Frame1), r_.nomDate, 3120, 1770, 1320, 315);
   dateBox->setMask(QStringLiteral("##/##/####"));
   dateBox->setPromptChar(QLatin1Char('_'));
   dateBox->setMaxLength(10);
 
-  placer(new QLabel(QStringLiteral("Motif :"), Frame1), QStringLiteral("Label5"), 120, 2220, 720, 255);
-  CmbMotif = placer(new QComboBox(Frame1), QStringLiteral("CmbMotif"), 900, 2175, 2100, 315);
+  placer(new QLabel(QStringLiteral("Motif :"), Frame1), QStringLiteral("Label5"), 120, 2265, 720, 255);
+  CmbMotif = placer(new QComboBox(Frame1), QStringLiteral("CmbMotif"), 900, 2220, 2100, 315);
   CmbMotif->addItems({QStringLiteral("Prime"), QStringLiteral("Rappel"), QStringLiteral("Bénéfice"),
                       QStringLiteral("Solde Tout Compte")});
   CmbMotif->setCurrentIndex(-1);
   CmbMotif->setEnabled(false);
-  Command1 = placer(new QPushButton(r_.legendeCalendrier, Frame1), QStringLiteral("Command1"), 3120, 2160, 1320, 345);
+  Command1 = placer(new QPushButton(r_.legendeCalendrier, Frame1), QStringLiteral("Command1"), 3120, 2205, 1320, 345);
 
-  frmcal = placer(new QGroupBox(QStringLiteral("Calendrier"), this), QStringLiteral("frmcal"), r_.largeur - 120, 60,
+  frmcal = placer(new QGroupBox(QStringLiteral("Calendrier"), this), QStringLiteral("frmcal"), r_.largeur, 60,
                   kLargeurCalendrier - 120, 3000);
   calendrier = new QCalendarWidget(frmcal);
   calendrier->setObjectName(r_.nomCalendrier);
@@ -135,6 +135,9 @@ Mouvement FenetreLigneDas::mouvement() const {
 void FenetreLigneDas::Command1_Click() {
   const bool montrer = frmcal->isHidden();
   frmcal->setVisible(montrer);
+  // The fixed border holds the window at its size: released for the change.
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   setSizeTwips(r_.largeur + (montrer ? kLargeurCalendrier : 0), r_.hauteur);
 }
 

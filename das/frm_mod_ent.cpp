@@ -24,12 +24,12 @@ frm_mod_ent::frm_mod_ent(QWidget* parent) : platform::Form(parent) {
   setWindowTitle(QStringLiteral("Modifier en-tête DAS"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-  placer(new QLabel(QStringLiteral("Somme des salaires"), this), QStringLiteral("Label1"), 120, 180, 1620, 255);
-  sumedit = placer(new platform::AmountBox(this), QStringLiteral("sumedit"), 1800, 135, 1680, 315);
+  placer(new QLabel(QStringLiteral("Somme des salaires"), this), QStringLiteral("Label1"), 120, 180, 1740, 255);
+  sumedit = placer(new platform::AmountBox(this), QStringLiteral("sumedit"), 1920, 135, 1560, 315);
   sumedit->setMaxLength(15);
   sumedit->setDisplayFormat(QStringLiteral("#,##0.00;(#,##0.00)"));
-  placer(new QLabel(QStringLiteral("Nombre de salariés"), this), QStringLiteral("Label2"), 120, 630, 1620, 255);
-  totaledit = placer(new platform::MaskEdBox(this), QStringLiteral("totaledit"), 1800, 585, 1680, 315);
+  placer(new QLabel(QStringLiteral("Nombre de salariés"), this), QStringLiteral("Label2"), 120, 630, 1740, 255);
+  totaledit = placer(new platform::MaskEdBox(this), QStringLiteral("totaledit"), 1920, 585, 1560, 315);
   totaledit->setPromptChar(QLatin1Char(' '));
   totaledit->setMaxLength(5);
   cmplCheck = placer(new QCheckBox(QStringLiteral("DAS complémentaire"), this), QStringLiteral("cmplCheck"), 120, 1080,

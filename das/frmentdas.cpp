@@ -63,16 +63,16 @@ frmentdas::frmentdas(QWidget* parent) : platform::Form(parent) {
   placer(new QLabel(QStringLiteral("N° Employeur :"), Frame1), QStringLiteral("Label2"), 180, 330, 1380, 255);
   cmbemp = placer(new QComboBox(Frame1), QStringLiteral("cmbemp"), 1620, 285, 1800, 315);
   cmbemp->setToolTip(QStringLiteral("Sélectionnez un numéro d'employeur"));
-  placer(new QLabel(QStringLiteral("Année :"), Frame1), QStringLiteral("Label1"), 3720, 330, 900, 255);
-  cmbannee = placer(new QComboBox(Frame1), QStringLiteral("cmbannee"), 5160, 285, 1200, 315);
+  placer(new QLabel(QStringLiteral("Année :"), Frame1), QStringLiteral("Label1"), 3720, 330, 1500, 255);
+  cmbannee = placer(new QComboBox(Frame1), QStringLiteral("cmbannee"), 5340, 285, 1200, 315);
   cmbannee->setToolTip(QStringLiteral("Sélectionnez une année"));
   placer(new QLabel(QStringLiteral("Total Salaires :"), Frame1), QStringLiteral("Label3"), 180, 750, 1380, 255);
   sumEdit = placer(new platform::AmountBox(Frame1), QStringLiteral("sumEdit"), 1620, 705, 1800, 315);
   sumEdit->setMaxLength(15);
   sumEdit->setDisplayFormat(QStringLiteral("#,##0.00;(#,##0.00)"));
   sumEdit->setToolTip(QStringLiteral("Saisissez le montant total des salaires pour cette DAS"));
-  placer(new QLabel(QStringLiteral("Nombre Salariés :"), Frame1), QStringLiteral("label"), 3720, 750, 1380, 255);
-  total_salEdit = placer(new platform::MaskEdBox(Frame1), QStringLiteral("total_salEdit"), 5160, 705, 1200, 315);
+  placer(new QLabel(QStringLiteral("Nombre Salariés :"), Frame1), QStringLiteral("label"), 3720, 750, 1560, 255);
+  total_salEdit = placer(new platform::MaskEdBox(Frame1), QStringLiteral("total_salEdit"), 5340, 705, 1200, 315);
   total_salEdit->setMask(QStringLiteral("99999"));
   total_salEdit->setPromptChar(QLatin1Char(' '));
   total_salEdit->setMaxLength(5);
@@ -182,6 +182,7 @@ void frmentdas::lierGrille() {
   if (!m) return;
   registres::lierGrille(DataGrid1, m->rs_EntDas, kColonnes);
   DataGrid1->setColumnFormat(kColonneMontant, QStringLiteral("### ### ### ###.##"));
+  DataGrid1->resizeColumnsToContents();
 }
 
 void frmentdas::remplirListes() {

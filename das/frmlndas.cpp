@@ -133,6 +133,7 @@ void frmlndas::renumeroter(int ancien, int nouveau) {
 void frmlndas::relierListe() {
   DataGrid1->setDataSource(&lignes());
   DataGrid1->refresh();
+  DataGrid1->resizeColumnsToContents();
 }
 
 void frmlndas::activerCommandes(bool actives) {

@@ -64,8 +64,8 @@ bool Champs::TelephoneEtMailValides(const QString& messageTelephone) const {
 }
 
 Employeur Champs::Valeurs(const QString& numero) const {
-  return {numero, RemplacerRetours(raisonSociale->text()), RemplacerRetours(adresse->text()), telEdit->text(),
-          mailEdit->text()};
+  return {numero, raisonSociale->aStocker(RemplacerRetours(raisonSociale->text())),
+          adresse->aStocker(RemplacerRetours(adresse->text())), telEdit->text(), mailEdit->text()};
 }
 
 }  // namespace employeur

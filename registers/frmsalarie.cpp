@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -369,7 +368,7 @@ void frmsalarie::Remplir_Modification() {
     f->MskNTel->setText(telephone.isEmpty() ? kSansTelephone : Completer_Zeros(telephone, 10));
     f->TxtPIN->setText(tel(champ("CinNumber")));
     f->TxtEmail->setText(tel(champ("Email")));
-    f->adredit->setPlainText(tel(champ("adresse")));
+    f->adredit->charger(tel(champ("adresse")));
     f->num_cpt_ccpedit->setText(tel(champ("num_cpt_ccp")));
     f->villeEdit->setText(tel(champ("ville")));
     f->c_postalEdit->setText(tel(champ("c_postal")));

@@ -80,8 +80,8 @@ void mod_emp::remplir(platform::Recordset& rs) {
   // A number that cannot be keyed leaves the key box blank.
   const auto cle = employeur::Cle(numero);
   clemask->setText(cle && cle->size() == 2 && QueDesChiffres(*cle) ? *cle : QString());
-  rais_socEdit->setText(vb::textOr(rs.field(QStringLiteral("rais_soc"))));
-  adresseEdit->setText(vb::textOr(rs.field(QStringLiteral("adresse"))));
+  rais_socEdit->charger(vb::textOr(rs.field(QStringLiteral("rais_soc"))));
+  adresseEdit->charger(vb::textOr(rs.field(QStringLiteral("adresse"))));
   telEdit->setText(vb::textOr(rs.field(QStringLiteral("tel"))));
   mailEdit->setText(vb::textOr(rs.field(QStringLiteral("Mail"))));
 }

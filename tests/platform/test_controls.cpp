@@ -2,17 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QtTest/QTest>
 
 #include "platform/data_grid.h"
-#include "platform/form.h"
 #include "platform/database.h"
+#include "platform/form.h"
 #include "platform/mask_ed_box.h"
 #include "platform/vb_values.h"
 #include "support/scripted_ui.h"
@@ -115,6 +115,50 @@ TEST(MaskEdBoxTest, TypingKeepsDigitsOnlyAndEmptyMaskIsPlain) {
   box.setText("ABCDEFG");
   EXPECT_EQ(box.Text(), "ABCDE");
 }
+
+// A click anywhere into a box that holds no typed character puts the cursor
+// at the first position to fill, so the digits typed next are all kept; in
+// a box that holds some, the click places the cursor where it lands.
+struct ClickCase {
+  const char* name;
+  const char* mask;
+  char prompt;
+  const char* before;  // the box's text before the click
+  double at;           // where the click lands, a fraction of the box's width
+  const char* typed;
+  const char* shown;
+};
+
+class MaskClickTest : public ::testing::TestWithParam<ClickCase> {};
+
+TEST_P(MaskClickTest, TypingAfterAClick) {
+  const auto& c = GetParam();
+  QWidget window;
+  window.resize(300, 60);
+  MaskEdBox box(&window);
+  box.setGeometry(10, 10, 200, 24);
+  box.setPromptChar(QLatin1Char(c.prompt));
+  box.setMask(QString::fromLatin1(c.mask));
+  box.setText(QString::fromLatin1(c.before));
+  QLineEdit other(&window);
+  other.setGeometry(10, 36, 200, 20);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  other.setFocus();
+  QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(int(box.width() * c.at), box.height() / 2));
+  QTest::keyClicks(&box, QString::fromLatin1(c.typed));
+  EXPECT_EQ(box.Text().toStdString(), std::string(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, MaskClickTest,
+    ::testing::Values(ClickCase{"EmployerNumberAfterItsPrompts", "########", '_', "", 0.9, "12345678", "12345678"},
+                      ClickCase{"EmployerNumberInTheMiddle", "########", '_', "", 0.2, "1234", "1234____"},
+                      ClickCase{"KeyWithBlankPrompt", "99", ' ', "", 0.9, "47", "47"},
+                      ClickCase{"DateAfterItsPrompts", "##/##/####", '_', "__/__/____", 0.9, "15061985", "15/06/1985"},
+                      ClickCase{"DateInTheYear", "##/##/####", '_', "", 0.3, "01", "01/__/____"},
+                      ClickCase{"StartedNumberKeepsTheClickPlace", "########", '_', "12", 0.01, "9", "92______"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AmountBoxTest, AppliesItsPictureWhenFocusLeaves) {
   vb::setDecimalSeparator(',');

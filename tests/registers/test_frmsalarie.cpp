@@ -19,6 +19,7 @@
 #include "platform/mask_ed_box.h"
 #include "registers/frm_add_sal.h"
 #include "registers/frm_mod_sal.h"
+#include "registers/register_widgets.h"
 #include "registers/frmsalarie.h"
 #include "support/started_app.h"
 #include "tests/registers/employee_rows.h"
