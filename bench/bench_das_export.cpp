@@ -11,6 +11,7 @@
 #include "app/install.h"
 #include "app/mdi_princ.h"
 #include "bench_data.h"
+#include "bench_ui.h"
 #include "common/export_file.h"
 #include "common/install_folder.h"
 #include "common/keys.h"
@@ -27,29 +28,6 @@ constexpr int kLignes = 50000;
 const QString kEmployeur = QStringLiteral("19999999");
 constexpr int kAnnee = 2026;
 
-// Every box answered at once, every dialog cancelled.
-class UiMuette : public platform::UiService {
- public:
-  platform::Answer message(const platform::MessageRequest&) override { return platform::Answer::Ok; }
-  std::optional<QString> openFile(const platform::FileRequest&) override { return std::nullopt; }
-  std::optional<QString> saveFile(const platform::FileRequest&) override { return std::nullopt; }
-  std::optional<int> printDialog(int) override { return std::nullopt; }
-  void showModal(QWidget*) override {}
-  QDate today() override { return QDate(2026, 12, 14); }
-  void endProgram() override {}
-  bool programEnded() const override { return false; }
-};
-
-bool copierDossier(const QString& de, const QString& vers) {
-  QDir source(de);
-  if (!QDir().mkpath(vers)) return false;
-  for (const QFileInfo& i : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-    const QString cible = QDir(vers).filePath(i.fileName());
-    if (i.isDir() ? !copierDossier(i.filePath(), cible) : !QFile::copy(i.filePath(), cible)) return false;
-  }
-  return true;
-}
-
 // A name part made of letters only (the fund refuses digits in names).
 QString lettres(int n) {
   QString t;
@@ -60,18 +38,26 @@ QString lettres(int n) {
   return t;
 }
 
-// A copy of the large installation with one more employer and a declaration
-// of 50,000 lines whose employees pass every pre-export rule (built once).
+// A fresh installation folder holding a copy of the large database, with
+// one more employer and a declaration of 50,000 lines whose employees pass
+// every pre-export rule (built once).
 QString dossierExport() {
   const QString dossier = QDir::temp().filePath(QStringLiteral("das_bench_export_install"));
-  const QString pret = QDir(dossier).filePath(QStringLiteral("Data/export_ready_2"));
+  const QString pret = QDir(dossier).filePath(QStringLiteral("Data/export_ready_3"));
   if (QFile::exists(pret)) return dossier;
-  const QString base = bench::bigInstallFolder();
+  const QString base = QDir(bench::bigInstallFolder()).filePath(QStringLiteral("Data/das.db"));
+  const QString copie = QDir(dossier).filePath(QStringLiteral("Data/das.db"));
   QDir(dossier).removeRecursively();
-  copierDossier(base, dossier);
+  app::setUpInstallation(dossier);
+  QFile::remove(copie);
+  {
+    platform::Connection source;
+    source.open(base);
+    source.execute(QStringLiteral("vacuum into ?"), {copie});
+  }
   {
     platform::Connection c;
-    c.open(QDir(dossier).filePath(QStringLiteral("Data/das.db")));
+    c.open(copie);
     c.execute(QStringLiteral("pragma journal_mode=off"));
     c.beginTrans();
     c.execute(QStringLiteral("insert into employeur values (?, 'SARL GRANDS TRAVAUX', 'ZONE INDUSTRIELLE ROUIBA', "
@@ -126,7 +112,7 @@ struct Programme {
     entete = *das::lireEntete(rs);
   }
   ~Programme() { platform::UiService::install(nullptr); }
-  UiMuette ui;
+  bench::UiSilencieuse ui;
   MDI_princ m;
   das::EnteteDas entete;
 };
