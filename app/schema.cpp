@@ -76,10 +76,11 @@ void mettreAJourLigneDas(platform::Connection& cnx) {
                        (notNull ? QStringLiteral(" not null") : QString());
   }
   const QString list = names.join(QStringLiteral(", "));
-  inOneTransaction(cnx, {QStringLiteral("CREATE TABLE ligne_das_sans_cle ( %1 )").arg(definitions.join(QStringLiteral(", "))),
-                         QStringLiteral("INSERT INTO ligne_das_sans_cle (%1) SELECT %1 FROM ligne_das order by rowid").arg(list),
-                         QStringLiteral("DROP TABLE ligne_das"),
-                         QStringLiteral("ALTER TABLE ligne_das_sans_cle RENAME TO ligne_das")});
+  inOneTransaction(
+      cnx, {QStringLiteral("CREATE TABLE ligne_das_sans_cle ( %1 )").arg(definitions.join(QStringLiteral(", "))),
+            QStringLiteral("INSERT INTO ligne_das_sans_cle (%1) SELECT %1 FROM ligne_das order by rowid").arg(list),
+            QStringLiteral("DROP TABLE ligne_das"),
+            QStringLiteral("ALTER TABLE ligne_das_sans_cle RENAME TO ligne_das")});
 }
 
 QStringList indexStatements() {

@@ -55,12 +55,13 @@ QString dossierDas(bench::UiSilencieuse& ui) {
               {kEmp});
     c.execute(QStringLiteral("insert into entete_das values (?, ?, 1, 0, ?, 0, ?)"), {kEmp, kAnnee, kLignes, kLignes});
     QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel, "
-                             "nbj_travail, type_dure, date_es, type_date_es, Confirme, MotifDuree) values "
-                             "(?, 1, ?, ?, 1, ?, 12, 'M', null, 'E', 'N', '')"));
+    q.prepare(
+        QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel, "
+                       "nbj_travail, type_dure, date_es, type_date_es, Confirme, MotifDuree) values "
+                       "(?, 1, ?, ?, 1, ?, 12, 'M', null, 'E', 'N', '')"));
     for (int i = 0; i < kLignes; ++i) {
-      q.addBindValue(QStringLiteral("%1").arg(800000000000LL + qint64((i * 37) % 100000) * 7LL, 12, 10,
-                                              QLatin1Char('0')));
+      q.addBindValue(
+          QStringLiteral("%1").arg(800000000000LL + qint64((i * 37) % 100000) * 7LL, 12, 10, QLatin1Char('0')));
       q.addBindValue(kEmp);
       q.addBindValue(kAnnee);
       q.addBindValue(20000.0 + i % 1000);
@@ -104,11 +105,7 @@ Environnement* g_env = nullptr;
 
 void traiter() { QApplication::processEvents(); }
 
-frmentdas* ouvrirEntetes() {
-  g_env->principal->item(QStringLiteral("wdas"))->trigger();
-  traiter();
-  return qobject_cast<frmentdas*>(g_env->principal->fenetre(QStringLiteral("frmentdas")));
-}
+frmentdas* ouvrirEntetes() { return bench::ouvrirParMenu<frmentdas>(*g_env->principal, "wdas", "frmentdas"); }
 
 void fermer(const char* nom) {
   if (auto* f = g_env->principal->fenetre(QString::fromLatin1(nom))) f->unload();
@@ -125,72 +122,56 @@ frmlndas* ouvrirLignes(frmentdas* f) {
 }
 
 void BM_OuvrirEntetes(benchmark::State& state) {
-  for (auto _ : state) {
-    frmentdas* f = ouvrirEntetes();
-    if (!f || g_env->principal->rs_EntDas.recordCount() != 20001) state.SkipWithError("en-têtes mal ouvertes");
-    state.PauseTiming();
-    fermer("frmentdas");
-    state.ResumeTiming();
-  }
+  bench::mesurer(
+      state,
+      [&] {
+        frmentdas* f = ouvrirEntetes();
+        if (!f || g_env->principal->rs_EntDas.recordCount() != 20001) state.SkipWithError("en-têtes mal ouvertes");
+      },
+      [] { fermer("frmentdas"); });
 }
 BENCHMARK(BM_OuvrirEntetes)->Unit(benchmark::kMillisecond);
 
 void BM_OuvrirLignes50000(benchmark::State& state) {
   frmentdas* f = ouvrirEntetes();
-  for (auto _ : state) {
-    frmlndas* l = ouvrirLignes(f);
-    if (!l || g_env->principal->rs_lndas.recordCount() != kLignes) state.SkipWithError("lignes mal ouvertes");
-    state.PauseTiming();
-    fermer("frmlndas");
-    state.ResumeTiming();
-  }
+  bench::mesurer(
+      state,
+      [&] {
+        frmlndas* l = ouvrirLignes(f);
+        if (!l || g_env->principal->rs_lndas.recordCount() != kLignes) state.SkipWithError("lignes mal ouvertes");
+      },
+      [] { fermer("frmlndas"); });
   fermer("frmentdas");
 }
 BENCHMARK(BM_OuvrirLignes50000)->Unit(benchmark::kMillisecond);
 
 void BM_ChercherParNumero(benchmark::State& state) {
-  frmentdas* f = ouvrirEntetes();
-  frmlndas* l = ouvrirLignes(f);
-  int trouves = 0;
-  for (auto _ : state) {
-    l->num_salarieedit->setText(QStringLiteral("80000012"));
-    l->Cmdchr->click();
-    traiter();
-    state.PauseTiming();
-    trouves = g_env->principal->rs_lndas.recordCount();
-    l->cmdend->click();
-    traiter();
-    state.ResumeTiming();
-  }
-  state.counters["trouves"] = trouves;
+  frmlndas* l = ouvrirLignes(ouvrirEntetes());
+  bench::mesurerRecherche(
+      state,
+      [l] {
+        l->num_salarieedit->setText(QStringLiteral("80000012"));
+        l->Cmdchr->click();
+      },
+      l->cmdend, g_env->principal->rs_lndas);
   fermer("frmlndas");
   fermer("frmentdas");
 }
 BENCHMARK(BM_ChercherParNumero)->Unit(benchmark::kMillisecond);
 
-void BM_TrierParNumero(benchmark::State& state) {
+// A click on a column header: the lines reopened in that column's order.
+void BM_Trier(benchmark::State& state, const char* champ) {
   frmentdas* f = ouvrirEntetes();
   frmlndas* l = ouvrirLignes(f);
   for (auto _ : state) {
-    emit l->DataGrid1->headClick(QStringLiteral("num_salarie"));
+    emit l->DataGrid1->headClick(QString::fromLatin1(champ));
     traiter();
   }
   fermer("frmlndas");
   fermer("frmentdas");
 }
-BENCHMARK(BM_TrierParNumero)->Unit(benchmark::kMillisecond);
-
-void BM_TrierParSalaire(benchmark::State& state) {
-  frmentdas* f = ouvrirEntetes();
-  frmlndas* l = ouvrirLignes(f);
-  for (auto _ : state) {
-    emit l->DataGrid1->headClick(QStringLiteral("sal_annuel"));
-    traiter();
-  }
-  fermer("frmlndas");
-  fermer("frmentdas");
-}
-BENCHMARK(BM_TrierParSalaire)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Trier, num_salarie, "num_salarie")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Trier, sal_annuel, "sal_annuel")->Unit(benchmark::kMillisecond);
 
 void BM_Totaux(benchmark::State& state) {
   frmentdas* f = ouvrirEntetes();
@@ -208,16 +189,4 @@ BENCHMARK(BM_Totaux)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication application(argc, argv);
-  platform::loadFrenchTranslation(application);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Environnement env;
-  g_env = &env;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_env = nullptr;
-  return 0;
-}
+int main(int argc, char** argv) { return bench::lancer(argc, argv, g_env); }

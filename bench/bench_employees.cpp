@@ -92,11 +92,7 @@ Environnement* g_env = nullptr;
 
 void traiter() { QApplication::processEvents(); }
 
-frmsalarie* ouvrirListe() {
-  g_env->principal->item(QStringLiteral("wsal"))->trigger();
-  traiter();
-  return qobject_cast<frmsalarie*>(g_env->principal->fenetre(QStringLiteral("frmsalarie")));
-}
+frmsalarie* ouvrirListe() { return bench::ouvrirParMenu<frmsalarie>(*g_env->principal, "wsal", "frmsalarie"); }
 
 void fermerListe() {
   if (auto* f = g_env->principal->fenetre(QStringLiteral("frmsalarie"))) f->unload();
@@ -117,19 +113,14 @@ BENCHMARK(BM_OuvrirListe)->Unit(benchmark::kMillisecond);
 
 void BM_ChercherBEN(benchmark::State& state) {
   frmsalarie* f = ouvrirListe();
-  int trouves = 0;
-  for (auto _ : state) {
-    f->OptionNom->click();
-    f->cherchedit->setText(QStringLiteral("BEN"));
-    f->Cmdchr->click();
-    traiter();
-    state.PauseTiming();
-    trouves = g_env->principal->rs_sal.recordCount();
-    f->cmdend->click();
-    traiter();
-    state.ResumeTiming();
-  }
-  state.counters["trouves"] = trouves;
+  bench::mesurerRecherche(
+      state,
+      [f] {
+        f->OptionNom->click();
+        f->cherchedit->setText(QStringLiteral("BEN"));
+        f->Cmdchr->click();
+      },
+      f->cmdend, g_env->principal->rs_sal);
   fermerListe();
 }
 BENCHMARK(BM_ChercherBEN)->Unit(benchmark::kMillisecond);
@@ -175,15 +166,4 @@ BENCHMARK(BM_SelecteurInitEtRecherche)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Environnement env;
-  g_env = &env;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_env = nullptr;
-  return 0;
-}
+int main(int argc, char** argv) { return bench::lancer(argc, argv, g_env); }

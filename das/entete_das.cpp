@@ -83,9 +83,8 @@ bool aDesLignes(platform::Connection& cnx, const Declaration& d) {
 }
 
 bool enteteExiste(platform::Connection& cnx, const Declaration& d) {
-  return cnx
-             .scalar(QStringLiteral("select count(*) from entete_das where num_emp = ? and annee = ? and Type = ?"),
-                     {d.num_emp, d.annee, d.type})
+  return cnx.scalar(QStringLiteral("select count(*) from entete_das where num_emp = ? and annee = ? and Type = ?"),
+                    {d.num_emp, d.annee, d.type})
              .toInt() > 0;
 }
 

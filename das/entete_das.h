@@ -44,9 +44,9 @@ std::optional<EnteteDas> lireEntete(platform::Recordset& rs);
 // ---- Numbering of a new header
 
 enum class IssueNumero {
-  Numero,          // `numero` is the new header's number
-  Question,        // no header for that employer and year: ask, Yes gives 2
-  PrincipaleExiste // a principal header exists already
+  Numero,           // `numero` is the new header's number
+  Question,         // no header for that employer and year: ask, Yes gives 2
+  PrincipaleExiste  // a principal header exists already
 };
 struct Numerotation {
   IssueNumero issue = IssueNumero::Numero;

@@ -86,9 +86,8 @@ FenetreLigneDas::FenetreLigneDas(QWidget* parent, const ReglagesFenetreLigne& r)
   const int basBoutons = r_.cadreHaut + r_.cadreHauteur + 60;
   cmdok = placer(new QPushButton(r_.texteOk, this), QStringLiteral("cmdok"), r_.largeur - 2820, basBoutons, 1260, 375);
   cmdok->setToolTip(r_.bulleOk);
-  cmdanul =
-      placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("cmdanul"), r_.largeur - 1500, basBoutons,
-             1260, 375);
+  cmdanul = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("cmdanul"), r_.largeur - 1500,
+                   basBoutons, 1260, 375);
   cmdanul->setToolTip(r_.bulleAnnuler);
 
   connect(Command1, &QPushButton::clicked, this, &FenetreLigneDas::Command1_Click);

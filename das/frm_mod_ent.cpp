@@ -38,8 +38,8 @@ frm_mod_ent::frm_mod_ent(QWidget* parent) : platform::Form(parent) {
   cmdok = placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("cmdok"), 120, 1560, 1620, 375);
   cmdcancel =
       placer(new QPushButton(QStringLiteral("Annuler"), this), QStringLiteral("cmdcancel"), 1860, 1560, 1620, 375);
-  cmdcancel->setToolTip(QStringLiteral(
-      "pour fermer cette fenêtre sans appliquer les odifications apportées à l'en-tête DAS"));
+  cmdcancel->setToolTip(
+      QStringLiteral("pour fermer cette fenêtre sans appliquer les odifications apportées à l'en-tête DAS"));
 
   connect(cmdok, &QPushButton::clicked, this, &frm_mod_ent::cmdok_Click);
   connect(cmdcancel, &QPushButton::clicked, this, &frm_mod_ent::unload);

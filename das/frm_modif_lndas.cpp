@@ -60,10 +60,10 @@ void frm_modif_lndas::remplir(platform::Recordset& rs, const das::Salarie& salar
   // for a line without movement): the options let it be saved as it is.
   const QString mouvement = vb::textOr(rs.field(QStringLiteral("type_date_es")));
   const bool sansDate = vb::isNull(rs.field(QStringLiteral("date_es")));
-  choisirMouvement(sansDate                            ? das::Mouvement::Aucun
-                   : mouvement == QLatin1String("E")   ? das::Mouvement::Entree
-                   : mouvement == QLatin1String("S")   ? das::Mouvement::Sortie
-                                                       : das::Mouvement::Aucun);
+  choisirMouvement(sansDate                          ? das::Mouvement::Aucun
+                   : mouvement == QLatin1String("E") ? das::Mouvement::Entree
+                   : mouvement == QLatin1String("S") ? das::Mouvement::Sortie
+                                                     : das::Mouvement::Aucun);
   const QString motif = vb::Trim(vb::textOr(rs.field(QStringLiteral("MotifDuree"))));
   if (!motif.isEmpty()) {
     CmbMotif->setEnabled(true);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -19,8 +20,8 @@
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
 #include "platform/print_page.h"
-#include "platform/vb_error.h"
 #include "platform/ui_service.h"
+#include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "registers/employer_rules.h"
 #include "registers/register_widgets.h"
@@ -34,13 +35,18 @@ using registres::placer;
 namespace {
 
 // The grid's seven designed columns, in the order of `entete_das`.
-const QStringList kColonnes = {QStringLiteral("N° Employeur"),       QStringLiteral("Année"),
-                               QStringLiteral("N° DAS"),             QStringLiteral("Montant des salaires"),
-                               QStringLiteral("Nombre de salariés"), QStringLiteral("sum_calc"),
+const QStringList kColonnes = {QStringLiteral("N° Employeur"),
+                               QStringLiteral("Année"),
+                               QStringLiteral("N° DAS"),
+                               QStringLiteral("Montant des salaires"),
+                               QStringLiteral("Nombre de salariés"),
+                               QStringLiteral("sum_calc"),
                                QStringLiteral("total_calc")};
 constexpr int kColonneMontant = 3;
 
 common::Programme& programme() { return *common::Principal(); }
+
+constexpr int kLignesMesurees = 40;
 
 template <typename F>
 void piege(F action) {
@@ -83,8 +89,8 @@ frmentdas::frmentdas(QWidget* parent) : platform::Form(parent) {
 
   // ---- Frame3: creation and closing.
   auto* frame3 = placer(new QGroupBox(this), QStringLiteral("Frame3"), 120, 1560, 2760, 1080);
-  cmdajt = placer(new QPushButton(QStringLiteral("Ajouter Entête"), frame3), QStringLiteral("cmdajt"), 120, 180, 2520,
-                  375);
+  cmdajt =
+      placer(new QPushButton(QStringLiteral("Ajouter Entête"), frame3), QStringLiteral("cmdajt"), 120, 180, 2520, 375);
   cmdajt->setToolTip(QStringLiteral("pour ajouter la nouvelle DAS"));
   Command1 =
       placer(new QPushButton(QStringLiteral("&Fermer"), frame3), QStringLiteral("Command1"), 120, 600, 2520, 375);
@@ -99,17 +105,16 @@ frmentdas::frmentdas(QWidget* parent) : platform::Form(parent) {
   placer(new QLabel(QStringLiteral("Nombre Salariés :"), frame4), QStringLiteral("Label5"), 120, 660, 1500, 255);
   calcsalEdit = placer(new QLineEdit(QStringLiteral("0"), frame4), QStringLiteral("calcsalEdit"), 1680, 615, 2610, 315);
   calcsalEdit->setReadOnly(true);
-  calcsalEdit->setToolTip(
-      QStringLiteral("Nombre de salariés dans cette DAS, calculé selon le nombre de lignes DAS"));
+  calcsalEdit->setToolTip(QStringLiteral("Nombre de salariés dans cette DAS, calculé selon le nombre de lignes DAS"));
 
   // ---- Frame2: the headers.
-  Frame2 = placer(new QGroupBox(QStringLiteral("Détail Lignes :"), this), QStringLiteral("Frame2"), 120, 2700, 7290,
-                  2340);
+  Frame2 =
+      placer(new QGroupBox(QStringLiteral("Détail Lignes :"), this), QStringLiteral("Frame2"), 120, 2700, 7290, 2340);
   DataGrid1 = placer(new platform::DataGrid(Frame2), QStringLiteral("DataGrid1"), 120, 240, 7050, 1710);
   DataGrid1->setToolTip(QStringLiteral("Liste des DAS"));
-  Label6 = placer(new QLabel(QStringLiteral("N° DAS= 1 pour les DAS principales, >1 pour les DAS complémentaires."),
-                             Frame2),
-                  QStringLiteral("Label6"), 120, 2010, 7050, 255);
+  Label6 =
+      placer(new QLabel(QStringLiteral("N° DAS= 1 pour les DAS principales, >1 pour les DAS complémentaires."), Frame2),
+             QStringLiteral("Label6"), 120, 2010, 7050, 255);
 
   // ---- Frame5: the commands on the selected header.
   Frame5 = placer(new QGroupBox(this), QStringLiteral("Frame5"), 120, 5100, 7290, 1920);
@@ -120,12 +125,12 @@ frmentdas::frmentdas(QWidget* parent) : platform::Form(parent) {
   cmddetail->setToolTip(
       QStringLiteral("pour saisir et modifier les lignes DAS correspondant à l'en-tête DAS selectionnée plus haut"));
   cmdmod = bouton(QStringLiteral("Modifier Entête"), QStringLiteral("cmdmod"), 3690, 180, 1710);
-  cmdmod->setToolTip(QStringLiteral(
-      "pour modifier le montant des salaires et le nombre de salariés saisis à la création de la DAS"));
+  cmdmod->setToolTip(
+      QStringLiteral("pour modifier le montant des salaires et le nombre de salariés saisis à la création de la DAS"));
   cmdDelete = bouton(QStringLiteral("Supprimer Entête"), QStringLiteral("cmdDelete"), 5490, 180, 1680);
   cmdexpor = bouton(QStringLiteral("Exporter Fichier"), QStringLiteral("cmdexpor"), 120, 615, 1710);
-  chkChemin = placer(new QCheckBox(QStringLiteral("Figer le Chemin d'Exportation"), Frame5), QStringLiteral("chkChemin"),
-                     1920, 660, 3000, 285);
+  chkChemin = placer(new QCheckBox(QStringLiteral("Figer le Chemin d'Exportation"), Frame5),
+                     QStringLiteral("chkChemin"), 1920, 660, 3000, 285);
   Cmdprint = bouton(QStringLiteral("Imprimer Entête"), QStringLiteral("Cmdprint"), 120, 1050, 1710);
   CmdPrintLn = bouton(QStringLiteral("Imprimer lignes DAS"), QStringLiteral("CmdPrintLn"), 1920, 1050, 2160);
   CmdCD = bouton(QStringLiteral("Imprimer Jaquette CD"), QStringLiteral("CmdCD"), 4170, 1050, 2280);
@@ -182,6 +187,8 @@ void frmentdas::lierGrille() {
   if (!m) return;
   registres::lierGrille(DataGrid1, m->rs_EntDas, kColonnes);
   DataGrid1->setColumnFormat(kColonneMontant, QStringLiteral("### ### ### ###.##"));
+  // Widths from the first rows only: a list may hold many thousands.
+  DataGrid1->horizontalHeader()->setResizeContentsPrecision(kLignesMesurees);
   DataGrid1->resizeColumnsToContents();
 }
 

@@ -1,6 +1,7 @@
 #include "das/frmlndas.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +37,8 @@ void piege(F action) {
 
 common::Programme& programme() { return *common::Principal(); }
 
+constexpr int kLignesMesurees = 40;
+
 }  // namespace
 
 frmlndas::frmlndas(QWidget* parent) : platform::Form(parent) {
@@ -70,14 +73,14 @@ frmlndas::frmlndas(QWidget* parent) : platform::Form(parent) {
     b->setToolTip(bulle);
     return b;
   };
-  cmdajt = bouton(QStringLiteral("Ajouter"), QStringLiteral("cmdajt"), QStringLiteral("pour ajouter une nouvelle ligne DAS"),
-                  5040);
+  cmdajt = bouton(QStringLiteral("Ajouter"), QStringLiteral("cmdajt"),
+                  QStringLiteral("pour ajouter une nouvelle ligne DAS"), 5040);
   cmdmod = bouton(QStringLiteral("Modifier"), QStringLiteral("cmdmod"),
                   QStringLiteral("Pour modifier la ligne DAS sélectionnée"), 5460);
   cmdsup = bouton(QStringLiteral("Supprimer"), QStringLiteral("cmdsup"),
                   QStringLiteral("pour supprimer la ligne DAS séléctionnée"), 5880);
-  cmdclose = bouton(QStringLiteral("Fermer"), QStringLiteral("cmdclose"), QStringLiteral("pour fermer cette fenêtre"),
-                    6300);
+  cmdclose =
+      bouton(QStringLiteral("Fermer"), QStringLiteral("cmdclose"), QStringLiteral("pour fermer cette fenêtre"), 6300);
 
   connect(Cmdchr, &QPushButton::clicked, this, &frmlndas::Cmdchr_Click);
   connect(cmdend, &QPushButton::clicked, this, &frmlndas::cmdend_Click);
@@ -133,6 +136,8 @@ void frmlndas::renumeroter(int ancien, int nouveau) {
 void frmlndas::relierListe() {
   DataGrid1->setDataSource(&lignes());
   DataGrid1->refresh();
+  // Widths from the first rows only: a list may hold many thousands.
+  DataGrid1->horizontalHeader()->setResizeContentsPrecision(kLignesMesurees);
   DataGrid1->resizeColumnsToContents();
 }
 

@@ -10,8 +10,8 @@ namespace pp = platform::print;
 namespace das {
 
 namespace {
-constexpr int kBande = 6930;   // detail band height, twips
-constexpr int kCarre = 6803;   // the 12 cm frame
+constexpr int kBande = 6930;  // detail band height, twips
+constexpr int kCarre = 6803;  // the 12 cm frame
 constexpr int kLogo = 1695;
 
 pp::Font arial(double points, bool gras = false, bool souligne = false) {
@@ -62,8 +62,8 @@ pp::Document jaquette(const QList<DonneesJaquette>& lignes, const QImage& logo) 
     if (!logo.isNull()) {
       // The picture keeps its proportions inside its square box.
       const QSize fit = logo.size().scaled(kLogo, kLogo, Qt::KeepAspectRatio);
-      page.add(pp::Picture{2550 + (kLogo - fit.width()) / 2, y + (kLogo - fit.height()) / 2, fit.width(),
-                           fit.height(), logo});
+      page.add(pp::Picture{2550 + (kLogo - fit.width()) / 2, y + (kLogo - fit.height()) / 2, fit.width(), fit.height(),
+                           logo});
     }
     auto texte = [&page, y](int x, int top, int w, int h, const QString& t, const pp::Font& f) {
       pp::Text run;

@@ -50,18 +50,18 @@ class Verification {
   double montant() const { return vb::CCur(S_); }
   bool avecDate() const { return s_.date != kDateVide; }
 
-  std::optional<Verdict> regleMotif();        // 5
-  std::optional<Verdict> regleAutresLignes(); // 6
-  std::optional<Verdict> regleDateValide();   // 7 (and a date typed halfway without movement)
+  std::optional<Verdict> regleMotif();              // 5
+  std::optional<Verdict> regleAutresLignes();       // 6
+  std::optional<Verdict> regleDateValide();         // 7 (and a date typed halfway without movement)
   std::optional<Verdict> regleDateSansMouvement();  // 8
-  std::optional<Verdict> regleFinCampagne();  // 9
-  std::optional<Verdict> regleDureeLisible(); // 10
-  std::optional<Verdict> regleLimites();      // 11
-  std::optional<Verdict> regleDates();        // 12
-  std::optional<Verdict> regleSalaireEleve(); // 13
-  std::optional<Verdict> regleSalaireMoyen(); // 14
-  std::optional<Verdict> reglePositif();      // 15
-  std::optional<Verdict> regleSalaireNul();   // 16
+  std::optional<Verdict> regleFinCampagne();        // 9
+  std::optional<Verdict> regleDureeLisible();       // 10
+  std::optional<Verdict> regleLimites();            // 11
+  std::optional<Verdict> regleDates();              // 12
+  std::optional<Verdict> regleSalaireEleve();       // 13
+  std::optional<Verdict> regleSalaireMoyen();       // 14
+  std::optional<Verdict> reglePositif();            // 15
+  std::optional<Verdict> regleSalaireNul();         // 16
 
   bool demander(const QString& texte, Icon icone, int parDefaut) {
     platform::MessageRequest r{texte, common::AppTitle, icone, platform::Buttons::YesNo, parDefaut};
@@ -80,9 +80,10 @@ class Verification {
 std::optional<Verdict> Verification::regleMotif() {
   if (!(montant() > 0 && duree().D == 0)) return std::nullopt;
   if (!s_.motifActif) {
-    Verdict v = refus(QStringLiteral("Vous avez saisie un salaire sans durée de travail, veuillez selectionner le motif "
-                                     "de ce salaire dans la liste SVP !"),
-                      Focus::Motif, Icon::Information);
+    Verdict v =
+        refus(QStringLiteral("Vous avez saisie un salaire sans durée de travail, veuillez selectionner le motif "
+                             "de ce salaire dans la liste SVP !"),
+              Focus::Motif, Icon::Information);
     v.activerMotif = true;
     return v;
   }
@@ -101,7 +102,8 @@ std::optional<Verdict> Verification::regleAutresLignes() {
         "au moins deux lignes DAS existe déja pour ce salarié!, vous pouvez cumulé les assiettes et la durée "
         "travaillée en cas de plusieurs entrées/sorties durant la campagne "));
   if (nombre == 1 && !vb::isNull(dates.first()) && vb::FormatDate(dates.first().toDate()) == s_.date)
-    return refus(QStringLiteral("Erreur, Date Entrée/ sortie est la même sur une autre ligne, veuillez la corriger SVP!"));
+    return refus(
+        QStringLiteral("Erreur, Date Entrée/ sortie est la même sur une autre ligne, veuillez la corriger SVP!"));
   return std::nullopt;
 }
 
@@ -116,8 +118,8 @@ std::optional<Verdict> Verification::regleDateValide() {
 
 std::optional<Verdict> Verification::regleDateSansMouvement() {
   if (avecDate() && vb::IsDate(s_.date) && s_.mouvement == Mouvement::Aucun)
-    return refus(QStringLiteral(
-        "Vous avez rempli le champ date sans indiquer s'il s'agit d'une date d'entrée ou de sortie!"));
+    return refus(
+        QStringLiteral("Vous avez rempli le champ date sans indiquer s'il s'agit d'une date d'entrée ou de sortie!"));
   return std::nullopt;
 }
 
@@ -200,8 +202,8 @@ Verdict Verification::executer() {
     if (auto v = suite({&Verification::regleMotif, &Verification::regleAutresLignes, &Verification::regleDateValide,
                         &Verification::regleDateSansMouvement, &Verification::regleFinCampagne,
                         &Verification::regleDureeLisible, &Verification::regleLimites, &Verification::regleDates,
-                        &Verification::regleSalaireEleve, &Verification::regleSalaireMoyen,
-                        &Verification::reglePositif, &Verification::regleSalaireNul}))
+                        &Verification::regleSalaireEleve, &Verification::regleSalaireMoyen, &Verification::reglePositif,
+                        &Verification::regleSalaireNul}))
       return *v;
   } else {
     if (!vb::IsNumeric(s_.salaire)) return refus(QStringLiteral("Veuillez saisir un nombre!"));
@@ -209,10 +211,9 @@ Verdict Verification::executer() {
     if (montant() == 0) return refus(QStringLiteral("Veuillez saisir un montant SVP!"), Focus::Salaire);
     if (!s_.lignesPresentes) return refus(QStringLiteral("Aucun élément à modifier"));
     if (auto v = suite({&Verification::regleDateValide, &Verification::regleDateSansMouvement,
-                        &Verification::regleFinCampagne, &Verification::regleDureeLisible,
-                        &Verification::regleLimites, &Verification::regleMotif, &Verification::reglePositif,
-                        &Verification::regleSalaireMoyen, &Verification::regleDates,
-                        &Verification::regleSalaireEleve}))
+                        &Verification::regleFinCampagne, &Verification::regleDureeLisible, &Verification::regleLimites,
+                        &Verification::regleMotif, &Verification::reglePositif, &Verification::regleSalaireMoyen,
+                        &Verification::regleDates, &Verification::regleSalaireEleve}))
       return *v;
   }
   Verdict ok;

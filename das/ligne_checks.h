@@ -34,14 +34,14 @@ struct Duree {
 
 // What the window read, afresh at each click.
 struct SaisieLigne {
-  QString numero;                // entry: the number box (10 characters, blanks included)
-  QString salaire;               // the salary box
+  QString numero;   // entry: the number box (10 characters, blanks included)
+  QString salaire;  // the salary box
   Mouvement mouvement = Mouvement::Aucun;
-  QString date;                  // the date box, "__/__/____" when nothing is typed
-  bool motifActif = false;       // the reason list is enabled
-  QString motif;                 // the selected reason, empty when none
-  int annee = 0;                 // the declaration's campaign year (30 June of that year ends it)
-  bool lignesPresentes = true;   // modification: the lines list holds a line
+  QString date;                 // the date box, "__/__/____" when nothing is typed
+  bool motifActif = false;      // the reason list is enabled
+  QString motif;                // the selected reason, empty when none
+  int annee = 0;                // the declaration's campaign year (30 June of that year ends it)
+  bool lignesPresentes = true;  // modification: the lines list holds a line
 };
 
 struct Controle {

@@ -8,10 +8,10 @@ namespace vb = platform::vb;
 namespace das {
 
 const QStringList kColonnesLigne = {
-    QStringLiteral("num_salarie"), QStringLiteral("cpt_z"),    QStringLiteral("sal_annuel"),
-    QStringLiteral("nbj_travail"), QStringLiteral("type_dure"), QStringLiteral("num_emp"),
-    QStringLiteral("annee"),       QStringLiteral("type_das"),  QStringLiteral("date_es"),
-    QStringLiteral("type_date_es"), QStringLiteral("Confirme"), QStringLiteral("MotifDuree")};
+    QStringLiteral("num_salarie"),  QStringLiteral("cpt_z"),     QStringLiteral("sal_annuel"),
+    QStringLiteral("nbj_travail"),  QStringLiteral("type_dure"), QStringLiteral("num_emp"),
+    QStringLiteral("annee"),        QStringLiteral("type_das"),  QStringLiteral("date_es"),
+    QStringLiteral("type_date_es"), QStringLiteral("Confirme"),  QStringLiteral("MotifDuree")};
 
 namespace {
 // An empty text is stored as one, never as Null.
@@ -20,7 +20,7 @@ QString texte(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 const QString kListe = QStringLiteral(
     "select num_salarie, cpt_z, sal_annuel, nbj_travail, type_dure, num_emp, annee, type_das, date_es, type_date_es, "
     "Confirme, MotifDuree from ligne_das where annee = ? and num_emp = ? and type_das = ?");
-}
+}  // namespace
 
 Requete requeteLignes(const Declaration& d) { return {kListe, {d.annee, d.num_emp, d.type}}; }
 
@@ -124,8 +124,7 @@ void modifierLigne(platform::Recordset& rs, const Modification& m) {
   }
 }
 
-QList<QVariant> datesDesLignes(platform::Connection& cnx, const Declaration& d, const QString& num_salarie,
-                               int cpt_z) {
+QList<QVariant> datesDesLignes(platform::Connection& cnx, const Declaration& d, const QString& num_salarie, int cpt_z) {
   platform::Recordset rs;
   rs.open(QStringLiteral("select date_es from ligne_das where annee = ? and num_emp = ? and type_das = ? and "
                          "num_salarie = ? and cpt_z = ?"),

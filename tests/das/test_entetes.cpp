@@ -254,8 +254,7 @@ TEST_F(Entetes, LeavingTheSumBoxWithLettersWarns) {
   f->sumEdit->setText(QStringLiteral("12a"));
   QFocusEvent sortie(QEvent::FocusOut);
   QApplication::sendEvent(f->sumEdit, &sortie);
-  EXPECT_EQ(ui().texts(),
-            QStringList{"Veuillez saisir un nombre, comme montant total des salaires annuels SVP !"});
+  EXPECT_EQ(ui().texts(), QStringList{"Veuillez saisir un nombre, comme montant total des salaires annuels SVP !"});
   ui().clear();
   f->sumEdit->setText(QStringLiteral("800"));
   QFocusEvent e(QEvent::FocusOut);
@@ -387,10 +386,9 @@ TEST_F(Modification, ChangesOfKindAndTheirNumbers) {
       EXPECT_EQ(colonneEntete(kEmp, 2010, c.attendu, "total_salarie").toInt(), 7) << c.nom;
       // Its line follows it.
       EXPECT_EQ(lignes(kEmp, 2010, c.attendu), 1) << c.nom;
-      EXPECT_DOUBLE_EQ(cnx()
-                           .scalar(QStringLiteral("select sal_annuel from ligne_das where type_das = ?"), {c.attendu})
-                           .toDouble(),
-                       100.0 * c.modifie)
+      EXPECT_DOUBLE_EQ(
+          cnx().scalar(QStringLiteral("select sal_annuel from ligne_das where type_das = ?"), {c.attendu}).toDouble(),
+          100.0 * c.modifie)
           << c.nom;
     }
     f->unload();
@@ -448,7 +446,8 @@ TEST_F(Modification, BadAmountsAreRefusedAndNothingIsWritten) {
 
 TEST(Jaquette, PageModelOfAComplementaryAndAPrincipalCover) {
   const QList<das::DonneesJaquette> lignes = {
-      {QStringLiteral("(Complémentaire)"), kEmp, 2010, QStringLiteral("SARL DU SUD"), QStringLiteral("12 RUE DES PINS")},
+      {QStringLiteral("(Complémentaire)"), kEmp, 2010, QStringLiteral("SARL DU SUD"),
+       QStringLiteral("12 RUE DES PINS")},
       {QString(), QStringLiteral("87654321"), 2009, QStringLiteral("EURL NORD"), QStringLiteral("3 BD")},
       {QString(), QStringLiteral("11111111"), 2008, QStringLiteral("SPA"), QStringLiteral("ORAN")},
   };
@@ -461,8 +460,8 @@ TEST(Jaquette, PageModelOfAComplementaryAndAPrincipalCover) {
   ASSERT_EQ(doc.pages.size(), 2u);  // two 12 cm squares to a page
   const auto& page = doc.pages[0];
   EXPECT_EQ(page.texts(), QStringList({"VELMORANT", "Employeur", "Numéro:", kEmp, "SARL DU SUD", "12 RUE DES PINS",
-                                       "Année", "2010", "(Complémentaire)", "VELMORANT", "Employeur", "Numéro:",
-                                       "87654321", "EURL NORD", "3 BD", "Année", "2009", ""}));
+                                       "Année", "2010", "(Complémentaire)", "VELMORANT", "Employeur",
+                                       "Numéro:", "87654321", "EURL NORD", "3 BD", "Année", "2009", ""}));
   // The second cover starts one band lower; the frame is a square of 6803 twips.
   int lignesCadre = 0, images = 0;
   for (const auto& item : page.items) {

@@ -56,9 +56,9 @@ struct Cas {
   bool lignesPresentes = true;
   QList<bool> reponses{};  // to the questions, in order (Yes when none left)
   // Expected.
-  QString message{};           // the refusal shown; empty: accepted or ended on a question
+  QString message{};  // the refusal shown; empty: accepted or ended on a question
   bool accepte = false;
-  QStringList questions{};     // texts of the questions asked, in order
+  QStringList questions{};  // texts of the questions asked, in order
   QString confirme = QStringLiteral("N");
   QString motifEcrit{};
   Focus focus = Focus::Aucun;
@@ -70,6 +70,7 @@ void PrintTo(const Cas& c, std::ostream* os) { *os << c.nom; }
 QDate jour(int j, int m, int a) { return QDate(a, m, j); }
 
 // Campaign 2010: 1 July 2009 to 30 June 2010.
+// clang-format off
 const Cas kCas[] = {
     // ---- Entry window, in the order of its rules.
     {.nom = "1 number of zeros", .fenetre = Saisie, .salaire = "1000", .duree = {10, "J"},
@@ -191,6 +192,7 @@ const Cas kCas[] = {
      .salarieExiste = false, .autresLignes = {QVariant(), QVariant()}, .accepte = true,
      .questions = {moyen(Modif, "2 600,10")}},
 };
+// clang-format on
 
 class LigneChecks : public ::testing::TestWithParam<Cas> {
  protected:
@@ -283,7 +285,7 @@ TEST(LigneChecksDerived, HoursMonthsAndDaysAvailable) {
     int32_t heures;
     double mois;
   } durees[] = {
-      {120, "H", 120, 0.6923}, {15, "J", 120, 0.5769}, {1, "M", 209, 1.0},
+      {120, "H", 120, 0.6923}, {15, "J", 120, 0.5769},     {1, "M", 209, 1.0},
       {12, "M", 2508, 12.0},   {2920, "H", 2920, 16.8465}, {10, "X", 0, 0.0},
   };
   for (const auto& d : durees) {

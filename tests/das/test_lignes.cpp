@@ -65,6 +65,19 @@ struct Lignes : DasApp {
     a->mskcle->setText(num12.mid(10));
     a->mskcle_LostFocus();
   }
+  static void chercher(frmlndas* l, const QString& texte) {
+    l->num_salarieedit->setText(texte);
+    l->Cmdchr->click();
+  }
+  // Two lines of the first header, the list narrowed to the second one's employee.
+  frmlndas* deuxLignesDontUneCherchee(double premier, double second) {
+    ligne(kNum1, kEmp, 2010, 1, premier);
+    ligne(kNum2, kEmp, 2010, 1, second);
+    frmlndas* l = ouvrirSansAttendre(ouvrirEntetes());
+    chercher(l, QStringLiteral("85"));
+    EXPECT_EQ(numerosListes(), QStringList{kNum2});
+    return l;
+  }
   QString dernier() { return ui().messages.isEmpty() ? QString() : ui().messages.last().text; }
   // The employee chosen in the picker, as a person would.
   void choisirDansLePicker(int ligne) {
@@ -93,8 +106,7 @@ TEST_F(Lignes, TheButtonOpensTheLinesModalOnTheSelectedHeader) {
     EXPECT_EQ(l->widthTwips(), 9550);
     EXPECT_EQ(l->heightTwips(), 7400);
     EXPECT_FALSE(l->isMdiChild());
-    EXPECT_EQ(l->Frame1->title(),
-              QStringLiteral("Recherche    :  Campagne     :   2010     DAS Complémentaire"));
+    EXPECT_EQ(l->Frame1->title(), QStringLiteral("Recherche    :  Campagne     :   2010     DAS Complémentaire"));
     EXPECT_EQ(l->LabCot->text(), QStringLiteral("SARL DU SUD     12 RUE DES PINS ALGER"));
     EXPECT_FALSE(l->cmdend->isEnabled());
     EXPECT_TRUE(l->cmdmod->isEnabled());
@@ -185,13 +197,11 @@ TEST_F(Lignes, SearchRefreshAndSort) {
   frmlndas* l = ouvrirSansAttendre(f);
   // Nothing but "Raffraichir" for a text that is not a number.
   for (const char* texte : {"", "12A"}) {
-    l->num_salarieedit->setText(QString::fromLatin1(texte));
-    l->Cmdchr->click();
+    chercher(l, QString::fromLatin1(texte));
     EXPECT_TRUE(l->cmdend->isEnabled());
     EXPECT_EQ(numerosListes(), QStringList({kNum2, kNum1, kNum3})) << texte;
   }
-  l->num_salarieedit->setText(QStringLiteral("16"));
-  l->Cmdchr->click();
+  chercher(l, QStringLiteral("16"));
   EXPECT_EQ(numerosListes(), QStringList({kNum1, kNum3}));
   // A sort keeps the search; each sort starts from the list's query.
   l->DataGrid1_HeadClick(QStringLiteral("sal_annuel"));
@@ -202,11 +212,9 @@ TEST_F(Lignes, SearchRefreshAndSort) {
   l->DataGrid1_HeadClick(QStringLiteral("sal_annuel; drop table ligne_das"));
   EXPECT_EQ(numerosListes(), QStringList({kNum1, kNum3}));
   // A search that finds nothing empties the list; a further search does nothing.
-  l->num_salarieedit->setText(QStringLiteral("44"));
-  l->Cmdchr->click();
+  chercher(l, QStringLiteral("44"));
   EXPECT_TRUE(numerosListes().isEmpty());
-  l->num_salarieedit->setText(QStringLiteral("85"));
-  l->Cmdchr->click();
+  chercher(l, QStringLiteral("85"));
   EXPECT_TRUE(numerosListes().isEmpty());
   // "Modifier" and "Supprimer" stay enabled: using them shows the common box and changes nothing.
   EXPECT_TRUE(l->cmdsup->isEnabled());
@@ -248,13 +256,7 @@ TEST_F(Lignes, DeletionAsksThenStoresTheTotals) {
 }
 
 TEST_F(Lignes, TotalsCoverTheWholeDeclarationWhateverTheSearch) {
-  ligne(kNum1, kEmp, 2010, 1, 1200.5);
-  ligne(kNum2, kEmp, 2010, 1, 300);
-  frmentdas* f = ouvrirEntetes();
-  frmlndas* l = ouvrirSansAttendre(f);
-  l->num_salarieedit->setText(QStringLiteral("85"));
-  l->Cmdchr->click();
-  ASSERT_EQ(numerosListes(), QStringList{kNum2});
+  frmlndas* l = deuxLignesDontUneCherchee(1200.5, 300);
   l->totaux();
   EXPECT_DOUBLE_EQ(l->st1, 1500.5);
   EXPECT_EQ(colonneEntete(kEmp, 2010, 1, "total_calc").toInt(), 2);
@@ -377,8 +379,9 @@ TEST_F(Lignes, AnEntryAndAnExitOfOneEmployeeAndNoThirdLine) {
   ecrire(das::Mouvement::Entree, QStringLiteral("01/03/2010"), 90);
   EXPECT_EQ(dernier(), QStringLiteral("Ligne DAS ajoutée avec succès !"));
   EXPECT_EQ(lignes(kEmp, 2010, 1), 2);
-  EXPECT_EQ(cnx().scalar(QStringLiteral("select count(*) from ligne_das where date_es = '2010-03-01' and "
-                                        "type_date_es = 'E'"))
+  EXPECT_EQ(cnx()
+                .scalar(QStringLiteral("select count(*) from ligne_das where date_es = '2010-03-01' and "
+                                       "type_date_es = 'E'"))
                 .toInt(),
             1);
   ecrire(das::Mouvement::Entree, QStringLiteral("01/04/2010"), 30);
@@ -492,13 +495,7 @@ TEST_F(Lignes, ASalaryWithoutDurationNeedsItsReason) {
 }
 
 TEST_F(Lignes, EntryFermerAfterASearchListsAllLinesAgain) {
-  ligne(kNum1, kEmp, 2010, 1, 100);
-  ligne(kNum2, kEmp, 2010, 1, 200);
-  frmentdas* f = ouvrirEntetes();
-  frmlndas* l = ouvrirSansAttendre(f);
-  l->num_salarieedit->setText(QStringLiteral("85"));
-  l->Cmdchr->click();
-  ASSERT_EQ(numerosListes(), QStringList{kNum2});
+  frmlndas* l = deuxLignesDontUneCherchee(100, 200);
   frm_add_lndas* a = ouvrirSaisie(l);
   a->cmdanul->click();
   EXPECT_FALSE(fenetre<frm_add_lndas>("frm_add_lndas"));

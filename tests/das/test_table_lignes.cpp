@@ -96,8 +96,9 @@ TEST(TableLignes, AnEarlierTableIsRebuiltOnceWithEveryRow) {
                                           "(1, '1', 2010, 1)")),
                  platform::VbError);
     // A second line of one employee is now possible; a second start changes nothing.
-    c.execute(QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel) "
-                             "values ('850123456700', 1, '12345678', 2010, 1, 7)"));
+    c.execute(
+        QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel) "
+                       "values ('850123456700', 1, '12345678', 2010, 1, 7)"));
     c.close();
     ASSERT_EQ(a.demarrer(), app::FinDemarrage::Complet);
     c.open(a.t.dbPath());
@@ -138,11 +139,10 @@ TEST(TableLignes, TheExtensionAddsBothColumnsOrNone) {
 }
 
 TEST(TableLignes, TheExtensionStatementsFromTheColumns) {
-  QStringList dix = {"num_salarie", "cpt_z",    "num_emp",   "annee",   "type_das",
+  QStringList dix = {"num_salarie", "cpt_z",       "num_emp",   "annee",   "type_das",
                      "sal_annuel",  "nbj_travail", "type_dure", "date_es", "type_date_es"};
-  EXPECT_EQ(app::schema::extensionLigneDas(dix),
-            QStringList({"ALTER TABLE Ligne_das ADD COLUMN Confirme char(1)",
-                         "ALTER TABLE Ligne_das ADD COLUMN MotifDuree char(20)"}));
+  EXPECT_EQ(app::schema::extensionLigneDas(dix), QStringList({"ALTER TABLE Ligne_das ADD COLUMN Confirme char(1)",
+                                                              "ALTER TABLE Ligne_das ADD COLUMN MotifDuree char(20)"}));
   EXPECT_EQ(app::schema::extensionLigneDas(dix + QStringList{"Confirme"}),
             QStringList({"ALTER TABLE Ligne_das ADD COLUMN MotifDuree char(20)"}));
   EXPECT_TRUE(app::schema::extensionLigneDas(dix + QStringList{"Confirme", "MotifDuree"}).isEmpty());
@@ -162,7 +162,8 @@ TEST(TableLignes, TheDeclarationQueriesUseTheirIndexes) {
                            "type_das = ?"),
             c, {2010, QStringLiteral("12345678"), 1});
   ASSERT_GT(plan.recordCount(), 0);
-  EXPECT_TRUE(plan.valueAt(0, plan.fieldNames().size() - 1).toString().contains(QStringLiteral("ligne_das_declaration")));
+  EXPECT_TRUE(
+      plan.valueAt(0, plan.fieldNames().size() - 1).toString().contains(QStringLiteral("ligne_das_declaration")));
 }
 
 // ---- The employer's number while declarations carry it
