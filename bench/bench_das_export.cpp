@@ -101,8 +101,8 @@ QString dossierExport() {
 }
 
 // The started program on that folder (its start-up creates what it needs).
-struct Programme {
-  Programme() {
+struct Environnement {
+  Environnement() {
     common::setInstallFolder(dossierExport());
     platform::UiService::install(&ui);
     m.Charger();
@@ -111,16 +111,13 @@ struct Programme {
             {kEmployeur, kAnnee});
     entete = *das::lireEntete(rs);
   }
-  ~Programme() { platform::UiService::install(nullptr); }
+  ~Environnement() { platform::UiService::install(nullptr); }
   bench::UiSilencieuse ui;
   MDI_princ m;
   das::EnteteDas entete;
 };
 
-Programme& programme() {
-  static Programme p;
-  return p;
-}
+Environnement* g_env = nullptr;
 
 }  // namespace
 
@@ -128,7 +125,7 @@ Programme& programme() {
 // through the recordset layer, every value copied out), nothing checked or
 // written.
 static void BM_LectureLignesJointes(benchmark::State& state) {
-  Programme& p = programme();
+  Environnement& p = *g_env;
   for (auto _ : state) {
     const std::vector<das::LigneJointe> lignes = das::lireLignesJointes(p.m.cnx, p.entete);
     benchmark::DoNotOptimize(lignes.data());
@@ -140,7 +137,7 @@ BENCHMARK(BM_LectureLignesJointes)->Unit(benchmark::kMillisecond)->Iterations(5)
 // For reference: the same query read by the SQL driver alone, every value
 // fetched and dropped (what the recordset layer adds is the difference).
 static void BM_LecturePilote(benchmark::State& state) {
-  Programme& p = programme();
+  Environnement& p = *g_env;
   for (auto _ : state) {
     QSqlQuery q(p.m.cnx.db());
     q.setForwardOnly(true);
@@ -165,7 +162,7 @@ BENCHMARK(BM_LecturePilote)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The whole export command to the fixed folder: totals, read, checks, records, atomic write.
 static void BM_ExportDas(benchmark::State& state) {
-  Programme& p = programme();
+  Environnement& p = *g_env;
   const QString chemin = common::installPath(QStringLiteral("expor/") + kEmployeur + QStringLiteral("_DAS_2026.txt"));
   for (auto _ : state) {
     const auto ecrit = das::exporterDeclaration(p.m.cnx, {p.entete, true});
@@ -178,7 +175,7 @@ BENCHMARK(BM_ExportDas)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Where the export's time goes, step by step (ms, mean of the iterations).
 static void BM_ExportEtapes(benchmark::State& state) {
-  Programme& p = programme();
+  Environnement& p = *g_env;
   const QString chemin = common::installPath(QStringLiteral("expor/etapes.txt"));
   double lecture = 0, verification = 0, enregistrements = 0, ecriture = 0;
   for (auto _ : state) {
@@ -205,12 +202,4 @@ static void BM_ExportEtapes(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportEtapes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication a(argc, argv);
-  platform::loadFrenchTranslation(a);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::lancer(argc, argv, g_env); }
