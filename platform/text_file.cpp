@@ -132,7 +132,9 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
     bytes += "\r\n";
   }
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  // Unbuffered: a buffered write that the disc cuts short is not reported by
+  // commit(), which would then put a truncated file in place.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit()) {
     if (error) *error = QStringLiteral("Impossible d'écrire le fichier « %1 » : %2").arg(path, file.errorString());
     return false;
   }
