@@ -29,7 +29,7 @@ frm_add_Lndac::frm_add_Lndac(QWidget* parent) : platform::Form(parent) {
 
   FramSalarie = placer(new QGroupBox(QStringLiteral("Fichier Employés"), this), QStringLiteral("FramSalarie"), 120, 60,
                        5520, 2460);
-  DataGrid1 = placer(new platform::DataGrid(FramSalarie), QStringLiteral("DataGrid1"), 120, 240, 5280, 2100);
+  DataGrid1 = placer(new platform::DataGrid(FramSalarie), QStringLiteral("DataGrid1"), 120, 285, 5280, 2055);
   Frame3 = placer(new QGroupBox(this), QStringLiteral("Frame3"), 5760, 60, 1740, 2460);
   CmdAff = placer(new QPushButton(QStringLiteral(">>"), Frame3), QStringLiteral("CmdAff"), 120, 720, 1500, 375);
   cmdins =
@@ -37,10 +37,12 @@ frm_add_Lndac::frm_add_Lndac(QWidget* parent) : platform::Form(parent) {
   cmdins->setToolTip(QStringLiteral("pour inserer le numéro d'un salarié existant"));
 
   Frame1 = placer(new QGroupBox(this), QStringLiteral("Frame1"), 120, 2580, 7380, 2580);
-  Lab_nom = placer(new QLabel(QStringLiteral("-"), Frame1), QStringLiteral("Lab_nom"), 120, 180, 2520, 255);
-  lab_prenom = placer(new QLabel(QStringLiteral("-"), Frame1), QStringLiteral("lab_prenom"), 2700, 180, 2400, 255);
+  // The name and first name share the top row; the birth date heads the
+  // column of the buttons.
+  Lab_nom = placer(new QLabel(QStringLiteral("-"), Frame1), QStringLiteral("Lab_nom"), 120, 180, 3780, 255);
+  lab_prenom = placer(new QLabel(QStringLiteral("-"), Frame1), QStringLiteral("lab_prenom"), 4020, 180, 3240, 255);
   Lab_date_naiss =
-      placer(new QLabel(QStringLiteral("-"), Frame1), QStringLiteral("Lab_date_naiss"), 5160, 180, 2160, 255);
+      placer(new QLabel(QStringLiteral("-"), Frame1), QStringLiteral("Lab_date_naiss"), 5160, 570, 2100, 255);
   champs = dac::construireChamps(Frame1, {.gaucheEtiquette = 120,
                                           .largeurEtiquette = 1920,
                                           .gaucheChamp = 2100,
@@ -65,7 +67,7 @@ frm_add_Lndac::frm_add_Lndac(QWidget* parent) : platform::Form(parent) {
 
   FramDec = placer(new QGroupBox(QStringLiteral("Déclaration crées"), this), QStringLiteral("FramDec"), 120, 5220, 7380,
                    2040);
-  DataGrid2 = placer(new platform::DataGrid(FramDec), QStringLiteral("DataGrid2"), 120, 240, 7140, 1680);
+  DataGrid2 = placer(new platform::DataGrid(FramDec), QStringLiteral("DataGrid2"), 120, 285, 7140, 1635);
   Frame2 = placer(new QGroupBox(this), QStringLiteral("Frame2"), 120, 7320, 7380, 600);
   cmdanul = placer(new QPushButton(QStringLiteral("Fermer"), Frame2), QStringLiteral("cmdanul"), 5760, 150, 1500, 375);
   cmdanul->setToolTip(QStringLiteral("pour fermer cette fenêtre sans créer de nouvelle ligne DAS"));

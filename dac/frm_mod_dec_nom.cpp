@@ -20,13 +20,15 @@ frm_mod_Dec_Nom::frm_mod_Dec_Nom(QWidget* parent) : platform::Form(parent) {
   setWindowTitle(QStringLiteral("Modifier en-tête DAS"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
+  // The boxes show a declared amount of twelve digits in its picture whole:
+  // the window is wider than first drawn (3615 twips) to hold them.
   placer(new QLabel(QStringLiteral("Somme des salaires"), this), QStringLiteral("Label1"), 120, 210, 1800, 255);
-  sumedit = placer(new platform::MaskEdBox(this), QStringLiteral("sumedit"), 1980, 180, 1500, 315);
+  sumedit = placer(new platform::MaskEdBox(this), QStringLiteral("sumedit"), 1980, 180, 1860, 315);
   placer(new QLabel(QStringLiteral("Nombre de salariés"), this), QStringLiteral("Label2"), 120, 630, 1800, 255);
-  totaledit = placer(new platform::MaskEdBox(this), QStringLiteral("totaledit"), 1980, 600, 1500, 315);
-  cmdok = placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("cmdok"), 240, 1320, 1440, 375);
+  totaledit = placer(new platform::MaskEdBox(this), QStringLiteral("totaledit"), 1980, 600, 1860, 315);
+  cmdok = placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("cmdok"), 240, 1320, 1620, 375);
   cmdcancel =
-      placer(new QPushButton(QStringLiteral("Annuler"), this), QStringLiteral("cmdcancel"), 1920, 1320, 1440, 375);
+      placer(new QPushButton(QStringLiteral("Annuler"), this), QStringLiteral("cmdcancel"), 2100, 1320, 1620, 375);
 
   connect(cmdok, &QPushButton::clicked, this, &frm_mod_Dec_Nom::cmdok_Click);
   connect(cmdcancel, &QPushButton::clicked, this, &frm_mod_Dec_Nom::unload);
@@ -38,7 +40,7 @@ frm_mod_Dec_Nom::frm_mod_Dec_Nom(QWidget* parent) : platform::Form(parent) {
 
   // Load step.
   setFixedBorder();
-  setSizeTwips(3615, 2130);
+  setSizeTwips(3975, 2130);
   Centrer_Feuille(this);
 }
 

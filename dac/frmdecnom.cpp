@@ -40,7 +40,9 @@ frmDecNom::frmDecNom(QWidget* parent) : platform::Form(parent) {
   placer(new QLabel(QStringLiteral("N° Employeur :"), this), QStringLiteral("Label1"), 120, 150, 1680, 255);
   cmbemp = placer(new QComboBox(this), QStringLiteral("cmbemp"), 1800, 120, 1440, 315);
   cmbemp->setToolTip(QStringLiteral("Sélectionnez un numéro d'employeur"));
-  lab_RS = placer(new QLabel(this), QStringLiteral("lab_RS"), 3360, 150, 3960, 255);
+  // The business name may hold a line break: two lines, the first beside the list.
+  lab_RS = placer(new QLabel(this), QStringLiteral("lab_RS"), 3360, 150, 3960, 390);
+  lab_RS->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   placer(new QLabel(QStringLiteral("Période :"), this), QStringLiteral("Label2"), 120, 570, 1680, 255);
   CmbPeriode = placer(new QComboBox(this), QStringLiteral("CmbPeriode"), 1800, 540, 1440, 315);
   CmbPeriode->setToolTip(QStringLiteral("Sélectionnez une année"));
@@ -51,7 +53,7 @@ frmDecNom::frmDecNom(QWidget* parent) : platform::Form(parent) {
   placer(new QLabel(QStringLiteral("Nombre Employés :"), this), QStringLiteral("Label4"), 120, 990, 1680, 255);
   total_salEdit = placer(new QLineEdit(this), QStringLiteral("total_salEdit"), 1800, 960, 1440, 315);
   cmplCheck = placer(new QCheckBox(QStringLiteral("DAC complémentaire (Ajout ou Modification)"), this),
-                     QStringLiteral("cmplCheck"), 3360, 960, 3960, 315);
+                     QStringLiteral("cmplCheck"), 3360, 960, 3975, 315);
   cmplCheck->setToolTip(QStringLiteral("Cochez s'il s'agit d'une DAC complémentaire"));
   cmdajt =
       placer(new QPushButton(QStringLiteral("Ajouter Entête"), this), QStringLiteral("cmdajt"), 120, 1380, 1800, 375);
@@ -59,7 +61,7 @@ frmDecNom::frmDecNom(QWidget* parent) : platform::Form(parent) {
       placer(new QPushButton(QStringLiteral("&Fermer"), this), QStringLiteral("Command1"), 5700, 1380, 1620, 375);
 
   Frame2 = placer(new QGroupBox(QStringLiteral("Entête DAC :"), this), QStringLiteral("Frame2"), 120, 1860, 7200, 2280);
-  DataGrid1 = placer(new platform::DataGrid(Frame2), QStringLiteral("DataGrid1"), 120, 240, 6960, 1920);
+  DataGrid1 = placer(new platform::DataGrid(Frame2), QStringLiteral("DataGrid1"), 120, 285, 6960, 1875);
   DataGrid1->setToolTip(QStringLiteral("Entête DAC"));
   Label6 = placer(new QLabel(QStringLiteral("N° DAC= 1 pour la déclaration principale, >1 pour la déclaration "
                                             "complémentaire"),

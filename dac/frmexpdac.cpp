@@ -50,7 +50,7 @@ frmexpdac::frmexpdac(QWidget* parent) : platform::Form(parent) {
   Command1->setToolTip(QStringLiteral("pour fermer cette fenêtre"));
 
   Frame4 = placer(new QGroupBox(QStringLiteral("Lignes Dac"), this), QStringLiteral("Frame4"), 120, 1680, 7980, 4380);
-  DataGrid2 = placer(new platform::DataGrid(Frame4), QStringLiteral("DataGrid2"), 120, 240, 7740, 4020);
+  DataGrid2 = placer(new platform::DataGrid(Frame4), QStringLiteral("DataGrid2"), 120, 285, 7740, 3975);
   DataGrid2->setToolTip(QStringLiteral("Lignes de la DAS"));
 
   connect(cmbemp, &QComboBox::currentIndexChanged, this, &frmexpdac::choixSource);

@@ -36,15 +36,17 @@ frmlndac::frmlndac(QWidget* parent) : platform::Form(parent) {
   cmdend =
       placer(new QPushButton(QStringLiteral("Raffraichir"), Frame1), QStringLiteral("cmdend"), 3960, 300, 1320, 375);
   cmdend->setToolTip(QStringLiteral("Pour réafficher toutes les lignes DAS"));
-  LabCot = placer(new QLabel(this), QStringLiteral("LabCot"), 120, 960, 9240, 255);
+  // The employer's name and address may each hold a line break: LabCot has
+  // room for three lines, taken from the grid.
+  LabCot = placer(new QLabel(this), QStringLiteral("LabCot"), 120, 945, 9240, 585);
 
-  Frame2 = placer(new QGroupBox(QStringLiteral("Ligne Dac"), this), QStringLiteral("Frame2"), 120, 1260, 9240, 3720);
-  DataGrid1 = placer(new platform::DataGrid(Frame2), QStringLiteral("DataGrid1"), 120, 240, 9000, 3360);
+  Frame2 = placer(new QGroupBox(QStringLiteral("Ligne Dac"), this), QStringLiteral("Frame2"), 120, 1560, 9240, 3420);
+  DataGrid1 = placer(new platform::DataGrid(Frame2), QStringLiteral("DataGrid1"), 120, 285, 9000, 3075);
   DataGrid1->setToolTip(QStringLiteral("Lignes de la DAC"));
 
   Frame5 = placer(new QGroupBox(QStringLiteral("Salarié"), this), QStringLiteral("Frame5"), 120, 5040, 9240, 1020);
-  LabNom = placer(new QLabel(Frame5), QStringLiteral("LabNom"), 120, 270, 4440, 255);
-  LabPrenom = placer(new QLabel(Frame5), QStringLiteral("LabPrenom"), 4680, 270, 4440, 255);
+  LabNom = placer(new QLabel(Frame5), QStringLiteral("LabNom"), 120, 285, 4440, 255);
+  LabPrenom = placer(new QLabel(Frame5), QStringLiteral("LabPrenom"), 4680, 285, 4440, 255);
   LabCCP = placer(new QLabel(Frame5), QStringLiteral("LabCCP"), 120, 630, 4440, 255);
   LabBanque = placer(new QLabel(Frame5), QStringLiteral("LabBanque"), 4680, 630, 4440, 255);
 

@@ -21,8 +21,9 @@ namespace das {
 
 namespace {
 const QString kDateVide = QStringLiteral("__/__/____");
-// The calendar frame opens beside Frame1 and widens the window by this much.
-constexpr int kLargeurCalendrier = 3960;
+// The calendar frame opens beside Frame1 and widens the window by this much:
+// room for the calendar's short day names at the interface font.
+constexpr int kLargeurCalendrier = 4590;
 }  // namespace
 
 FenetreLigneDas::FenetreLigneDas(QWidget* parent, const ReglagesFenetreLigne& r) : platform::Form(parent), r_(r) {
@@ -78,8 +79,8 @@ FenetreLigneDas::FenetreLigneDas(QWidget* parent, const ReglagesFenetreLigne& r)
                   kLargeurCalendrier - 120, 3000);
   calendrier = new QCalendarWidget(frmcal);
   calendrier->setObjectName(r_.nomCalendrier);
-  calendrier->setGeometry(platform::twipsToPixels(90), platform::twipsToPixels(240), platform::twipsToPixels(3540),
-                          platform::twipsToPixels(2670));
+  calendrier->setGeometry(platform::twipsToPixels(90), platform::twipsToPixels(285),
+                          platform::twipsToPixels(kLargeurCalendrier - 420), platform::twipsToPixels(2625));
   calendrier->setGridVisible(true);
   frmcal->hide();
 

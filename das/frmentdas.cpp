@@ -110,7 +110,7 @@ frmentdas::frmentdas(QWidget* parent) : platform::Form(parent) {
   // ---- Frame2: the headers.
   Frame2 =
       placer(new QGroupBox(QStringLiteral("Détail Lignes :"), this), QStringLiteral("Frame2"), 120, 2700, 7290, 2340);
-  DataGrid1 = placer(new platform::DataGrid(Frame2), QStringLiteral("DataGrid1"), 120, 240, 7050, 1710);
+  DataGrid1 = placer(new platform::DataGrid(Frame2), QStringLiteral("DataGrid1"), 120, 285, 7050, 1665);
   DataGrid1->setToolTip(QStringLiteral("Liste des DAS"));
   Label6 =
       placer(new QLabel(QStringLiteral("N° DAS= 1 pour les DAS principales, >1 pour les DAS complémentaires."), Frame2),

@@ -35,7 +35,7 @@ frmexpdas::frmexpdas(QWidget* parent) : platform::Form(parent) {
   cmbannee = placer(new QComboBox(Frame1), QStringLiteral("cmbannee"), 4260, 300, 1215, 315);
   cmbannee->setToolTip(QStringLiteral("Sélectionnez une année"));
   CmdAfficher = placer(new QPushButton(QStringLiteral("Afficher détail DAS"), Frame1), QStringLiteral("CmdAfficher"),
-                       5640, 240, 2175, 435);
+                       5640, 285, 2175, 435);
   CmdAfficher->setToolTip(QStringLiteral("pour ajouter la nouvelle DAS"));
   CmdAfficher->setEnabled(false);
   cmdTransf =

@@ -45,28 +45,30 @@ frmlndas::frmlndas(QWidget* parent) : platform::Form(parent) {
   setObjectName(QStringLiteral("frmlndas"));
   setWindowTitle(QStringLiteral("Modification et saisie de la DAS"));
 
-  Frame1 = placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("Frame1"), 120, 60, 9300, 1080);
+  // The employer's name and address may each hold a line break: LabCot has
+  // room for three lines, taken from the grid.
+  Frame1 = placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("Frame1"), 120, 60, 9300, 1380);
   placer(new QLabel(QStringLiteral("Numéro de salarié"), Frame1), QStringLiteral("Label1"), 120, 330, 1560, 255);
   num_salarieedit = placer(new QLineEdit(Frame1), QStringLiteral("num_salarieedit"), 1740, 285, 1800, 315);
   num_salarieedit->setMaxLength(12);
   num_salarieedit->setToolTip(QStringLiteral("Tout ou une partie du numéro de salarié à rechercher"));
-  Cmdchr = placer(new QPushButton(QStringLiteral("Chercher"), Frame1), QStringLiteral("Cmdchr"), 3660, 255, 1260, 375);
+  Cmdchr = placer(new QPushButton(QStringLiteral("Chercher"), Frame1), QStringLiteral("Cmdchr"), 3660, 285, 1260, 375);
   Cmdchr->setToolTip(QStringLiteral("pour lancer la recherche"));
   cmdend =
-      placer(new QPushButton(QStringLiteral("Raffraichir"), Frame1), QStringLiteral("cmdend"), 5040, 255, 1260, 375);
+      placer(new QPushButton(QStringLiteral("Raffraichir"), Frame1), QStringLiteral("cmdend"), 5040, 285, 1260, 375);
   cmdend->setToolTip(QStringLiteral("Pour réafficher toutes les lignes DAS"));
-  LabCot = placer(new QLabel(Frame1), QStringLiteral("LabCot"), 120, 720, 9060, 255);
+  LabCot = placer(new QLabel(Frame1), QStringLiteral("LabCot"), 120, 705, 9060, 585);
   LabCot->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-  Frame2 = placer(new QGroupBox(QStringLiteral("Ligne Das"), this), QStringLiteral("Frame2"), 120, 1200, 9300, 3720);
-  DataGrid1 = placer(new platform::DataGrid(Frame2), QStringLiteral("DataGrid1"), 120, 240, 9060, 3360);
+  Frame2 = placer(new QGroupBox(QStringLiteral("Ligne Das"), this), QStringLiteral("Frame2"), 120, 1500, 9300, 3420);
+  DataGrid1 = placer(new platform::DataGrid(Frame2), QStringLiteral("DataGrid1"), 120, 285, 9060, 3075);
   DataGrid1->setToolTip(QStringLiteral("Lignes de la DAS"));
 
   Frame5 = placer(new QGroupBox(QStringLiteral("Salarié"), this), QStringLiteral("Frame5"), 120, 4980, 6420, 1500);
-  LabNom = placer(new QLabel(Frame5), QStringLiteral("LabNom"), 120, 270, 6180, 255);
-  LabPrenom = placer(new QLabel(Frame5), QStringLiteral("LabPrenom"), 120, 555, 6180, 255);
-  LabCCP = placer(new QLabel(Frame5), QStringLiteral("LabCCP"), 120, 840, 6180, 255);
-  LabBanque = placer(new QLabel(Frame5), QStringLiteral("LabBanque"), 120, 1125, 6180, 255);
+  LabNom = placer(new QLabel(Frame5), QStringLiteral("LabNom"), 120, 285, 6180, 255);
+  LabPrenom = placer(new QLabel(Frame5), QStringLiteral("LabPrenom"), 120, 570, 6180, 255);
+  LabCCP = placer(new QLabel(Frame5), QStringLiteral("LabCCP"), 120, 855, 6180, 255);
+  LabBanque = placer(new QLabel(Frame5), QStringLiteral("LabBanque"), 120, 1140, 6180, 255);
 
   auto bouton = [this](const QString& texte, const QString& name, const QString& bulle, int top) {
     auto* b = placer(new QPushButton(texte, this), name, 6720, top, 2700, 375);

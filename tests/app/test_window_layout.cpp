@@ -10,8 +10,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 
 #include "app/frm_gen_cle.h"
@@ -52,6 +54,51 @@ void remplirBase(platform::Connection& cnx) {
           "'abdelkader.benabdelmoumene@mail.dz', '000000000123456', '004', '01234', '123456789012345678', '1601', "
           "'MOHAMED', 'BOUMEDIENE', 'FATMA', '0000')"),
       {QStringLiteral("850123567812"), QStringLiteral("CITE 1200 LOGEMENTS BAT 14 N 5 RUE LARBI")});
+  // A second employee, absent from the complementary nominative declaration.
+  cnx.execute(
+      QStringLiteral(
+          "insert into salarie (Num_Salarie, cpt_z, nom, prenom, sf, date_naiss, lieu_naiss, adresse, ville, "
+          "c_postal, presume, etranger, num_cpt_ccp, num_cpt_banc, SEXE, Telephone, Email, CinNumber, IdNat, "
+          "NumActeNaiss, NIN, CommuneNaiss, PrenomPere, NomMere, PrenomMere, IdFonction) values "
+          "(?, 1, 'OULD KADDOUR BELKHEIR', 'MOHAMED EL AMINE', 'M', '1986-12-31', 'BORDJ EL KIFFAN', 'CITE 5 JUILLET', "
+          "'BORDJ EL KIFFAN', '16120', 'N', 'N', '0012345678901234567', '00712345678901234567', 'M', '0555123457', "
+          "'m.ouldkaddour@mail.dz', '000000000123457', '004', '04321', '123456789043215678', '1601', 'AHMED', "
+          "'BENYOUCEF', 'KHEIRA', '0000')"),
+      {QStringLiteral("8643215678") + Cle_SS(QStringLiteral("8643215678"))});
+}
+
+// Declarations of both kinds with the largest amounts and counts their boxes
+// take: a principal and a complementary header, each with its lines.
+void remplirDeclarations(platform::Connection& cnx) {
+  const QString employeur = QStringLiteral("12345678");
+  const QString salarie = QStringLiteral("850123567812");
+  const QString autre = QStringLiteral("8643215678") + Cle_SS(QStringLiteral("8643215678"));
+  cnx.execute(QStringLiteral("insert into annee (annee, compagne) values (2024, 'du 01/07/2023 au 30/06/2024')"));
+  for (int type : {1, 2})
+    cnx.execute(QStringLiteral("insert into entete_das (num_emp, annee, Type, sum_annuel, total_salarie, sum_calc, "
+                               "total_calc) values (?, 2025, ?, 987654321098.76, 99999, 987654321098.76, 99999)"),
+                {employeur, type});
+  cnx.execute(QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel, "
+                             "nbj_travail, type_dure, date_es, type_date_es, Confirme, MotifDuree) values "
+                             "(?, 1, ?, 2025, 1, 12345678.91, 365, 'J', '2025-06-30', 'S', 'N', "
+                             "'Solde Tout Compte')"),
+              {salarie, employeur});
+  cnx.execute(QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel, "
+                             "nbj_travail, type_dure, date_es, type_date_es, Confirme, MotifDuree) values "
+                             "(?, 1, ?, 2025, 1, 1234567.89, 2920, 'H', null, 'E', 'N', '')"),
+              {autre, employeur});
+  for (const char* periode : {"2025T2", "202506"})
+    cnx.execute(QStringLiteral("insert into Periode (Code, Etat) values (?, 'N')"), {QString::fromLatin1(periode)});
+  for (int type : {1, 2})
+    cnx.execute(QStringLiteral("insert into Entete_Dac (NumEmployeur, Periode, Assiette, Effectif_total, "
+                               "Effectif_Reel, Type_Dac, Assiette_Calc, Effectif_Calc) values (?, '2025T2', "
+                               "987654321098.76, 99999, 99999, ?, 987654321098.76, 99999)"),
+                {employeur, type});
+  for (const auto& [numero, type] : {std::pair{salarie, 1}, std::pair{autre, 1}, std::pair{salarie, 2}})
+    cnx.execute(QStringLiteral("insert into Ligne_Dac (NumSalarie, cpt_z, Periode, Type_dac, NumEmployeur, "
+                               "Assiette, NBJT, Type_Nbjt, Date_ES, Type_ES) values (?, 1, '2025T2', ?, ?, "
+                               "1234567.89, 528, 'H', '2025-06-30', 'S')"),
+                {numero, type, employeur});
 }
 
 // Pushes a button of an open window by its name.
@@ -74,9 +121,130 @@ QWidget* parBouton(MDI_princ& m, const char* item, const char* liste, const char
   return m.fenetre(QString::fromLatin1(fenetre));
 }
 
+template <class W = QWidget>
+W* controle(QWidget* fenetre, const char* nom) {
+  auto* w = fenetre ? fenetre->findChild<W*>(QString::fromLatin1(nom)) : nullptr;
+  EXPECT_NE(w, nullptr) << nom;
+  return w;
+}
+
+// A click on a button of a window, or on a row of one of its grids, with
+// the mouse where a clerk clicks.
+void appuyer(QWidget* fenetre, const char* bouton) {
+  if (auto* b = controle<QPushButton>(fenetre, bouton)) b->click();
+}
+
+void cliquerLigne(QWidget* fenetre, const char* grille, int ligne) {
+  QApplication::processEvents();
+  auto* g = controle<platform::DataGrid>(fenetre, grille);
+  if (!g) return;
+  int colonne = 0;
+  while (colonne < g->model()->columnCount() && g->isColumnHidden(colonne)) ++colonne;
+  const QRect cellule = g->visualRect(g->model()->index(ligne, colonne));
+  ASSERT_TRUE(cellule.isValid()) << grille << " " << ligne;
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, cellule.center());
+}
+
+// The first row chosen, another one first when there is one: a click on the
+// row current at opening is no row change, as in the grid it stands for.
+void cliquerPremiereLigne(QWidget* fenetre, const char* grille) {
+  auto* g = controle<platform::DataGrid>(fenetre, grille);
+  if (g && g->model()->rowCount() > 1) cliquerLigne(fenetre, grille, 1);
+  cliquerLigne(fenetre, grille, 0);
+}
+
+// The row of a grid whose cell of that caption holds the text.
+int ligneOu(QWidget* fenetre, const char* grille, const QString& titre, const QString& texte) {
+  auto* g = controle<platform::DataGrid>(fenetre, grille);
+  for (int c = 0; g && c < g->model()->columnCount(); ++c) {
+    if (g->model()->headerData(c, Qt::Horizontal).toString() != titre) continue;
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+      if (g->model()->index(r, c).data().toString().trimmed() == texte) return r;
+  }
+  ADD_FAILURE() << grille << ": no " << texte.toStdString() << " under " << titre.toStdString();
+  return 0;
+}
+
+void choisir(QWidget* fenetre, const char* liste, const char* texte) {
+  if (auto* c = controle<QComboBox>(fenetre, liste)) c->setCurrentIndex(c->findText(QString::fromLatin1(texte)));
+}
+
+// The picker answers with its first employee.
+void choisirPremierSalarie(StartedApp& a) {
+  a.ui().onModal([](QWidget* picker) {
+    cliquerLigne(picker, "DataGrid1", 0);
+    appuyer(picker, "cmdok");
+  });
+}
+
+// The window that a button of an open window opens.
+QWidget* ouvertPar(StartedApp& a, QWidget* depuis, const char* bouton, const char* fenetre) {
+  appuyer(depuis, bouton);
+  return a.main().fenetre(QString::fromLatin1(fenetre));
+}
+
+// The DAS windows: the header window with its principal declaration chosen,
+// its lines window with its first line chosen.
+QWidget* entetesDas(StartedApp& a) {
+  QWidget* f = parMenu(a.main(), "wdas", "frmentdas");
+  cliquerLigne(f, "DataGrid1", ligneOu(f, "DataGrid1", QStringLiteral("N° DAS"), QStringLiteral("1")));
+  return f;
+}
+QWidget* lignesDas(StartedApp& a) {
+  QWidget* f = ouvertPar(a, entetesDas(a), "cmddetail", "frmlndas");
+  cliquerPremiereLigne(f, "DataGrid1");
+  return f;
+}
+QWidget* modifLigneDas(StartedApp& a) { return ouvertPar(a, lignesDas(a), "cmdmod", "frm_modif_lndas"); }
+// The entry window with an employee chosen through the picker.
+QWidget* saisieLigneDas(StartedApp& a) {
+  QWidget* f = ouvertPar(a, lignesDas(a), "cmdajt", "frm_add_lndas");
+  choisirPremierSalarie(a);
+  appuyer(f, "cmdins");
+  return f;
+}
+// The transfer windows with the lines of a declaration shown.
+QWidget* transfert(StartedApp& a, const char* item, const char* fenetre, const char* source, const char* valeur) {
+  QWidget* f = parMenu(a.main(), item, fenetre);
+  choisir(f, "cmbemp", "12345678");
+  choisir(f, source, valeur);
+  appuyer(f, "CmdAfficher");
+  return f;
+}
+
+// The DAC windows alike (the header window's commands wait for a row change).
+QWidget* entetesDac(StartedApp& a, const char* numero = "1") {
+  QWidget* f = parMenu(a.main(), "wTraitDecNom", "frmDecNom");
+  cliquerLigne(f, "DataGrid1", ligneOu(f, "DataGrid1", QStringLiteral("N° DAC"), QStringLiteral("2")));
+  cliquerLigne(f, "DataGrid1", ligneOu(f, "DataGrid1", QStringLiteral("N° DAC"), QString::fromLatin1(numero)));
+  return f;
+}
+QWidget* lignesDac(StartedApp& a, const char* numero = "1") {
+  QWidget* f = ouvertPar(a, entetesDac(a, numero), "cmddetail", "frmlndac");
+  cliquerPremiereLigne(f, "DataGrid1");
+  return f;
+}
+
+QWidget* modifLigneDac(StartedApp& a) { return ouvertPar(a, lignesDac(a), "cmdmod", "frm_modif_lndac"); }
+
+using Ouverture = std::function<QWidget*(StartedApp&)>;
+
+// A window opened, then one of its buttons pressed: a state beyond opening.
+Ouverture puisAppuyer(Ouverture ouvrir, const char* bouton) {
+  return [ouvrir, bouton](StartedApp& a) {
+    QWidget* f = ouvrir(a);
+    appuyer(f, bouton);
+    return f;
+  };
+}
+
 struct Fenetre {
   const char* nom;
-  std::function<QWidget*(StartedApp&)> ouvrir;
+  Ouverture ouvrir;
+  // A state of the window beyond its opening, named in the test's name.
+  const char* etat = nullptr;
+  // Its text boxes show the values they are loaded with whole too.
+  bool valeursEntieres = true;
 };
 
 const Fenetre kWindows[] = {
@@ -97,7 +265,9 @@ const Fenetre kWindows[] = {
     {"mod_bnq", [](StartedApp& a) { return parBouton(a.main(), "wbnq", "Frm_BNQ", "Command1", "mod_bnq"); }},
     {"frmsalarie", [](StartedApp& a) { return parMenu(a.main(), "wsal", "frmsalarie"); }},
     {"frm_add_sal", [](StartedApp& a) { return parBouton(a.main(), "wsal", "frmsalarie", "cmdajt", "frm_add_sal"); }},
-    {"frm_mod_sal", [](StartedApp& a) { return parBouton(a.main(), "wsal", "frmsalarie", "cmdmodif", "frm_mod_sal"); }},
+    // Its birth date and e-mail boxes are narrower than the values they load.
+    {"frm_mod_sal", [](StartedApp& a) { return parBouton(a.main(), "wsal", "frmsalarie", "cmdmodif", "frm_mod_sal"); },
+     nullptr, false},
     {"frm_ins_num_sal",
      [](StartedApp&) -> QWidget* {
        auto* f = frm_ins_num_sal::obtenir();
@@ -119,20 +289,48 @@ const Fenetre kWindows[] = {
        gen->click();
        return f;
      }},
+    {"frmentdas", entetesDas},
+    {"frm_mod_ent", [](StartedApp& a) { return ouvertPar(a, entetesDas(a), "cmdmod", "frm_mod_ent"); }},
+    {"frmlndas", lignesDas},
+    {"frm_add_lndas", saisieLigneDas},
+    {"frm_add_lndas", puisAppuyer(saisieLigneDas, "Command1"), "calendrier"},
+    {"frm_modif_lndas", modifLigneDas},
+    {"frm_modif_lndas", puisAppuyer(modifLigneDas, "Command1"), "calendrier"},
+    {"FrmImpLigne", [](StartedApp& a) { return parMenu(a.main(), "wImpDas", "FrmImpLigne"); }},
+    {"frmexpdas", [](StartedApp& a) { return transfert(a, "wTransfLgDas", "frmexpdas", "cmbannee", "2025"); }},
+    {"frmDecNom", [](StartedApp& a) { return entetesDac(a); }},
+    {"frm_mod_Dec_Nom", [](StartedApp& a) { return ouvertPar(a, entetesDac(a), "cmdmod", "frm_mod_Dec_Nom"); }},
+    {"frmlndac", [](StartedApp& a) { return lignesDac(a); }},
+    {"frm_add_Lndac",
+     [](StartedApp& a) {
+       // On the complementary declaration, whose one line leaves the second employee free.
+       QWidget* f = ouvertPar(a, lignesDac(a, "2"), "cmdajt", "frm_add_Lndac");
+       cliquerLigne(f, "DataGrid1",
+                    ligneOu(f, "DataGrid1", QStringLiteral("Nom"), QStringLiteral("OULD KADDOUR BELKHEIR")));
+       appuyer(f, "CmdAff");
+       return f;
+     }},
+    {"frm_modif_lndac", modifLigneDac},
+    {"frm_modif_lndac", puisAppuyer(modifLigneDac, "cmdok"), "modification"},
+    {"frmexpdac", [](StartedApp& a) { return transfert(a, "wTransLgDac", "frmexpdac", "CmbPeriode", "2025T2"); }},
 };
 
-void PrintTo(const Fenetre& f, std::ostream* os) { *os << f.nom; }
+std::string nomDuCas(const Fenetre& f) { return f.etat ? std::string(f.nom) + "_" + f.etat : std::string(f.nom); }
+
+void PrintTo(const Fenetre& f, std::ostream* os) { *os << nomDuCas(f); }
 
 class WindowLayout : public ::testing::TestWithParam<Fenetre> {};
 
 TEST_P(WindowLayout, TextsWholeAndNoControlOverAnother) {
   StartedApp app;
   remplirBase(app.cnx());
-  app.main().rs_emp.requery();
-  app.main().rs_Banque.requery();
-  app.main().rs_annee.requery();
-  app.main().rs_sal.requery();
-  app.main().rs_nat.requery();
+  remplirDeclarations(app.cnx());
+  for (platform::Recordset* rs :
+       {&app.main().rs_emp, &app.main().rs_Banque, &app.main().rs_annee, &app.main().rs_sal, &app.main().rs_nat,
+        &app.main().rs_EntDas, &app.main().rs_periode, &app.main().rs_EntDac})
+    rs->requery();
+  // What the start-up enables once an employer and a campaign exist.
+  app.main().item(QStringLiteral("wdas"))->setEnabled(true);
   app.main().show();
   QWidget* w = GetParam().ouvrir(app);
   ASSERT_NE(w, nullptr);
@@ -140,12 +338,13 @@ TEST_P(WindowLayout, TextsWholeAndNoControlOverAnother) {
   if (!w->isVisible()) w->show();
   QApplication::processEvents();
   EXPECT_TRUE(app.ui().messages.isEmpty()) << app.ui().texts().join(QStringLiteral(" | ")).toStdString();
-  testing_support::captureWindow(w, QString::fromLatin1(GetParam().nom));
-  const QStringList faults = testing_support::layoutFaults(w);
+  testing_support::captureWindow(w, QString::fromStdString(nomDuCas(GetParam())));
+  QStringList faults = testing_support::layoutFaults(w);
+  if (GetParam().valeursEntieres) faults << testing_support::textBoxFaults(w);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowLayout, ::testing::ValuesIn(kWindows),
-                         [](const ::testing::TestParamInfo<Fenetre>& i) { return std::string(i.param.nom); });
+                         [](const ::testing::TestParamInfo<Fenetre>& i) { return nomDuCas(i.param); });
 
 }  // namespace

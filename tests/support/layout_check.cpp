@@ -1,12 +1,14 @@
 #include "support/layout_check.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
@@ -193,6 +195,44 @@ void checkGrid(QTableView* t, QStringList& faults) {
   }
 }
 
+// A calendar: the day names over its columns, the week numbers and the days
+// show whole in their cells (its cells are drawn cut with "…").
+void checkCalendar(QCalendarWidget* c, QStringList& faults) {
+  auto* view = c->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+  if (!view || !view->model()) return;
+  QAbstractItemModel* model = view->model();
+  // The text margins of a cell, and its grid line.
+  const int margin =
+      2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + (view->showGrid() ? 1 : 0);
+  for (int col = 0; col < model->columnCount(); ++col) {
+    if (view->isColumnHidden(col)) continue;
+    const int have = view->columnWidth(col);
+    for (int r = 0; r < model->rowCount(); ++r) {
+      const QModelIndex i = model->index(r, col);
+      const QString text = i.data(Qt::DisplayRole).toString();
+      if (text.isEmpty() || view->isRowHidden(r)) continue;
+      const QVariant font = i.data(Qt::FontRole);
+      const QFontMetricsF fm(font.isValid() ? font.value<QFont>() : view->font());
+      const int need = int(std::ceil(fm.horizontalAdvance(text))) + margin;
+      if (need > have) {
+        faults << QStringLiteral("%1 : « %2 » coupé (%3)").arg(nameOf(c), text, size(need, have));
+        break;
+      }
+    }
+  }
+}
+
+void checkTextBox(QLineEdit* e, QStringList& faults) {
+  const QString text = e->displayText();
+  if (text.isEmpty()) return;
+  const QMargins m = e->textMargins();
+  const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+  // The box's own inner margin beside its frame, 2 pixels each side.
+  const int have = e->width() - 2 * frame - m.left() - m.right() - 2 * 2;
+  const int need = int(std::ceil(QFontMetricsF(e->font()).horizontalAdvance(text)));
+  if (need > have) faults << QStringLiteral("%1 : valeur « %2 » coupée (%3)").arg(nameOf(e), text, size(need, have));
+}
+
 void checkFont(QWidget* w, QStringList& faults) {
   const QFont reference = QApplication::font();
   const QFont f = w->font();
@@ -214,6 +254,8 @@ void checkControl(QWidget* w, QStringList& faults) {
     checkGroupTitle(g, faults);
   else if (auto* t = qobject_cast<QTableView*>(w))
     checkGrid(t, faults);
+  else if (auto* c = qobject_cast<QCalendarWidget*>(w))
+    checkCalendar(c, faults);
 }
 
 // The controls of one container: each checked, then their places.
@@ -244,6 +286,18 @@ QStringList layoutFaults(QWidget* window) {
   QStringList faults;
   checkFont(window, faults);
   checkContainer(window, window, faults);
+  return faults;
+}
+
+QStringList textBoxFaults(QWidget* window) {
+  QStringList faults;
+  for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+    // The window's own boxes; those inside a composite control (a list, a
+    // calendar, the duration control) belong to it.
+    QWidget* parent = e->parentWidget();
+    if (!e->isVisibleTo(window) || (parent != window && !isContainer(parent))) continue;
+    checkTextBox(e, faults);
+  }
   return faults;
 }
 

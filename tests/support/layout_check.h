@@ -4,7 +4,8 @@
 // - every visible label, button, check box, option button and frame title
 //   shows its whole text at its own font (widths and heights measured with
 //   the style's own text rectangles); every visible column of a grid shows
-//   its caption and the texts of its first rows whole;
+//   its caption and the texts of its first rows whole; a calendar shows its
+//   day names, week numbers and days whole;
 // - no two visible controls of one parent lie over each other, none reaches
 //   out of its parent, and none lies over a frame's border or title;
 // - every control uses the interface font (its family and size; bold is
@@ -22,6 +23,10 @@ namespace testing_support {
 // One line per fault, naming the control by its objectName (or its class and
 // text when it has none); empty when the window is sound.
 QStringList layoutFaults(QWidget* window);
+
+// One line per visible text box of the window whose value is wider than the
+// box shows (typing scrolls a box: this is about values loaded into it).
+QStringList textBoxFaults(QWidget* window);
 
 // When the environment variable DAS_CAPTURES names a folder, saves a picture
 // of the window there as <name>.png (under a real display, Xvfb, the picture
