@@ -1,0 +1,28 @@
+#pragma once
+// Readings of values taken from a declaration file, shared by the validators.
+//
+// Promises: none of these throws or depends on the locale. The leading value
+// is the number the text begins with (blanks, tabs and line feeds skipped
+// wherever they stand, a sign, digits, one "." and an exponent), 0 when it
+// begins with none. lireNombre() accepts only a whole text in that form
+// (blanks around it allowed); the empty text is not a number. The lenient date
+// reads day/month/year (separators "/", "-" or "."; a two-digit year is taken
+// as 1930-2029), then month/day/year when that fails, and year/month/day when
+// the first group has four digits.
+#include <QDate>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace validation {
+
+double valeurEnTete(QStringView texte);
+std::optional<double> lireNombre(QStringView texte);
+std::optional<QDate> lireDateSouple(QStringView texte);
+inline bool estDateSouple(QStringView texte) { return lireDateSouple(texte).has_value(); }
+
+// The default text of a number: up to 15 significant digits, no grouping, no
+// trailing zeros, the locale's decimal separator.
+QString texteNombre(double valeur);
+
+}  // namespace validation
