@@ -86,9 +86,13 @@ double versDouble(const Lecture& l) {
 
 }  // namespace
 
-double valeurEnTete(QStringView texte) {
+double valeurEnTete(QStringView texte) { return valeurEnTete(texte, nullptr); }
+
+double valeurEnTete(QStringView texte, bool* horsLimites) {
   Lecture l;
   lire(texte, 0, true, l);
+  const double v = l.chiffres && !l.plein ? std::strtod(l.tampon.data(), nullptr) : 0;
+  if (horsLimites) *horsLimites = l.plein || !std::isfinite(v);
   return versDouble(l);
 }
 

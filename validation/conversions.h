@@ -17,6 +17,8 @@
 namespace validation {
 
 double valeurEnTete(QStringView texte);
+// The same; *horsLimites tells a number beyond a double (read as 0) from a real 0.
+double valeurEnTete(QStringView texte, bool* horsLimites);
 std::optional<double> lireNombre(QStringView texte);
 std::optional<QDate> lireDateSouple(QStringView texte);
 inline bool estDateSouple(QStringView texte) { return lireDateSouple(texte).has_value(); }
