@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QTime>
+#include <QVarLengthArray>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -399,7 +401,9 @@ QChar groupSeparator() { return decimalSeparator() == u',' ? QChar(u'.') : QChar
 QChar formatGroupSeparator() { return decimalSeparator() == u',' ? QChar(u' ') : QChar(u','); }
 
 double Val(const QString& text) {
-  QString number;
+  // The number's characters go to a small ASCII buffer (no allocation: the
+  // account checks call this for every line of a file).
+  QVarLengthArray<char, 64> number;
   bool started = false;  // a sign, digit or point was read
   bool seenPoint = false;
   bool seenDigit = false;
@@ -407,23 +411,24 @@ double Val(const QString& text) {
     if (c == u' ' || c == u'\t' || c == u'\n') continue;
     if (!started && (c == u'-' || c == u'+')) {
       started = true;
-      number += c;
+      if (c == u'-') number.append('-');
     } else if (isDigit(c)) {
       started = true;
       seenDigit = true;
-      number += c;
+      number.append(char(c.unicode()));
     } else if (c == u'.' && !seenPoint) {
       started = true;
       seenPoint = true;
-      number += c;
+      number.append('.');
     } else {
       break;
     }
   }
   if (!seenDigit) return 0;
-  bool ok = false;
-  const double v = number.toDouble(&ok);
-  return ok && std::isfinite(v) ? v : 0;
+  double v = 0;
+  const auto r = std::from_chars(number.data(), number.data() + number.size(), v);
+  if (r.ec == std::errc::result_out_of_range) return 0;
+  return r.ec == std::errc() && std::isfinite(v) ? v : 0;
 }
 
 bool IsNumeric(const QString& text) {

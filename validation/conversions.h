@@ -12,9 +12,15 @@
 #include <QDate>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <optional>
 
 namespace validation {
+
+// An exact comparison of texts, cheap for the one-letter codes of a line.
+inline bool est(const QString& texte, QStringView valeur) {
+  return texte.size() == valeur.size() && std::equal(valeur.begin(), valeur.end(), texte.cbegin());
+}
 
 double valeurEnTete(QStringView texte);
 // The same; *horsLimites tells a number beyond a double (read as 0) from a real 0.
