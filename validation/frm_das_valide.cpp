@@ -60,6 +60,7 @@ void colorer(QWidget* w, const QColor& fond) {
 FrmDasValide::FrmDasValide(QWidget* parent) : validation::FrmValidation(reglagesDas(), parent) {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("Onglet3"));
+  page->setMinimumSize(platform::twipsToPixels(9840), platform::twipsToPixels(3000));
   auto* cadre = placer(new QGroupBox(page), QStringLiteral("Frame3"), 60, 0, 6135, 2940);
 
   // Rows from July to June: three months, then their quarter a little lower.
