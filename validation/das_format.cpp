@@ -20,30 +20,28 @@ const QString kPicture = QStringLiteral("## ### ### ### ###.00");
 
 using M = QString LigneDas::*;
 
-// Fields 1 to 34 of a version 5.0 line.
-constexpr std::array<M, 34> kOrdre5 = {
-    &LigneDas::num_salarie,  &LigneDas::nom,          &LigneDas::prenom,     &LigneDas::sf,
-    &LigneDas::date_naiss,   &LigneDas::lieu_naiss,   &LigneDas::adresse,    &LigneDas::ville,
-    &LigneDas::c_postal,     &LigneDas::presume,      &LigneDas::etranger,   &LigneDas::num_cpt_ccp,
-    &LigneDas::num_cpt_banc, &LigneDas::banque,       &LigneDas::agence_banque, &LigneDas::profes,
-    &LigneDas::sal_annuel,   &LigneDas::nbj_travail,  &LigneDas::type_dure,  &LigneDas::date_es,
-    &LigneDas::type_date_es, &LigneDas::sexe,         &LigneDas::telephone,  &LigneDas::Email,
-    &LigneDas::CinNumber,    &LigneDas::IdNat,        &LigneDas::PrenomPere, &LigneDas::NomMere,
-    &LigneDas::PrenomMere,   &LigneDas::NIN,          &LigneDas::NumActeNaiss, &LigneDas::IdFonction,
-    &LigneDas::confirme,     &LigneDas::MotifDuree,
+// Fields 1 to 26, the same in both versions.
+constexpr std::array<M, 26> kDebut = {
+    &LigneDas::num_salarie,  &LigneDas::nom,         &LigneDas::prenom,     &LigneDas::sf,
+    &LigneDas::date_naiss,   &LigneDas::lieu_naiss,  &LigneDas::adresse,    &LigneDas::ville,
+    &LigneDas::c_postal,     &LigneDas::presume,     &LigneDas::etranger,   &LigneDas::num_cpt_ccp,
+    &LigneDas::num_cpt_banc, &LigneDas::banque,      &LigneDas::agence_banque, &LigneDas::profes,
+    &LigneDas::sal_annuel,   &LigneDas::nbj_travail, &LigneDas::type_dure,  &LigneDas::date_es,
+    &LigneDas::type_date_es, &LigneDas::sexe,        &LigneDas::telephone,  &LigneDas::Email,
+    &LigneDas::CinNumber,    &LigneDas::IdNat,
 };
+// Fields 27 to 34 of a version 5.0 line.
+constexpr std::array<M, 8> kFin5 = {&LigneDas::PrenomPere, &LigneDas::NomMere,      &LigneDas::PrenomMere,
+                                    &LigneDas::NIN,        &LigneDas::NumActeNaiss, &LigneDas::IdFonction,
+                                    &LigneDas::confirme,   &LigneDas::MotifDuree};
+// Fields 27 to 32 of a version 4.0 line: the identity fields in the older order.
+constexpr std::array<M, 6> kFin4 = {&LigneDas::NumActeNaiss, &LigneDas::NIN,        &LigneDas::PrenomPere,
+                                    &LigneDas::NomMere,      &LigneDas::PrenomMere, &LigneDas::IdFonction};
 
-// A version 4.0 line has its identity fields 27 to 31 in the older order.
-constexpr std::array<M, 32> kOrdre4 = {
-    &LigneDas::num_salarie,  &LigneDas::nom,          &LigneDas::prenom,     &LigneDas::sf,
-    &LigneDas::date_naiss,   &LigneDas::lieu_naiss,   &LigneDas::adresse,    &LigneDas::ville,
-    &LigneDas::c_postal,     &LigneDas::presume,      &LigneDas::etranger,   &LigneDas::num_cpt_ccp,
-    &LigneDas::num_cpt_banc, &LigneDas::banque,       &LigneDas::agence_banque, &LigneDas::profes,
-    &LigneDas::sal_annuel,   &LigneDas::nbj_travail,  &LigneDas::type_dure,  &LigneDas::date_es,
-    &LigneDas::type_date_es, &LigneDas::sexe,         &LigneDas::telephone,  &LigneDas::Email,
-    &LigneDas::CinNumber,    &LigneDas::IdNat,        &LigneDas::NumActeNaiss, &LigneDas::NIN,
-    &LigneDas::PrenomPere,   &LigneDas::NomMere,      &LigneDas::PrenomMere, &LigneDas::IdFonction,
-};
+M champ(bool version4, int i) {
+  if (i < 26) return kDebut[size_t(i)];
+  return version4 ? kFin4[size_t(i - 26)] : kFin5[size_t(i - 26)];
+}
 
 bool queDesChiffres(const QString& t, QStringView permis) {
   for (QChar c : t)
@@ -189,7 +187,7 @@ int FormatDas::Decoupe_Ligne(const QString& ligne) {
   run_.ligne = LigneDas();
   LigneDas& l = run_.ligne;
   for (int i = 0; i < attendus; ++i)
-    l.*(run_.version4 ? kOrdre4[size_t(i)] : kOrdre5[size_t(i)]) = std::move(champs[i]);
+    l.*champ(run_.version4, i) = std::move(champs[i]);
   l.sal_annuel = sansBlancs(l.sal_annuel).replace(u',', u'.');
   l.nbj_travail = sansBlancs(l.nbj_travail);
   return trouves;

@@ -77,7 +77,9 @@ QLabel* valeur(QWidget* parent) {
   return l;
 }
 
-QLabel* rouge(QWidget* parent) {
+}  // namespace
+
+QLabel* labelRouge(QWidget* parent) {
   auto* l = new QLabel(parent);
   QPalette p = l->palette();
   p.setColor(QPalette::WindowText, Qt::red);
@@ -89,8 +91,6 @@ QLabel* rouge(QWidget* parent) {
   l->setWordWrap(true);
   return l;
 }
-
-}  // namespace
 
 void ecrireLabel(QLabel* label, const QString& texte) {
   if (!label) return;
@@ -222,11 +222,11 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
   LabelTotNbSal->setObjectName(QStringLiteral("LabelTotNbSal"));
   LabTotSalaries = valeur(bas);
   LabTotSalaries->setObjectName(QStringLiteral("LabTotSalaries"));
-  labelMessages = rouge(bas);
+  labelMessages = labelRouge(bas);
   labelMessages->setObjectName(reglages_.labelMessages);
-  labelComparaison = rouge(bas);
+  labelComparaison = labelRouge(bas);
   labelComparaison->setObjectName(reglages_.labelComparaison);
-  labelMessages->setMinimumHeight(platform::twipsToPixels(600));
+  labelMessages->setMinimumHeight(platform::twipsToPixels(450));
   labelComparaison->setMinimumHeight(platform::twipsToPixels(420));
   totaux->addWidget(LabelTot, 0, 0);
   totaux->addWidget(LabTotSalaires, 0, 1);
@@ -251,17 +251,7 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
   // Load step.
   setMdiChild(true);
   setFixedBorder();
-  // The window's size, larger only where its texts would not fit in it. The
-  // sub-window's title bar and borders take their room from that size: the
-  // contents get what is left, so that nothing is cut at the bottom.
-  ensurePolished();
-  const int titre = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-  const int bord = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-  const QSize minimum = minimumSizeHint();
-  const int largeur = std::max(10785, platform::pixelsToTwips(minimum.width() + 2 * bord));
-  const int hauteur = std::max(8565, platform::pixelsToTwips(minimum.height() + titre + 2 * bord));
-  setSizeTwips(largeur, hauteur);
-  setFixedSize(platform::twipsToPixels(largeur) - 2 * bord, platform::twipsToPixels(hauteur) - titre - 2 * bord);
+  ajusterTaille();
   Centrer_Feuille(this);
   SSTab1->setEnabled(false);
   labelMessages->clear();
@@ -277,7 +267,30 @@ void FrmValidation::onUnload() {
     if (QAction* a = p->item(reglages_.itemMenu)) a->setEnabled(true);
 }
 
-void FrmValidation::ajouterOnglet(QWidget* page, const QString& legende) { SSTab1->addTab(page, legende); }
+void FrmValidation::ajouterOnglet(QWidget* page, const QString& legende) {
+  SSTab1->addTab(page, legende);
+  ajusterTaille();
+  Centrer_Feuille(this);
+}
+
+void FrmValidation::ajusterTaille() {
+  // The window's size, larger only where its texts would not fit in it. The
+  // sub-window's title bar and borders take their room from that size: the
+  // contents get what is left, so that nothing is cut at the bottom.
+  ensurePolished();
+  // A tab added after the first sizing: the cached layout sizes are stale.
+  for (QWidget* w : findChildren<QWidget*>()) w->updateGeometry();
+  for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
+  const int titre = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  const int bord = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+  const QSize minimum = minimumSizeHint();
+  const int largeur = std::max(10785, platform::pixelsToTwips(minimum.width() + 2 * bord));
+  const int hauteur = std::max(8565, platform::pixelsToTwips(minimum.height() + titre + 2 * bord));
+  setSizeTwips(largeur, hauteur);
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  setFixedSize(platform::twipsToPixels(largeur) - 2 * bord, platform::twipsToPixels(hauteur) - titre - 2 * bord);
+}
 
 QLabel* FrmValidation::label(const QString& nom) const { return findChild<QLabel*>(nom); }
 

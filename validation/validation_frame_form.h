@@ -92,6 +92,8 @@ class FrmValidation : public platform::Form {
   void onUnload() override;
 
  private:
+  // 10785 x 8565 twips, larger where the contents need it.
+  void ajusterTaille();
   void montrer(const Execution& e);
   void vider();
 
@@ -100,6 +102,8 @@ class FrmValidation : public platform::Form {
   std::vector<ModeleConstats*> modeles_;
 };
 
+// A message label: red, bold, wrapped.
+QLabel* labelRouge(QWidget* parent);
 // Shows a label's caption the way the window writes it (line breaks kept).
 void ecrireLabel(QLabel* label, const QString& texte);
 
