@@ -142,6 +142,30 @@ std::optional<QDate> lireDateSouple(QStringView texte) {
   return date(a, groupes[0], groupes[1]);
 }
 
+std::optional<double> montantLigne(QStringView texte) {
+  qsizetype point = -1;
+  for (qsizetype i = 0; i < texte.size() && point < 0; ++i)
+    if (texte[i] == u'.' || texte[i] == u',') point = i;
+  if (point < 0) return valeurEnTete(texte);
+  int centimes = 0;
+  for (qsizetype i = point + 1; i <= point + 2; ++i) {
+    centimes *= 10;
+    if (i >= texte.size()) continue;
+    if (!chiffre(texte[i])) return std::nullopt;
+    centimes += texte[i].digitValue();
+  }
+  const QStringView entier = texte.first(point);
+  const double partie = valeurEnTete(entier);
+  return entier.startsWith(u'-') ? partie - centimes / 100.0 : partie + centimes / 100.0;
+}
+
+void majuscules(QString& texte) {
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    const QChar u = texte.at(i).toUpper();
+    if (u != texte.at(i)) texte[i] = u;
+  }
+}
+
 QString texteNombre(double valeur) { return platform::vb::CStr(valeur); }
 
 }  // namespace validation

@@ -21,6 +21,18 @@ std::optional<double> lireNombre(QStringView texte);
 std::optional<QDate> lireDateSouple(QStringView texte);
 inline bool estDateSouple(QStringView texte) { return lireDateSouple(texte).has_value(); }
 
+// The amount a detail line adds to its file's line total, read without the
+// locale: "," counts as "."; the whole part before the first "." gives its
+// leading value, the first two characters after it the cents (missing ones
+// count 0, later ones are dropped: 12.345 adds 12.34), subtracted when the
+// whole part begins with "-". Nothing when one of those two characters is
+// not a digit.
+std::optional<double> montantLigne(QStringView texte);
+
+// Upper case in place, one character for one, as the rules turn a field to
+// upper case: the field keeps its length ("ß" stays).
+void majuscules(QString& texte);
+
 // The default text of a number: up to 15 significant digits, no grouping, no
 // trailing zeros, the locale's decimal separator.
 QString texteNombre(double valeur);
