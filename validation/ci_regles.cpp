@@ -11,11 +11,6 @@ namespace vb = platform::vb;
 
 LigneConstat sujet(const LigneCi& l, const ContexteCi& c) { return {c.numero, l[N_SecSoc], l[nom], l[prenom]}; }
 
-std::optional<double> nombreLocal(const QString& texte) {
-  if (!vb::IsNumeric(texte)) return std::nullopt;
-  return vb::CDbl(texte);
-}
-
 namespace {
 
 void ajouter(ContexteCi& c, Constat k) { c.constats.ajouter(std::move(k)); }

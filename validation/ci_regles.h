@@ -58,7 +58,4 @@ void Verif_CodeFonction(LigneCi& l, ContexteCi& c);  // "Code Fonction"
 // The field checks of one record in the order of the schedule.
 void VerifierChamps(LigneCi& l, Version version, ContexteCi& c);
 
-// A number under the locale, or nothing when the text does not convert.
-std::optional<double> nombreLocal(const QString& texte);
-
 }  // namespace validation::ci

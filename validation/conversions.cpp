@@ -1,6 +1,7 @@
 #include "validation/conversions.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -78,11 +79,20 @@ qsizetype lire(QStringView texte, qsizetype i, bool sauterBlancs, Lecture& l) {
   return i;
 }
 
-double versDouble(const Lecture& l) {
-  if (!l.chiffres || l.plein) return 0;
-  const double v = std::strtod(l.tampon.data(), nullptr);
-  return std::isfinite(v) ? v : 0;
+// The number in the buffer, read without the C library's locale (the
+// program's locale may write "," as its decimal point).
+std::optional<double> depuisTampon(const Lecture& l) {
+  if (!l.chiffres || l.plein) return std::nullopt;
+  const char* debut = l.tampon.data();
+  const char* fin = debut + l.n;
+  if (debut < fin && *debut == '+') ++debut;
+  double v = 0;
+  const auto r = std::from_chars(debut, fin, v);
+  if (r.ec != std::errc() || r.ptr != fin || !std::isfinite(v)) return std::nullopt;
+  return v;
 }
+
+double versDouble(const Lecture& l) { return depuisTampon(l).value_or(0); }
 
 }  // namespace
 
@@ -101,10 +111,8 @@ std::optional<double> lireNombre(QStringView texte) {
   if (t.isEmpty()) return std::nullopt;
   Lecture l;
   const qsizetype lu = lire(t, 0, false, l);
-  if (lu != t.size() || !l.chiffres || l.plein) return std::nullopt;
-  const double v = std::strtod(l.tampon.data(), nullptr);
-  if (!std::isfinite(v)) return std::nullopt;
-  return v;
+  if (lu != t.size()) return std::nullopt;
+  return depuisTampon(l);
 }
 
 std::optional<QDate> lireDateSouple(QStringView texte) {
@@ -157,6 +165,23 @@ std::optional<double> montantLigne(QStringView texte) {
   const QStringView entier = texte.first(point);
   const double partie = valeurEnTete(entier);
   return entier.startsWith(u'-') ? partie - centimes / 100.0 : partie + centimes / 100.0;
+}
+
+std::optional<double> nombreLocal(const QString& texte) {
+  if (!texte.isEmpty() && texte.size() <= 15) {
+    double v = 0;
+    bool chiffres = true;
+    for (QChar c : texte) {
+      if (!chiffre(c)) {
+        chiffres = false;
+        break;
+      }
+      v = v * 10 + c.digitValue();
+    }
+    if (chiffres) return v;
+  }
+  if (!platform::vb::IsNumeric(texte)) return std::nullopt;
+  return platform::vb::CDbl(texte);
 }
 
 void majuscules(QString& texte) {

@@ -29,6 +29,12 @@ inline bool estDateSouple(QStringView texte) { return lireDateSouple(texte).has_
 // not a digit.
 std::optional<double> montantLigne(QStringView texte);
 
+// A number under the user's locale (its decimal separator, groups, a sign,
+// an exponent), as the platform converts it; nothing when the text does not
+// convert, the empty text included. Plain digits are read directly: most
+// fields of a file are.
+std::optional<double> nombreLocal(const QString& texte);
+
 // Upper case in place, one character for one, as the rules turn a field to
 // upper case: the field keeps its length ("ß" stays).
 void majuscules(QString& texte);

@@ -187,10 +187,10 @@ void FormatDac::validerLigne(const QString& ligne, int numero, Execution& e) {
     e.constats.ajouter(constat(Classe::Rejet, true, sujet, prefixe(sujet) % u"  -  " % raison, raison));
     return;
   }
-  ContexteDac c{e.constats, periode_, numero, nationaux_, sansCompte_};
+  ContexteDac c(e.constats, periode_, numero);
   VerifierLigne(ligne_, c);
-  nationaux_ = c.nationaux;
-  sansCompte_ = c.sansCompte;
+  nationaux_ += c.nationaux;
+  sansCompte_ += c.sansCompte;
   // An amount whose first decimals are not digits adds nothing: its own
   // check reported it.
   if (const auto montant = montantLigne(ligne_[Assiette])) e.totalLignes += *montant;

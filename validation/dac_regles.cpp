@@ -17,62 +17,91 @@ namespace {
 
 // ---- Finding texts ---------------------------------------------------------
 
-LigneConstat sujet(const LigneDac& l, const ContexteDac& c) { return {c.numero, l[NumSalarie], l[nom], l[prenom]}; }
+const QString& numeroTexte(ContexteDac& c) {
+  if (c.texteNumero.isEmpty()) c.texteNumero = QString::number(c.numero);
+  return c.texteNumero;
+}
 
-QString prefixe(const LigneDac& l, const ContexteDac& c) { return validation::prefixe(sujet(l, c)); }
+// nom " " prenom, built once for all the findings of a line.
+const QString& colonneNom(const LigneDac& l, ContexteDac& c) {
+  if (c.colonne.isNull() || c.colonnePour[0] != l[nom] || c.colonnePour[1] != l[prenom]) {
+    c.colonnePour[0] = l[nom];
+    c.colonnePour[1] = l[prenom];
+    c.colonne = l[nom] % u' ' % l[prenom];
+  }
+  return c.colonne;
+}
+
+QString prefixe(const LigneDac& l, ContexteDac& c) { return u"Ligne N°:" % numeroTexte(c) % u"  -  N° SS: " % l[NumSalarie]; }
+QString prefixeNom(const LigneDac& l, ContexteDac& c) { return prefixe(l, c) % u"  -  Nom : " % colonneNom(l, c); }
 
 QString courtStandard(const QString& label, const QString& valeur, QStringView raison) {
   return label % u" = " % valeur % raison;
 }
 // The standard long text without its name part.
-QString longSansNom(const LigneDac& l, const ContexteDac& c, const QString& label, const QString& valeur,
+QString longSansNom(const LigneDac& l, ContexteDac& c, const QString& label, const QString& valeur,
                     QStringView raison) {
   return prefixe(l, c) % u"  -  " % label % u" = " % valeur % raison;
 }
 // The empty form with a reason of its own.
-QString longVide(const LigneDac& l, const ContexteDac& c, const QString& label, QStringView raison) {
-  return prefixeNom(sujet(l, c)) % u"  -  " % label % raison;
+QString longVide(const LigneDac& l, ContexteDac& c, const QString& label, QStringView raison) {
+  return prefixeNom(l, c) % u"  -  " % label % raison;
 }
 
-void rejet(const LigneDac& l, ContexteDac& c, QString texte, QString court, bool bloquant = true) {
-  c.constats.ajouter(constat(Classe::Rejet, bloquant, sujet(l, c), std::move(texte), std::move(court)));
-}
-// A rejection whose name column holds another value than the name.
-void rejetColonne(const LigneDac& l, ContexteDac& c, QString colonne, QString texte, QString court, bool bloquant) {
-  Constat k = constat(Classe::Rejet, bloquant, sujet(l, c), std::move(texte), std::move(court));
-  k.nom = std::move(colonne);
+// Adds a finding; its name column is the line's name unless `colonne` is given.
+void ajouter(Classe classe, bool bloquant, const LigneDac& l, ContexteDac& c, QString texte, QString court,
+             const QString* colonne = nullptr) {
+  Constat k;
+  k.classe = classe;
+  k.bloquant = bloquant;
+  k.ligne = c.numero;
+  k.numSS = l[NumSalarie];
+  k.nom = colonne ? *colonne : colonneNom(l, c);
+  k.court = std::move(court);
+  k.texte = std::move(texte);
   c.constats.ajouter(std::move(k));
 }
+void rejet(const LigneDac& l, ContexteDac& c, QString texte, QString court, bool bloquant = true) {
+  ajouter(Classe::Rejet, bloquant, l, c, std::move(texte), std::move(court));
+}
+// A rejection whose name column holds another value than the name.
+void rejetColonne(const LigneDac& l, ContexteDac& c, const QString& colonne, QString texte, QString court,
+                  bool bloquant) {
+  ajouter(Classe::Rejet, bloquant, l, c, std::move(texte), std::move(court), &colonne);
+}
 void corrige(const LigneDac& l, ContexteDac& c, QString texte, QString court) {
-  c.constats.ajouter(constat(Classe::Corrige, false, sujet(l, c), std::move(texte), std::move(court)));
+  ajouter(Classe::Corrige, false, l, c, std::move(texte), std::move(court));
 }
 void rejetSansNom(const LigneDac& l, ContexteDac& c, const QString& label, const QString& valeur, QStringView raison,
                   QStringView raisonCourte) {
   rejet(l, c, longSansNom(l, c, label, valeur, raison), courtStandard(label, valeur, raisonCourte));
 }
+// The standard texts: the name part, label " = " value and the reason.
+void standardDac(Classe classe, bool bloquant, const LigneDac& l, ContexteDac& c, const QString& label,
+                 const QString& valeur, QStringView raison) {
+  ajouter(classe, bloquant, l, c, prefixeNom(l, c) % u"  -  " % label % u" = " % valeur % raison,
+          courtStandard(label, valeur, raison));
+}
 void rejetStandard(const LigneDac& l, ContexteDac& c, const QString& label, const QString& valeur,
-                   const QString& raison) {
-  c.constats.ajouter(standard(Classe::Rejet, true, sujet(l, c), label, valeur, raison));
+                   QStringView raison) {
+  standardDac(Classe::Rejet, true, l, c, label, valeur, raison);
 }
 void corrigeStandard(const LigneDac& l, ContexteDac& c, const QString& label, const QString& valeur,
-                     const QString& raison) {
-  c.constats.ajouter(standard(Classe::Corrige, false, sujet(l, c), label, valeur, raison));
+                     QStringView raison) {
+  standardDac(Classe::Corrige, false, l, c, label, valeur, raison);
 }
 
 // ---- Readings ----------------------------------------------------------------
 
 bool est(const QString& s, char16_t a) { return s.size() == 1 && s.at(0) == QChar(a); }
 
-// A number under the locale, or nothing when the text does not convert.
-std::optional<double> nombre(const QString& s) {
-  if (!vb::IsNumeric(s)) return std::nullopt;
-  return vb::CDbl(s);
-}
-
 // V0: the value converts and does not begin with a negative number.
 bool nonNumerique(const LigneDac& l, ContexteDac& c, const QString& label, const QString& valeur) {
-  if (vb::IsNumeric(valeur) && valeurEnTete(valeur) >= 0) return false;
-  rejetStandard(l, c, label, valeur, QStringLiteral(" est Non Numérique"));
+  const bool chiffres = !valeur.isEmpty() && std::all_of(valeur.begin(), valeur.end(), [](QChar ch) {
+    return ch >= u'0' && ch <= u'9';
+  });
+  if (chiffres || (nombreLocal(valeur) && valeurEnTete(valeur) >= 0)) return false;
+  rejetStandard(l, c, label, valeur, u" est Non Numérique");
   return true;
 }
 
@@ -83,7 +112,7 @@ void rejetIdentite(const LigneDac& l, ContexteDac& c, const QString& label, QStr
 }
 
 // Number form: the value after a tag, and the value in the name column.
-QString longNombre(const LigneDac& l, const ContexteDac& c, QStringView etiquette, const QString& valeur) {
+QString longNombre(const LigneDac& l, ContexteDac& c, QStringView etiquette, const QString& valeur) {
   return prefixe(l, c) % etiquette % valeur % u" Incorrecte ";
 }
 
@@ -151,7 +180,7 @@ void Verif_TypeDuree(LigneDac& l, ContexteDac& c) {
     return;
   }
   // A duration that does not convert was reported by its own check.
-  const auto duree = nombre(l[NBJT]);
+  const auto duree = nombreLocal(l[NBJT]);
   if (!duree) return;
   if (*duree < 0 || *duree > (jours ? 90 : 720)) {
     const QString raison =
@@ -258,7 +287,7 @@ void Verif_Nationalite(LigneDac& l, ContexteDac& c) {
   QString& v = l[IdNat];
   majuscules(v);
   if (!v.isEmpty()) return;
-  corrige(l, c, prefixeNom(sujet(l, c)) % u"  -  Nationalite est Vide", QStringLiteral("Nationalite =  est Vide"));
+  corrige(l, c, prefixeNom(l, c) % u"  -  Nationalite est Vide", QStringLiteral("Nationalite =  est Vide"));
   v = QStringLiteral("004");
 }
 
@@ -268,7 +297,7 @@ void Verif_Comptes(LigneDac& l, ContexteDac& c) {
   if (compteCcpValide(l[num_cpt_ccp]) || Verif_CompteBanque(l[num_cpt_banc])) return;
   ++c.sansCompte;
   rejet(l, c,
-        prefixeNom(sujet(l, c)) % u"  -  N° Compte CCP  " % l[num_cpt_ccp] % u"   " % l[num_cpt_banc] %
+        prefixeNom(l, c) % u"  -  N° Compte CCP  " % l[num_cpt_ccp] % u"   " % l[num_cpt_banc] %
             u" / et compte Bancaire non disponible",
         QStringLiteral("N° Compte CCP / et compte Bancaire non disponible"), /*bloquant=*/false);
 }
@@ -279,7 +308,7 @@ void Verif_DateNaissance(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Date Naissance");
   const QString& v = l[date_naiss];
   if (vb::Trim(v).isEmpty()) {
-    rejet(l, c, u"Ligne N°: " % QString::number(c.numero) % u"  -  N° SS: " % l[NumSalarie] % u"  -  " % label %
+    rejet(l, c, u"Ligne N°: " % numeroTexte(c) % u"  -  N° SS: " % l[NumSalarie] % u"  -  " % label %
                     u" est Vide",
           label % u" est Vide");
     return;
@@ -308,7 +337,7 @@ void Verif_NumSalarie(LigneDac& l, ContexteDac& c) {
   const QString& v = l[NumSalarie];
   if (nonNumerique(l, c, label, v)) return;
   if (v.left(10) == u"0000000000") {
-    rejet(l, c, prefixeNom(sujet(l, c)) % u"  -  " % label % u"  " % v % u"  / Numéro  SS Non valide",
+    rejet(l, c, prefixeNom(l, c) % u"  -  " % label % u"  " % v % u"  / Numéro  SS Non valide",
           label % u" /  Numéro  SS Non valide");
   } else if (l[date_naiss].right(2) != v.left(2)) {
     rejetIdentite(l, c, label, u"   Numéro SS ou date naissance Incorrecte !",
@@ -329,10 +358,7 @@ void Verif_NIN(LigneDac& l, ContexteDac& c) {
   const QString& v = l[NIN];
   if (nonNumerique(l, c, label, v) || est(l[etranger], u'O')) return;
   if (v.size() != 18 || v.startsWith(u"00") || vb::Mid(v, 10, 5) != l[NumActeNaiss]) {
-    Constat k = constat(Classe::Corrige, false, sujet(l, c), longNombre(l, c, u"  -  NIN : ", v),
-                        label % u" NIN Incorrecte");
-    k.nom = v;
-    c.constats.ajouter(std::move(k));
+    ajouter(Classe::Corrige, false, l, c, longNombre(l, c, u"  -  NIN : ", v), label % u" NIN Incorrecte", &v);
   }
 }
 
@@ -365,9 +391,9 @@ void Verif_Duree(LigneDac& l, ContexteDac& c) {
   const QString& v = l[NBJT];
   if (nonNumerique(l, c, label, v)) return;
   // An amount that does not convert was reported by its own check.
-  const auto montant = nombre(l[Assiette]);
+  const auto montant = nombreLocal(l[Assiette]);
   if (!montant) return;
-  const double duree = vb::CDbl(v);
+  const double duree = *nombreLocal(v);
   if (*montant == 0 && duree > 0) {
     const QString raison = QStringLiteral(" est (>0) pour un Salaire Annuel Nul (=0)");
     rejetSansNom(l, c, label, v, raison, raison);

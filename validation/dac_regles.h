@@ -58,11 +58,15 @@ struct PeriodeDac {
 // What the checks of one line read beside the line, and the two counters of
 // the verdict that they keep.
 struct ContexteDac {
+  ContexteDac(Constats& k, const PeriodeDac& p, int n) : constats(k), periode(p), numero(n) {}
   Constats& constats;
   PeriodeDac periode;
   int numero = 0;          // the detail line's ordinal
-  qint32 nationaux = 0;    // lines whose foreigner flag ends "N"
-  qint32 sansCompte = 0;   // national lines without a valid account
+  qint32 nationaux = 0;    // this line counts as national (1) or not (0)
+  qint32 sansCompte = 0;   // this national line has no valid account (1)
+  // Texts shared by the findings of one line (the name column is rebuilt
+  // when a check changes the name).
+  QString texteNumero, colonne, colonnePour[2];
 };
 
 // The checks, one per label of the schedule. Each makes at most one finding.
