@@ -234,7 +234,7 @@ int DecouperLigne(const QString& ligne, Version version, LigneCi& l) {
     };
     for (const Colonnes& c : colonnes) l[c.champ] = champFixe(t, c.colonne, c.largeur);
     l[IdFonction].clear();
-    majuscules(l[Nb_Heure]);
+    majusculesEnPlace(l[Nb_Heure]);
   } else {
     trouves = decouperChamps(t, l.champ.data(), champsAttendus(version));
     if (version == Version::V2) l[IdFonction].clear();

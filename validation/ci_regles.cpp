@@ -130,13 +130,13 @@ void Verif_Heures(LigneCi& l, ContexteCi& c) {
 // ---- Texts ---------------------------------------------------------------------
 
 void Verif_Texte(LigneCi& l, Champ champ, const QString& label, ContexteCi& c) {
-  majuscules(l[champ]);
+  majusculesEnPlace(l[champ]);
   if (l[champ].isEmpty()) ajouter(c, vide(Classe::Rejet, true, sujet(l, c), label));
 }
 
 void Verif_CodeFonction(LigneCi& l, ContexteCi& c) {
   static const QString label = QStringLiteral("Code Fonction");
-  majuscules(l[IdFonction]);
+  majusculesEnPlace(l[IdFonction]);
   if (l[IdFonction].size() == 4) return;
   const LigneConstat s = sujet(l, c);
   ajouter(c, constat(Classe::Rejet, true, s, prefixeNom(s) % u"  -  " % label % u" est Vide ou inccorect",

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/vb_values.h"
 
@@ -88,18 +89,25 @@ std::optional<double> depuisTampon(const Lecture& l) {
   if (debut < fin && *debut == '+') ++debut;
   double v = 0;
   const auto r = std::from_chars(debut, fin, v);
-  if (r.ec != std::errc() || r.ptr != fin || !std::isfinite(v)) return std::nullopt;
+  if (r.ptr != fin) return std::nullopt;
+  // Too small to be told from 0 reads as 0, as the C library reads it.
+  if (r.ec == std::errc::result_out_of_range && std::string_view(debut, size_t(fin - debut)).find("e-") != std::string_view::npos)
+    return 0.0;
+  if (r.ec != std::errc() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
-double versDouble(const Lecture& l) { return depuisTampon(l).value_or(0); }
 
 }  // namespace
 
-double valeurEnTete(QStringView texte) {
+double valeurEnTete(QStringView texte) { return valeurEnTete(texte, nullptr); }
+
+double valeurEnTete(QStringView texte, bool* horsLimites) {
   Lecture l;
   lire(texte, 0, true, l);
-  return versDouble(l);
+  const std::optional<double> v = depuisTampon(l);
+  if (horsLimites) *horsLimites = l.plein || (l.chiffres && !v);
+  return v.value_or(0);
 }
 
 std::optional<double> lireNombre(QStringView texte) {
@@ -184,7 +192,7 @@ std::optional<double> nombreLocal(const QString& texte) {
   return platform::vb::CDbl(texte);
 }
 
-void majuscules(QString& texte) {
+void majusculesEnPlace(QString& texte) {
   for (qsizetype i = 0; i < texte.size(); ++i) {
     const QChar u = texte.at(i).toUpper();
     if (u != texte.at(i)) texte[i] = u;

@@ -17,6 +17,8 @@
 namespace validation {
 
 double valeurEnTete(QStringView texte);
+// The same; *horsLimites tells a number beyond a double (read as 0) from a real 0.
+double valeurEnTete(QStringView texte, bool* horsLimites);
 std::optional<double> lireNombre(QStringView texte);
 std::optional<QDate> lireDateSouple(QStringView texte);
 inline bool estDateSouple(QStringView texte) { return lireDateSouple(texte).has_value(); }
@@ -37,7 +39,7 @@ std::optional<double> nombreLocal(const QString& texte);
 
 // Upper case in place, one character for one, as the rules turn a field to
 // upper case: the field keeps its length ("ß" stays).
-void majuscules(QString& texte);
+void majusculesEnPlace(QString& texte);
 
 // The default text of a number: up to 15 significant digits, no grouping, no
 // trailing zeros, the locale's decimal separator.

@@ -148,7 +148,7 @@ bool compteCcpValide(const QString& compte) {
 void Verif_Etranger(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Etranger");
   QString& v = l[etranger];
-  majuscules(v);
+  majusculesEnPlace(v);
   if (!est(v, u'O') && !est(v, u'N')) {
     const QString raison = QStringLiteral(" est Différent de O(Oui) ou N(Non)");
     corrige(l, c, longSansNom(l, c, label, v, raison), courtStandard(label, v, raison));
@@ -164,7 +164,7 @@ void Verif_Etranger(LigneDac& l, ContexteDac& c) {
 void Verif_Presume(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Présumé");
   QString& v = l[presume];
-  majuscules(v);
+  majusculesEnPlace(v);
   if (est(v, u'O') || est(v, u'N')) return;
   corrigeStandard(l, c, label, v, QStringLiteral(" est Différent de O(Oui) ou N(Non)"));
   v = QStringLiteral("N");
@@ -173,7 +173,7 @@ void Verif_Presume(LigneDac& l, ContexteDac& c) {
 void Verif_TypeDuree(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Type Durée Travaillée");
   QString& v = l[Type_Nbjt];
-  majuscules(v);
+  majusculesEnPlace(v);
   const bool jours = est(v, u'J');
   if (!jours && !est(v, u'H')) {
     rejetSansNom(l, c, label, v, u" est Différent de J(Jour) ou H(Heure)", u" est Différent de  J(Jour) ou H(Heure)");
@@ -192,21 +192,21 @@ void Verif_TypeDuree(LigneDac& l, ContexteDac& c) {
 void Verif_Telephone(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Telephone");
   QString& v = l[Telephone];
-  majuscules(v);
+  majusculesEnPlace(v);
   if (!telephoneValide(v)) corrigeStandard(l, c, label, v, QStringLiteral(" est incorrecte"));
 }
 
 void Verif_Mail(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Mail");
   QString& v = l[Email];
-  majuscules(v);
+  majusculesEnPlace(v);
   if (!Email_Valide(v)) corrigeStandard(l, c, label, v, QStringLiteral(" est incorrecte"));
 }
 
 void Verif_TypeES(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Type Entrée / Sortie");
   QString& v = l[Type_ES];
-  majuscules(v);
+  majusculesEnPlace(v);
   const bool entree = est(v, u'E');
   if (!entree && !est(v, u'S')) {
     const QString raison = QStringLiteral(" est Différent de E(Entrée) ou S(Sortie)");
@@ -245,7 +245,7 @@ void Verif_TypeES(LigneDac& l, ContexteDac& c) {
 
 void Verif_Nom(LigneDac& l, Champ champ, ContexteDac& c) {
   const QString label = champ == nom ? QStringLiteral("Nom") : QStringLiteral("Prenom");
-  majuscules(l[champ]);
+  majusculesEnPlace(l[champ]);
   if (!l[champ].isEmpty()) return;
   rejet(l, c, prefixe(l, c) % u"  -  Nom : " % l[nom] % u"  - Prénom: " % l[prenom] % u"  -  " % label % u" est Vide",
         label % u" est Vide");
@@ -255,7 +255,7 @@ void Verif_Parent(LigneDac& l, Champ champ, ContexteDac& c) {
   const QString label = champ == PrenomPere ? QStringLiteral("PrenomPere")
                         : champ == NomMere  ? QStringLiteral("NomMere")
                                             : QStringLiteral("PrenomMere");
-  majuscules(l[champ]);
+  majusculesEnPlace(l[champ]);
   if (!l[champ].isEmpty()) return;
   if (champ == PrenomPere) {
     rejetColonne(l, c, l[PrenomPere],
@@ -273,7 +273,7 @@ namespace {
 // Profession and address: too short once trimmed, the value in the name column.
 void verifLongueur(LigneDac& l, Champ champ, ContexteDac& c, QStringView label, QStringView etiquette, int minimum) {
   QString& v = l[champ];
-  majuscules(v);
+  majusculesEnPlace(v);
   if (vb::Trim(v).size() >= minimum) return;
   rejetColonne(l, c, v, prefixe(l, c) % etiquette % v % u"  Vide ou non valide", label % u" Vide ou non valide", true);
 }
@@ -285,15 +285,15 @@ void Verif_Adresse(LigneDac& l, ContexteDac& c) { verifLongueur(l, adresse, c, u
 
 void Verif_Nationalite(LigneDac& l, ContexteDac& c) {
   QString& v = l[IdNat];
-  majuscules(v);
+  majusculesEnPlace(v);
   if (!v.isEmpty()) return;
   corrige(l, c, prefixeNom(l, c) % u"  -  Nationalite est Vide", QStringLiteral("Nationalite =  est Vide"));
   v = QStringLiteral("004");
 }
 
 void Verif_Comptes(LigneDac& l, ContexteDac& c) {
-  majuscules(l[num_cpt_ccp]);
-  majuscules(l[num_cpt_banc]);
+  majusculesEnPlace(l[num_cpt_ccp]);
+  majusculesEnPlace(l[num_cpt_banc]);
   if (compteCcpValide(l[num_cpt_ccp]) || Verif_CompteBanque(l[num_cpt_banc])) return;
   ++c.sansCompte;
   rejet(l, c,

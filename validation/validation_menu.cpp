@@ -2,11 +2,17 @@
 
 #include "common/programme.h"
 #include "validation/frm_dac_valide.h"
+#include "validation/frm_das_valide.h"
 #include "validation/frm_file_ci.h"
 
 namespace validation {
 
-void ouvrirValidationDas() {}
+void ouvrirValidationDas() {
+  common::Programme* p = common::Principal();
+  if (!p) return;
+  // The window disables "Validation du fichier DAS" while it is open.
+  p->afficherEnfant(p->obtenir<FrmDasValide>(QStringLiteral("FrmDasValide")));
+}
 
 void ouvrirValidationCi() {
   common::Programme* p = common::Principal();
