@@ -269,7 +269,7 @@ bool FormatCi::accepterPremiereLigne(const QString& ligne) {
 
 bool FormatCi::lireEntete(const QString& ligne, Execution& e) {
   if (!DecouperEntete(ligne, version_, entete_)) {
-    e.boite(QStringLiteral("Erreur Deuxième Ligne incomplète : l'entête doit compter 11 champs suivis chacun de ';'") +
+    e.boite(QStringLiteral("Erreur Deuxième Ligne incomplète : l'entête doit compter 11 champs suivis chacun de ';' ") +
                 kCorriger,
             kTitreFichier);
     e.ajouterMessage(kLabMessages, QStringLiteral("Entête Deuxième Ligne incomplète!!!"));
@@ -290,7 +290,7 @@ bool FormatCi::lireEntete(const QString& ligne, Execution& e) {
   const QString messages = Verif_EnteteFichier(entete_);
   if (!messages.isEmpty()) {
     e.boite(messages, QStringLiteral("DAS INFO"));
-    e.ajouterMessage(kLabMessages, messages);
+    e.ajouterMessage(kLabMessages, QString(messages).replace(u'\r', u'\n'));
   }
   affichee_ = Affiche_Entete(entete_, e);
   return true;

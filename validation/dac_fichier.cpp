@@ -127,7 +127,7 @@ bool FormatDac::accepterPremiereLigne(const QString& ligne) {
 
 bool FormatDac::lireEntete(const QString& ligne, Execution& e) {
   if (!DecouperEntete(ligne, entete_)) {
-    e.boite(QStringLiteral("Erreur Deuxième Ligne incomplète : l'entête doit compter 6 champs suivis chacun de ';'") +
+    e.boite(QStringLiteral("Erreur Deuxième Ligne incomplète : l'entête doit compter 6 champs suivis chacun de ';' ") +
                 kCorriger,
             kTitre);
     e.ajouterMessage(kLabMessages, QStringLiteral("Entête Deuxième Ligne incomplète!!!"));
@@ -153,7 +153,7 @@ bool FormatDac::lireEntete(const QString& ligne, Execution& e) {
   const QString messages = Verif_EnteteFichier(entete_);
   if (!messages.isEmpty()) {
     e.boite(messages, kTitre);
-    e.ajouterMessage(kLabMessages, messages);
+    e.ajouterMessage(kLabMessages, QString(messages).replace(u'\r', u'\n'));
   }
 
   e.libelles[QStringLiteral("LabSalDAC")] = entete_.Assiette;
