@@ -5,7 +5,7 @@
 
 #include "validation/dac_fichier.h"
 #include "validation/finding_print.h"
-#include "validation/test_dac_support.h"
+#include "validation/test_dac_ci_support.h"
 
 using namespace dacci_test;
 using validation::Classe;

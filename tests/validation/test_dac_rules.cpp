@@ -5,7 +5,7 @@
 
 #include "common/keys.h"
 #include "validation/dac_fichier.h"
-#include "validation/test_dac_support.h"
+#include "validation/test_dac_ci_support.h"
 
 using namespace dacci_test;
 using validation::Classe;
@@ -20,6 +20,8 @@ struct Regle {
 
 // A social-security number with its key.
 QString ss(const QString& dix) { return dix + Cle_SS(dix); }
+
+void PrintTo(const Regle& r, std::ostream* os) { *os << r.cas; }
 
 const Classe R = Classe::Rejet;
 const Classe K = Classe::Corrige;

@@ -76,6 +76,24 @@ inline QByteArray fichierDac(const QStringList& lignes, const QString& entete = 
   return fichier(tout);
 }
 
+// A clean CI version 3.0 detail record, field by field (0-based), for the
+// header "123456780000000001;01/02/2024;10/02/2024;600;1;156;73.26;2.25;40;...".
+inline QStringList champsCi() {
+  return {"851234567826", "BENSALEM", "AHMED", "15/03/1985", "MACON", "01/01/2020",
+          "01/02/2024",   "10/02/2024", "40", "20", "600", "0000"};
+}
+
+inline const QString kNomCi = QStringLiteral("123456780000000001_CI.txt");
+inline const QString kEnteteCi = QStringLiteral(
+    "123456780000000001;01/02/2024;10/02/2024;600;1;156;73.26;2.25;40;00100123000012345636;AGENCE CENTRE;;");
+
+// A CI file of the given version ("1.0", "2.0", "3.0") and records.
+inline QByteArray fichierCi(const QString& version, const QStringList& lignes, const QString& entete = kEnteteCi) {
+  QStringList tout{"DECLARATION CHOMAGE INTEMPERIE VELMORANT VER " + version, entete};
+  tout << lignes;
+  return fichier(tout);
+}
+
 // What a finding should be. In the texts, {P} stands for the line's prefix
 // and {PN} for the prefix with the name part.
 struct Attendu {
@@ -84,6 +102,7 @@ struct Attendu {
   QString texte;
   QString court;
   std::optional<QString> nom = std::nullopt;  // name column, checked when given
+  bool colonnes = true;  // false: in the visible list only
 };
 
 // The findings of a run, both classes, against the expected ones in raise
@@ -104,6 +123,7 @@ inline void comparerConstats(const validation::Execution& e, const std::vector<A
       EXPECT_EQ(c.texte, t) << cas;
       EXPECT_EQ(c.court, a.court) << cas;
       EXPECT_EQ(c.bloquant, a.bloquant) << cas << " " << c.texte.toStdString();
+      EXPECT_EQ(c.colonnes, a.colonnes) << cas << " " << c.texte.toStdString();
       if (a.nom) {
         EXPECT_EQ(c.nom, *a.nom) << cas;
       }
