@@ -14,4 +14,7 @@ class FrmFileCI : public validation::FrmValidation {
  protected:
   std::unique_ptr<validation::FormatValidation> nouveauFormat() override;
   void viderAvantRun() override;
+
+ private:
+  void disposerEntete();
 };
