@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <utility>
 
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -45,17 +44,14 @@ QString Cle_CCP(QString& numero) {
 }
 
 QString Reste_97(const QString& chiffres) {
-  // Plain digits (the accounts of every line of a file under validation):
-  // the same three steps in whole numbers.
-  if (chiffres.size() <= 17 && QueDesChiffres(chiffres)) {
+  // Digits only (every account that can pass): the same remainder, read
+  // straight from the first 17 digits.
+  if (QueDesChiffres(chiffres)) {
     if (std::all_of(chiffres.begin(), chiffres.end(), [](QChar c) { return c == QLatin1Char('0'); }))
       return QStringLiteral("-1");
-    qint64 reste = 0;
-    for (const auto& [debut, longueur] : {std::pair{0, 8}, std::pair{8, 6}, std::pair{14, 3}}) {
-      for (qsizetype i = debut; i < debut + longueur && i < chiffres.size(); ++i)
-        reste = reste * 10 + chiffres.at(i).digitValue();
-      reste %= 97;
-    }
+    int reste = 0;
+    for (qsizetype i = 0; i < std::min<qsizetype>(chiffres.size(), 17); ++i)
+      reste = (reste * 10 + chiffres.at(i).digitValue()) % 97;
     return QString::number(reste);
   }
   if (vb::Val(chiffres) == 0) return QStringLiteral("-1");

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QTime>
+#include <QVarLengthArray>
 #include <cfenv>
 #include <charconv>
 #include <cmath>
@@ -113,25 +114,6 @@ Decimal decimalOf(double value) {
   d.point = e.mid(ePos + 1).toInt() + 1;
   while (d.digits.size() > 1 && d.digits.endsWith(u'0')) d.digits.chop(1);
   return d;
-}
-
-// A number written in ASCII ("-12.5e3", a leading "+" allowed), read without
-// the locale: *ok false when it does not read whole or is out of range.
-double asciiToDouble(QStringView text, bool* ok) {
-  char buffer[512];
-  qsizetype n = 0;
-  qsizetype i = (!text.isEmpty() && text[0] == u'+') ? 1 : 0;
-  for (; i < text.size(); ++i) {
-    if (n >= qsizetype(sizeof buffer) || text[i].unicode() > 0x7F) {
-      *ok = false;
-      return 0;
-    }
-    buffer[n++] = char(text[i].unicode());
-  }
-  double v = 0;
-  const auto r = std::from_chars(buffer, buffer + n, v);
-  *ok = r.ec == std::errc() && r.ptr == buffer + n && std::isfinite(v);
-  return *ok ? v : 0;
 }
 
 double toDouble(const Decimal& d, bool* ok) {
@@ -435,7 +417,9 @@ QChar groupSeparator() { return decimalSeparator() == u',' ? QChar(u'.') : QChar
 QChar formatGroupSeparator() { return decimalSeparator() == u',' ? QChar(u' ') : QChar(u','); }
 
 double Val(const QString& text) {
-  QString number;
+  // The number's characters go to a small ASCII buffer (no allocation: the
+  // account checks call this for every line of a file).
+  QVarLengthArray<char, 64> number;
   bool started = false;  // a sign, digit or point was read
   bool seenPoint = false;
   bool seenDigit = false;
@@ -443,23 +427,24 @@ double Val(const QString& text) {
     if (c == u' ' || c == u'\t' || c == u'\n') continue;
     if (!started && (c == u'-' || c == u'+')) {
       started = true;
-      number += c;
+      if (c == u'-') number.append('-');
     } else if (isDigit(c)) {
       started = true;
       seenDigit = true;
-      number += c;
+      number.append(char(c.unicode()));
     } else if (c == u'.' && !seenPoint) {
       started = true;
       seenPoint = true;
-      number += c;
+      number.append('.');
     } else {
       break;
     }
   }
   if (!seenDigit) return 0;
-  bool ok = false;
-  const double v = asciiToDouble(number, &ok);
-  return ok ? v : 0;
+  double v = 0;
+  const auto r = std::from_chars(number.data(), number.data() + number.size(), v);
+  if (r.ec == std::errc::result_out_of_range) return 0;
+  return r.ec == std::errc() && std::isfinite(v) ? v : 0;
 }
 
 bool IsNumeric(const QString& text) {

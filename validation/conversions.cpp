@@ -1,10 +1,10 @@
 #include "validation/conversions.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <string_view>
 
 #include "platform/vb_values.h"
 
@@ -19,7 +19,7 @@ bool ignore(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 // ASCII buffer; blanks are skipped when `sauterBlancs`. Stops at the first
 // character that cannot continue the number.
 struct Lecture {
-  std::array<char, 400> tampon{};
+  std::array<char, 400> tampon;  // filled up to n
   int n = 0;
   bool chiffres = false;
   bool plein = false;
@@ -80,21 +80,31 @@ qsizetype lire(QStringView texte, qsizetype i, bool sauterBlancs, Lecture& l) {
   return i;
 }
 
-// The number in the buffer, read without the C library's locale (the
-// program's locale may write "," as its decimal point).
-std::optional<double> depuisTampon(const Lecture& l) {
-  if (!l.chiffres || l.plein) return std::nullopt;
+// The number in the buffer, read the same under every C locale (the program
+// runs under the user's, where strtod would want a comma). Infinite when it
+// is beyond a double.
+double nombre(const Lecture& l) {
   const char* debut = l.tampon.data();
-  const char* fin = debut + l.n;
-  if (debut < fin && *debut == '+') ++debut;
+  if (*debut == '+') ++debut;
   double v = 0;
-  const auto r = std::from_chars(debut, fin, v);
-  if (r.ptr != fin) return std::nullopt;
-  // Too small to be told from 0 reads as 0, as the C library reads it.
-  if (r.ec == std::errc::result_out_of_range && std::string_view(debut, size_t(fin - debut)).find("e-") != std::string_view::npos)
-    return 0.0;
-  if (r.ec != std::errc() || !std::isfinite(v)) return std::nullopt;
+  const auto r = std::from_chars(debut, l.tampon.data() + l.n, v);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too large (or too small: then 0, as a double reads it).
+    bool grand = false;
+    for (const char* p = debut; p < l.tampon.data() + l.n && *p != 'e' && *p != 'E'; ++p)
+      if (*p >= '1' && *p <= '9') grand = true;
+    const char* e = std::find_if(debut, l.tampon.data() + l.n, [](char c) { return c == 'e' || c == 'E'; });
+    const bool exposantNegatif = e + 1 < l.tampon.data() + l.n && e[1] == '-';
+    if (!grand || exposantNegatif) return 0;
+    return *debut == '-' ? -HUGE_VAL : HUGE_VAL;
+  }
   return v;
+}
+
+double versDouble(const Lecture& l) {
+  if (!l.chiffres || l.plein) return 0;
+  const double v = nombre(l);
+  return std::isfinite(v) ? v : 0;
 }
 
 
@@ -102,12 +112,27 @@ std::optional<double> depuisTampon(const Lecture& l) {
 
 double valeurEnTete(QStringView texte) { return valeurEnTete(texte, nullptr); }
 
+// A text of 1 to 15 digits and nothing else (most fields of a line): its value.
+std::optional<double> entierSimple(QStringView t) {
+  if (t.isEmpty() || t.size() > 15) return std::nullopt;
+  qint64 v = 0;
+  for (QChar c : t) {
+    if (!chiffre(c)) return std::nullopt;
+    v = v * 10 + (c.unicode() - u'0');
+  }
+  return double(v);
+}
+
 double valeurEnTete(QStringView texte, bool* horsLimites) {
+  if (const auto v = entierSimple(texte)) {
+    if (horsLimites) *horsLimites = false;
+    return *v;
+  }
   Lecture l;
   lire(texte, 0, true, l);
-  const std::optional<double> v = depuisTampon(l);
-  if (horsLimites) *horsLimites = l.plein || (l.chiffres && !v);
-  return v.value_or(0);
+  const double v = l.chiffres && !l.plein ? nombre(l) : 0;
+  if (horsLimites) *horsLimites = l.plein || !std::isfinite(v);
+  return versDouble(l);
 }
 
 std::optional<double> lireNombre(QStringView texte) {
@@ -117,10 +142,13 @@ std::optional<double> lireNombre(QStringView texte) {
   while (fin > debut && texte[fin - 1] == u' ') --fin;
   const QStringView t = texte.sliced(debut, fin - debut);
   if (t.isEmpty()) return std::nullopt;
+  if (const auto v = entierSimple(t)) return v;
   Lecture l;
   const qsizetype lu = lire(t, 0, false, l);
-  if (lu != t.size()) return std::nullopt;
-  return depuisTampon(l);
+  if (lu != t.size() || !l.chiffres || l.plein) return std::nullopt;
+  const double v = nombre(l);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
 }
 
 std::optional<QDate> lireDateSouple(QStringView texte) {

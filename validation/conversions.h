@@ -1,7 +1,8 @@
 #pragma once
 // Readings of values taken from a declaration file, shared by the validators.
 //
-// Promises: none of these throws or depends on the locale. The leading value
+// Promises: none of these throws, and only nombreLocal() depends on the
+// locale. The leading value
 // is the number the text begins with (blanks, tabs and line feeds skipped
 // wherever they stand, a sign, digits, one "." and an exponent), 0 when it
 // begins with none. lireNombre() accepts only a whole text in that form
@@ -12,9 +13,15 @@
 #include <QDate>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <optional>
 
 namespace validation {
+
+// An exact comparison of texts, cheap for the one-letter codes of a line.
+inline bool est(const QString& texte, QStringView valeur) {
+  return texte.size() == valeur.size() && std::equal(valeur.begin(), valeur.end(), texte.cbegin());
+}
 
 double valeurEnTete(QStringView texte);
 // The same; *horsLimites tells a number beyond a double (read as 0) from a real 0.

@@ -93,8 +93,6 @@ void corrigeStandard(const LigneDac& l, ContexteDac& c, const QString& label, co
 
 // ---- Readings ----------------------------------------------------------------
 
-bool est(const QString& s, char16_t a) { return s.size() == 1 && s.at(0) == QChar(a); }
-
 // V0: the value converts and does not begin with a negative number.
 bool nonNumerique(const LigneDac& l, ContexteDac& c, const QString& label, const QString& valeur) {
   const bool chiffres = !valeur.isEmpty() && std::all_of(valeur.begin(), valeur.end(), [](QChar ch) {
@@ -149,23 +147,23 @@ void Verif_Etranger(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Etranger");
   QString& v = l[etranger];
   majusculesEnPlace(v);
-  if (!est(v, u'O') && !est(v, u'N')) {
+  if (!est(v, u"O") && !est(v, u"N")) {
     const QString raison = QStringLiteral(" est Différent de O(Oui) ou N(Non)");
     corrige(l, c, longSansNom(l, c, label, v, raison), courtStandard(label, v, raison));
     v = QStringLiteral("N");
-  } else if (est(v, u'O')) {
+  } else if (est(v, u"O")) {
     const double code = valeurEnTete(l[IdNat]);
     if (code == 4 || code < 1 || code > 246)
       rejet(l, c, longSansNom(l, c, label, v, u" code nationalité incorrecte"), label % u" mal renseignée");
   }
-  if (est(v, u'N')) ++c.nationaux;
+  if (est(v, u"N")) ++c.nationaux;
 }
 
 void Verif_Presume(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Présumé");
   QString& v = l[presume];
   majusculesEnPlace(v);
-  if (est(v, u'O') || est(v, u'N')) return;
+  if (est(v, u"O") || est(v, u"N")) return;
   corrigeStandard(l, c, label, v, QStringLiteral(" est Différent de O(Oui) ou N(Non)"));
   v = QStringLiteral("N");
 }
@@ -174,8 +172,8 @@ void Verif_TypeDuree(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Type Durée Travaillée");
   QString& v = l[Type_Nbjt];
   majusculesEnPlace(v);
-  const bool jours = est(v, u'J');
-  if (!jours && !est(v, u'H')) {
+  const bool jours = est(v, u"J");
+  if (!jours && !est(v, u"H")) {
     rejetSansNom(l, c, label, v, u" est Différent de J(Jour) ou H(Heure)", u" est Différent de  J(Jour) ou H(Heure)");
     return;
   }
@@ -207,8 +205,8 @@ void Verif_TypeES(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Type Entrée / Sortie");
   QString& v = l[Type_ES];
   majusculesEnPlace(v);
-  const bool entree = est(v, u'E');
-  if (!entree && !est(v, u'S')) {
+  const bool entree = est(v, u"E");
+  if (!entree && !est(v, u"S")) {
     const QString raison = QStringLiteral(" est Différent de E(Entrée) ou S(Sortie)");
     rejetSansNom(l, c, label, v, raison, raison);
     return;
@@ -229,7 +227,7 @@ void Verif_TypeES(LigneDac& l, ContexteDac& c) {
   const qint64 jours = entree ? std::max(*date, debut).daysTo(fin) : debut.daysTo(*date);
   const double permises = double(jours + 1) * 8;
   const QString& unite = l[Type_Nbjt];
-  const bool enJours = est(unite, u'J');
+  const bool enJours = est(unite, u"J");
   const double travaillees = enJours ? valeurEnTete(l[NBJT]) * 8 : valeurEnTete(l[NBJT]);
   if (travaillees > permises) {
     rejetSansNom(l, c, label, v, u" Durée travaillée en jours dépasse le seuil autorisé",
@@ -237,7 +235,7 @@ void Verif_TypeES(LigneDac& l, ContexteDac& c) {
     return;
   }
   // No rate per hour without hours.
-  if ((enJours || est(unite, u'H')) && travaillees != 0 && valeurEnTete(l[Assiette]) / travaillees < 103.85)
+  if ((enJours || est(unite, u"H")) && travaillees != 0 && valeurEnTete(l[Assiette]) / travaillees < 103.85)
     corrigeStandard(l, c, label, v, QStringLiteral(" Assiette déclarée au dessous du SMIG"));
 }
 
@@ -347,7 +345,7 @@ void Verif_NumSalarie(LigneDac& l, ContexteDac& c) {
                   u" / la Numéro SS est constitué de 12 chiffres !");
   } else if (cleIncorrecte(v)) {
     rejetIdentite(l, c, label, u"  Clés de controle du Numéro  SS incorrecte !", u" /  Clés SS Incorrecte");
-  } else if (!est(l[etranger], u'O') && vb::Mid(v, 3, 4) != l[NumActeNaiss].right(4)) {
+  } else if (!est(l[etranger], u"O") && vb::Mid(v, 3, 4) != l[NumActeNaiss].right(4)) {
     rejetIdentite(l, c, label, u"  Numéro  SS ou Numéro acte de naissance incorrect !",
                   u" pas de correspondance entre N° acte de naissance et N° SS");
   }
@@ -356,7 +354,7 @@ void Verif_NumSalarie(LigneDac& l, ContexteDac& c) {
 void Verif_NIN(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("NIN");
   const QString& v = l[NIN];
-  if (nonNumerique(l, c, label, v) || est(l[etranger], u'O')) return;
+  if (nonNumerique(l, c, label, v) || est(l[etranger], u"O")) return;
   if (v.size() != 18 || v.startsWith(u"00") || vb::Mid(v, 10, 5) != l[NumActeNaiss]) {
     ajouter(Classe::Corrige, false, l, c, longNombre(l, c, u"  -  NIN : ", v), label % u" NIN Incorrecte", &v);
   }
@@ -365,7 +363,7 @@ void Verif_NIN(LigneDac& l, ContexteDac& c) {
 void Verif_ActeNaissance(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Acte Naissance");
   const QString& v = l[NumActeNaiss];
-  if (nonNumerique(l, c, label, v) || est(l[etranger], u'O')) return;
+  if (nonNumerique(l, c, label, v) || est(l[etranger], u"O")) return;
   if (valeurEnTete(v) == 0)
     rejetColonne(l, c, v, longNombre(l, c, u"  -  Numéro acte naissance : ", v),
                  label % u" Numéro acte naissance Incorrecte", /*bloquant=*/false);
@@ -374,7 +372,7 @@ void Verif_ActeNaissance(LigneDac& l, ContexteDac& c) {
 void Verif_CommuneNaissance(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Commune Naissance");
   const QString& v = l[CommuneNaiss];
-  if (nonNumerique(l, c, label, v) || est(l[etranger], u'O')) return;
+  if (nonNumerique(l, c, label, v) || est(l[etranger], u"O")) return;
   const double code = valeurEnTete(v);
   if (v.left(4) == u"0000" || code < 101 || code > 4838)
     rejetColonne(l, c, v, longNombre(l, c, u"  -  Commune naissance : ", v),
@@ -419,7 +417,7 @@ void VerifierLigne(LigneDac& l, ContexteDac& c) {
   Verif_Fonction(l, c);
   Verif_Adresse(l, c);
   // The foreigner flag is final after the first check.
-  const bool national = !est(l[etranger], u'O');
+  const bool national = !est(l[etranger], u"O");
   if (national) {
     Verif_NIN(l, c);
     Verif_ActeNaissance(l, c);

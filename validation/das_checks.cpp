@@ -34,7 +34,7 @@ const std::array<QString, 23> kLibelles = {
 // Upper-cases a field in place (a field already in upper case is not copied).
 void majuscules(QString& t) {
   for (QChar c : t)
-    if (c.isLower()) {
+    if ((c >= u'a' && c <= u'z') || (c.unicode() >= 0x80 && c.isLower())) {
       t = t.toUpper();
       return;
     }
@@ -42,7 +42,7 @@ void majuscules(QString& t) {
 
 bool estUn(const QString& t, std::initializer_list<const char16_t*> valeurs) {
   for (const char16_t* v : valeurs)
-    if (t == QStringView(v)) return true;
+    if (est(t, v)) return true;
   return false;
 }
 
@@ -53,7 +53,22 @@ double arrondiPair(double v) { return v - std::floor(v) == 0.5 ? 2 * std::round(
 
 const QString& libelle(LabelDas label) { return kLibelles[size_t(label)]; }
 
-LigneConstat ControlesDas::id() const { return {r_.numero, r_.ligne.num_salarie, r_.ligne.nom, r_.ligne.prenom}; }
+void RunDas::preparerCampagne() {
+  premierJour = lireDateSouple(QStringView(campagne).left(10));
+  dernierJour = lireDateSouple(QStringView(campagne).right(10));
+  finCampagneEntree = lireDateSouple(QString(QStringLiteral("01/07/") + annee));
+}
+
+const LigneConstat& ControlesDas::id() const {
+  const LigneDas& l = r_.ligne;
+  if (!idPret_ || id_.numero != r_.numero || id_.numSS != l.num_salarie || id_.nom != l.nom ||
+      id_.prenom != l.prenom) {
+    id_ = LigneConstat{r_.numero, l.num_salarie, l.nom, l.prenom};
+    id_.preparer();
+    idPret_ = true;
+  }
+  return id_;
+}
 
 // ---- Dates
 
@@ -63,7 +78,7 @@ void ControlesDas::Verif_Date(QString& valeur, LabelDas label) {
   if (label == LabelDas::DateNaissance) {
     if (blanc) {
       // The one long text with a blank after "Ligne N°:".
-      const LigneConstat l = id();
+      const LigneConstat& l = id();
       ajouter(constat(C::Rejet, true, l,
                       QStringLiteral("Ligne N°: ") % QString::number(l.numero) % QStringLiteral("  -  N° SS: ") %
                           l.numSS % QStringLiteral("  -  Nom : ") % l.nom % u' ' % l.prenom %
@@ -85,7 +100,7 @@ void ControlesDas::Verif_Date(QString& valeur, LabelDas label) {
                        QStringLiteral(" age de plus de 100 ans")));
   } else if (label == LabelDas::DateEntreeSortie) {
     if (blanc) {
-      const LigneConstat l = id();
+      const LigneConstat& l = id();
       ajouter(constat(C::Rejet, true, l, prefixeNom(l) % QStringLiteral("  -  ") % lab % QStringLiteral(" est Vide"),
                       lab % QStringLiteral(" = ") % valeur % QStringLiteral(" est vide ")));
       return;
@@ -110,8 +125,8 @@ void ControlesDas::Verif_Numerique(QString& valeur, LabelDas label) {
 
   switch (label) {
     case LabelDas::NumSalarie: {
-      const LigneConstat li = id();
-      if (l.num_salarie == u"000000000000") {
+      const LigneConstat& li = id();
+      if (est(l.num_salarie, u"000000000000")) {
         ajouter(constat(C::Rejet, true, li, prefixeNom(li) % QStringLiteral("  N° SS non fournie !"),
                         lab % QStringLiteral(" / N° SS Incorrecte !")));
       } else if (QStringView(l.date_naiss).right(2) != QStringView(l.num_salarie).left(2)) {
@@ -129,23 +144,23 @@ void ControlesDas::Verif_Numerique(QString& valeur, LabelDas label) {
           ajouter(constat(C::Rejet, true, li,
                           prefixe(li) % QStringLiteral("  Clés de controle du Numéro  SS incorrecte ! "),
                           lab % QStringLiteral(" /  Clés SS Incorrecte")));
-        else if (l.etranger == u"N" && QStringView(l.num_salarie).mid(2, 4) != QStringView(l.NumActeNaiss).right(4))
+        else if (est(l.etranger, u"N") && QStringView(l.num_salarie).mid(2, 4) != QStringView(l.NumActeNaiss).right(4))
           ajouter(constat(C::Rejet, false, li, prefixe(li) % QStringLiteral("  ou Numéro acte de naissance Incorrecte "),
                           lab % QStringLiteral(" pas de correspondance entre N° acte de naissance et N° SS")));
       }
       return;
     }
     case LabelDas::Nin: {
-      if (l.etranger == u"O") return;
+      if (est(l.etranger, u"O")) return;
       if (valeur.size() != 18 || valeur.startsWith(QStringLiteral("00")) ||
           QStringView(valeur).mid(9, 5) != QStringView(l.NumActeNaiss)) {
-        const LigneConstat li = id();
+        const LigneConstat& li = id();
         Constat c = constat(C::Corrige, false, li, prefixe(li) % QStringLiteral("  -  NIN : ") % l.NIN %
                                                        QStringLiteral(" Incorrecte "),
                             QStringLiteral("NIN NIN Incorrecte"));
         c.nom = l.NIN;
         ajouter(std::move(c));
-      } else if (l.type_date_es == u"E") {
+      } else if (est(l.type_date_es, u"E")) {
         ++r_.ninValides;
       }
       return;
@@ -157,7 +172,7 @@ void ControlesDas::Verif_Numerique(QString& valeur, LabelDas label) {
       const std::optional<double> salaire = lireNombre(l.sal_annuel);
       const bool motif = !l.MotifDuree.isEmpty();
       const bool motifConnu = estUn(l.MotifDuree, {u"Prime", u"Rappel", u"Bénéfice", u"Solde Tout Compte"});
-      const LigneConstat li = id();
+      const LigneConstat& li = id();
       const QString nulle = QStringLiteral(" est (>0) pour un Salaire Annuel Nul (=0)");
       if (salaire && r_.version4 && *salaire == 0 && duree > 0) {
         ajouter(standard(C::Rejet, true, li, lab, valeur, nulle,
@@ -181,9 +196,9 @@ void ControlesDas::Verif_Numerique(QString& valeur, LabelDas label) {
                         lab % QStringLiteral(" et Salaire Annuel Nuls (=0)")));
       } else if (salaire && *salaire >= 20000) {
         double facteur = 0;
-        if (l.type_dure == u"H") facteur = 1;
-        else if (l.type_dure == u"J") facteur = 8;
-        else if (l.type_dure == u"M") facteur = 173;
+        if (est(l.type_dure, u"H")) facteur = 1;
+        else if (est(l.type_dure, u"J")) facteur = 8;
+        else if (est(l.type_dure, u"M")) facteur = 173;
         const double heures = arrondiPair(duree * facteur);
         const QString court = lab % QStringLiteral(" = ") % valeur % QStringLiteral(" Veuillez utiliser la dernière version SVP");
         if (heures < 120 && r_.version4)
@@ -191,7 +206,7 @@ void ControlesDas::Verif_Numerique(QString& valeur, LabelDas label) {
                           prefixeNom(li) % QStringLiteral("  durée de moins de 15j pour salaire de plus de 20000, "
                                                           "veuillez utiliser la dernière version et confirmer SVP !"),
                           court));
-        else if (heures < 120 && l.confirme != u"O")
+        else if (heures < 120 && !est(l.confirme, u"O"))
           ajouter(constat(C::Rejet, true, li,
                           prefixeNom(li) % QStringLiteral("  durée de moins de 15j pour salaire de plus de 20000, "
                                                           "veuillez confirmer avec la présente version SVP !"),
@@ -209,16 +224,16 @@ void ControlesDas::Verif_Numerique(QString& valeur, LabelDas label) {
 bool ControlesDas::Duree_Compatible() const {
   const LigneDas& l = r_.ligne;
   double facteur = 0;
-  if (l.type_dure == u"M") facteur = 26;
-  else if (l.type_dure == u"J") facteur = 1;
-  else if (l.type_dure == u"H") facteur = 1;
+  if (est(l.type_dure, u"M")) facteur = 26;
+  else if (est(l.type_dure, u"J")) facteur = 1;
+  else if (est(l.type_dure, u"H")) facteur = 1;
   else return true;
   const std::optional<double> duree = lireNombre(l.nbj_travail);
   const std::optional<QDate> date = lireDateSouple(l.date_es);
   if (!duree || !date) return true;
   qint64 jours = 0;
-  if (l.type_date_es == u"E") {
-    const std::optional<QDate> fin = lireDateSouple(QString(QStringLiteral("01/07/") + r_.annee));
+  if (est(l.type_date_es, u"E")) {
+    const std::optional<QDate> fin = r_.finCampagneEntree;
     if (!fin) return true;
     jours = date->daysTo(*fin);
   } else {
@@ -228,7 +243,7 @@ bool ControlesDas::Duree_Compatible() const {
     if (!QDate::isValid(a, 7, 1)) return true;
     jours = QDate(a, 7, 1).daysTo(*date);
   }
-  const double disponible = l.type_dure == u"H" ? 8.0 * double(jours) : double(jours);
+  const double disponible = est(l.type_dure, u"H") ? 8.0 * double(jours) : double(jours);
   return disponible >= facteur * *duree;
 }
 
@@ -258,7 +273,7 @@ void ControlesDas::Verif_Code(QString& valeur, LabelDas label) {
       // A duration that is not a number was listed by its own check.
       const std::optional<double> d = lireNombre(l.nbj_travail);
       if (!d) return;
-      const double max = valeur == u"M" ? 12 : valeur == u"J" ? 365 : 2920;
+      const double max = est(valeur, u"M") ? 12 : est(valeur, u"J") ? 365 : 2920;
       if (*d > max || *d < 0)
         ajouter(standard(C::Rejet, true, id(), lab, valeur,
                          QStringLiteral(" pour une Durée Travaillée = ") % l.nbj_travail %
@@ -269,8 +284,8 @@ void ControlesDas::Verif_Code(QString& valeur, LabelDas label) {
       if (!estUn(valeur, {u"O", u"N"})) {
         k.corriger(standard(C::Corrige, false, id(), lab, valeur, QStringLiteral(" est Différent de O(Oui) ou N(Non)")),
                    l.presume, QStringLiteral("N"));
-      } else if (valeur == u"O" && QStringView(l.date_naiss).left(5) != u"01/01") {
-        const LigneConstat li = id();
+      } else if (est(valeur, u"O") && QStringView(l.date_naiss).left(5) != u"01/01") {
+        const LigneConstat& li = id();
         ajouter(constat(C::Rejet, true, li,
                         prefixeNom(li) % QStringLiteral(" date de naissance non conforme pour un présumé, elle doit "
                                                         "débuté par 01/01/ + année !"),
@@ -281,10 +296,10 @@ void ControlesDas::Verif_Code(QString& valeur, LabelDas label) {
       if (!estUn(valeur, {u"O", u"N"})) {
         k.corriger(standard(C::Corrige, false, id(), lab, valeur, QStringLiteral(" est Différent de O(Oui) ou N(Non)")),
                    l.etranger, QStringLiteral("N"));
-      } else if (valeur == u"O") {
+      } else if (est(valeur, u"O")) {
         const double nat = valeurEnTete(sansBlancsAutour(l.IdNat));
         if (nat == 4 || nat > 246 || nat < 1) {
-          const LigneConstat li = id();
+          const LigneConstat& li = id();
           ajouter(constat(C::Rejet, true, li,
                           prefixeNom(li) % QStringLiteral("  -  ") % lab % QStringLiteral(" = ") % valeur %
                               QStringLiteral(" code nationalité incorrecte"),
@@ -314,7 +329,7 @@ void ControlesDas::Verif_Code(QString& valeur, LabelDas label) {
         return;
       }
       if (!Duree_Compatible()) {
-        const LigneConstat li = id();
+        const LigneConstat& li = id();
         ajouter(constat(C::Rejet, true, li,
                         prefixeNom(li) % QStringLiteral("  Nombre de jour travaillé ou Date entrée/sortie non valide "),
                         lab % QStringLiteral(" date incorrecte")));
@@ -322,10 +337,10 @@ void ControlesDas::Verif_Code(QString& valeur, LabelDas label) {
       // A date that is not a date was listed by its own check.
       const std::optional<QDate> date = lireDateSouple(l.date_es);
       if (date) {
-        const std::optional<QDate> premier = lireDateSouple(QStringView(r_.campagne).left(10));
-        const std::optional<QDate> dernier = lireDateSouple(QStringView(r_.campagne).right(10));
-        if (dernier && *date > *dernier && l.type_date_es == u"E") {
-          const LigneConstat li = id();
+        const std::optional<QDate>& premier = r_.premierJour;
+        const std::optional<QDate>& dernier = r_.dernierJour;
+        if (dernier && *date > *dernier && est(l.type_date_es, u"E")) {
+          const LigneConstat& li = id();
           k.corriger(constat(C::Corrige, false, li,
                              prefixeNom(li) % QStringLiteral("  -  Date Entrée = ") % l.date_es %
                                  QStringLiteral(" est > Période Campagne"),
@@ -333,8 +348,8 @@ void ControlesDas::Verif_Code(QString& valeur, LabelDas label) {
                      l.date_es, QStringLiteral("01/01/1900"));
           return;
         }
-        if (premier && *date < *premier && l.type_date_es == u"S") {
-          const LigneConstat li = id();
+        if (premier && *date < *premier && est(l.type_date_es, u"S")) {
+          const LigneConstat& li = id();
           k.corriger(constat(C::Corrige, false, li,
                              prefixeNom(li) % QStringLiteral("  -  Date Sortie = ") % l.date_es %
                                  QStringLiteral(" est < Période Campagne"),
@@ -344,7 +359,7 @@ void ControlesDas::Verif_Code(QString& valeur, LabelDas label) {
           return;
         }
       }
-      if (l.type_date_es == u"E" && l.etranger == u"N") ++r_.nationauxPresents;
+      if (est(l.type_date_es, u"E") && est(l.etranger, u"N")) ++r_.nationauxPresents;
       return;
     }
     default:
@@ -359,7 +374,7 @@ void ControlesDas::Verif_Texte(QString& valeur, QString& valeur2, LabelDas label
   majuscules(valeur2);
   const QString& lab = libelle(label);
   LigneDas& l = r_.ligne;
-  const LigneConstat li = id();
+  const LigneConstat& li = id();
   switch (label) {
     case LabelDas::Nom:
     case LabelDas::Prenom:
@@ -444,7 +459,7 @@ void ControlesDas::Verif_Texte(QString& valeur, QString& valeur2, LabelDas label
 void ControlesDas::verifierNomsMere() {
   const LigneDas& l = r_.ligne;
   if (l.PrenomMere == l.NomMere && !l.NomMere.isEmpty()) {
-    const LigneConstat li = id();
+    const LigneConstat& li = id();
     ajouter(constat(C::Rejet, true, li, prefixe(li) % QStringLiteral(" Erreur sur le nom et prénom de la mère"),
                     QStringLiteral(" Erreur sur le nom et prénom de la mère")));
   }

@@ -8,7 +8,9 @@
 // A value that does not convert (a duration, a date, the header year, a
 // social-security number with a non-digit, a telephone number) is reported by
 // its own rule and skips only the rules that need it; nothing here throws.
+#include <QDate>
 #include <QString>
+#include <optional>
 
 #include "validation/findings.h"
 
@@ -39,6 +41,10 @@ struct RunDas {
   bool version4 = false;  // "DAS VELMORANT VER 4.0"
   QString annee;         // header year as written
   QString campagne;      // "01/07/" Y-1 "-30/06/" Y
+  // Read once per run: the campaign's first and last day (its text's ends)
+  // and 1 July of the year as written; nothing when they are not dates.
+  std::optional<QDate> premierJour, dernierJour, finCampagneEntree;
+  void preparerCampagne();
   qint32 ninValides = 0;         // present nationals with a valid NIN
   qint32 nationauxPresents = 0;  // present nationals
 };
@@ -59,9 +65,12 @@ class ControlesDas {
   bool Duree_Compatible() const;
 
  private:
-  LigneConstat id() const;
+  // The line as the findings show it now (built again when a field of it changed).
+  const LigneConstat& id() const;
   void ajouter(Constat c) { r_.constats->ajouter(std::move(c)); }
   RunDas& r_;
+  mutable LigneConstat id_;
+  mutable bool idPret_ = false;
 };
 
 }  // namespace validation

@@ -120,8 +120,8 @@ const ReglagesFormat& FormatDas::reglages() const {
 Boite FormatDas::boiteErreur(const QString& description) const { return {description, common::AppTitle}; }
 
 bool FormatDas::accepterPremiereLigne(const QString& ligne) {
-  if (ligne == u"DAS VELMORANT VER 4.0") run_.version4 = true;
-  else if (ligne == u"DAS VELMORANT VER 5.0") run_.version4 = false;
+  if (est(ligne, u"DAS VELMORANT VER 4.0")) run_.version4 = true;
+  else if (est(ligne, u"DAS VELMORANT VER 5.0")) run_.version4 = false;
   else return false;
   return true;
 }
@@ -157,6 +157,7 @@ bool FormatDas::lireEntete(const QString& ligne, Execution& e) {
 
   run_.annee = entete_.annee;
   run_.campagne = texteCampagne(entete_.annee);
+  run_.preparerCampagne();
   const QString messages = Verif_EnteteFichier(entete_);
   if (!messages.isEmpty()) {
     e.boite(messages, kInfo);
@@ -182,7 +183,7 @@ int FormatDas::Decoupe_Ligne(const QString& ligne) {
   const int attendus = run_.version4 ? 32 : 34;
   QString champs[34];
   QString texte = ligne;
-  texte.replace(u'\'', u' ');
+  if (texte.contains(u'\'')) texte.replace(u'\'', u' ');
   const int trouves = decouperChamps(texte, champs, attendus);
   // Every field is written: a short line leaves none of the previous line's values.
   run_.ligne = LigneDas();
@@ -220,14 +221,14 @@ void FormatDas::validerLigne(const QString& texte, int numero, Execution& e) {
   c.Verif_Texte(l.PrenomPere, vide, L::PrenomPere);
   c.Verif_Texte(l.NomMere, vide, L::NomMere);
   c.Verif_Texte(l.PrenomMere, vide, L::PrenomMere);
-  if (l.etranger != u"O") c.Verif_Numerique(l.NIN, L::Nin);
+  if (!est(l.etranger, u"O")) c.Verif_Numerique(l.NIN, L::Nin);
   c.Verif_Texte(l.IdNat, vide, L::Nationalite);
   c.Verif_Code(l.sf, L::SituationFamiliale);
   c.Verif_Date(l.date_naiss, L::DateNaissance);
   c.Verif_Texte(l.adresse, blanc, L::Adresse);
   c.Verif_Texte(l.IdFonction, vide, L::CodeFonction);
   c.Verif_Code(l.presume, L::Presume);
-  if (l.etranger != u"O") c.Verif_Texte(l.num_cpt_ccp, l.num_cpt_banc, L::CompteCcp);
+  if (!est(l.etranger, u"O")) c.Verif_Texte(l.num_cpt_ccp, l.num_cpt_banc, L::CompteCcp);
   c.Verif_Numerique(l.sal_annuel, L::SalaireAnnuel);
   c.Verif_Numerique(l.nbj_travail, L::DureeTravaillee);
   c.Verif_Code(l.type_dure, L::TypeDuree);

@@ -5,15 +5,28 @@
 namespace validation {
 
 QString prefixe(const LigneConstat& l) {
+  if (!l.p.isNull()) return l.p;
   return QStringLiteral("Ligne N°:") % QString::number(l.numero) % QStringLiteral("  -  N° SS: ") % l.numSS;
 }
 
 QString prefixeNom(const LigneConstat& l) {
-  return QStringLiteral("Ligne N°:") % QString::number(l.numero) % QStringLiteral("  -  N° SS: ") % l.numSS %
-         QStringLiteral("  -  Nom : ") % l.nom % u' ' % l.prenom;
+  if (!l.pn.isNull()) return l.pn;
+  return prefixe(l) % QStringLiteral("  -  Nom : ") % l.nom % u' ' % l.prenom;
 }
 
-QString colonneNom(const LigneConstat& l) { return l.nom % u' ' % l.prenom; }
+QString colonneNom(const LigneConstat& l) {
+  if (!l.nc.isNull()) return l.nc;
+  return l.nom % u' ' % l.prenom;
+}
+
+void LigneConstat::preparer() {
+  p = QString();
+  pn = QString();
+  nc = QString();
+  p = prefixe(*this);
+  pn = prefixeNom(*this);
+  nc = colonneNom(*this);
+}
 
 Constat constat(Classe classe, bool bloquant, const LigneConstat& l, QString texteLong, QString court) {
   Constat c;
@@ -30,9 +43,7 @@ Constat constat(Classe classe, bool bloquant, const LigneConstat& l, QString tex
 Constat standard(Classe classe, bool bloquant, const LigneConstat& l, const QString& label, const QString& valeur,
                  const QString& raison, const QString& raisonCourte) {
   return constat(classe, bloquant, l,
-                 QStringLiteral("Ligne N°:") % QString::number(l.numero) % QStringLiteral("  -  N° SS: ") % l.numSS %
-                     QStringLiteral("  -  Nom : ") % l.nom % u' ' % l.prenom % QStringLiteral("  -  ") % label %
-                     QStringLiteral(" = ") % valeur % raison,
+                 prefixeNom(l) % QStringLiteral("  -  ") % label % QStringLiteral(" = ") % valeur % raison,
                  label % QStringLiteral(" = ") % valeur % raisonCourte);
 }
 

@@ -12,6 +12,7 @@
 // name column, with the separators exactly as the fund's lists show them.
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <vector>
 
 namespace validation {
@@ -20,10 +21,17 @@ enum class Classe { Rejet, Corrige };
 
 // The line a finding is about, as its texts show it when it is raised.
 struct LigneConstat {
+  LigneConstat() = default;
+  LigneConstat(int n, QString ss, QString nomLigne, QString prenomLigne)
+      : numero(n), numSS(std::move(ss)), nom(std::move(nomLigne)), prenom(std::move(prenomLigne)) {}
   int numero = 0;  // 1 for the first detail line after the header record
   QString numSS;   // the line's first field
   QString nom;
   QString prenom;
+  // The prefixes and the name column, built once for the findings of a line
+  // (preparer()); empty until then, and then built for each finding.
+  QString p, pn, nc;
+  void preparer();
 };
 
 struct Constat {
@@ -60,7 +68,7 @@ Constat vide(Classe classe, bool bloquant, const LigneConstat& l, const QString&
 // The findings of one class.
 class ListeConstats {
  public:
-  const std::vector<Constat>& constats() const { return constats_; }  // the visible list, in order
+  const std::deque<Constat>& constats() const { return constats_; }  // the visible list, in order
   qsizetype taille() const { return qsizetype(constats_.size()); }
   bool vide() const { return constats_.empty(); }
   const Constat& operator[](qsizetype i) const { return constats_[size_t(i)]; }
@@ -71,7 +79,7 @@ class ListeConstats {
 
  private:
   friend class Constats;
-  std::vector<Constat> constats_;
+  std::deque<Constat> constats_;
   qint32 compte_ = 0;
 };
 
