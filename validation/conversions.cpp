@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/vb_values.h"
@@ -107,6 +107,7 @@ double versDouble(const Lecture& l) {
   return std::isfinite(v) ? v : 0;
 }
 
+
 }  // namespace
 
 double valeurEnTete(QStringView texte) { return valeurEnTete(texte, nullptr); }
@@ -183,6 +184,47 @@ std::optional<QDate> lireDateSouple(QStringView texte) {
   const int a = annee(groupes[2], longueurs[2]);
   if (auto d = date(a, groupes[1], groupes[0])) return d;
   return date(a, groupes[0], groupes[1]);
+}
+
+std::optional<double> montantLigne(QStringView texte) {
+  qsizetype point = -1;
+  for (qsizetype i = 0; i < texte.size() && point < 0; ++i)
+    if (texte[i] == u'.' || texte[i] == u',') point = i;
+  if (point < 0) return valeurEnTete(texte);
+  int centimes = 0;
+  for (qsizetype i = point + 1; i <= point + 2; ++i) {
+    centimes *= 10;
+    if (i >= texte.size()) continue;
+    if (!chiffre(texte[i])) return std::nullopt;
+    centimes += texte[i].digitValue();
+  }
+  const QStringView entier = texte.first(point);
+  const double partie = valeurEnTete(entier);
+  return entier.startsWith(u'-') ? partie - centimes / 100.0 : partie + centimes / 100.0;
+}
+
+std::optional<double> nombreLocal(const QString& texte) {
+  if (!texte.isEmpty() && texte.size() <= 15) {
+    double v = 0;
+    bool chiffres = true;
+    for (QChar c : texte) {
+      if (!chiffre(c)) {
+        chiffres = false;
+        break;
+      }
+      v = v * 10 + c.digitValue();
+    }
+    if (chiffres) return v;
+  }
+  if (!platform::vb::IsNumeric(texte)) return std::nullopt;
+  return platform::vb::CDbl(texte);
+}
+
+void majusculesEnPlace(QString& texte) {
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    const QChar u = texte.at(i).toUpper();
+    if (u != texte.at(i)) texte[i] = u;
+  }
 }
 
 QString texteNombre(double valeur) { return platform::vb::CStr(valeur); }

@@ -70,7 +70,9 @@ Execution executerValidation(FormatValidation& format, const QString& nomFichier
   std::optional<QByteArray> octets = lire(&erreur);
   if (!octets) {
     e.issue = Issue::Illisible;
-    e.boites.push_back(format.boiteErreur(erreur));
+    // Before the file is read: the common error box, whatever the format's
+    // own trap says about its lines.
+    e.boite(erreur, common::AppTitle);
     return e;
   }
   LecteurFichier lecteur(std::move(*octets));
@@ -101,6 +103,7 @@ Execution executerValidation(FormatValidation& format, const QString& nomFichier
     e.nombreLignes = 0;
     while (!lecteur.finAtteinte()) {
       const QString ligne = lecteur.lireLigne();
+      if (ligne.isEmpty() && lecteur.finAtteinte()) break;  // an empty last line is no detail line
       format.validerLigne(ligne, lecteur.ligneCourante() - 3, e);
       ++e.nombreLignes;
     }

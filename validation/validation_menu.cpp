@@ -1,7 +1,9 @@
 #include "validation/validation_menu.h"
 
 #include "common/programme.h"
+#include "validation/frm_dac_valide.h"
 #include "validation/frm_das_valide.h"
+#include "validation/frm_file_ci.h"
 
 namespace validation {
 
@@ -11,7 +13,17 @@ void ouvrirValidationDas() {
   // The window disables "Validation du fichier DAS" while it is open.
   p->afficherEnfant(p->obtenir<FrmDasValide>(QStringLiteral("FrmDasValide")));
 }
-void ouvrirValidationCi() {}
-void ouvrirValidationDac() {}
+
+void ouvrirValidationCi() {
+  common::Programme* p = common::Principal();
+  if (!p) return;
+  p->afficherEnfant(p->obtenir<FrmFileCI>(QStringLiteral("FrmFileCI")));
+}
+
+void ouvrirValidationDac() {
+  common::Programme* p = common::Principal();
+  if (!p) return;
+  p->afficherEnfant(p->obtenir<FrmDacValide>(QStringLiteral("FrmDacValide")));
+}
 
 }  // namespace validation
