@@ -16,5 +16,4 @@ class FrmFileCI : public validation::FrmValidation {
   void viderAvantRun() override;
 
  private:
-  void disposerEntete();
 };

@@ -108,7 +108,7 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
   // Layouts rather than fixed places: every caption fits at the interface
   // font, and the window grows only when a help text needs it.
   auto* principal = new QVBoxLayout(this);
-  principal->setContentsMargins(8, 4, 8, 6);
+  principal->setContentsMargins(4, 4, 4, 4);
   principal->setSpacing(4);
 
   // Upper frame: the button and the header labels, a caption over each value.
@@ -121,19 +121,34 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
   CmdExtFichier->setObjectName(QStringLiteral("CmdExtFichier"));
   CmdExtFichier->setMinimumHeight(platform::twipsToPixels(495));
   const int nEntetes = int(reglages_.entetes.size());
-  const int parLigne = nEntetes > 6 ? (nEntetes + 1) / 2 : std::max(nEntetes, 1);
-  const int rangees = (nEntetes + parLigne - 1) / parLigne;
-  grille->addWidget(CmdExtFichier, 0, 0, std::max(2 * rangees, 2), 1, Qt::AlignVCenter);
-  for (int i = 0; i < nEntetes; ++i) {
-    const auto& [nom, texte] = reglages_.entetes[size_t(i)];
-    auto* legende = new QLabel(texte, haut);
-    legende->setObjectName(QStringLiteral("Lab_") + nom);
-    auto* v = valeur(haut);
-    v->setObjectName(nom);
-    v->setMinimumWidth(platform::twipsToPixels(1215));
-    v->setMinimumHeight(platform::twipsToPixels(300));
-    grille->addWidget(legende, 2 * (i / parLigne), 1 + i % parLigne, Qt::AlignBottom);
-    grille->addWidget(v, 2 * (i / parLigne) + 1, 1 + i % parLigne);
+  std::vector<int> parRangee = reglages_.entetesParRangee;
+  if (parRangee.empty()) {
+    const int n = nEntetes > 6 ? (nEntetes + 1) / 2 : nEntetes;
+    for (int reste = nEntetes; reste > 0; reste -= n) parRangee.push_back(std::min(n, reste));
+  }
+  grille->addWidget(CmdExtFichier, 0, 0, Qt::AlignVCenter);
+  // One grid per row: the rows do not share their column widths.
+  auto* rangees = new QVBoxLayout;
+  rangees->setSpacing(2);
+  grille->addLayout(rangees, 0, 1);
+  grille->setColumnStretch(1, 1);
+  int i = 0;
+  for (int rang = 0; rang < int(parRangee.size()); ++rang) {
+    auto* ligne = new QGridLayout;
+    ligne->setHorizontalSpacing(6);
+    ligne->setVerticalSpacing(1);
+    for (int colonne = 0; colonne < parRangee[size_t(rang)] && i < nEntetes; ++colonne, ++i) {
+      const ReglagesFenetre::Entete& e = reglages_.entetes[size_t(i)];
+      auto* legende = new QLabel(e.legende, haut);
+      legende->setObjectName(QStringLiteral("Lab_") + e.nom);
+      auto* v = valeur(haut);
+      v->setObjectName(e.nom);
+      v->setMinimumWidth(platform::twipsToPixels(e.largeur > 0 ? e.largeur : 1215));
+      v->setMinimumHeight(platform::twipsToPixels(300));
+      ligne->addWidget(legende, 0, colonne, Qt::AlignBottom);
+      ligne->addWidget(v, 1, colonne);
+    }
+    rangees->addLayout(ligne);
   }
   principal->addWidget(haut);
 
@@ -141,6 +156,7 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
   auto* milieu = new QGroupBox(QStringLiteral("Vous Pouvez Procéder à : "), this);
   milieu->setObjectName(QStringLiteral("Frame5"));
   auto* colonne = new QVBoxLayout(milieu);
+  colonne->setContentsMargins(2, 2, 2, 2);
   colonne->setSpacing(2);
   for (const auto& [nom, texte] : {std::pair{QStringLiteral("Label3"), reglages_.aide1},
                                    std::pair{QStringLiteral("Label5"), reglages_.aide2},
@@ -297,7 +313,7 @@ QLabel* FrmValidation::label(const QString& nom) const { return findChild<QLabel
 void FrmValidation::vider() {
   for (ModeleConstats* m : modeles_) m->montrer(nullptr);
   execution_ = Execution();
-  for (const auto& [nom, legende] : reglages_.entetes) ecrireLabel(label(nom), QString());
+  for (const ReglagesFenetre::Entete& e : reglages_.entetes) ecrireLabel(label(e.nom), QString());
   ecrireLabel(LabelTot, reglages_.legendeTotal);
   ecrireLabel(LabelTotNbSal, reglages_.legendeNombre);
   for (QLabel* l : {LabTotSalaires, LabTotSalaries, labelMessages, labelComparaison}) {

@@ -39,8 +39,17 @@ struct ReglagesFenetre {
   QString aide1;        // Label3
   QString aide2;        // Label5
   QString aide3;        // Label4 (empty: none)
-  // Header labels, by objectName and caption, in display order.
-  std::vector<std::pair<QString, QString>> entetes;
+  // Header labels, by objectName and caption, in display order; a value that
+  // holds long texts gives its width (twips).
+  struct Entete {
+    QString nom;
+    QString legende;
+    int largeur = 0;
+  };
+  std::vector<Entete> entetes;
+  // How many header labels each row takes, in order (empty: one row of up
+  // to six, two rows beyond).
+  std::vector<int> entetesParRangee;
   QString legendeTotal;   // LabelTot when a run starts
   QString legendeNombre;  // LabelTotNbSal when a run starts
   QString labelMessages;     // "LabDAS"
