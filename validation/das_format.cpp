@@ -74,25 +74,6 @@ QString texteCampagne(const QString& annee) {
   return QStringLiteral("01/07/") % entier(valeurEnTete(annee) - 1) % QStringLiteral("-30/06/") % annee;
 }
 
-double montantLigne(const QString& salaire) {
-  QString t = salaire;
-  t.replace(u',', u'.');
-  const qsizetype point = t.indexOf(u'.');
-  QStringView entiere(t);
-  int centimes = 0;
-  if (point >= 0) {
-    entiere = QStringView(t).left(point);
-    for (int k = 1; k <= 2; ++k) {
-      if (point + k >= t.size()) break;
-      const QChar c = t[point + k];
-      if (c < u'0' || c > u'9') return 0;
-      centimes += (k == 1 ? 10 : 1) * c.digitValue();
-    }
-  }
-  const double base = valeurEnTete(entiere);
-  return entiere.startsWith(u'-') ? base - centimes / 100.0 : base + centimes / 100.0;
-}
-
 QList<std::pair<QString, QString>> legendesMois(const QString& annee) {
   const QString avant = entier(valeurEnTete(annee) - 1);
   QList<std::pair<QString, QString>> r;
@@ -156,11 +137,7 @@ bool FormatDas::lireEntete(const QString& ligne, Execution& e) {
   run_.annee = entete_.annee;
   run_.campagne = texteCampagne(entete_.annee);
   run_.preparerCampagne();
-  const QString messages = Verif_EnteteFichier(entete_);
-  if (!messages.isEmpty()) {
-    e.boite(messages, kInfo);
-    e.ajouterMessage(kLabDAS, QString(messages).replace(u'\r', u'\n'));
-  }
+  e.messagesEntete(Verif_EnteteFichier(entete_), kInfo, kLabDAS);
 
   // Affiche_Entete
   e.libelles[QStringLiteral("LabSalDAS")] = entete_.total;
@@ -237,7 +214,8 @@ void FormatDas::validerLigne(const QString& texte, int numero, Execution& e) {
   if (!l.Email.isEmpty()) c.Verif_Code(l.Email, L::Mail);
   c.verifierNomsMere();
 
-  e.totalLignes += montantLigne(l.sal_annuel);
+  // A salary whose cents are not digits was listed by its own check and adds nothing.
+  if (const auto montant = montantLigne(l.sal_annuel)) e.totalLignes += *montant;
 }
 
 // ---- End of the run

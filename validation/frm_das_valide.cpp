@@ -25,8 +25,7 @@ validation::ReglagesFenetre reglagesDas() {
   r.ongletRejet = QStringLiteral("Erreurs Rejet DAS");
   r.aide1 = QStringLiteral("1° Onglet :") + QString(35, u' ') +
             QStringLiteral("L' impression des Erreurs de Rejet de Votre DAS");
-  r.aide2 = QStringLiteral("2° Onglet :") + QString(51, u' ') +
-            QStringLiteral("L' impression des Modifications qui Seront Opérées sur les Erreurs Sans Incidence");
+  r.aide2 = validation::aideOngletModifications();
   r.aide3 = QStringLiteral("3° Onglet :") + QString(51, u' ') +
             QStringLiteral("La Saisie de vos DACs de Juillet à Juin et leur Confrontation avec la DAS ");
   r.entetes = {{QStringLiteral("LabEmpl"), QStringLiteral("N° Employeur :")},

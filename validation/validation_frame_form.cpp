@@ -79,6 +79,11 @@ QLabel* valeur(QWidget* parent) {
 
 }  // namespace
 
+QString aideOngletModifications() {
+  return QStringLiteral("2° Onglet :") + QString(51, u' ') +
+         QStringLiteral("L' impression des Modifications qui Seront Opérées sur les Erreurs Sans Incidence");
+}
+
 QLabel* labelRouge(QWidget* parent) {
   auto* l = new QLabel(parent);
   QPalette p = l->palette();

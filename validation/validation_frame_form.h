@@ -111,6 +111,8 @@ class FrmValidation : public platform::Form {
   std::vector<ModeleConstats*> modeles_;
 };
 
+// The help text over the corrected-anomaly tab of the DAS and DAC windows.
+QString aideOngletModifications();
 // A message label: red, bold, wrapped.
 QLabel* labelRouge(QWidget* parent);
 // Shows a label's caption the way the window writes it (line breaks kept).
