@@ -234,15 +234,15 @@ void FormatDas::terminer(Execution& e) {
   e.libelles[QStringLiteral("LabSalDAS")] = platform::vb::Format(declare, kPicture);
   e.libelles[QStringLiteral("LabTotSalaries")] = QString::number(e.nombreLignes);
 
-  // Both amounts as shown, to the cent.
-  auto centimes = [](double v) { return std::isfinite(v) ? std::llround(std::clamp(v, -1e17, 1e17) * 100) : 0LL; };
-  const qint64 ecart = centimes(e.totalLignes) - centimes(declare);
+  // Both amounts as shown, to the cent (in whole cents, so that the
+  // difference carries no binary noise).
+  const double ecart = (std::round(e.totalLignes * 100) - std::round(declare * 100)) / 100;
   QString comparaison;
   if (ecart == 0) comparaison = QStringLiteral("Total Lignes DAS = Entête DAS");
   else
     comparaison = (ecart > 0 ? QStringLiteral("Total Lignes DAS > Entête DAS de  ")
                              : QStringLiteral("Total Lignes DAS < Entête DAS de  ")) %
-                  texteNombre(double(ecart) / 100);
+                  texteNombre(ecart);
   const double ecartNombre = double(e.nombreLignes) - valeurEnTete(entete_.nombre);
   comparaison += u'\n';
   if (ecartNombre == 0) comparaison += QStringLiteral("Total Nb Salariés Lignes DAS = Entête DAS");

@@ -237,6 +237,14 @@ TEST(DasFichier, TotalBelowTheHeaderShowsTheShortfallWithItsSign) {
             "Total Lignes DAS < Entête DAS de  -100\nTotal Nb Salariés Lignes DAS < Entête DAS de  -1");
 }
 
+// A declared total far beyond any salary mass (found by the fuzzer): the
+// difference is shown, nothing overflows.
+TEST(DasFichier, HugeDeclaredTotalIsComparedWithoutOverflow) {
+  const validation::Execution e = valider(fichier({ligne(champsNational())}, "12345678;2010;1;99999999999999999999999;1;"));
+  ASSERT_EQ(e.issue, Issue::Complete);
+  EXPECT_TRUE(e.libelles.value("LabDAS2").startsWith("Total Lignes DAS < Entête DAS de  -1")) << e.libelles.value("LabDAS2").toStdString();
+}
+
 TEST(DasFichier, ToleratedRejectionsOnlyGiveTheTolerantVerdict) {
   const validation::Execution e = valider(fixture("das_tolerated_only.txt"));
   ASSERT_EQ(e.issue, Issue::Complete);
