@@ -1,0 +1,99 @@
+#include "ci/ci_line_form.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ci/ci_widgets.h"
+#include "ci/frm_ln_ci.h"
+#include "common/main1.h"
+#include "platform/mask_ed_box.h"
+#include "registers/register_widgets.h"
+
+using registres::placer;
+
+FicheLigneCi::FicheLigneCi(QWidget* parent, ci::FenetreLigne fenetre) : platform::Form(parent), fenetre_(fenetre) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedBorder();
+}
+
+void FicheLigneCi::placerChamps(QWidget* cadre, int gauche, int boites, int largeurBoites, int haut, int pas,
+                                const QString& legendeIndemnite) {
+  const int largeurLegende = boites - gauche - 60;
+  auto legende = [&](const QString& texte, int rang) {
+    placer(new QLabel(texte, cadre), QString(), gauche, haut + rang * pas + 30, largeurLegende, 255);
+  };
+  auto date = [&](const QString& nom, int rang) {
+    return ci::boiteMasquee(cadre, nom, QStringLiteral("##/##/####"), QLatin1Char('_'), 10, boites, haut + rang * pas,
+                            largeurBoites, 300);
+  };
+  legende(QStringLiteral("Date Embauche :"), 0);
+  MskDateEmbauche = date(QStringLiteral("MskDateEmbauche"), 0);
+  legende(QStringLiteral("Date Arrêt :"), 1);
+  MskDateArret = date(QStringLiteral("MskDateArret"), 1);
+  legende(QStringLiteral("Date Reprise :"), 2);
+  MskDateReprise = date(QStringLiteral("MskDateReprise"), 2);
+  legende(QStringLiteral("Nombre heures arrêt :"), 3);
+  TxtNbHeure = placer(new QLineEdit(cadre), QStringLiteral("TxtNbHeure"), boites, haut + 3 * pas, largeurBoites, 300);
+  legende(QStringLiteral("Montant horaire :"), 4);
+  TxtMtHoraire =
+      placer(new QLineEdit(cadre), QStringLiteral("TxtMtHoraire"), boites, haut + 4 * pas, largeurBoites, 300);
+  legende(legendeIndemnite, 5);
+  LblMontantIndemnise =
+      placer(new QLabel(cadre), QStringLiteral("LblMontantIndemnise"), boites, haut + 5 * pas + 30, largeurBoites, 255);
+  LblMontantIndemnise->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  ci::surSortie(TxtMtHoraire, [this] { salaireQuitte(); });
+  ci::surSortie(TxtNbHeure, [this] { heuresQuittees(); });
+}
+
+void FicheLigneCi::Charger(frmlnCi* lignes) {
+  lignes_ = lignes;
+  if (lignes) declaration_ = lignes->declaration();
+}
+
+ci::SaisieLigne FicheLigneCi::saisie() const {
+  return {MskDateEmbauche->Text(), MskDateArret->Text(), MskDateReprise->Text(), TxtNbHeure->text(),
+          TxtMtHoraire->text()};
+}
+
+void FicheLigneCi::afficherSalarie(const QString& nom, const QString& prenom, const QString& dateNaiss) {
+  Lab_nom->setText(nom);
+  lab_prenom->setText(prenom);
+  Lab_date_naiss->setText(dateNaiss);
+}
+
+void FicheLigneCi::Calcul_Indemnite() {
+  const ci::Indemnite r = ci::Calcul_Indemnite(TxtNbHeure->text(), TxtMtHoraire->text());
+  if (r.salaire != TxtMtHoraire->text()) TxtMtHoraire->setText(r.salaire);
+  LblMontantIndemnise->setText(r.libelle);
+}
+
+bool FicheLigneCi::Valider_Saisie() {
+  try {
+    const ci::Refus r = ci::Valider_Saisie(saisie(), declaration_, fenetre_);
+    if (!r.message.isEmpty()) Avertir(r.message);
+    return r.ok;
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+    return false;
+  }
+}
+
+void FicheLigneCi::heuresParDefaut() {
+  ci::piege([this] {
+    const auto heures = ci::HeuresParDefaut(MskDateArret->Text(), MskDateReprise->Text());
+    if (!heures) return;
+    TxtNbHeure->setText(*heures);
+    heuresQuittees();
+  });
+}
+
+void FicheLigneCi::salaireQuitte() {
+  if (Verif_Montant(TxtMtHoraire->text())) {
+    Calcul_Indemnite();
+    return;
+  }
+  Avertir(QStringLiteral("le montant saisi est incorrecte !"));
+  registres::rendreFocus(TxtMtHoraire);
+}

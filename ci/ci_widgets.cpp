@@ -1,0 +1,98 @@
+#include "ci/ci_widgets.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QValidator>
+
+#include "common/main1.h"
+#include "platform/mask_ed_box.h"
+#include "platform/vb_values.h"
+#include "registers/register_widgets.h"
+
+namespace ci {
+
+namespace {
+
+class Crochet : public QObject {
+ public:
+  Crochet(QObject* parent, QEvent::Type type, std::function<void()> action)
+      : QObject(parent), type_(type), action_(std::move(action)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == type_) {
+      const auto raison = static_cast<QFocusEvent*>(event)->reason();
+      if (type_ != QEvent::FocusOut ||
+          (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason))
+        action_();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QEvent::Type type_;
+  std::function<void()> action_;
+};
+
+// At most 15 typed characters; the grouping marks the display picture adds
+// are not counted.
+class LimiteMontant : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    const QChar groupe = platform::vb::formatGroupSeparator();
+    int n = 0;
+    for (QChar c : input)
+      if (c != QLatin1Char(' ') && c != QChar(0x00A0) && c != groupe) ++n;
+    return n <= 15 ? Acceptable : Invalid;
+  }
+};
+
+}  // namespace
+
+void surSortie(QWidget* widget, std::function<void()> action) {
+  widget->installEventFilter(new Crochet(widget, QEvent::FocusOut, std::move(action)));
+}
+
+void surEntree(QWidget* widget, std::function<void()> action) {
+  widget->installEventFilter(new Crochet(widget, QEvent::FocusIn, std::move(action)));
+}
+
+void selectionnerSurEntree(QLineEdit* box) {
+  // Deferred: a mouse click that gives the focus would place the cursor after.
+  QPointer<QLineEdit> b(box);
+  surEntree(box, [b] {
+    QTimer::singleShot(0, b, [b] {
+      if (b) b->selectAll();
+    });
+  });
+}
+
+platform::MaskEdBox* boiteMasquee(QWidget* parent, const QString& name, const QString& mask, QChar prompt,
+                                  int maxLength, int left, int top, int width, int height) {
+  auto* b = registres::placer(new platform::MaskEdBox(parent), name, left, top, width, height);
+  b->setPromptChar(prompt);
+  b->setMask(mask);
+  b->setMaxLength(maxLength);
+  return b;
+}
+
+platform::AmountBox* boiteMontant(QWidget* parent, const QString& name, int left, int top, int width, int height) {
+  auto* b = registres::placer(new platform::AmountBox(parent), name, left, top, width, height);
+  b->setDisplayFormat(QStringLiteral("#,##0.00;(#,##0.00)"));
+  b->setValidator(new LimiteMontant(b));
+  return b;
+}
+
+void piege(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+}  // namespace ci

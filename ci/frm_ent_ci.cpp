@@ -1,0 +1,504 @@
+#include "ci/frm_ent_ci.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ci/ci_export.h"
+#include "ci/ci_store.h"
+#include "ci/ci_widgets.h"
+#include "ci/frm_ln_ci.h"
+#include "ci/frm_mod_entci.h"
+#include "common/export_file.h"
+#include "common/main1.h"
+#include "common/programme.h"
+#include "platform/data_grid.h"
+#include "platform/database.h"
+#include "platform/mask_ed_box.h"
+#include "platform/ui_service.h"
+#include "platform/vb_values.h"
+#include "registers/register_rules.h"
+#include "registers/register_widgets.h"
+
+namespace vb = platform::vb;
+using registres::placer;
+
+namespace {
+
+common::Programme& principal() { return *common::Principal(); }
+
+// The grid's designed columns, in order: caption, bound field and picture.
+const struct {
+  const char* legende;
+  const char* champ;
+  const char* image;
+} kColonnes[] = {
+    {"Identifiant", "n_identifiant", nullptr},
+    {"N° SS", "n_employeur", nullptr},
+    {"D.Arrêt", "date_arret", nullptr},
+    {"D.Reprise", "date_reprise", nullptr},
+    {"Effectif", "Effect_mis_arret", nullptr},
+    {"Montant", "Montant_indemnise", "#,##0.00"},
+    {"Charge 26 %", "ChargePat", "#,##0.00"},
+    {"Charge 12.21 %", "ChargeCp", "#,##0.00"},
+    {"Charge 0.375 %", "ChargeCi", "#,##0.00"},
+    {"total_calc", "total_calc", "#,##0"},
+    {"sum_calc", "sum_calc", "#,##0.00"},
+    {"N° Compte", "NCompteBnq", nullptr},
+    {"Agence bancaire", "LibAgBnq", nullptr},
+    {"N° Télephone", "Telephone", nullptr},
+    {"Heures trv / semaine", "HTS", nullptr},
+};
+
+const QString kDateVide = QStringLiteral("__/__/____");
+
+}  // namespace
+
+FrmEntCi::FrmEntCi(QWidget* parent) : platform::Form(parent) {
+  setObjectName(QStringLiteral("FrmEntCi"));
+  setWindowTitle(QStringLiteral("Déclaration arrêt de chantier(s)"));
+  setMdiChild(true);
+  setFixedBorder();
+  common::Programme& m = principal();
+
+  // Entry frame.
+  FrameSaisie =
+      placer(new QGroupBox(QStringLiteral("Veuillez introduire le numéro employeur et l'identifiant du dossier CI"),
+                           this),
+             QStringLiteral("FrameSaisie"), 60, 30, 7380, 2880);
+  QGroupBox* f = FrameSaisie;
+  constexpr int kLegende1 = 120, kBoite1 = 2040, kLegende2 = 3440, kBoite2 = 5700;
+  auto legende = [f](const QString& texte, int x, int y, int largeur) {
+    return placer(new QLabel(texte, f), QString(), x, y + 30, largeur, 255);
+  };
+  auto date = [f](const QString& nom, int x, int y) {
+    return ci::boiteMasquee(f, nom, QStringLiteral("##/##/####"), QLatin1Char('_'), 10, x, y, 1300, 300);
+  };
+  legende(QStringLiteral("N° Employeur :"), kLegende1, 300, 1860);
+  cmbemp = placer(new QComboBox(f), QStringLiteral("cmbemp"), kBoite1, 300, 1300, 300);
+  legende(QStringLiteral("Référence :"), kLegende2, 300, 2200);
+  MskReference = ci::boiteMasquee(f, QStringLiteral("MskReference"), QString(), QLatin1Char(' '), 18, kBoite2, 300,
+                                  1560, 300);
+  legende(QStringLiteral("Date Arrêt :"), kLegende1, 660, 1860);
+  MskDateArret = date(QStringLiteral("MskDateArret"), kBoite1, 660);
+  legende(QStringLiteral("Date Reprise :"), kLegende2, 660, 2200);
+  MskDateReprise = date(QStringLiteral("MskDateReprise"), kBoite2, 660);
+  legende(QStringLiteral("Nombre Salariés :"), kLegende1, 1020, 1860);
+  total_salEdit = ci::boiteMasquee(f, QStringLiteral("total_salEdit"), QStringLiteral("99999"), QLatin1Char(' '), 5,
+                                   kBoite1, 1020, 1300, 300);
+  legende(QStringLiteral("H.Semaine :"), kLegende2, 1020, 2200);
+  CmbHS = placer(new QComboBox(f), QStringLiteral("CmbHS"), kBoite2, 1020, 1000, 300);
+  CmbHS->addItems({QStringLiteral("40"), QStringLiteral("44"), QStringLiteral("48")});
+  legende(QStringLiteral("Montant  des indemnités :"), kLegende1, 1380, 1860);
+  sumEdit = ci::boiteMontant(f, QStringLiteral("sumEdit"), kBoite1, 1380, 1300, 300);
+  legende(QStringLiteral("Charges VELMORANT 12.21 % :"), kLegende2, 1380, 2200);
+  SS1221 = ci::boiteMontant(f, QStringLiteral("SS1221"), kBoite2, 1380, 1560, 300);
+  legende(QStringLiteral("Charges SS 26 % :"), kLegende1, 1740, 1860);
+  SS26 = ci::boiteMontant(f, QStringLiteral("SS26"), kBoite1, 1740, 1300, 300);
+  legende(QStringLiteral("Charges VELMORANT 0.375 % :"), kLegende2, 1740, 2200);
+  SS0375 = ci::boiteMontant(f, QStringLiteral("SS0375"), kBoite2, 1740, 1560, 300);
+  legende(QStringLiteral("Banque"), kLegende1, 2100, 600);
+  CmbBnq = placer(new QComboBox(f), QStringLiteral("CmbBnq"), 760, 2100, 800, 300);
+  LibBnq = placer(new QLabel(QStringLiteral("---"), f), QStringLiteral("LibBnq"), 1640, 2130, 1700, 255);
+  legende(QStringLiteral("Agence"), kLegende2, 2100, 600);
+  MskAgbnq = ci::boiteMasquee(f, QStringLiteral("MskAgbnq"), QStringLiteral("#####"), QLatin1Char('_'), 5, 4080, 2100,
+                              700, 300);
+  txtAgBnq = placer(new QLineEdit(f), QStringLiteral("txtAgBnq"), 4860, 2100, 2400, 300);
+  txtAgBnq->setMaxLength(30);
+  legende(QStringLiteral("N° de compte bancaire"), kLegende1, 2460, 1860);
+  MskNCompteBnq = ci::boiteMasquee(f, QStringLiteral("MskNCompteBnq"), QString(20, QLatin1Char('#')), QLatin1Char('_'),
+                                   20, kBoite1, 2460, 2100, 300);
+  legende(QStringLiteral("Téléphone :"), 4260, 2460, 1000);
+  TxtTelephone = placer(new QLineEdit(f), QStringLiteral("TxtTelephone"), 5300, 2460, 1960, 300);
+  TxtTelephone->setEnabled(false);
+
+  cmdajt = placer(new QPushButton(QStringLiteral("Ajouter Entête"), this), QStringLiteral("cmdajt"), 7560, 330, 1500,
+                  420);
+  Command1 = placer(new QPushButton(QStringLiteral("&Fermer"), this), QStringLiteral("Command1"), 7560, 900, 1500, 420);
+
+  // List.
+  auto* liste = placer(new QGroupBox(QStringLiteral("Détail Lignes CI :"), this), QStringLiteral("FrameListe"), 60,
+                       2940, 9000, 2100);
+  DataGrid1 = placer(new platform::DataGrid(liste), QStringLiteral("DataGrid1"), 120, 240, 8760, 1440);
+  placer(new QLabel(QStringLiteral("Cumul Salaires :"), liste), QString(), 120, 1750, 1300, 255);
+  calcsumEdit = placer(new QLineEdit(liste), QStringLiteral("calcsumEdit"), 1440, 1720, 2000, 300);
+  placer(new QLabel(QStringLiteral("Nombre Salariés :"), liste), QString(), 3700, 1750, 1400, 255);
+  calcsalEdit = placer(new QLineEdit(liste), QStringLiteral("calcsalEdit"), 5120, 1720, 1000, 300);
+  for (QLineEdit* b : {calcsumEdit, calcsalEdit}) {
+    b->setReadOnly(true);
+    b->setAlignment(Qt::AlignRight);
+  }
+
+  // Commands.
+  FrameCommandes = placer(new QGroupBox(this), QStringLiteral("FrameCommandes"), 60, 5070, 9000, 1020);
+  QGroupBox* c = FrameCommandes;
+  cmddetail = placer(new QPushButton(QStringLiteral("Saisie et Modification Lignes"), c), QStringLiteral("cmddetail"),
+                     120, 180, 2640, 375);
+  cmdmod = placer(new QPushButton(QStringLiteral("Modifier Entête"), c), QStringLiteral("cmdmod"), 2880, 180, 1800, 375);
+  cmdDelete =
+      placer(new QPushButton(QStringLiteral("Supprimer Entête"), c), QStringLiteral("cmdDelete"), 4800, 180, 1800, 375);
+  cmdexpor =
+      placer(new QPushButton(QStringLiteral("Exporter Fichier"), c), QStringLiteral("cmdexpor"), 6720, 180, 2160, 375);
+  chkChemin = placer(new QCheckBox(QStringLiteral("Figer le Chemin d'Exportation"), c), QStringLiteral("chkChemin"),
+                     6240, 630, 2640, 300);
+
+  // Load step.
+  FrameCommandes->setEnabled(false);
+  DataGrid1->setDataSource(&m.rs_EntCi);
+  DataGrid1->refresh();
+  AppliquerColonnes();
+  afficherTotaux();
+  setSizeTwips(9190, 6800);
+  Centrer_Feuille(this);
+  MskDateArret->setText(kDateVide);
+  MskDateReprise->setText(kDateVide);
+  CmbHS->setCurrentIndex(-1);
+  ci::piege([&] {
+    CmbBnq->clear();
+    if (!m.rs_Banque.empty()) {
+      common::RemplirListe(CmbBnq, m.rs_Banque, QStringLiteral("Code"));
+      m.rs_Banque.moveFirst();
+    }
+    CmbBnq->setCurrentIndex(-1);
+    common::RemplirListe(cmbemp, m.rs_emp, QStringLiteral("num_emp"));
+    cmbemp->setCurrentIndex(-1);
+    if (m.rs_EntCi.empty()) cmddetail->setEnabled(false);
+  });
+  if (QAction* item = m.item(QStringLiteral("wTraitCi"))) item->setEnabled(false);
+
+  // The lists are filled: their choices from now on are the user's.
+  connect(cmbemp, &QComboBox::currentIndexChanged, this, &FrmEntCi::cmbemp_Click);
+  connect(CmbBnq, &QComboBox::currentIndexChanged, this, &FrmEntCi::CmbBnq_Click);
+  ci::surSortie(MskAgbnq, [this] {
+    if (!MskAgbnq->Text().contains(QLatin1Char('_'))) return;
+    Avertir(QStringLiteral("Le code agence bancaire doit être sur 5 positions, compléter par des 0 à gauche SVP"));
+    registres::rendreFocus(MskAgbnq);
+  });
+  ci::selectionnerSurEntree(MskReference);
+  ci::selectionnerSurEntree(total_salEdit);
+  const struct {
+    platform::AmountBox* boite;
+    double taux;
+    ci::BoiteMontant genre;
+  } charges[] = {{SS26, ci::kTauxChargePat, ci::BoiteMontant::Charge26},
+                 {SS1221, ci::kTauxChargeCp, ci::BoiteMontant::Charge1221},
+                 {SS0375, ci::kTauxChargeCi, ci::BoiteMontant::Charge0375}};
+  for (const auto& ch : charges) {
+    platform::AmountBox* b = ch.boite;
+    const double taux = ch.taux;
+    ci::surEntree(b, [this, b, taux] { b->setText(ci::PropositionCharge(sumEdit->text(), taux)); });
+    const ci::BoiteMontant genre = ch.genre;
+    ci::surSortie(b, [b, genre] {
+      if (const QString a = ci::AvertissementMontant(genre, b->text()); !a.isEmpty()) Avertir(a);
+    });
+  }
+  ci::surSortie(sumEdit, [this] {
+    if (const QString a = ci::AvertissementMontant(ci::BoiteMontant::Somme, sumEdit->text()); !a.isEmpty()) Avertir(a);
+  });
+  connect(cmdajt, &QPushButton::clicked, this, &FrmEntCi::cmdajt_Click);
+  connect(Command1, &QPushButton::clicked, this, &FrmEntCi::unload);
+  connect(cmdDelete, &QPushButton::clicked, this, &FrmEntCi::cmdDelete_Click);
+  connect(cmddetail, &QPushButton::clicked, this, [this] { OuvrirLignes(true); });
+  connect(DataGrid1, &platform::DataGrid::dblClick, this, [this] { OuvrirLignes(false); });
+  connect(cmdmod, &QPushButton::clicked, this, &FrmEntCi::cmdmod_Click);
+  connect(cmdexpor, &QPushButton::clicked, this, &FrmEntCi::cmdexpor_Click);
+  connect(DataGrid1, &platform::DataGrid::rowColChange, this, [this] { FrameCommandes->setEnabled(true); });
+  connect(DataGrid1->model(), &QAbstractItemModel::modelReset, this, &FrmEntCi::AppliquerColonnes);
+  for (auto signal : {&platform::Recordset::currentChanged, &platform::Recordset::rowChanged})
+    connect(&m.rs_EntCi, signal, this, &FrmEntCi::afficherTotaux);
+  connect(&m.rs_EntCi, &platform::Recordset::reset, this, &FrmEntCi::afficherTotaux);
+}
+
+FrmEntCi::~FrmEntCi() { DataGrid1->setDataSource(nullptr); }
+
+void FrmEntCi::onUnload() {
+  if (common::Programme* m = common::Principal())
+    if (QAction* item = m->item(QStringLiteral("wTraitCi"))) item->setEnabled(true);
+}
+
+// Only the designed columns show, in their order, under their captions.
+void FrmEntCi::AppliquerColonnes() {
+  platform::Recordset* rs = DataGrid1->dataSource();
+  if (!rs || !rs->isOpen()) return;
+  QHeaderView* entete = DataGrid1->horizontalHeader();
+  int place = 0;
+  for (const auto& c : kColonnes) {
+    const int logique = rs->fieldIndex(QString::fromLatin1(c.champ));
+    if (logique < 0) continue;
+    DataGrid1->setColumnCaption(logique, QString::fromUtf8(c.legende));
+    if (c.image) DataGrid1->setColumnFormat(logique, QString::fromLatin1(c.image));
+    entete->moveSection(entete->visualIndex(logique), place++);
+  }
+}
+
+void FrmEntCi::afficherTotaux() {
+  platform::Recordset& rs = principal().rs_EntCi;
+  QString somme, nombre;
+  try {
+    if (rs.isOpen() && rs.absolutePosition() >= 1) {
+      const QVariant s = rs.field(QStringLiteral("sum_calc"));
+      if (!vb::isNull(s)) somme = vb::Format(vb::CDbl(s), QStringLiteral("## ### ### ### ###.00"));
+      nombre = vb::textOr(rs.field(QStringLiteral("total_calc")));
+    }
+  } catch (const std::exception&) {
+  }
+  calcsumEdit->setText(somme);
+  calcsalEdit->setText(nombre);
+}
+
+ci::SaisieEntete FrmEntCi::saisie() const {
+  ci::SaisieEntete s;
+  s.employeur = cmbemp->currentIndex() >= 0 ? cmbemp->currentText() : QString();
+  s.reference = MskReference->Text();
+  s.banque = CmbBnq->currentIndex() >= 0 ? CmbBnq->currentText() : QString();
+  s.compte = MskNCompteBnq->Text();
+  s.codeAgence = MskAgbnq->Text();
+  s.libelleAgence = txtAgBnq->text();
+  s.dateArret = MskDateArret->Text();
+  s.dateReprise = MskDateReprise->Text();
+  s.montant = sumEdit->text();
+  s.charge26 = SS26->text();
+  s.charge1221 = SS1221->text();
+  s.charge0375 = SS0375->text();
+  s.effectif = total_salEdit->Text();
+  s.heures = CmbHS->currentIndex() >= 0 ? CmbHS->currentText() : QString();
+  s.telephone = TxtTelephone->text();
+  return s;
+}
+
+bool FrmEntCi::Verif_entete() {
+  const ci::Refus r = ci::Verif_entete(saisie(), platform::ui().today());
+  if (r.ok) return true;
+  if (!r.message.isEmpty()) Avertir(r.message);
+  if (!r.focus.isEmpty())
+    if (auto* w = findChild<QWidget*>(r.focus)) w->setFocus();
+  return false;
+}
+
+void FrmEntCi::cmbemp_Click() {
+  ci::piege([this] {
+    TxtTelephone->clear();
+    if (cmbemp->currentIndex() >= 0) {
+      platform::Recordset& rs = principal().rs_emp;
+      const int n = rs.empty() ? 0 : rs.recordCount();
+      for (int i = 1; i <= n; ++i) {
+        rs.setAbsolutePosition(i);
+        if (vb::textOr(rs.field(QStringLiteral("num_emp"))) == cmbemp->currentText())
+          TxtTelephone->setText(vb::textOr(rs.field(QStringLiteral("tel"))));
+      }
+    }
+    MskDateArret->setFocus();
+  });
+}
+
+void FrmEntCi::CmbBnq_Click() {
+  ci::piege([this] {
+    LibBnq->clear();
+    if (CmbBnq->currentIndex() < 0) return;
+    platform::Recordset& rs = principal().rs_Banque;
+    const int n = rs.empty() ? 0 : rs.recordCount();
+    for (int i = 1; i <= n; ++i) {
+      rs.setAbsolutePosition(i);
+      if (vb::textOr(rs.field(QStringLiteral("Code"))) == CmbBnq->currentText())
+        LibBnq->setText(vb::textOr(rs.field(QStringLiteral("Abreviat"))));
+    }
+  });
+}
+
+void FrmEntCi::cmdajt_Click() {
+  common::Programme& m = principal();
+  try {
+    if (!Verif_entete()) return;
+    if (m.rs_emp.empty()) {
+      Avertir(QStringLiteral("Il n'y a pas d'employeur!"));
+      return;
+    }
+    const int memo = m.rs_emp.absolutePosition();
+    const int trouve = registres::Position(m.rs_emp, QStringLiteral("num_emp"), cmbemp->currentText());
+    if (memo >= 1) m.rs_emp.setAbsolutePosition(memo);
+    if (trouve == 0) {
+      Avertir(QStringLiteral("Ce numéro d'employeur n'éxiste pas"));
+      return;
+    }
+    // Every value is read before the row is begun: a reading that fails
+    // leaves nothing pending.
+    const ci::Champs champs{
+        {QStringLiteral("N_Identifiant"), MskReference->Text()},
+        {QStringLiteral("N_employeur"), cmbemp->currentText()},
+        {QStringLiteral("Effect_Mis_arret"), vb::CInt(total_salEdit->Text())},
+        {QStringLiteral("Montant_Indemnise"), vb::CDbl(sumEdit->text())},
+        {QStringLiteral("date_arret"), MskDateArret->Text()},
+        {QStringLiteral("Date_reprise"), MskDateReprise->Text()},
+        {QStringLiteral("HTS"), vb::Trim(CmbHS->currentText())},
+        {QStringLiteral("ChargePat"), vb::CDbl(SS26->text())},
+        {QStringLiteral("ChargeCp"), vb::CDbl(SS1221->text())},
+        {QStringLiteral("ChargeCi"), vb::CDbl(SS0375->text())},
+        {QStringLiteral("NCompteBnq"), MskNCompteBnq->Text()},
+        {QStringLiteral("LibAgBnq"), vb::Left(vb::Trim(txtAgBnq->text()), 30)},
+        {QStringLiteral("Telephone"), vb::Left(vb::Trim(TxtTelephone->text()), 10)},
+    };
+    ci::AjouterEntete(m.rs_EntCi, champs);
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+    return;
+  }
+  ci::piege([&] {
+    m.rs_EntCi.requery();
+    m.rs_EntCi.moveLast();
+    FrameCommandes->setEnabled(true);
+    cmddetail->setEnabled(true);
+    ViderSaisie();
+  });
+}
+
+void FrmEntCi::ViderSaisie() {
+  cmbemp->setCurrentIndex(-1);
+  for (QLineEdit* b : {static_cast<QLineEdit*>(sumEdit), static_cast<QLineEdit*>(SS26),
+                       static_cast<QLineEdit*>(SS1221), static_cast<QLineEdit*>(SS0375)})
+    b->clear();
+  total_salEdit->setText(QStringLiteral("00000"));
+  MskDateArret->setText(kDateVide);
+  MskDateReprise->setText(kDateVide);
+  CmbHS->setCurrentIndex(-1);
+  MskReference->setText(QString(18, QLatin1Char(' ')));
+  MskNCompteBnq->setText(QString(20, QLatin1Char('_')));
+  CmbBnq->setCurrentIndex(-1);
+  LibBnq->setText(QStringLiteral("--"));
+  MskAgbnq->setText(QStringLiteral("_____"));
+  txtAgBnq->clear();
+  TxtTelephone->clear();
+}
+
+void FrmEntCi::cmdDelete_Click() {
+  ci::piege([this] {
+    common::Programme& m = principal();
+    if (platform::MsgBox(QStringLiteral("Confirmez la suppression ? "), platform::Buttons::OkCancel,
+                         platform::Icon::None, QStringLiteral("Confirmation")) != platform::Answer::Ok)
+      return;
+    platform::Recordset& rs = m.rs_EntCi;
+    if (ci::NombreLignes(m.cnx, vb::textOr(rs.field(QStringLiteral("N_Identifiant")))) > 0) {
+      Avertir(QStringLiteral("Impossible de supprimer l'entête, supprimez ses lignes CI d'abord!"));
+      return;
+    }
+    const int position = rs.absolutePosition();
+    rs.deleteCurrent();
+    if (rs.empty()) {
+      cmddetail->setEnabled(false);
+      FrameCommandes->setEnabled(false);
+      return;
+    }
+    // The header after the deleted one, or the last one, becomes current.
+    rs.setAbsolutePosition(std::min(position, rs.recordCount()));
+  });
+}
+
+void FrmEntCi::OuvrirLignes(bool modal) {
+  ci::piege([this, modal] {
+    common::Programme& m = principal();
+    if (!modal && m.rs_EntCi.empty()) {
+      if (platform::Form* lignes = m.fenetre(QStringLiteral("frmlnCi"))) lignes->unload();
+      return;
+    }
+    platform::Recordset& rs = m.rs_EntCi;
+    ci::DeclarationCi d;
+    d.reference = vb::textOr(rs.field(QStringLiteral("N_Identifiant")));
+    d.employeur = vb::textOr(rs.field(QStringLiteral("N_employeur")));
+    d.arret = ci::DateDe(rs.field(QStringLiteral("date_arret"))).value_or(QDate());
+    d.reprise = ci::DateDe(rs.field(QStringLiteral("Date_reprise"))).value_or(QDate());
+    auto* lignes = m.obtenir<frmlnCi>(QStringLiteral("frmlnCi"));
+    lignes->cmdend->setEnabled(false);
+    TmpIdentifiant = d.reference;
+    const ci::RequeteLignes requete =
+        ci::RequeteListe(d.reference, modal ? ci::OrdreColonnes::Bouton : ci::OrdreColonnes::DoubleClic);
+    ci::OuvrirLignes(m.Rs_LnCi, m.cnx, requete);
+    lignes->Ouvrir(d, requete);
+    if (modal) {
+      platform::ui().showModal(lignes);
+    } else {
+      lignes->show();
+      lignes->raise();
+      lignes->activateWindow();
+    }
+  });
+}
+
+void FrmEntCi::cmdmod_Click() {
+  ci::piege([this] {
+    common::Programme& m = principal();
+    platform::Recordset& rs = m.rs_EntCi;
+    auto champ = [&rs](const char* nom) { return rs.field(QString::fromLatin1(nom)); };
+    const QVariant reference = champ("N_Identifiant");  // fails when no header is current
+    if (platform::Form* ancienne = m.fenetre(QStringLiteral("frm_mod_entci"))) ancienne->unload();
+    auto* f = m.obtenir<frm_mod_entci>(QStringLiteral("frm_mod_entci"));
+    f->sumedit->setText(vb::Format(vb::CDbl(champ("Montant_Indemnise")), QStringLiteral("## ### ### ###.00")));
+    f->totaledit->setText(vb::CStr(champ("Effect_Mis_arret")));
+    const QString ref = vb::Trim(vb::textOr(reference));
+    f->Mskreference->setText(ref.size() < 18 ? Completer_Tirets(ref, 18) : ref);
+    f->SS26->setText(vb::textOr(champ("ChargePat"), QStringLiteral("0")));
+    f->SS1221->setText(vb::textOr(champ("ChargeCp"), QStringLiteral("0")));
+    f->SS0375->setText(vb::textOr(champ("ChargeCi"), QStringLiteral("0")));
+    f->MskDateArret->setText(vb::FormatDate(ci::DateDe(champ("date_arret")).value_or(QDate())));
+    f->MskDateReprise->setText(vb::FormatDate(ci::DateDe(champ("Date_reprise")).value_or(QDate())));
+    f->MskNCompteBnq->setText(vb::textOr(champ("NCompteBnq"), QString(20, QLatin1Char('_'))));
+    f->txtAgBnq->setText(vb::textOr(champ("LibAgBnq")));
+    f->CmbHS->setCurrentIndex(0);
+    const QVariant hts = champ("HTS");
+    f->CmbHS->setCurrentIndex(f->CmbHS->findText(vb::isNull(hts) ? QString() : vb::CStr(hts)));
+    platform::ui().showModal(f);
+  });
+}
+
+void FrmEntCi::cmdexpor_Click() {
+  ci::piege([this] {
+    common::Programme& m = principal();
+    const ci::EnteteExport entete = ci::LireEnteteExport(m.rs_EntCi);
+    if (const auto refus = ci::RefusAvantExport(entete)) {
+      platform::MsgBox(refus->message, platform::Buttons::Ok, platform::Icon::Warning, refus->titre);
+      return;
+    }
+    const QString reference = vb::textOr(entete.reference);
+    const QString nomFixe = ci::NomFichierFixe(reference);
+    if (!common::nomFichierSur(nomFixe)) {
+      platform::MsgBox(QStringLiteral("La référence de cette déclaration contient des caractères qui ne peuvent pas "
+                                      "former un nom de fichier : le fichier n'a pas été créé."),
+                       platform::Buttons::Ok, platform::Icon::Warning, QStringLiteral("Abandon de la génération du fichier"));
+      return;
+    }
+    const auto chemin = common::cheminExport(chkChemin->isChecked(), nomFixe, ci::NomFichierPropose(reference),
+                                             QStringLiteral("Exporter Fichier"));
+    if (!chemin) return;  // the dialog was cancelled
+    if (chemin->isEmpty()) {
+      platform::MsgBox(QStringLiteral("Nom de fichier incorrect"), platform::Buttons::Ok, platform::Icon::None,
+                       common::AppTitle);
+      return;
+    }
+    // Rs_LnCi holds the exported lines; an open lines window keeps its own
+    // declaration's lines in its list.
+    if (auto* lignes = qobject_cast<frmlnCi*>(m.fenetre(QStringLiteral("frmlnCi")))) {
+      ci::OuvrirLignes(m.Rs_LnCi, m.cnx, lignes->SQL);
+      lignes->Relier();
+    } else {
+      ci::OuvrirLignes(m.Rs_LnCi, m.cnx, ci::RequeteExport(reference));
+    }
+    const ci::ContenuExport contenu = ci::ContenuFichier(m.cnx, entete);
+    if (!contenu.erreur.isEmpty()) {
+      platform::MsgBox(contenu.erreur, platform::Buttons::Ok, platform::Icon::Warning,
+                       QStringLiteral("Abandon de la génération du fichier"));
+      return;
+    }
+    QString erreur;
+    if (!common::ecrireExport(*chemin, contenu.lignes, &erreur)) {
+      Affiche_Erreur(erreur);
+      return;
+    }
+    platform::MsgBox(QStringLiteral("Fichier Liste Nominative exportée avec succès vers ") +
+                         QDir::toNativeSeparators(*chemin),
+                     platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
+  });
+}

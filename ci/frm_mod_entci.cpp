@@ -1,0 +1,151 @@
+#include "ci/frm_mod_entci.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ci/ci_store.h"
+#include "ci/ci_widgets.h"
+#include "ci/frm_ln_ci.h"
+#include "ci/header_checks.h"
+#include "common/main1.h"
+#include "common/programme.h"
+#include "platform/database.h"
+#include "platform/mask_ed_box.h"
+#include "platform/ui_service.h"
+#include "platform/vb_values.h"
+#include "registers/register_widgets.h"
+
+namespace vb = platform::vb;
+using registres::placer;
+
+frm_mod_entci::frm_mod_entci(QWidget* parent) : platform::Form(parent) {
+  setObjectName(QStringLiteral("frm_mod_entci"));
+  setWindowTitle(QStringLiteral("Modifier en-tête déclaration CI"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedBorder();
+
+  constexpr int kPas = 315, kHaut = 90, kBoite = 2520, kLargeur = 1380;
+  auto legende = [this](const QString& texte, int rang, int largeur = 2340) {
+    placer(new QLabel(texte, this), QString(), 120, kHaut + rang * kPas + 30, largeur, 255);
+  };
+  auto date = [this](const QString& nom, int rang) {
+    return ci::boiteMasquee(this, nom, QStringLiteral("##/##/####"), QLatin1Char('_'), 10, kBoite, kHaut + rang * kPas,
+                            kLargeur, 300);
+  };
+  auto montant = [this](const QString& nom, int rang) {
+    return ci::boiteMontant(this, nom, kBoite, kHaut + rang * kPas, kLargeur, 300);
+  };
+  legende(QStringLiteral("Date Arrêt :"), 0);
+  MskDateArret = date(QStringLiteral("MskDateArret"), 0);
+  legende(QStringLiteral("Date Reprise :"), 1);
+  MskDateReprise = date(QStringLiteral("MskDateReprise"), 1);
+  legende(QStringLiteral("Somme des salaires (Brut)"), 2);
+  sumedit = montant(QStringLiteral("sumedit"), 2);
+  legende(QStringLiteral("Charges patronales SS 26 %"), 3);
+  SS26 = montant(QStringLiteral("SS26"), 3);
+  legende(QStringLiteral("Charges patronales CP 12.21%"), 4);
+  SS1221 = montant(QStringLiteral("SS1221"), 4);
+  legende(QStringLiteral("Charges patronales CI 0.375 %"), 5);
+  SS0375 = montant(QStringLiteral("SS0375"), 5);
+  legende(QStringLiteral("Nombre de salariés"), 6);
+  totaledit = placer(new QLineEdit(this), QStringLiteral("totaledit"), kBoite, kHaut + 6 * kPas, kLargeur, 300);
+  totaledit->setMaxLength(5);
+  legende(QStringLiteral("Heures travaillées par semaine"), 7);
+  CmbHS = placer(new QComboBox(this), QStringLiteral("CmbHS"), kBoite, kHaut + 7 * kPas, kLargeur, 300);
+  CmbHS->addItems({QStringLiteral("40"), QStringLiteral("44"), QStringLiteral("48")});
+  CmbHS->setCurrentIndex(-1);
+  legende(QStringLiteral("Référence :"), 8, 1100);
+  Mskreference = ci::boiteMasquee(this, QStringLiteral("Mskreference"), QString(18, QLatin1Char('#')),
+                                  QLatin1Char('_'), 18, 1260, kHaut + 8 * kPas, 2640, 300);
+  legende(QStringLiteral("N° Compte Bancaire :"), 9, 1620);
+  MskNCompteBnq = ci::boiteMasquee(this, QStringLiteral("MskNCompteBnq"), QString(20, QLatin1Char('#')),
+                                   QLatin1Char('_'), 20, 1800, kHaut + 9 * kPas, 2100, 300);
+  legende(QStringLiteral("Libellé agence bancaire :"), 10, 1780);
+  txtAgBnq = placer(new QLineEdit(this), QStringLiteral("txtAgBnq"), 1960, kHaut + 10 * kPas, 1940, 300);
+  txtAgBnq->setMaxLength(30);
+
+  cmdok = placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("cmdok"), 480, 3990, 1400, 375);
+  cmdcancel =
+      placer(new QPushButton(QStringLiteral("Annuler"), this), QStringLiteral("cmdcancel"), 2220, 3990, 1400, 375);
+
+  for (QLineEdit* b : {static_cast<QLineEdit*>(sumedit), totaledit, static_cast<QLineEdit*>(SS26),
+                       static_cast<QLineEdit*>(SS1221), static_cast<QLineEdit*>(SS0375)})
+    ci::selectionnerSurEntree(b);
+  ci::surSortie(sumedit, [this] { sumedit_Quitte(); });
+  for (platform::AmountBox* b : {SS26, SS1221, SS0375})
+    ci::surSortie(b, [b] {
+      if (!vb::IsNumeric(b->text())) Avertir(QStringLiteral("Veuillez saisir un nombre!"));
+    });
+  connect(cmdok, &QPushButton::clicked, this, &frm_mod_entci::cmdok_Click);
+  connect(cmdcancel, &QPushButton::clicked, this, &frm_mod_entci::unload);
+
+  // Load step.
+  setSizeTwips(4140, 5100);
+  Centrer_Feuille(this);
+}
+
+void frm_mod_entci::sumedit_Quitte() {
+  if (!Verif_Montant(sumedit->text())) {
+    Avertir(QStringLiteral("le montant saisi est incorrecte !"));
+    registres::rendreFocus(sumedit);
+    return;
+  }
+  sumedit->setText(ci::TexteMontantQuitte(sumedit->text()));
+}
+
+void frm_mod_entci::cmdok_Click() {
+  common::Programme& m = *common::Principal();
+  ci::SaisieModifEntete s;
+  ci::Refus refus{false, {}, {}};
+  bool lue = false;
+  ci::piege([&] {
+    s.employeurEntete = vb::textOr(m.rs_EntCi.field(QStringLiteral("N_employeur")));
+    s.reference = Mskreference->Text();
+    s.montant = sumedit->text();
+    s.effectif = totaledit->text();
+    s.charge26 = SS26->text();
+    s.charge1221 = SS1221->text();
+    s.charge0375 = SS0375->text();
+    s.dateArret = MskDateArret->Text();
+    s.dateReprise = MskDateReprise->Text();
+    s.libelleAgence = txtAgBnq->text();
+    s.compte = MskNCompteBnq->Text();
+    lue = true;
+    refus = ci::VerifierModification(s, platform::ui().today());
+  });
+  // A charge corrected by a question stays in its box, whatever follows.
+  if (lue) {
+    SS26->setText(s.charge26);
+    SS1221->setText(s.charge1221);
+    SS0375->setText(s.charge0375);
+  }
+  if (!refus.ok) {
+    if (!refus.message.isEmpty()) Avertir(refus.message);
+    if (!refus.focus.isEmpty())
+      if (auto* w = findChild<QWidget*>(refus.focus)) w->setFocus();
+    return;
+  }
+  ci::piege([&] {
+    const QString ancienne = vb::textOr(m.rs_EntCi.field(QStringLiteral("N_Identifiant")));
+    const QString nouvelle = ci::NouvelleReference(Mskreference->Text());
+    const ci::Champs champs{
+        {QStringLiteral("Effect_Mis_arret"), vb::CInt(totaledit->text())},
+        {QStringLiteral("Montant_Indemnise"), vb::CDbl(sumedit->text())},
+        {QStringLiteral("ChargePat"), vb::CDbl(SS26->text())},
+        {QStringLiteral("ChargeCp"), vb::CDbl(SS1221->text())},
+        {QStringLiteral("ChargeCi"), vb::CDbl(SS0375->text())},
+        {QStringLiteral("date_arret"), MskDateArret->Text()},
+        {QStringLiteral("Date_reprise"), MskDateReprise->Text()},
+        {QStringLiteral("N_Identifiant"), nouvelle},
+        {QStringLiteral("NCompteBnq"), MskNCompteBnq->Text()},
+        {QStringLiteral("LibAgBnq"), txtAgBnq->text()},
+        {QStringLiteral("HTS"), vb::Trim(CmbHS->currentText())},
+    };
+    ci::EnregistrerModification(m.cnx, m.rs_EntCi, m.Rs_LnCi, ancienne, nouvelle, champs);
+    if (auto* lignes = qobject_cast<frmlnCi*>(m.fenetre(QStringLiteral("frmlnCi"))))
+      lignes->ReferenceChangee(ancienne, nouvelle);
+    unload();
+  });
+}
