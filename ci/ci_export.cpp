@@ -136,6 +136,7 @@ ContenuExport ContenuFichier(platform::Connection& cnx, const EnteteExport& e) {
       c.erreur = QStringLiteral("Le salarié %1 (compteur %2) d'une ligne de cette déclaration n'existe plus dans la "
                                 "table des salariés : le fichier n'a pas été créé.")
                      .arg(numero, vb::textOr(v(13)));
+      c.lignes.clear();
       return c;
     }
     const QString qui = QStringLiteral("du salarié %1").arg(numero);

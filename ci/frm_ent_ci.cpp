@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -208,7 +209,11 @@ FrmEntCi::FrmEntCi(QWidget* parent) : platform::Form(parent) {
   connect(DataGrid1, &platform::DataGrid::dblClick, this, [this] { OuvrirLignes(false); });
   connect(cmdmod, &QPushButton::clicked, this, &FrmEntCi::cmdmod_Click);
   connect(cmdexpor, &QPushButton::clicked, this, &FrmEntCi::cmdexpor_Click);
+  // A row change, or a click on another cell of the same row, as the old
+  // grid reported both.
   connect(DataGrid1, &platform::DataGrid::rowColChange, this, [this] { FrameCommandes->setEnabled(true); });
+  connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { FrameCommandes->setEnabled(true); });
   connect(DataGrid1->model(), &QAbstractItemModel::modelReset, this, &FrmEntCi::AppliquerColonnes);
   for (auto signal : {&platform::Recordset::currentChanged, &platform::Recordset::rowChanged})
     connect(&m.rs_EntCi, signal, this, &FrmEntCi::afficherTotaux);
