@@ -39,13 +39,13 @@ frm_add_LnCi::frm_add_LnCi(QWidget* parent) : FicheLigneCi(parent, ci::FenetreLi
   setObjectName(QStringLiteral("frm_add_LnCi"));
   setWindowTitle(QStringLiteral("Ajouter Ligne Chômage Intempérie"));
 
-  placer(new QLabel(QStringLiteral("N° Salarié :"), this), QString(), 120, 150, 900, 255);
+  placer(new QLabel(QStringLiteral("N° Salarié :"), this), QString(), 60, 150, 1020, 255);
   num_saledit = ci::boiteMasquee(this, QStringLiteral("num_saledit"), QStringLiteral("##########"), QLatin1Char(' '),
-                                 10, 1080, 120, 1250, 300);
-  placer(new QLabel(QStringLiteral("Clé :"), this), QString(), 2420, 150, 420, 255);
-  mskcle = ci::boiteMasquee(this, QStringLiteral("mskcle"), QStringLiteral("##"), QLatin1Char('_'), 2, 2860, 120, 400,
+                                 10, 1110, 120, 1170, 300);
+  placer(new QLabel(QStringLiteral("Clé :"), this), QString(), 2310, 150, 450, 255);
+  mskcle = ci::boiteMasquee(this, QStringLiteral("mskcle"), QStringLiteral("##"), QLatin1Char('_'), 2, 2790, 120, 390,
                             300);
-  cmdins = placer(new QPushButton(QStringLiteral("Inserer..."), this), QStringLiteral("cmdins"), 3360, 90, 1080, 360);
+  cmdins = placer(new QPushButton(QStringLiteral("Inserer..."), this), QStringLiteral("cmdins"), 3210, 90, 1290, 360);
   cmdins->setToolTip(QStringLiteral("pour inserer le numéro d'un salarié existant"));
 
   FrameLigne = placer(new QGroupBox(this), QStringLiteral("FrameLigne"), 60, 540, 4380, 2860);
@@ -53,9 +53,9 @@ frm_add_LnCi::frm_add_LnCi(QWidget* parent) : FicheLigneCi(parent, ci::FenetreLi
   lab_prenom = placer(new QLabel(FrameLigne), QStringLiteral("lab_prenom"), 2220, 240, 2040, 255);
   Lab_date_naiss = placer(new QLabel(FrameLigne), QStringLiteral("Lab_date_naiss"), 120, 510, 2000, 255);
   constexpr int kHaut = 810, kPas = 330;
-  placerChamps(FrameLigne, 120, 1950, 1200, kHaut, kPas, QStringLiteral("Montant Indemnise (75%):"));
+  placerChamps(FrameLigne, 120, 2460, 1200, kHaut, kPas, QStringLiteral("Montant Indemnise (75%):"));
   auto coche = [this](const char* nom, int rang) {
-    return placer(new QCheckBox(FrameLigne), QString::fromLatin1(nom), 3240, kHaut + rang * kPas, 300, 300);
+    return placer(new QCheckBox(FrameLigne), QString::fromLatin1(nom), 3690, kHaut + rang * kPas, 300, 300);
   };
   ChkDE = coche("ChkDE", 0);
   ChkDA = coche("ChkDA", 1);

@@ -68,86 +68,89 @@ FrmEntCi::FrmEntCi(QWidget* parent) : platform::Form(parent) {
   setFixedBorder();
   common::Programme& m = principal();
 
-  // Entry frame.
+  // Entry frame: two columns of captions and boxes, drawn for the captions
+  // to show whole at the interface font.
   FrameSaisie =
       placer(new QGroupBox(QStringLiteral("Veuillez introduire le numéro employeur et l'identifiant du dossier CI"),
                            this),
-             QStringLiteral("FrameSaisie"), 60, 30, 7380, 2880);
+             QStringLiteral("FrameSaisie"), 60, 30, 8940, 2820);
   QGroupBox* f = FrameSaisie;
-  constexpr int kLegende1 = 120, kBoite1 = 2040, kLegende2 = 3440, kBoite2 = 5700;
-  auto legende = [f](const QString& texte, int x, int y, int largeur) {
-    return placer(new QLabel(texte, f), QString(), x, y + 30, largeur, 255);
+  constexpr int kLegende1 = 120, kBoite1 = 2400, kLegende2 = 4020, kBoite2 = 6840;
+  constexpr int kLargeur1 = 2220, kLargeur2 = 2760, kBoite = 1440;
+  auto legende = [f](const QString& texte, int x, int rang, int largeur) {
+    return placer(new QLabel(texte, f), QString(), x, 300 + rang * 360 + 30, largeur, 255);
   };
-  auto date = [f](const QString& nom, int x, int y) {
-    return ci::boiteMasquee(f, nom, QStringLiteral("##/##/####"), QLatin1Char('_'), 10, x, y, 1300, 300);
+  auto y = [](int rang) { return 300 + rang * 360; };
+  auto date = [f, y](const QString& nom, int x, int rang) {
+    return ci::boiteMasquee(f, nom, QStringLiteral("##/##/####"), QLatin1Char('_'), 10, x, y(rang), kBoite, 300);
   };
-  legende(QStringLiteral("N° Employeur :"), kLegende1, 300, 1860);
-  cmbemp = placer(new QComboBox(f), QStringLiteral("cmbemp"), kBoite1, 300, 1300, 300);
-  legende(QStringLiteral("Référence :"), kLegende2, 300, 2200);
-  MskReference = ci::boiteMasquee(f, QStringLiteral("MskReference"), QString(), QLatin1Char(' '), 18, kBoite2, 300,
-                                  1560, 300);
-  legende(QStringLiteral("Date Arrêt :"), kLegende1, 660, 1860);
-  MskDateArret = date(QStringLiteral("MskDateArret"), kBoite1, 660);
-  legende(QStringLiteral("Date Reprise :"), kLegende2, 660, 2200);
-  MskDateReprise = date(QStringLiteral("MskDateReprise"), kBoite2, 660);
-  legende(QStringLiteral("Nombre Salariés :"), kLegende1, 1020, 1860);
+  legende(QStringLiteral("N° Employeur :"), kLegende1, 0, kLargeur1);
+  cmbemp = placer(new QComboBox(f), QStringLiteral("cmbemp"), kBoite1, y(0), kBoite, 300);
+  legende(QStringLiteral("Référence :"), kLegende2, 0, kLargeur2);
+  MskReference =
+      ci::boiteMasquee(f, QStringLiteral("MskReference"), QString(), QLatin1Char(' '), 18, kBoite2, y(0), 1950, 300);
+  legende(QStringLiteral("Date Arrêt :"), kLegende1, 1, kLargeur1);
+  MskDateArret = date(QStringLiteral("MskDateArret"), kBoite1, 1);
+  legende(QStringLiteral("Date Reprise :"), kLegende2, 1, kLargeur2);
+  MskDateReprise = date(QStringLiteral("MskDateReprise"), kBoite2, 1);
+  legende(QStringLiteral("Nombre Salariés :"), kLegende1, 2, kLargeur1);
   total_salEdit = ci::boiteMasquee(f, QStringLiteral("total_salEdit"), QStringLiteral("99999"), QLatin1Char(' '), 5,
-                                   kBoite1, 1020, 1300, 300);
-  legende(QStringLiteral("H.Semaine :"), kLegende2, 1020, 2200);
-  CmbHS = placer(new QComboBox(f), QStringLiteral("CmbHS"), kBoite2, 1020, 1000, 300);
+                                   kBoite1, y(2), kBoite, 300);
+  legende(QStringLiteral("H.Semaine :"), kLegende2, 2, kLargeur2);
+  CmbHS = placer(new QComboBox(f), QStringLiteral("CmbHS"), kBoite2, y(2), 900, 300);
   CmbHS->addItems({QStringLiteral("40"), QStringLiteral("44"), QStringLiteral("48")});
-  legende(QStringLiteral("Montant  des indemnités :"), kLegende1, 1380, 1860);
-  sumEdit = ci::boiteMontant(f, QStringLiteral("sumEdit"), kBoite1, 1380, 1300, 300);
-  legende(QStringLiteral("Charges VELMORANT 12.21 % :"), kLegende2, 1380, 2200);
-  SS1221 = ci::boiteMontant(f, QStringLiteral("SS1221"), kBoite2, 1380, 1560, 300);
-  legende(QStringLiteral("Charges SS 26 % :"), kLegende1, 1740, 1860);
-  SS26 = ci::boiteMontant(f, QStringLiteral("SS26"), kBoite1, 1740, 1300, 300);
-  legende(QStringLiteral("Charges VELMORANT 0.375 % :"), kLegende2, 1740, 2200);
-  SS0375 = ci::boiteMontant(f, QStringLiteral("SS0375"), kBoite2, 1740, 1560, 300);
-  legende(QStringLiteral("Banque"), kLegende1, 2100, 600);
-  CmbBnq = placer(new QComboBox(f), QStringLiteral("CmbBnq"), 760, 2100, 800, 300);
-  LibBnq = placer(new QLabel(QStringLiteral("---"), f), QStringLiteral("LibBnq"), 1640, 2130, 1700, 255);
-  legende(QStringLiteral("Agence"), kLegende2, 2100, 600);
-  MskAgbnq = ci::boiteMasquee(f, QStringLiteral("MskAgbnq"), QStringLiteral("#####"), QLatin1Char('_'), 5, 4080, 2100,
-                              700, 300);
-  txtAgBnq = placer(new QLineEdit(f), QStringLiteral("txtAgBnq"), 4860, 2100, 2400, 300);
-  txtAgBnq->setMaxLength(30);
-  legende(QStringLiteral("N° de compte bancaire"), kLegende1, 2460, 1860);
+  legende(QStringLiteral("Montant  des indemnités :"), kLegende1, 3, kLargeur1);
+  sumEdit = ci::boiteMontant(f, QStringLiteral("sumEdit"), kBoite1, y(3), kBoite, 300);
+  legende(QStringLiteral("Charges VELMORANT 12.21 % :"), kLegende2, 3, kLargeur2);
+  SS1221 = ci::boiteMontant(f, QStringLiteral("SS1221"), kBoite2, y(3), kBoite, 300);
+  legende(QStringLiteral("Charges SS 26 % :"), kLegende1, 4, kLargeur1);
+  SS26 = ci::boiteMontant(f, QStringLiteral("SS26"), kBoite1, y(4), kBoite, 300);
+  legende(QStringLiteral("Charges VELMORANT 0.375 % :"), kLegende2, 4, kLargeur2);
+  SS0375 = ci::boiteMontant(f, QStringLiteral("SS0375"), kBoite2, y(4), kBoite, 300);
+  legende(QStringLiteral("Banque"), kLegende1, 5, 780);
+  CmbBnq = placer(new QComboBox(f), QStringLiteral("CmbBnq"), 960, y(5), 900, 300);
+  LibBnq = placer(new QLabel(QStringLiteral("---"), f), QStringLiteral("LibBnq"), 1950, y(5) + 30, 1950, 255);
+  legende(QStringLiteral("Agence"), kLegende2, 5, 780);
+  MskAgbnq =
+      ci::boiteMasquee(f, QStringLiteral("MskAgbnq"), QStringLiteral("#####"), QLatin1Char('_'), 5, 4860, y(5), 780, 300);
+  txtAgBnq = placer(new QLineEdit(f), QStringLiteral("txtAgBnq"), 5700, y(5), 3090, 300);
+  legende(QStringLiteral("N° de compte bancaire"), kLegende1, 6, kLargeur1);
   MskNCompteBnq = ci::boiteMasquee(f, QStringLiteral("MskNCompteBnq"), QString(20, QLatin1Char('#')), QLatin1Char('_'),
-                                   20, kBoite1, 2460, 2100, 300);
-  legende(QStringLiteral("Téléphone :"), 4260, 2460, 1000);
-  TxtTelephone = placer(new QLineEdit(f), QStringLiteral("TxtTelephone"), 5300, 2460, 1960, 300);
+                                   20, kBoite1, y(6), 2250, 300);
+  legende(QStringLiteral("Téléphone :"), 5460, 6, 1200);
+  TxtTelephone = placer(new QLineEdit(f), QStringLiteral("TxtTelephone"), 6840, y(6), 1950, 300);
   TxtTelephone->setEnabled(false);
 
-  cmdajt = placer(new QPushButton(QStringLiteral("Ajouter Entête"), this), QStringLiteral("cmdajt"), 7560, 330, 1500,
-                  420);
-  Command1 = placer(new QPushButton(QStringLiteral("&Fermer"), this), QStringLiteral("Command1"), 7560, 900, 1500, 420);
+  // Beside the entry frame, under it.
+  cmdajt = placer(new QPushButton(QStringLiteral("Ajouter Entête"), this), QStringLiteral("cmdajt"), 5700, 2880, 1620,
+                  360);
+  Command1 = placer(new QPushButton(QStringLiteral("&Fermer"), this), QStringLiteral("Command1"), 7380, 2880, 1620, 360);
 
   // List.
   auto* liste = placer(new QGroupBox(QStringLiteral("Détail Lignes CI :"), this), QStringLiteral("FrameListe"), 60,
-                       2940, 9000, 2100);
-  DataGrid1 = placer(new platform::DataGrid(liste), QStringLiteral("DataGrid1"), 120, 240, 8760, 1440);
-  placer(new QLabel(QStringLiteral("Cumul Salaires :"), liste), QString(), 120, 1750, 1300, 255);
-  calcsumEdit = placer(new QLineEdit(liste), QStringLiteral("calcsumEdit"), 1440, 1720, 2000, 300);
-  placer(new QLabel(QStringLiteral("Nombre Salariés :"), liste), QString(), 3700, 1750, 1400, 255);
-  calcsalEdit = placer(new QLineEdit(liste), QStringLiteral("calcsalEdit"), 5120, 1720, 1000, 300);
+                       3300, 8940, 1950);
+  DataGrid1 = placer(new platform::DataGrid(liste), QStringLiteral("DataGrid1"), 120, 270, 8700, 1230);
+  placer(new QLabel(QStringLiteral("Cumul Salaires :"), liste), QString(), 120, 1590, 1500, 255);
+  calcsumEdit = placer(new QLineEdit(liste), QStringLiteral("calcsumEdit"), 1680, 1560, 1950, 300);
+  placer(new QLabel(QStringLiteral("Nombre Salariés :"), liste), QString(), 3840, 1590, 1620, 255);
+  calcsalEdit = placer(new QLineEdit(liste), QStringLiteral("calcsalEdit"), 5520, 1560, 1050, 300);
   for (QLineEdit* b : {calcsumEdit, calcsalEdit}) {
     b->setReadOnly(true);
     b->setAlignment(Qt::AlignRight);
   }
 
   // Commands.
-  FrameCommandes = placer(new QGroupBox(this), QStringLiteral("FrameCommandes"), 60, 5070, 9000, 1020);
+  FrameCommandes = placer(new QGroupBox(this), QStringLiteral("FrameCommandes"), 60, 5295, 8940, 1005);
   QGroupBox* c = FrameCommandes;
   cmddetail = placer(new QPushButton(QStringLiteral("Saisie et Modification Lignes"), c), QStringLiteral("cmddetail"),
-                     120, 180, 2640, 375);
-  cmdmod = placer(new QPushButton(QStringLiteral("Modifier Entête"), c), QStringLiteral("cmdmod"), 2880, 180, 1800, 375);
+                     120, 150, 2880, 375);
+  cmdmod = placer(new QPushButton(QStringLiteral("Modifier Entête"), c), QStringLiteral("cmdmod"), 3060, 150, 1860, 375);
   cmdDelete =
-      placer(new QPushButton(QStringLiteral("Supprimer Entête"), c), QStringLiteral("cmdDelete"), 4800, 180, 1800, 375);
+      placer(new QPushButton(QStringLiteral("Supprimer Entête"), c), QStringLiteral("cmdDelete"), 4980, 150, 1920, 375);
   cmdexpor =
-      placer(new QPushButton(QStringLiteral("Exporter Fichier"), c), QStringLiteral("cmdexpor"), 6720, 180, 2160, 375);
+      placer(new QPushButton(QStringLiteral("Exporter Fichier"), c), QStringLiteral("cmdexpor"), 6960, 150, 1860, 375);
   chkChemin = placer(new QCheckBox(QStringLiteral("Figer le Chemin d'Exportation"), c), QStringLiteral("chkChemin"),
-                     6240, 630, 2640, 300);
+                     5700, 600, 3120, 300);
 
   // Load step.
   FrameCommandes->setEnabled(false);
@@ -311,7 +314,7 @@ void FrmEntCi::CmbBnq_Click() {
     for (int i = 1; i <= n; ++i) {
       rs.setAbsolutePosition(i);
       if (vb::textOr(rs.field(QStringLiteral("Code"))) == CmbBnq->currentText())
-        LibBnq->setText(vb::textOr(rs.field(QStringLiteral("Abreviat"))));
+        LibBnq->setText(vb::Trim(vb::textOr(rs.field(QStringLiteral("Abreviat")))));
     }
   });
 }

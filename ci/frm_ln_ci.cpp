@@ -32,8 +32,8 @@ frmlnCi::frmlnCi(QWidget* parent) : platform::Form(parent) {
 
   auto* recherche =
       placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("FrameRecherche"), 120, 60, 9180, 1000);
-  placer(new QLabel(QStringLiteral("Numéro de salarié"), recherche), QString(), 120, 330, 1500, 255);
-  num_salarieedit = placer(new QLineEdit(recherche), QStringLiteral("num_salarieedit"), 1680, 300, 1800, 315);
+  placer(new QLabel(QStringLiteral("Numéro de salarié"), recherche), QString(), 120, 330, 1740, 255);
+  num_salarieedit = placer(new QLineEdit(recherche), QStringLiteral("num_salarieedit"), 1920, 300, 1560, 315);
   num_salarieedit->setMaxLength(12);
   num_salarieedit->setToolTip(QStringLiteral("Tout ou une partie du numéro de salarié à rechercher"));
   Cmdchr = placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Cmdchr"), 3600, 270, 1300,

@@ -26,8 +26,10 @@ frm_mod_entci::frm_mod_entci(QWidget* parent) : platform::Form(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedBorder();
 
-  constexpr int kPas = 315, kHaut = 90, kBoite = 2520, kLargeur = 1380;
-  auto legende = [this](const QString& texte, int rang, int largeur = 2340) {
+  // One caption and one box a row; the window is wider than it was first
+  // drawn, for the longest captions to show whole at the interface font.
+  constexpr int kPas = 315, kHaut = 90, kBoite = 2940, kLargeur = 1680;
+  auto legende = [this](const QString& texte, int rang, int largeur = 2760) {
     placer(new QLabel(texte, this), QString(), 120, kHaut + rang * kPas + 30, largeur, 255);
   };
   auto date = [this](const QString& nom, int rang) {
@@ -56,19 +58,19 @@ frm_mod_entci::frm_mod_entci(QWidget* parent) : platform::Form(parent) {
   CmbHS = placer(new QComboBox(this), QStringLiteral("CmbHS"), kBoite, kHaut + 7 * kPas, kLargeur, 300);
   CmbHS->addItems({QStringLiteral("40"), QStringLiteral("44"), QStringLiteral("48")});
   CmbHS->setCurrentIndex(-1);
-  legende(QStringLiteral("Référence :"), 8, 1100);
+  legende(QStringLiteral("Référence :"), 8, 1200);
   Mskreference = ci::boiteMasquee(this, QStringLiteral("Mskreference"), QString(18, QLatin1Char('#')),
-                                  QLatin1Char('_'), 18, 1260, kHaut + 8 * kPas, 2640, 300);
-  legende(QStringLiteral("N° Compte Bancaire :"), 9, 1620);
+                                  QLatin1Char('_'), 18, 2100, kHaut + 8 * kPas, 2520, 300);
+  legende(QStringLiteral("N° Compte Bancaire :"), 9, 1950);
   MskNCompteBnq = ci::boiteMasquee(this, QStringLiteral("MskNCompteBnq"), QString(20, QLatin1Char('#')),
-                                   QLatin1Char('_'), 20, 1800, kHaut + 9 * kPas, 2100, 300);
-  legende(QStringLiteral("Libellé agence bancaire :"), 10, 1780);
-  txtAgBnq = placer(new QLineEdit(this), QStringLiteral("txtAgBnq"), 1960, kHaut + 10 * kPas, 1940, 300);
+                                   QLatin1Char('_'), 20, 2100, kHaut + 9 * kPas, 2520, 300);
+  legende(QStringLiteral("Libellé agence bancaire :"), 10, 2250);
+  txtAgBnq = placer(new QLineEdit(this), QStringLiteral("txtAgBnq"), 2400, kHaut + 10 * kPas, 2220, 300);
   txtAgBnq->setMaxLength(30);
 
-  cmdok = placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("cmdok"), 480, 3990, 1400, 375);
+  cmdok = placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("cmdok"), 720, 3990, 1500, 375);
   cmdcancel =
-      placer(new QPushButton(QStringLiteral("Annuler"), this), QStringLiteral("cmdcancel"), 2220, 3990, 1400, 375);
+      placer(new QPushButton(QStringLiteral("Annuler"), this), QStringLiteral("cmdcancel"), 2580, 3990, 1500, 375);
 
   for (QLineEdit* b : {static_cast<QLineEdit*>(sumedit), totaledit, static_cast<QLineEdit*>(SS26),
                        static_cast<QLineEdit*>(SS1221), static_cast<QLineEdit*>(SS0375)})
@@ -82,7 +84,7 @@ frm_mod_entci::frm_mod_entci(QWidget* parent) : platform::Form(parent) {
   connect(cmdcancel, &QPushButton::clicked, this, &frm_mod_entci::unload);
 
   // Load step.
-  setSizeTwips(4140, 5100);
+  setSizeTwips(4800, 5100);
   Centrer_Feuille(this);
 }
 

@@ -21,12 +21,12 @@ frm_modif_lnCi::frm_modif_lnCi(QWidget* parent) : FicheLigneCi(parent, ci::Fenet
   setObjectName(QStringLiteral("frm_modif_lnCi"));
   setWindowTitle(QStringLiteral("Modifier Ligne CI"));
 
-  Lab_nom = placer(new QLabel(this), QStringLiteral("Lab_nom"), 120, 120, 3450, 255);
-  lab_prenom = placer(new QLabel(this), QStringLiteral("lab_prenom"), 120, 390, 3450, 255);
-  Lab_date_naiss = placer(new QLabel(this), QStringLiteral("Lab_date_naiss"), 120, 660, 3450, 255);
+  Lab_nom = placer(new QLabel(this), QStringLiteral("Lab_nom"), 60, 120, 3600, 255);
+  lab_prenom = placer(new QLabel(this), QStringLiteral("lab_prenom"), 60, 390, 3600, 255);
+  Lab_date_naiss = placer(new QLabel(this), QStringLiteral("Lab_date_naiss"), 60, 660, 3600, 255);
   constexpr int kHaut = 990, kPas = 330;
-  placerChamps(this, 120, 1860, 1200, kHaut, kPas, QStringLiteral("Montant Indemnise:"));
-  placer(new QLabel(QStringLiteral("75 %"), this), QStringLiteral("Lab75"), 3120, kHaut + 5 * kPas + 30, 480, 255);
+  placerChamps(this, 60, 2010, 1200, kHaut, kPas, QStringLiteral("Montant Indemnise:"));
+  placer(new QLabel(QStringLiteral("75 %"), this), QStringLiteral("Lab75"), 3270, kHaut + 5 * kPas + 30, 480, 255);
 
   cmdok = placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("cmdok"), 240, 3060, 1500, 375);
   cmdok->setToolTip(QStringLiteral("pour enregistrer les modifications apportées à cette ligne CI"));
