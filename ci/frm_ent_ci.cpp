@@ -39,22 +39,23 @@ const struct {
   const char* legende;
   const char* champ;
   const char* image;
+  int largeur;  // twips
 } kColonnes[] = {
-    {"Identifiant", "n_identifiant", nullptr},
-    {"N° SS", "n_employeur", nullptr},
-    {"D.Arrêt", "date_arret", nullptr},
-    {"D.Reprise", "date_reprise", nullptr},
-    {"Effectif", "Effect_mis_arret", nullptr},
-    {"Montant", "Montant_indemnise", "#,##0.00"},
-    {"Charge 26 %", "ChargePat", "#,##0.00"},
-    {"Charge 12.21 %", "ChargeCp", "#,##0.00"},
-    {"Charge 0.375 %", "ChargeCi", "#,##0.00"},
-    {"total_calc", "total_calc", "#,##0"},
-    {"sum_calc", "sum_calc", "#,##0.00"},
-    {"N° Compte", "NCompteBnq", nullptr},
-    {"Agence bancaire", "LibAgBnq", nullptr},
-    {"N° Télephone", "Telephone", nullptr},
-    {"Heures trv / semaine", "HTS", nullptr},
+    {"Identifiant", "n_identifiant", nullptr, 2040},
+    {"N° SS", "n_employeur", nullptr, 1200},
+    {"D.Arrêt", "date_arret", nullptr, 1200},
+    {"D.Reprise", "date_reprise", nullptr, 1200},
+    {"Effectif", "Effect_mis_arret", nullptr, 900},
+    {"Montant", "Montant_indemnise", "#,##0.00", 1500},
+    {"Charge 26 %", "ChargePat", "#,##0.00", 1500},
+    {"Charge 12.21 %", "ChargeCp", "#,##0.00", 1500},
+    {"Charge 0.375 %", "ChargeCi", "#,##0.00", 1500},
+    {"total_calc", "total_calc", "#,##0", 1050},
+    {"sum_calc", "sum_calc", "#,##0.00", 1500},
+    {"N° Compte", "NCompteBnq", nullptr, 2400},
+    {"Agence bancaire", "LibAgBnq", nullptr, 2400},
+    {"N° Télephone", "Telephone", nullptr, 1350},
+    {"Heures trv / semaine", "HTS", nullptr, 1800},
 };
 
 const QString kDateVide = QStringLiteral("__/__/____");
@@ -241,6 +242,7 @@ void FrmEntCi::AppliquerColonnes() {
     if (logique < 0) continue;
     DataGrid1->setColumnCaption(logique, QString::fromUtf8(c.legende));
     if (c.image) DataGrid1->setColumnFormat(logique, QString::fromLatin1(c.image));
+    DataGrid1->setColumnWidthTwips(logique, c.largeur);
     entete->moveSection(entete->visualIndex(logique), place++);
   }
 }

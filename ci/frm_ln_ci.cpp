@@ -45,21 +45,21 @@ frmlnCi::frmlnCi(QWidget* parent) : platform::Form(parent) {
   LabCot = placer(new QLabel(recherche), QStringLiteral("LabCot"), 120, 690, 8940, 255);
 
   FrameLignes =
-      placer(new QGroupBox(QStringLiteral("Ligne Das"), this), QStringLiteral("FrameLignes"), 120, 1120, 9180, 4200);
-  DataGrid1 = placer(new platform::DataGrid(FrameLignes), QStringLiteral("DataGrid1"), 120, 270, 8940, 3810);
+      placer(new QGroupBox(QStringLiteral("Ligne Das"), this), QStringLiteral("FrameLignes"), 120, 1120, 9180, 4800);
+  DataGrid1 = placer(new platform::DataGrid(FrameLignes), QStringLiteral("DataGrid1"), 120, 270, 8940, 4410);
 
   auto* salarie =
-      placer(new QGroupBox(QStringLiteral("Salarié"), this), QStringLiteral("FrameSalarie"), 120, 5400, 5400, 900);
+      placer(new QGroupBox(QStringLiteral("Salarié"), this), QStringLiteral("FrameSalarie"), 120, 6000, 5400, 900);
   LabNom = placer(new QLabel(salarie), QStringLiteral("LabNom"), 120, 270, 5160, 255);
   LabPrenom = placer(new QLabel(salarie), QStringLiteral("LabPrenom"), 120, 570, 5160, 255);
 
-  cmdajt = placer(new QPushButton(QStringLiteral("Ajouter"), this), QStringLiteral("cmdajt"), 5700, 5460, 1700, 375);
+  cmdajt = placer(new QPushButton(QStringLiteral("Ajouter"), this), QStringLiteral("cmdajt"), 5700, 6060, 1700, 375);
   cmdajt->setToolTip(QStringLiteral("pour ajouter une nouvelle ligne DAS"));
-  cmdmod = placer(new QPushButton(QStringLiteral("Modifier"), this), QStringLiteral("cmdmod"), 7560, 5460, 1700, 375);
+  cmdmod = placer(new QPushButton(QStringLiteral("Modifier"), this), QStringLiteral("cmdmod"), 7560, 6060, 1700, 375);
   cmdmod->setToolTip(QStringLiteral("Pour modifier la ligne DAS sélectionnée"));
-  cmdsup = placer(new QPushButton(QStringLiteral("Supprimer"), this), QStringLiteral("cmdsup"), 5700, 5920, 1700, 375);
+  cmdsup = placer(new QPushButton(QStringLiteral("Supprimer"), this), QStringLiteral("cmdsup"), 5700, 6520, 1700, 375);
   cmdsup->setToolTip(QStringLiteral("pour supprimer la ligne DAS séléctionnée"));
-  cmdclose = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("cmdclose"), 7560, 5920, 1700, 375);
+  cmdclose = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("cmdclose"), 7560, 6520, 1700, 375);
   cmdclose->setToolTip(QStringLiteral("pour fermer cette fenêtre"));
 
   connect(Cmdchr, &QPushButton::clicked, this, &frmlnCi::Cmdchr_Click);
