@@ -95,19 +95,22 @@ QString NomFichierPropose(const QString& reference) { return vb::Trim(reference)
 
 ContenuExport ContenuFichier(platform::Connection& cnx, const EnteteExport& e) {
   ContenuExport c;
+  auto entete = [](const QVariant& v, const char* champ) {
+    return texte(v, QString::fromLatin1(champ), QStringLiteral("de l'entête"));
+  };
   const QStringList champsEntete{
-      texte(e.reference, QStringLiteral("N_Identifiant"), QStringLiteral("de l'entête")),
+      entete(e.reference, "N_Identifiant"),
       date(e.dateArret, QStringLiteral("date_arret"), QStringLiteral("de l'entête")),
       date(e.dateReprise, QStringLiteral("Date_reprise"), QStringLiteral("de l'entête")),
-      texte(e.montant, QStringLiteral("Montant_Indemnise"), QStringLiteral("de l'entête")),
-      texte(e.effectif, QStringLiteral("Effect_Mis_arret"), QStringLiteral("de l'entête")),
-      texte(e.chargePat, QStringLiteral("ChargePat"), QStringLiteral("de l'entête")),
-      texte(e.chargeCp, QStringLiteral("ChargeCp"), QStringLiteral("de l'entête")),
-      texte(e.chargeCi, QStringLiteral("ChargeCi"), QStringLiteral("de l'entête")),
-      texte(e.heures, QStringLiteral("HTS"), QStringLiteral("de l'entête")),
-      texte(e.compte, QStringLiteral("NCompteBnq"), QStringLiteral("de l'entête")),
-      texte(e.libelleAgence, QStringLiteral("LibAgBnq"), QStringLiteral("de l'entête")),
-      texte(e.telephone, QStringLiteral("Telephone"), QStringLiteral("de l'entête")),
+      entete(e.montant, "Montant_Indemnise"),
+      entete(e.effectif, "Effect_Mis_arret"),
+      entete(e.chargePat, "ChargePat"),
+      entete(e.chargeCp, "ChargeCp"),
+      entete(e.chargeCi, "ChargeCi"),
+      entete(e.heures, "HTS"),
+      entete(e.compte, "NCompteBnq"),
+      entete(e.libelleAgence, "LibAgBnq"),
+      entete(e.telephone, "Telephone"),
   };
   const QString ligneEntete = enregistrement(champsEntete);
   c.erreur = nonEncodable(ligneEntete, {champsEntete[0], champsEntete[9], champsEntete[10], champsEntete[11]},

@@ -19,28 +19,20 @@ FicheLigneCi::FicheLigneCi(QWidget* parent, ci::FenetreLigne fenetre) : platform
 
 void FicheLigneCi::placerChamps(QWidget* cadre, int gauche, int boites, int largeurBoites, int haut, int pas,
                                 const QString& legendeIndemnite) {
-  const int largeurLegende = boites - gauche - 60;
-  auto legende = [&](const QString& texte, int rang) {
-    placer(new QLabel(texte, cadre), QString(), gauche, haut + rang * pas + 30, largeurLegende, 255);
-  };
-  auto date = [&](const QString& nom, int rang) {
-    return ci::boiteMasquee(cadre, nom, QStringLiteral("##/##/####"), QLatin1Char('_'), 10, boites, haut + rang * pas,
-                            largeurBoites, 300);
-  };
-  legende(QStringLiteral("Date Embauche :"), 0);
-  MskDateEmbauche = date(QStringLiteral("MskDateEmbauche"), 0);
-  legende(QStringLiteral("Date Arrêt :"), 1);
-  MskDateArret = date(QStringLiteral("MskDateArret"), 1);
-  legende(QStringLiteral("Date Reprise :"), 2);
-  MskDateReprise = date(QStringLiteral("MskDateReprise"), 2);
-  legende(QStringLiteral("Nombre heures arrêt :"), 3);
-  TxtNbHeure = placer(new QLineEdit(cadre), QStringLiteral("TxtNbHeure"), boites, haut + 3 * pas, largeurBoites, 300);
-  legende(QStringLiteral("Montant horaire :"), 4);
-  TxtMtHoraire =
-      placer(new QLineEdit(cadre), QStringLiteral("TxtMtHoraire"), boites, haut + 4 * pas, largeurBoites, 300);
-  legende(legendeIndemnite, 5);
-  LblMontantIndemnise =
-      placer(new QLabel(cadre), QStringLiteral("LblMontantIndemnise"), boites, haut + 5 * pas + 30, largeurBoites, 255);
+  const ci::Rangees r{cadre, gauche, boites, largeurBoites, haut, pas};
+  r.legende(QStringLiteral("Date Embauche :"), 0);
+  MskDateEmbauche = r.date(QStringLiteral("MskDateEmbauche"), 0);
+  r.legende(QStringLiteral("Date Arrêt :"), 1);
+  MskDateArret = r.date(QStringLiteral("MskDateArret"), 1);
+  r.legende(QStringLiteral("Date Reprise :"), 2);
+  MskDateReprise = r.date(QStringLiteral("MskDateReprise"), 2);
+  r.legende(QStringLiteral("Nombre heures arrêt :"), 3);
+  TxtNbHeure = r.boite(new QLineEdit(cadre), QStringLiteral("TxtNbHeure"), 3);
+  r.legende(QStringLiteral("Montant horaire :"), 4);
+  TxtMtHoraire = r.boite(new QLineEdit(cadre), QStringLiteral("TxtMtHoraire"), 4);
+  r.legende(legendeIndemnite, 5);
+  LblMontantIndemnise = registres::placer(new QLabel(cadre), QStringLiteral("LblMontantIndemnise"), boites,
+                                          r.y(5) + 30, largeurBoites, 255);
   LblMontantIndemnise->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   ci::surSortie(TxtMtHoraire, [this] { salaireQuitte(); });

@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
+#include "registers/register_rules.h"
 
 namespace vb = platform::vb;
 
@@ -84,7 +85,8 @@ bool EcrireTotaux(platform::Recordset& rs_EntCi, const QString& reference, const
   }
   if (cible < 0) return false;
   if (cible != courant) rs_EntCi.setAbsolutePosition(cible);
-  Ecrire(rs_EntCi, {{QStringLiteral("sum_calc"), totaux.somme}, {QStringLiteral("total_calc"), totaux.nombre}});
+  registres::Ecrire(rs_EntCi,
+                    {{QStringLiteral("sum_calc"), totaux.somme}, {QStringLiteral("total_calc"), totaux.nombre}});
   if (cible != courant && courant >= 1) rs_EntCi.setAbsolutePosition(courant);
   return true;
 }
@@ -136,7 +138,7 @@ bool LigneExiste(platform::Connection& cnx, const QString& reference, const QStr
 void AjouterLigne(platform::Recordset& lignes, platform::Connection& cnx, const LigneCi& l) {
   OuvrirLignes(lignes, cnx, {QStringLiteral("select * from Detail_CI where N_Identif = ?"), {l.reference}});
   lignes.addNew();
-  Ecrire(lignes, {{QStringLiteral("N_Identif"), l.reference},
+  registres::Ecrire(lignes, {{QStringLiteral("N_Identif"), l.reference},
                   {QStringLiteral("N_SecSoc"), l.numero},
                   {QStringLiteral("Cpt_z"), l.cpt},
                   {QStringLiteral("Date_embauche"), l.dateEmbauche},
@@ -148,42 +150,30 @@ void AjouterLigne(platform::Recordset& lignes, platform::Connection& cnx, const 
 }
 
 void ModifierLigne(platform::Recordset& lignes, const LigneCi& l) {
-  Champs champs{{QStringLiteral("Date_embauche"), l.dateEmbauche},
-                {QStringLiteral("date_arret"), l.dateArret},
-                {QStringLiteral("date_reprise"), l.dateReprise},
-                {QStringLiteral("Nb_Heure"), l.heures},
-                {QStringLiteral("Mt_Indemnise"), l.indemnite},
-                {QStringLiteral("Salaire_Horaire"), l.salaire}};
-  // The list that the export leaves has no N_Identif: the line keeps its own,
-  // which is the declaration's.
-  if (lignes.hasField(QStringLiteral("N_Identif"))) champs.insert(champs.begin(), {QStringLiteral("N_Identif"), l.reference});
-  Ecrire(lignes, champs);
+  // N_Identif is not rewritten: the lines listed are the declaration's own,
+  // and a line is never moved to another declaration from here.
+  registres::Ecrire(lignes, {{QStringLiteral("Date_embauche"), l.dateEmbauche},
+                             {QStringLiteral("date_arret"), l.dateArret},
+                             {QStringLiteral("date_reprise"), l.dateReprise},
+                             {QStringLiteral("Nb_Heure"), l.heures},
+                             {QStringLiteral("Mt_Indemnise"), l.indemnite},
+                             {QStringLiteral("Salaire_Horaire"), l.salaire}});
 }
 
-void Ecrire(platform::Recordset& rs, const Champs& champs) {
-  try {
-    for (const auto& [nom, valeur] : champs) rs.setField(nom, valeur);
-    rs.update();
-  } catch (...) {
-    rs.cancelUpdate();
-    throw;
-  }
-}
-
-void AjouterEntete(platform::Recordset& rs_EntCi, const Champs& champs) {
+void AjouterEntete(platform::Recordset& rs_EntCi, Champs champs) {
   rs_EntCi.addNew();
-  Ecrire(rs_EntCi, champs);
+  registres::Ecrire(rs_EntCi, champs);
 }
 
 void EnregistrerModification(platform::Connection& cnx, platform::Recordset& rs_EntCi, platform::Recordset& Rs_LnCi,
-                             const QString& ancienne, const QString& nouvelle, const Champs& champs) {
+                             const QString& ancienne, const QString& nouvelle, Champs champs) {
   const bool deplacer = vb::Trim(nouvelle) != vb::Trim(ancienne);
   cnx.beginTrans();
   try {
     if (deplacer)
       cnx.execute(QStringLiteral("update Detail_CI set N_Identif = ? where trim(N_Identif, ' ') = ?"),
                   {nouvelle, vb::Trim(ancienne)});
-    Ecrire(rs_EntCi, champs);
+    registres::Ecrire(rs_EntCi, champs);
     cnx.commitTrans();
   } catch (...) {
     rs_EntCi.cancelUpdate();

@@ -11,9 +11,9 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <initializer_list>
 #include <optional>
 #include <utility>
-#include <vector>
 
 namespace platform {
 class Connection;
@@ -93,18 +93,14 @@ struct LigneCi {
 // the caller reopens it on its own query afterwards.
 void AjouterLigne(platform::Recordset& lignes, platform::Connection& cnx, const LigneCi& ligne);
 // Rewrites the dates, hours, wage and indemnity of the current row of
-// `lignes`; its employee stays.
+// `lignes`; its employee and its declaration stay.
 void ModifierLigne(platform::Recordset& lignes, const LigneCi& ligne);
 
 // Column values for a header row.
-using Champs = std::vector<std::pair<QString, QVariant>>;
-
-// Writes the values into the row being added (after addNew) or into the
-// current row, and updates it; on a failure the pending change is dropped.
-void Ecrire(platform::Recordset& rs, const Champs& champs);
+using Champs = std::initializer_list<std::pair<QString, QVariant>>;
 
 // Adds a header through rs_EntCi; on a failure the new row is dropped.
-void AjouterEntete(platform::Recordset& rs_EntCi, const Champs& champs);
+void AjouterEntete(platform::Recordset& rs_EntCi, Champs champs);
 
 // The header modification as one unit: when the reference changes, every
 // line of the former reference moves to the new one; then the current header
@@ -112,7 +108,7 @@ void AjouterEntete(platform::Recordset& rs_EntCi, const Champs& champs);
 // they were. Afterwards Rs_LnCi, when it held the lines of the former
 // reference, holds them under the new one (on its first row).
 void EnregistrerModification(platform::Connection& cnx, platform::Recordset& rs_EntCi, platform::Recordset& Rs_LnCi,
-                             const QString& ancienne, const QString& nouvelle, const Champs& champs);
+                             const QString& ancienne, const QString& nouvelle, Champs champs);
 
 // A header row's value read as a date: nullopt when it has none.
 std::optional<QDate> DateDe(const QVariant& valeur);

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -16,24 +17,22 @@ namespace ci {
 
 namespace {
 
-class Crochet : public QObject {
+// The focus leaves the control for another control: not when its window is
+// left for a message box, a menu or another window.
+class Sortie : public QObject {
  public:
-  Crochet(QObject* parent, QEvent::Type type, std::function<void()> action)
-      : QObject(parent), type_(type), action_(std::move(action)) {}
+  Sortie(QObject* parent, std::function<void()> action) : QObject(parent), action_(std::move(action)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == type_) {
+    if (event->type() == QEvent::FocusOut) {
       const auto raison = static_cast<QFocusEvent*>(event)->reason();
-      if (type_ != QEvent::FocusOut ||
-          (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason))
-        action_();
+      if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason) action_();
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  QEvent::Type type_;
   std::function<void()> action_;
 };
 
@@ -54,17 +53,13 @@ class LimiteMontant : public QValidator {
 }  // namespace
 
 void surSortie(QWidget* widget, std::function<void()> action) {
-  widget->installEventFilter(new Crochet(widget, QEvent::FocusOut, std::move(action)));
-}
-
-void surEntree(QWidget* widget, std::function<void()> action) {
-  widget->installEventFilter(new Crochet(widget, QEvent::FocusIn, std::move(action)));
+  widget->installEventFilter(new Sortie(widget, std::move(action)));
 }
 
 void selectionnerSurEntree(QLineEdit* box) {
   // Deferred: a mouse click that gives the focus would place the cursor after.
   QPointer<QLineEdit> b(box);
-  surEntree(box, [b] {
+  registres::surPriseFocus(box, [b] {
     QTimer::singleShot(0, b, [b] {
       if (b) b->selectAll();
     });
@@ -85,6 +80,19 @@ platform::AmountBox* boiteMontant(QWidget* parent, const QString& name, int left
   b->setDisplayFormat(QStringLiteral("#,##0.00;(#,##0.00)"));
   b->setValidator(new LimiteMontant(b));
   return b;
+}
+
+QLabel* Rangees::legende(const QString& texte, int rang, int largeurLegende) const {
+  return registres::placer(new QLabel(texte, parent), QString(), gauche, y(rang) + 30,
+                           largeurLegende ? largeurLegende : boites - gauche - 60, 255);
+}
+
+platform::MaskEdBox* Rangees::date(const QString& nom, int rang) const {
+  return boiteMasquee(parent, nom, QStringLiteral("##/##/####"), QLatin1Char('_'), 10, boites, y(rang), largeur, 300);
+}
+
+platform::AmountBox* Rangees::montant(const QString& nom, int rang) const {
+  return boiteMontant(parent, nom, boites, y(rang), largeur, 300);
 }
 
 void piege(const std::function<void()>& action) {

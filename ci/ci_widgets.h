@@ -5,6 +5,9 @@
 #include <QString>
 #include <functional>
 
+#include "registers/register_widgets.h"
+
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -19,8 +22,6 @@ namespace ci {
 // its window. Leaving the window itself (a message box or another window
 // coming up) is no leaving of the control, as the old LostFocus was not.
 void surSortie(QWidget* widget, std::function<void()> action);
-// Runs the action when the control gets the focus.
-void surEntree(QWidget* widget, std::function<void()> action);
 // The whole text is selected when the box gets the focus.
 void selectionnerSurEntree(QLineEdit* box);
 
@@ -33,6 +34,28 @@ platform::MaskEdBox* boiteMasquee(QWidget* parent, const QString& name, const QS
 // not the focus. At most 15 characters are typed, the grouping blanks of the
 // picture not counted (so that showing an amount never cuts it).
 platform::AmountBox* boiteMontant(QWidget* parent, const QString& name, int left, int top, int width, int height);
+
+// Rows of a form: in `parent`, a caption at x = gauche and its box at x =
+// boites (`largeur` wide), row r at y = haut + r x pas (twips).
+struct Rangees {
+  QWidget* parent;
+  int gauche;
+  int boites;
+  int largeur;
+  int haut;
+  int pas;
+
+  int y(int rang) const { return haut + rang * pas; }
+  // The caption of a row, as wide as the room before the box unless told.
+  QLabel* legende(const QString& texte, int rang, int largeurLegende = 0) const;
+  platform::MaskEdBox* date(const QString& nom, int rang) const;
+  platform::AmountBox* montant(const QString& nom, int rang) const;
+  // Any other box, named and placed on its row.
+  template <typename W>
+  W* boite(W* w, const QString& nom, int rang, int x = 0, int largeurBoite = 0) const {
+    return registres::placer(w, nom, x ? x : boites, y(rang), largeurBoite ? largeurBoite : largeur, 300);
+  }
+};
 
 // Runs a handler; an unexpected failure goes to the common error box.
 void piege(const std::function<void()>& action);

@@ -76,50 +76,43 @@ FrmEntCi::FrmEntCi(QWidget* parent) : platform::Form(parent) {
                            this),
              QStringLiteral("FrameSaisie"), 60, 30, 8940, 2820);
   QGroupBox* f = FrameSaisie;
-  constexpr int kLegende1 = 120, kBoite1 = 2400, kLegende2 = 4020, kBoite2 = 6840;
-  constexpr int kLargeur1 = 2220, kLargeur2 = 2760, kBoite = 1440;
-  auto legende = [f](const QString& texte, int x, int rang, int largeur) {
-    return placer(new QLabel(texte, f), QString(), x, 300 + rang * 360 + 30, largeur, 255);
-  };
-  auto y = [](int rang) { return 300 + rang * 360; };
-  auto date = [f, y](const QString& nom, int x, int rang) {
-    return ci::boiteMasquee(f, nom, QStringLiteral("##/##/####"), QLatin1Char('_'), 10, x, y(rang), kBoite, 300);
-  };
-  legende(QStringLiteral("N° Employeur :"), kLegende1, 0, kLargeur1);
-  cmbemp = placer(new QComboBox(f), QStringLiteral("cmbemp"), kBoite1, y(0), kBoite, 300);
-  legende(QStringLiteral("Référence :"), kLegende2, 0, kLargeur2);
-  MskReference =
-      ci::boiteMasquee(f, QStringLiteral("MskReference"), QString(), QLatin1Char(' '), 18, kBoite2, y(0), 1950, 300);
-  legende(QStringLiteral("Date Arrêt :"), kLegende1, 1, kLargeur1);
-  MskDateArret = date(QStringLiteral("MskDateArret"), kBoite1, 1);
-  legende(QStringLiteral("Date Reprise :"), kLegende2, 1, kLargeur2);
-  MskDateReprise = date(QStringLiteral("MskDateReprise"), kBoite2, 1);
-  legende(QStringLiteral("Nombre Salariés :"), kLegende1, 2, kLargeur1);
+  const ci::Rangees g{f, 120, 2400, 1440, 300, 360};   // left column
+  const ci::Rangees d{f, 4020, 6840, 1440, 300, 360};  // right column
+  g.legende(QStringLiteral("N° Employeur :"), 0);
+  cmbemp = g.boite(new QComboBox(f), QStringLiteral("cmbemp"), 0);
+  d.legende(QStringLiteral("Référence :"), 0);
+  MskReference = ci::boiteMasquee(f, QStringLiteral("MskReference"), QString(), QLatin1Char(' '), 18, d.boites, d.y(0),
+                                  1950, 300);
+  g.legende(QStringLiteral("Date Arrêt :"), 1);
+  MskDateArret = g.date(QStringLiteral("MskDateArret"), 1);
+  d.legende(QStringLiteral("Date Reprise :"), 1);
+  MskDateReprise = d.date(QStringLiteral("MskDateReprise"), 1);
+  g.legende(QStringLiteral("Nombre Salariés :"), 2);
   total_salEdit = ci::boiteMasquee(f, QStringLiteral("total_salEdit"), QStringLiteral("99999"), QLatin1Char(' '), 5,
-                                   kBoite1, y(2), kBoite, 300);
-  legende(QStringLiteral("H.Semaine :"), kLegende2, 2, kLargeur2);
-  CmbHS = placer(new QComboBox(f), QStringLiteral("CmbHS"), kBoite2, y(2), 900, 300);
+                                   g.boites, g.y(2), g.largeur, 300);
+  d.legende(QStringLiteral("H.Semaine :"), 2);
+  CmbHS = d.boite(new QComboBox(f), QStringLiteral("CmbHS"), 2, 0, 900);
   CmbHS->addItems({QStringLiteral("40"), QStringLiteral("44"), QStringLiteral("48")});
-  legende(QStringLiteral("Montant  des indemnités :"), kLegende1, 3, kLargeur1);
-  sumEdit = ci::boiteMontant(f, QStringLiteral("sumEdit"), kBoite1, y(3), kBoite, 300);
-  legende(QStringLiteral("Charges VELMORANT 12.21 % :"), kLegende2, 3, kLargeur2);
-  SS1221 = ci::boiteMontant(f, QStringLiteral("SS1221"), kBoite2, y(3), kBoite, 300);
-  legende(QStringLiteral("Charges SS 26 % :"), kLegende1, 4, kLargeur1);
-  SS26 = ci::boiteMontant(f, QStringLiteral("SS26"), kBoite1, y(4), kBoite, 300);
-  legende(QStringLiteral("Charges VELMORANT 0.375 % :"), kLegende2, 4, kLargeur2);
-  SS0375 = ci::boiteMontant(f, QStringLiteral("SS0375"), kBoite2, y(4), kBoite, 300);
-  legende(QStringLiteral("Banque"), kLegende1, 5, 780);
-  CmbBnq = placer(new QComboBox(f), QStringLiteral("CmbBnq"), 960, y(5), 900, 300);
-  LibBnq = placer(new QLabel(QStringLiteral("---"), f), QStringLiteral("LibBnq"), 1950, y(5) + 30, 1950, 255);
-  legende(QStringLiteral("Agence"), kLegende2, 5, 780);
-  MskAgbnq =
-      ci::boiteMasquee(f, QStringLiteral("MskAgbnq"), QStringLiteral("#####"), QLatin1Char('_'), 5, 4860, y(5), 780, 300);
-  txtAgBnq = placer(new QLineEdit(f), QStringLiteral("txtAgBnq"), 5700, y(5), 3090, 300);
-  legende(QStringLiteral("N° de compte bancaire"), kLegende1, 6, kLargeur1);
+  g.legende(QStringLiteral("Montant  des indemnités :"), 3);
+  sumEdit = g.montant(QStringLiteral("sumEdit"), 3);
+  d.legende(QStringLiteral("Charges VELMORANT 12.21 % :"), 3);
+  SS1221 = d.montant(QStringLiteral("SS1221"), 3);
+  g.legende(QStringLiteral("Charges SS 26 % :"), 4);
+  SS26 = g.montant(QStringLiteral("SS26"), 4);
+  d.legende(QStringLiteral("Charges VELMORANT 0.375 % :"), 4);
+  SS0375 = d.montant(QStringLiteral("SS0375"), 4);
+  g.legende(QStringLiteral("Banque"), 5, 780);
+  CmbBnq = g.boite(new QComboBox(f), QStringLiteral("CmbBnq"), 5, 960, 900);
+  LibBnq = placer(new QLabel(QStringLiteral("---"), f), QStringLiteral("LibBnq"), 1950, g.y(5) + 30, 1950, 255);
+  d.legende(QStringLiteral("Agence"), 5, 780);
+  MskAgbnq = ci::boiteMasquee(f, QStringLiteral("MskAgbnq"), QStringLiteral("#####"), QLatin1Char('_'), 5, 4860, d.y(5),
+                              780, 300);
+  txtAgBnq = d.boite(new QLineEdit(f), QStringLiteral("txtAgBnq"), 5, 5700, 3090);
+  g.legende(QStringLiteral("N° de compte bancaire"), 6);
   MskNCompteBnq = ci::boiteMasquee(f, QStringLiteral("MskNCompteBnq"), QString(20, QLatin1Char('#')), QLatin1Char('_'),
-                                   20, kBoite1, y(6), 2250, 300);
-  legende(QStringLiteral("Téléphone :"), 5460, 6, 1200);
-  TxtTelephone = placer(new QLineEdit(f), QStringLiteral("TxtTelephone"), 6840, y(6), 1950, 300);
+                                   20, g.boites, g.y(6), 2250, 300);
+  registres::placer(new QLabel(QStringLiteral("Téléphone :"), f), QString(), 5460, d.y(6) + 30, 1200, 255);
+  TxtTelephone = d.boite(new QLineEdit(f), QStringLiteral("TxtTelephone"), 6, 0, 1950);
   TxtTelephone->setEnabled(false);
 
   // Beside the entry frame, under it.
@@ -197,7 +190,7 @@ FrmEntCi::FrmEntCi(QWidget* parent) : platform::Form(parent) {
   for (const auto& ch : charges) {
     platform::AmountBox* b = ch.boite;
     const double taux = ch.taux;
-    ci::surEntree(b, [this, b, taux] { b->setText(ci::PropositionCharge(sumEdit->text(), taux)); });
+    registres::surPriseFocus(b, [this, b, taux] { b->setText(ci::PropositionCharge(sumEdit->text(), taux)); });
     const ci::BoiteMontant genre = ch.genre;
     ci::surSortie(b, [b, genre] {
       if (const QString a = ci::AvertissementMontant(genre, b->text()); !a.isEmpty()) Avertir(a);

@@ -28,44 +28,34 @@ frm_mod_entci::frm_mod_entci(QWidget* parent) : platform::Form(parent) {
 
   // One caption and one box a row; the window is wider than it was first
   // drawn, for the longest captions to show whole at the interface font.
-  constexpr int kPas = 315, kHaut = 90, kBoite = 2940, kLargeur = 1680;
-  auto legende = [this](const QString& texte, int rang, int largeur = 2760) {
-    placer(new QLabel(texte, this), QString(), 120, kHaut + rang * kPas + 30, largeur, 255);
-  };
-  auto date = [this](const QString& nom, int rang) {
-    return ci::boiteMasquee(this, nom, QStringLiteral("##/##/####"), QLatin1Char('_'), 10, kBoite, kHaut + rang * kPas,
-                            kLargeur, 300);
-  };
-  auto montant = [this](const QString& nom, int rang) {
-    return ci::boiteMontant(this, nom, kBoite, kHaut + rang * kPas, kLargeur, 300);
-  };
-  legende(QStringLiteral("Date Arrêt :"), 0);
-  MskDateArret = date(QStringLiteral("MskDateArret"), 0);
-  legende(QStringLiteral("Date Reprise :"), 1);
-  MskDateReprise = date(QStringLiteral("MskDateReprise"), 1);
-  legende(QStringLiteral("Somme des salaires (Brut)"), 2);
-  sumedit = montant(QStringLiteral("sumedit"), 2);
-  legende(QStringLiteral("Charges patronales SS 26 %"), 3);
-  SS26 = montant(QStringLiteral("SS26"), 3);
-  legende(QStringLiteral("Charges patronales CP 12.21%"), 4);
-  SS1221 = montant(QStringLiteral("SS1221"), 4);
-  legende(QStringLiteral("Charges patronales CI 0.375 %"), 5);
-  SS0375 = montant(QStringLiteral("SS0375"), 5);
-  legende(QStringLiteral("Nombre de salariés"), 6);
-  totaledit = placer(new QLineEdit(this), QStringLiteral("totaledit"), kBoite, kHaut + 6 * kPas, kLargeur, 300);
+  const ci::Rangees r{this, 120, 2940, 1680, 90, 315};
+  r.legende(QStringLiteral("Date Arrêt :"), 0);
+  MskDateArret = r.date(QStringLiteral("MskDateArret"), 0);
+  r.legende(QStringLiteral("Date Reprise :"), 1);
+  MskDateReprise = r.date(QStringLiteral("MskDateReprise"), 1);
+  r.legende(QStringLiteral("Somme des salaires (Brut)"), 2);
+  sumedit = r.montant(QStringLiteral("sumedit"), 2);
+  r.legende(QStringLiteral("Charges patronales SS 26 %"), 3);
+  SS26 = r.montant(QStringLiteral("SS26"), 3);
+  r.legende(QStringLiteral("Charges patronales CP 12.21%"), 4);
+  SS1221 = r.montant(QStringLiteral("SS1221"), 4);
+  r.legende(QStringLiteral("Charges patronales CI 0.375 %"), 5);
+  SS0375 = r.montant(QStringLiteral("SS0375"), 5);
+  r.legende(QStringLiteral("Nombre de salariés"), 6);
+  totaledit = r.boite(new QLineEdit(this), QStringLiteral("totaledit"), 6);
   totaledit->setMaxLength(5);
-  legende(QStringLiteral("Heures travaillées par semaine"), 7);
-  CmbHS = placer(new QComboBox(this), QStringLiteral("CmbHS"), kBoite, kHaut + 7 * kPas, kLargeur, 300);
+  r.legende(QStringLiteral("Heures travaillées par semaine"), 7);
+  CmbHS = r.boite(new QComboBox(this), QStringLiteral("CmbHS"), 7);
   CmbHS->addItems({QStringLiteral("40"), QStringLiteral("44"), QStringLiteral("48")});
   CmbHS->setCurrentIndex(-1);
-  legende(QStringLiteral("Référence :"), 8, 1200);
+  r.legende(QStringLiteral("Référence :"), 8, 1200);
   Mskreference = ci::boiteMasquee(this, QStringLiteral("Mskreference"), QString(18, QLatin1Char('#')),
-                                  QLatin1Char('_'), 18, 2100, kHaut + 8 * kPas, 2520, 300);
-  legende(QStringLiteral("N° Compte Bancaire :"), 9, 1950);
+                                  QLatin1Char('_'), 18, 2100, r.y(8), 2520, 300);
+  r.legende(QStringLiteral("N° Compte Bancaire :"), 9, 1950);
   MskNCompteBnq = ci::boiteMasquee(this, QStringLiteral("MskNCompteBnq"), QString(20, QLatin1Char('#')),
-                                   QLatin1Char('_'), 20, 2100, kHaut + 9 * kPas, 2520, 300);
-  legende(QStringLiteral("Libellé agence bancaire :"), 10, 2250);
-  txtAgBnq = placer(new QLineEdit(this), QStringLiteral("txtAgBnq"), 2400, kHaut + 10 * kPas, 2220, 300);
+                                   QLatin1Char('_'), 20, 2100, r.y(9), 2520, 300);
+  r.legende(QStringLiteral("Libellé agence bancaire :"), 10, 2250);
+  txtAgBnq = r.boite(new QLineEdit(this), QStringLiteral("txtAgBnq"), 10, 2400, 2220);
   txtAgBnq->setMaxLength(30);
 
   cmdok = placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("cmdok"), 720, 3990, 1500, 375);

@@ -70,7 +70,6 @@ void frm_modif_lnCi::cmdok_Click() {
     }
     const ci::ValeursLigne v = ci::ConvertirLigne(TxtNbHeure->text(), TxtMtHoraire->text(), LblMontantIndemnise->text());
     ci::LigneCi ligne;
-    ligne.reference = declaration().reference;
     ligne.dateEmbauche = MskDateEmbauche->Text();
     ligne.dateArret = MskDateArret->Text();
     ligne.dateReprise = MskDateReprise->Text();

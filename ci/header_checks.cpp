@@ -27,6 +27,24 @@ bool compteValide(const QString& compte) {
   return vb::Val(Reste_97(vb::Mid(vb::Trim(compte), 4, 17))) == 0;
 }
 
+// The site's two dates read, or the refusal of the first that is no date.
+struct DatesChantier {
+  Refus refus;
+  QDate arret;
+  QDate reprise;
+};
+DatesChantier lireDates(const QString& texteArret, const QString& texteReprise) {
+  const auto arret = vb::parseDate(texteArret);
+  if (!arret)
+    return {refus(QStringLiteral("Veuillez saisir correctement la date d'arrêt du chantier SVP"), "MskDateArret"), {}, {}};
+  const auto reprise = vb::parseDate(texteReprise);
+  if (!reprise)
+    return {refus(QStringLiteral("Veuillez saisir correctement la date de reprise du chantier SVP"), "MskDateReprise"),
+            {},
+            {}};
+  return {{}, *arret, *reprise};
+}
+
 bool nonNumeriqueOuNegatif(const QString& texte) { return !vb::IsNumeric(texte) || vb::CDbl(texte) < 0; }
 
 }  // namespace
@@ -74,17 +92,15 @@ Refus Verif_entete(const SaisieEntete& s, const QDate& today) {
   if (vb::Trim(s.libelleAgence).isEmpty())
     return refus(QStringLiteral("Veuillez saisir l'intitulé de votre agence bancaire SVP !"), "txtAgBnq");
   if (!compteValide(compte)) return refus(QStringLiteral(" Numèro de compte bancaire incorrecte  SVP !"), "txtAgBnq");
-  const auto arret = vb::parseDate(s.dateArret);
-  if (!arret) return refus(QStringLiteral("Veuillez saisir correctement la date d'arrêt du chantier SVP"), "MskDateArret");
-  const auto reprise = vb::parseDate(s.dateReprise);
-  if (!reprise)
-    return refus(QStringLiteral("Veuillez saisir correctement la date de reprise du chantier SVP"), "MskDateReprise");
-  if (reprise->daysTo(today) > 90)
+  const DatesChantier dates = lireDates(s.dateArret, s.dateReprise);
+  if (!dates.refus.ok) return dates.refus;
+  if (dates.reprise.daysTo(today) > 90)
     return refus(QStringLiteral("LE Délai de complément du dossier doit être inféieur à 90j de la date de reprise!"),
                  "MskDateReprise");
-  if (*arret >= *reprise)
+  if (dates.arret >= dates.reprise)
     return refus(QStringLiteral("la date d'arrêt ne peut être ultérieure ou égale à la date de reprise du chantier"));
-  if (*reprise > today) return refus(QStringLiteral("la date de reprise ne peut être ultérieure à la date du jour ! "));
+  if (dates.reprise > today)
+    return refus(QStringLiteral("la date de reprise ne peut être ultérieure à la date du jour ! "));
   if (nonNumeriqueOuNegatif(s.montant))
     return refus(QStringLiteral("Veuillez saisir une valeur correcte pour la somme des salaires!"));
   if (nonNumeriqueOuNegatif(s.charge26))
@@ -176,14 +192,11 @@ Refus VerifierModification(SaisieModifEntete& s, const QDate& today) {
       c.saisie = attendue;
   }
 
-  const auto arret = vb::parseDate(s.dateArret);
-  if (!arret) return refus(QStringLiteral("Veuillez saisir correctement la date d'arrêt du chantier SVP"), "MskDateArret");
-  const auto reprise = vb::parseDate(s.dateReprise);
-  if (!reprise)
-    return refus(QStringLiteral("Veuillez saisir correctement la date de reprise du chantier SVP"), "MskDateReprise");
-  if (reprise->daysTo(today) > 90)
+  const DatesChantier dates = lireDates(s.dateArret, s.dateReprise);
+  if (!dates.refus.ok) return dates.refus;
+  if (dates.reprise.daysTo(today) > 90)
     return refus(QStringLiteral("dépassement de date de reprise du chantier (plus de 90j) SVP"), "MskDateReprise");
-  if (*arret >= *reprise || *reprise > today)
+  if (dates.arret >= dates.reprise || dates.reprise > today)
     return refus(QStringLiteral("la date d'arrêt ne peut être ultérieure ou égale à la date de reprise du chantier, ou "
                                 "supérieure à la date du jour !!"));
   if (vb::Trim(s.libelleAgence).isEmpty())

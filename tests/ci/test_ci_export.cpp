@@ -18,6 +18,7 @@
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "support/started_app.h"
+#include "tests/ci/rule_cases.h"
 #include "tests/ci/ci_fixture.h"
 
 namespace {
@@ -34,10 +35,7 @@ QByteArray lire(const QString& chemin) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-struct Separateur {
-  explicit Separateur(QChar c) { vb::setDecimalSeparator(c); }
-  ~Separateur() { vb::setDecimalSeparator(QChar()); }
-};
+using rule_cases::Separateur;
 
 class ExportCi : public ::testing::Test {
  protected:

@@ -9,6 +9,7 @@
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "support/scripted_ui.h"
+#include "tests/ci/rule_cases.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ namespace vb = platform::vb;
 
 const QDate kAujourdhui(2009, 2, 1);
 
-// Pins the decimal separator for one test.
-struct Separateur {
-  explicit Separateur(QChar c) { vb::setDecimalSeparator(c); }
-  ~Separateur() { vb::setDecimalSeparator(QChar()); }
-};
+using rule_cases::Separateur;
 
 // A header that passes every rule, "." being the decimal separator.
 ci::SaisieEntete enteteValide() {
@@ -44,12 +41,7 @@ ci::SaisieEntete enteteValide() {
   return s;
 }
 
-struct CasEntete {
-  const char* nom;
-  std::function<void(ci::SaisieEntete&)> changer;
-  const char* message;  // "" when the header passes
-  const char* focus;
-};
+using CasEntete = rule_cases::Cas<ci::SaisieEntete>;
 
 class VerifEntete : public ::testing::TestWithParam<CasEntete> {
  protected:
@@ -61,10 +53,7 @@ TEST_P(VerifEntete, FirstBrokenRuleWarnsAndMovesTheFocus) {
   const CasEntete& c = GetParam();
   ci::SaisieEntete s = enteteValide();
   c.changer(s);
-  const ci::Refus r = ci::Verif_entete(s, kAujourdhui);
-  EXPECT_EQ(r.ok, QString::fromUtf8(c.message).isEmpty());
-  EXPECT_EQ(r.message, QString::fromUtf8(c.message));
-  EXPECT_EQ(r.focus, QString::fromLatin1(c.focus));
+  rule_cases::attendre(ci::Verif_entete(s, kAujourdhui), c.message, c.focus);
   EXPECT_TRUE(ui.ui.messages.isEmpty()) << "no charge question for these values";
 }
 
@@ -151,8 +140,7 @@ const CasEntete kCasEntete[] = {
      "Veuillez saisir le numéro du téléphone de cet employeur dans la table employeur SVP!", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Regles, VerifEntete, ::testing::ValuesIn(kCasEntete),
-                         [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Regles, VerifEntete, ::testing::ValuesIn(kCasEntete), rule_cases::NomDuCas());
 
 class Charges : public ::testing::Test {
  protected:
@@ -280,12 +268,7 @@ ci::SaisieModifEntete modifValide() {
   return s;
 }
 
-struct CasModif {
-  const char* nom;
-  std::function<void(ci::SaisieModifEntete&)> changer;
-  const char* message;
-  const char* focus;
-};
+using CasModif = rule_cases::Cas<ci::SaisieModifEntete>;
 
 class VerifModification : public ::testing::TestWithParam<CasModif> {
  protected:
@@ -297,10 +280,7 @@ TEST_P(VerifModification, StepsInOrder) {
   const CasModif& c = GetParam();
   ci::SaisieModifEntete s = modifValide();
   c.changer(s);
-  const ci::Refus r = ci::VerifierModification(s, kAujourdhui);
-  EXPECT_EQ(r.ok, QString::fromUtf8(c.message).isEmpty());
-  EXPECT_EQ(r.message, QString::fromUtf8(c.message));
-  EXPECT_EQ(r.focus, QString::fromLatin1(c.focus));
+  rule_cases::attendre(ci::VerifierModification(s, kAujourdhui), c.message, c.focus);
   EXPECT_TRUE(ui.ui.messages.isEmpty());
 }
 
@@ -349,8 +329,7 @@ const CasModif kCasModif[] = {
      " Numèro de compte bancaire incorrecte  SVP !", "txtAgBnq"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Etapes, VerifModification, ::testing::ValuesIn(kCasModif),
-                         [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Etapes, VerifModification, ::testing::ValuesIn(kCasModif), rule_cases::NomDuCas());
 
 TEST(HeaderModification, ChargeQuestionsOfferTheRoundedAmount) {
   Separateur point{QLatin1Char('.')};

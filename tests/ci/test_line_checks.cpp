@@ -9,16 +9,14 @@
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "support/scripted_ui.h"
+#include "tests/ci/rule_cases.h"
 
 namespace {
 
 using platform::Answer;
 namespace vb = platform::vb;
 
-struct Separateur {
-  explicit Separateur(QChar c) { vb::setDecimalSeparator(c); }
-  ~Separateur() { vb::setDecimalSeparator(QChar()); }
-};
+using rule_cases::Separateur;
 
 TEST(CalculIndemnite, SeventyFivePercentOfHoursTimesWageWithEitherSeparator) {
   const struct {
@@ -86,13 +84,9 @@ TEST_P(ValiderSaisie, EntryAndModificationRules) {
   const CasLigne& c = GetParam();
   ci::SaisieLigne s = ligneValide();
   c.changer(s);
-  for (auto [fenetre, attendu] : {std::pair{ci::FenetreLigne::Ajout, c.ajout},
-                                  std::pair{ci::FenetreLigne::Modification, c.modification}}) {
-    const ci::Refus r = ci::Valider_Saisie(s, kDeclaration, fenetre);
-    const bool modif = fenetre == ci::FenetreLigne::Modification;
-    EXPECT_EQ(r.ok, QString::fromUtf8(attendu).isEmpty()) << (modif ? "modification" : "entry");
-    EXPECT_EQ(r.message, QString::fromUtf8(attendu)) << (modif ? "modification" : "entry");
-  }
+  rule_cases::attendre(ci::Valider_Saisie(s, kDeclaration, ci::FenetreLigne::Ajout), c.ajout, "", "entry");
+  rule_cases::attendre(ci::Valider_Saisie(s, kDeclaration, ci::FenetreLigne::Modification), c.modification, "",
+                       "modification");
   EXPECT_TRUE(ui.ui.messages.isEmpty());
 }
 
@@ -126,8 +120,7 @@ const CasLigne kCasLigne[] = {
     {"WageWithGroupBlanks", [](auto& s) { s.salaire = QStringLiteral("1 500.25"); }, "", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Regles, ValiderSaisie, ::testing::ValuesIn(kCasLigne),
-                         [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Regles, ValiderSaisie, ::testing::ValuesIn(kCasLigne), rule_cases::NomDuCas());
 
 TEST(ValiderSaisieHours, MoreThanTwoHundredAsksAndNoRefusesSilently) {
   Separateur point{QLatin1Char('.')};
