@@ -97,12 +97,17 @@ std::optional<QDate> DateDe(const QVariant& valeur) {
     if (valeur.toDate().isValid()) return valeur.toDate();
     return std::nullopt;
   }
-  // A date column may hand back its text (an empty one stands for none).
+  // A date column may hand back its text as stored, "yyyy-MM-dd" (an empty
+  // one stands for none), or a typed "dd/mm/yyyy".
   const QString texte = valeur.toString();
-  if (auto d = vb::parseDate(texte)) return d;
-  const QDate iso = QDate::fromString(texte.left(10), QStringLiteral("yyyy-MM-dd"));
-  if (iso.isValid()) return iso;
-  return std::nullopt;
+  if (texte.size() >= 10 && texte[4] == u'-' && texte[7] == u'-') {
+    bool a = false, m = false, j = false;
+    const QDate d(QStringView(texte).left(4).toInt(&a), QStringView(texte).mid(5, 2).toInt(&m),
+                  QStringView(texte).mid(8, 2).toInt(&j));
+    if (a && m && j && d.isValid()) return d;
+    return std::nullopt;
+  }
+  return vb::parseDate(texte);
 }
 
 std::optional<Salarie> LireSalarie(platform::Connection& cnx, const QString& numero, int cpt) {

@@ -102,6 +102,37 @@ TEST_F(ExportCi, AmountsWithThePointWhenTheLocaleUsesIt) {
   EXPECT_TRUE(c.lignes.value(3).endsWith(QStringLiteral(";10;40.067;300.5;0000;")));
 }
 
+TEST_F(ExportCi, EveryAmountIsItsDefaultTextAndEveryDateItsDayMonthYear) {
+  // Amounts as the currency columns hold them, and one beyond their usual
+  // range; one hire date kept as typed text rather than as the database's.
+  const double montants[] = {0.0001, 12345.6789, -3.5, 0.3, 999999999.9999, 123456789012.5, 2700, 40.067};
+  const int n = int(std::size(montants));
+  app.cnx().execute(QStringLiteral("delete from Detail_CI"));
+  app.cnx().execute(QStringLiteral("delete from salarie"));
+  for (int k = 0; k < n; ++k) {
+    app.cnx().execute(QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom, prenom, date_naiss) values "
+                                     "('850123567812', ?, 'BENALI', 'AHMED', '1985-06-15')"),
+                      {k + 1});
+    fx::Ligne l;
+    l.cpt = k + 1;
+    l.heures = -k;
+    l.salaire = vb::CCur(montants[k] * 3);
+    l.indemnite = montants[k];
+    fx::ligne(app.cnx(), l);
+  }
+  app.cnx().execute(QStringLiteral("update Detail_CI set Date_embauche = '01/03/2005' where Cpt_z = 1"));
+  const ci::ContenuExport c = ci::ContenuFichier(app.cnx(), entete());
+  ASSERT_TRUE(c.erreur.isEmpty()) << c.erreur.toStdString();
+  ASSERT_EQ(c.lignes.size(), 2 + n);
+  for (int k = 0; k < n; ++k) {
+    const QStringList champs = c.lignes[2 + k].split(QLatin1Char(';'));
+    EXPECT_EQ(champs[5], QStringLiteral("01/03/2005"));
+    EXPECT_EQ(champs[8], QString::number(-k));
+    EXPECT_EQ(champs[9], vb::CStr(vb::CCur(montants[k] * 3))) << montants[k];
+    EXPECT_EQ(champs[10], vb::CStr(montants[k])) << montants[k];
+  }
+}
+
 TEST_F(ExportCi, FixedFolderNameWithABlankAndTheSuccessMessage) {
   FrmEntCi* f = fenetre(true);
   f->cmdexpor->click();
@@ -189,6 +220,16 @@ TEST_F(ExportCi, AValueTheFileNeedsAndTheRowHasNotIsNamed) {
     ADD_FAILURE() << "no failure";
   } catch (const platform::VbError& e) {
     EXPECT_TRUE(e.description().contains(QStringLiteral("HTS"))) << e.description().toStdString();
+  }
+  app.cnx().execute(QStringLiteral("update Entete_CI set HTS = 40"));
+  app.cnx().execute(QStringLiteral("update Detail_CI set Date_reprise = null where N_SecSoc = '870000000333'"));
+  app.main().rs_EntCi.requery();
+  try {
+    ci::ContenuFichier(app.cnx(), entete());
+    ADD_FAILURE() << "no failure";
+  } catch (const platform::VbError& e) {
+    EXPECT_TRUE(e.description().contains(QStringLiteral("Date_reprise du salarié 870000000333")))
+        << e.description().toStdString();
   }
 }
 
