@@ -385,12 +385,16 @@ void FrmEntCi::cmdDelete_Click() {
                          platform::Icon::None, QStringLiteral("Confirmation")) != platform::Answer::Ok)
       return;
     platform::Recordset& rs = m.rs_EntCi;
-    if (ci::NombreLignes(m.cnx, vb::textOr(rs.field(QStringLiteral("N_Identifiant")))) > 0) {
+    const QString reference = vb::textOr(rs.field(QStringLiteral("N_Identifiant")));
+    if (ci::NombreLignes(m.cnx, reference) > 0) {
       Avertir(QStringLiteral("Impossible de supprimer l'entête, supprimez ses lignes CI d'abord!"));
       return;
     }
     const int position = rs.absolutePosition();
     rs.deleteCurrent();
+    // A lines window left open on this declaration would add lines to no header.
+    if (auto* lignes = qobject_cast<frmlnCi*>(m.fenetre(QStringLiteral("frmlnCi"))))
+      if (vb::Trim(lignes->declaration().reference) == vb::Trim(reference)) lignes->unload();
     if (rs.empty()) {
       cmddetail->setEnabled(false);
       FrameCommandes->setEnabled(false);

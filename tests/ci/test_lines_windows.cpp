@@ -199,6 +199,19 @@ TEST_F(FenetreLignes, AddALineTypedByNumberAndKey) {
   EXPECT_EQ(app.main().Rs_LnCi.recordCount(), 1);
 }
 
+TEST_F(FenetreLignes, TheDuplicateRuleLooksUpEvenWhenASearchShowsNoLine) {
+  ligne(kRef1, kNum1);
+  frmlnCi* l = lignes(entetes(), kRef1);
+  l->num_salarieedit->setText(QStringLiteral("99"));
+  l->Cmdchr->click();
+  ASSERT_TRUE(app.main().Rs_LnCi.empty());
+  frm_add_LnCi* a = ajout(l);
+  saisir(a, kNum1, QStringLiteral("10"), QStringLiteral("150"));
+  a->cmdok->click();
+  EXPECT_EQ(app.ui().texts(), QStringList{QStringLiteral("une ligne Ci existe déja pour ce salarié!")});
+  EXPECT_EQ(nombreLignes(kRef1), 1);
+}
+
 TEST_F(FenetreLignes, TickedBoxesKeepTheirValuesForTheNextLine) {
   frm_add_LnCi* a = ajout(lignes(entetes(), kRef1));
   a->ChkMth->setChecked(true);
@@ -356,6 +369,20 @@ TEST_F(FenetreLignes, LinesAndTotalsStayWithTheDeclarationOpened) {
   l->cmdmod->click();
   EXPECT_EQ(detail(kRef1, kNum1, "date_arret").toString(), QStringLiteral("2009-01-06"));
   EXPECT_EQ(detail(kRef1, kNum1, "N_Identif").toString(), kRef1);
+}
+
+TEST_F(FenetreLignes, DeletingTheHeaderOfAnOpenLinesWindowClosesIt) {
+  FrmEntCi* f = entetes();
+  choisir(f, kRef2);
+  emit f->DataGrid1->dblClick();
+  ASSERT_NE(app.main().fenetre(QStringLiteral("frmlnCi")), nullptr);
+  choisir(f, kRef1);
+  f->cmdDelete->click();  // another declaration: the window stays
+  ASSERT_NE(app.main().fenetre(QStringLiteral("frmlnCi")), nullptr);
+  choisir(f, kRef2);
+  f->cmdDelete->click();
+  EXPECT_EQ(app.main().fenetre(QStringLiteral("frmlnCi")), nullptr);
+  EXPECT_EQ(fx::compter(app.cnx(), QStringLiteral("select count(*) from Entete_CI")), 0);
 }
 
 TEST_F(FenetreLignes, ModifyALine) {
