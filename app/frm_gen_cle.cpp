@@ -78,11 +78,11 @@ FrmGenCle::FrmGenCle(QWidget* parent) : platform::Form(parent) {
   setSizeTwips(5265, 2430);
 
   auto* cles = place(new QGroupBox(this), QStringLiteral("Frame1"), 120, 0, 5025, 1035);
-  label(cles, QStringLiteral("Label1"), QStringLiteral("SS :"), 120, 285, 735);
+  label(cles, QStringLiteral("Label1"), QStringLiteral("SS :"), 120, 285, 690);
   TxtSS = saisie(cles, QStringLiteral("TxtSS"), 840, 240);
   label(cles, QStringLiteral("Label3"), QStringLiteral("Clé:"), 2760, 285, 495);
   LabSS = resultat(cles, QStringLiteral("LabSS"), 3300, 285, 1455);
-  label(cles, QStringLiteral("Label2"), QStringLiteral("CCP :"), 120, 645, 735);
+  label(cles, QStringLiteral("Label2"), QStringLiteral("CCP :"), 120, 645, 690);
   TxtCCP = saisie(cles, QStringLiteral("TxtCCP"), 840, 600);
   label(cles, QStringLiteral("Label4"), QStringLiteral("Clé:"), 2760, 645, 495);
   LabCCP = resultat(cles, QStringLiteral("LabCCP"), 3300, 645, 1455);

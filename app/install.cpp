@@ -27,10 +27,10 @@ const char* const kInstalledTables[] = {
     "CREATE TABLE entete_das ( num_emp char(8) not null, annee Integer not null, Type Integer not null, "
     "sum_annuel double, total_salarie Integer, sum_calc double, total_calc Integer, "
     "PRIMARY KEY (num_emp, annee, Type))",
+    // No key: an employee may have two lines (an entry and an exit) in one declaration.
     "CREATE TABLE ligne_das ( num_salarie char(12) not null, cpt_z Integer not null, num_emp char(8) not null, "
     "annee Integer not null, type_das Integer not null, sal_annuel double, nbj_travail Integer, type_dure char(1), "
-    "date_es Date, type_date_es char(1), Confirme char(1), MotifDuree char(20), "
-    "PRIMARY KEY (num_salarie, cpt_z, num_emp, annee, type_das))",
+    "date_es Date, type_date_es char(1), Confirme char(1), MotifDuree char(20))",
 };
 
 const char* const kReferenceFiles[] = {"Banques.txt", "Communes.txt", "Wilayas.txt", "Liste_Metiers_ZUNK.txt"};

@@ -217,15 +217,13 @@ app::FinDemarrage MDI_princ::Charger() {
     }
     // 4. Widening of nom and prenom.
     schema::elargirNomPrenom(cnx);
-    // 5. DAS lines, extended when they still have their first ten columns.
+    // 5. DAS lines, extended when they still have their first ten columns
+    // and rebuilt without the key of an earlier version.
+    if (cnx.tableExists(QStringLiteral("ligne_das"))) schema::mettreAJourLigneDas(cnx);
     rs_lndas.open(QStringLiteral("ligne_das"), cnx);
-    const QStringList extension = schema::extensionLigneDas(int(rs_lndas.fieldNames().size()));
-    if (!extension.isEmpty()) {
-      for (const auto& sql : extension) cnx.execute(sql);
-      rs_lndas.refreshFields();
-    }
-    // 6. DAS headers.
+    // 6. DAS headers, and the indexes of the declaration windows.
     rs_EntDas.open(QStringLiteral("Select * from entete_das order by num_emp desc, annee desc "), cnx);
+    schema::creerIndex(cnx);
   } catch (const std::exception& e) {
     return arret(e);
   }

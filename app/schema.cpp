@@ -33,10 +33,62 @@ std::optional<QStringList> migrationSalarie(int columnCount) {
   }
 }
 
-QStringList extensionLigneDas(int columnCount) {
-  if (columnCount != 10) return {};
-  return addColumns(QStringLiteral("Ligne_das"), {QStringLiteral("Confirme char(1)"), QStringLiteral("MotifDuree char(20)")});
+QStringList extensionLigneDas(const QStringList& columns) {
+  if (columns.size() < 10 || columns.size() > 11) return {};
+  QStringList missing;
+  for (const QString& c : {QStringLiteral("Confirme char(1)"), QStringLiteral("MotifDuree char(20)")}) {
+    const QString name = c.section(QLatin1Char(' '), 0, 0);
+    if (!columns.contains(name, Qt::CaseInsensitive)) missing << c;
+  }
+  return addColumns(QStringLiteral("Ligne_das"), missing);
 }
+
+namespace {
+// Runs the statements in one transaction; on a failure none stays.
+void inOneTransaction(platform::Connection& cnx, const QStringList& statements) {
+  if (statements.isEmpty()) return;
+  cnx.beginTrans();
+  try {
+    for (const auto& sql : statements) cnx.execute(sql);
+    cnx.commitTrans();
+  } catch (...) {
+    cnx.rollbackTrans();
+    throw;
+  }
+}
+}  // namespace
+
+bool ligneDasAvecCle(platform::Connection& cnx) {
+  return cnx.scalar(QStringLiteral("select count(*) from pragma_table_info('ligne_das') where pk > 0")).toInt() > 0;
+}
+
+void mettreAJourLigneDas(platform::Connection& cnx) {
+  inOneTransaction(cnx, extensionLigneDas(cnx.columnNames(QStringLiteral("ligne_das"))));
+  if (!ligneDasAvecCle(cnx)) return;
+  // The same columns, types and NOT NULL constraints, without the key.
+  const QStringList names = cnx.columnNames(QStringLiteral("ligne_das"));
+  QStringList definitions;
+  for (const QString& name : names) {
+    const bool notNull =
+        cnx.scalar(QStringLiteral("select \"notnull\" from pragma_table_info('ligne_das') where name = ?"), {name})
+            .toInt() != 0;
+    definitions << name + QLatin1Char(' ') + cnx.columnType(QStringLiteral("ligne_das"), name) +
+                       (notNull ? QStringLiteral(" not null") : QString());
+  }
+  const QString list = names.join(QStringLiteral(", "));
+  inOneTransaction(
+      cnx, {QStringLiteral("CREATE TABLE ligne_das_sans_cle ( %1 )").arg(definitions.join(QStringLiteral(", "))),
+            QStringLiteral("INSERT INTO ligne_das_sans_cle (%1) SELECT %1 FROM ligne_das order by rowid").arg(list),
+            QStringLiteral("DROP TABLE ligne_das"),
+            QStringLiteral("ALTER TABLE ligne_das_sans_cle RENAME TO ligne_das")});
+}
+
+QStringList indexStatements() {
+  return {QStringLiteral("CREATE INDEX IF NOT EXISTS ligne_das_declaration ON ligne_das (num_emp, annee, type_das)"),
+          QStringLiteral("CREATE INDEX IF NOT EXISTS ligne_das_salarie ON ligne_das (num_salarie, cpt_z)")};
+}
+
+void creerIndex(platform::Connection& cnx) { inOneTransaction(cnx, indexStatements()); }
 
 void elargirNomPrenom(platform::Connection&) {}
 

@@ -14,8 +14,20 @@ namespace app::schema {
 // Statements that bring `salarie` to 29 columns from the given count; nullopt
 // for a count the migration does not know (17, 18, 22, 28, 29 are known).
 std::optional<QStringList> migrationSalarie(int columnCount);
-// Statements of the extension of `ligne_das` (empty unless it has 10 columns).
-QStringList extensionLigneDas(int columnCount);
+// Statements of the extension of `ligne_das` from its columns: the two
+// later columns that it lacks when it has the first ten (none otherwise).
+QStringList extensionLigneDas(const QStringList& columns);
+// Brings `ligne_das` to its current form, each step in one transaction (a
+// failure leaves the table as it was): the two later columns added, then,
+// for a table laid out by an earlier version with a primary key, the table
+// rebuilt without it, every row kept (an employee may have two lines in one
+// declaration). Throws VbError.
+void mettreAJourLigneDas(platform::Connection& cnx);
+// Whether `ligne_das` carries a primary key.
+bool ligneDasAvecCle(platform::Connection& cnx);
+// The indexes the declaration windows' queries need, created when missing.
+QStringList indexStatements();
+void creerIndex(platform::Connection& cnx);
 // The widening of `nom` and `prenom` to 50 characters. SQLite does not
 // enforce text widths, so it runs nothing; kept in its place in the start-up.
 void elargirNomPrenom(platform::Connection& cnx);

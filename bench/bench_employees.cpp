@@ -23,33 +23,15 @@
 #include "platform/ui_service.h"
 #include "registers/frm_ins_num_sal.h"
 #include "registers/frmsalarie.h"
+#include "bench_ui.h"
 
 namespace {
 
 constexpr int kEmployes = 100000;
 
-// Answers every box with its first button and leaves modal windows open.
-class UiSilencieuse : public platform::UiService {
- public:
-  platform::Answer message(const platform::MessageRequest& r) override {
-    return r.buttons == platform::Buttons::YesNo || r.buttons == platform::Buttons::YesNoCancel ? platform::Answer::Yes
-                                                                                                : platform::Answer::Ok;
-  }
-  std::optional<QString> openFile(const platform::FileRequest&) override { return std::nullopt; }
-  std::optional<QString> saveFile(const platform::FileRequest&) override { return std::nullopt; }
-  std::optional<int> printDialog(int copies) override { return copies; }
-  void showModal(QWidget* w) override { w->show(); }
-  QDate today() override { return QDate(2026, 12, 14); }
-  void endProgram() override { ended_ = true; }
-  bool programEnded() const override { return ended_; }
-
- private:
-  bool ended_ = false;
-};
-
 struct Environnement {
   QTemporaryDir dossier;
-  UiSilencieuse ui;
+  bench::UiSilencieuse ui;
   std::unique_ptr<MDI_princ> principal;
 
   Environnement() {
@@ -110,11 +92,7 @@ Environnement* g_env = nullptr;
 
 void traiter() { QApplication::processEvents(); }
 
-frmsalarie* ouvrirListe() {
-  g_env->principal->item(QStringLiteral("wsal"))->trigger();
-  traiter();
-  return qobject_cast<frmsalarie*>(g_env->principal->fenetre(QStringLiteral("frmsalarie")));
-}
+frmsalarie* ouvrirListe() { return bench::ouvrirParMenu<frmsalarie>(*g_env->principal, "wsal", "frmsalarie"); }
 
 void fermerListe() {
   if (auto* f = g_env->principal->fenetre(QStringLiteral("frmsalarie"))) f->unload();
@@ -135,19 +113,14 @@ BENCHMARK(BM_OuvrirListe)->Unit(benchmark::kMillisecond);
 
 void BM_ChercherBEN(benchmark::State& state) {
   frmsalarie* f = ouvrirListe();
-  int trouves = 0;
-  for (auto _ : state) {
-    f->OptionNom->click();
-    f->cherchedit->setText(QStringLiteral("BEN"));
-    f->Cmdchr->click();
-    traiter();
-    state.PauseTiming();
-    trouves = g_env->principal->rs_sal.recordCount();
-    f->cmdend->click();
-    traiter();
-    state.ResumeTiming();
-  }
-  state.counters["trouves"] = trouves;
+  bench::mesurerRecherche(
+      state,
+      [f] {
+        f->OptionNom->click();
+        f->cherchedit->setText(QStringLiteral("BEN"));
+        f->Cmdchr->click();
+      },
+      f->cmdend, g_env->principal->rs_sal);
   fermerListe();
 }
 BENCHMARK(BM_ChercherBEN)->Unit(benchmark::kMillisecond);
@@ -193,15 +166,4 @@ BENCHMARK(BM_SelecteurInitEtRecherche)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Environnement env;
-  g_env = &env;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_env = nullptr;
-  return 0;
-}
+int main(int argc, char** argv) { return bench::lancer(argc, argv, g_env); }

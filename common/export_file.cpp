@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include "common/install_folder.h"
 #include "platform/text_file.h"
@@ -38,27 +37,7 @@ QString verifierEncodable(const QString& texte, const QString& champ, const QStr
 }
 
 bool ecrireExport(const QString& path, const QStringList& lignes, QString* erreur) {
-  QByteArray octets;
-  for (const QString& ligne : lignes) {
-    int mauvais = -1;
-    const auto code = platform::encodeWindows1252(ligne, &mauvais);
-    if (!code) {
-      if (erreur)
-        *erreur = QStringLiteral("Le caractère « %1 » ne peut pas être écrit dans le fichier.")
-                      .arg(mauvais >= 0 && mauvais < ligne.size() ? QString(ligne.at(mauvais)) : QString());
-      return false;
-    }
-    octets += *code;
-    octets += "\r\n";
-  }
-  QSaveFile fichier(path);
-  if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octets) != octets.size() || !fichier.commit()) {
-    if (erreur)
-      *erreur = QStringLiteral("Impossible d'écrire le fichier %1 : %2")
-                    .arg(QDir::toNativeSeparators(path), fichier.errorString());
-    return false;
-  }
-  return true;
+  return platform::writeTextLines(path, lignes, erreur);
 }
 
 }  // namespace common

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
+#include <cmath>
 
 #include "platform/database.h"
 #include "platform/form.h"
@@ -58,7 +60,11 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
                                             v.typeId() == QMetaType::LongLong))
     return vb::Format(v.toDouble(), formats_.value(index.column()));
   if (v.typeId() == QMetaType::Double) return vb::CStr(v.toDouble());
-  return v.toString();
+  // A cell is one line: a text typed over several shows its lines side by side.
+  QString text = v.toString();
+  if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return text;
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -92,6 +98,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new RecordsetMo
             emit rowColChange();
           });
   connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    fitColumns();
     Recordset* rs = dataSource();
     if (rs && rs->isOpen()) followRecordset(rs->absolutePosition() - 1);
   });
@@ -127,9 +134,67 @@ void DataGrid::selectRow(int row) {
   selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void DataGrid::setColumnCaption(int column, const QString& caption) { model_->setCaption(column, caption); }
+void DataGrid::setColumnCaption(int column, const QString& caption) {
+  model_->setCaption(column, caption);
+  fitColumn(column);
+}
 void DataGrid::setColumnWidthTwips(int column, int twips) { setColumnWidth(column, twipsToPixels(twips)); }
-void DataGrid::setColumnVisible(int column, bool visible) { setColumnHidden(column, !visible); }
+void DataGrid::setColumnVisible(int column, bool visible) {
+  setColumnHidden(column, !visible);
+  if (visible)
+    fitColumn(column);
+  else
+    fillLastColumn();
+}
+
+int DataGrid::neededWidth(int column) const {
+  int width = horizontalHeader()->sectionSizeHint(column);
+  // Only the rows the grid shows at once are measured: a list may hold many
+  // thousands. A cell's text has its margins and the cell's grid line beside it.
+  const int shown = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
+  const int rows = std::min({model_->rowCount(), shown, kRowsMeasured});
+  const QFontMetricsF fm(font());
+  const int margins =
+      2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
+  for (int r = 0; r < rows; ++r)
+    width = std::max(
+        width,
+        int(std::ceil(fm.horizontalAdvance(model_->data(model_->index(r, column), Qt::DisplayRole).toString()))) +
+            margins);
+  return width;
+}
+
+void DataGrid::fitColumns() {
+  natural_.fill(0, model_->columnCount());
+  for (int c = 0; c < model_->columnCount(); ++c)
+    if (!isColumnHidden(c)) setColumnWidth(c, natural_[c] = neededWidth(c));
+  fillLastColumn();
+}
+
+void DataGrid::fitColumn(int column) {
+  if (column < 0 || column >= model_->columnCount() || isColumnHidden(column)) return;
+  natural_.resize(model_->columnCount());
+  setColumnWidth(column, natural_[column] = neededWidth(column));
+  fillLastColumn();
+}
+
+void DataGrid::fillLastColumn() {
+  int others = 0, last = -1;
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    if (isColumnHidden(c)) continue;
+    if (last >= 0) others += columnWidth(last);
+    last = c;
+  }
+  if (last < 0) return;
+  natural_.resize(model_->columnCount());
+  if (natural_[last] == 0) natural_[last] = neededWidth(last);
+  setColumnWidth(last, std::max(natural_[last], viewport()->width() - others));
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  fillLastColumn();
+}
 void DataGrid::setColumnFormat(int column, const QString& picture) { model_->setColumnFormat(column, picture); }
 
 QString DataGrid::columnField(int column) const {

@@ -58,6 +58,12 @@ class DataGrid : public QTableView {
   // Selects a row (0-based) as a click would.
   void selectRow(int row);
 
+  // Sizes each column to show its caption and the texts of its first rows
+  // whole; the last visible column takes the room left beside them. Runs
+  // whenever the grid re-reads its recordset or a caption changes.
+  void fitColumns();
+  static constexpr int kRowsMeasured = 50;
+
  signals:
   void rowColChange();          // the selected row changed
   void dblClick();              // double-click on a row
@@ -65,11 +71,16 @@ class DataGrid : public QTableView {
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void followRecordset(int row);
   RecordsetModel* model_;
   bool syncing_ = false;
+  void fillLastColumn();
+  void fitColumn(int column);
+  int neededWidth(int column) const;
+  QList<int> natural_;  // each column's width for its caption and texts
 };
 
 // Reopens a recordset on base + " order by " + field, when field is one of its

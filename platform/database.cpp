@@ -1,7 +1,11 @@
 #include "platform/database.h"
 
+#include <sqlite3.h>
+
+#include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,7 +20,7 @@ namespace platform {
 namespace {
 
 constexpr int kPageSize = 128;
-constexpr int kCachedPages = 16;
+constexpr int kCachedRows = 16 * kPageSize;
 
 const QString kNoCurrent = QStringLiteral(
     "BOF ou EOF est égal à True, ou l'enregistrement actuel a été supprimé. L'opération demandée nécessite un "
@@ -24,12 +28,14 @@ const QString kNoCurrent = QStringLiteral(
 const QString kClosed = QStringLiteral("Opération non autorisée si l'objet est fermé.");
 const QString kReadOnly =
     QStringLiteral("Le jeu d'enregistrements ne peut pas être mis à jour : il ne porte pas sur une seule table.");
+const QString kRowGone = QStringLiteral(
+    "L'enregistrement est introuvable dans la table : il a été supprimé ou sa clé a changé depuis sa lecture.");
 
 // The engine's message, in the words a French user of the old engine saw for
 // the two constraint failures the windows meet.
-QString engineMessage(const QSqlError& e) {
-  QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-  if (text.contains(QLatin1String("UNIQUE constraint failed")))
+QString engineMessage(const QString& text) {
+  if (text.contains(QLatin1String("UNIQUE constraint failed")) ||
+      text.contains(QLatin1String("PRIMARY KEY must be unique")))
     return QStringLiteral(
         "Les modifications apportées à la table n'ont pas été effectuées car elles auraient créé des doublons "
         "dans l'index, la clé primaire ou la relation. Modifiez les données du ou des champs contenant les données "
@@ -44,7 +50,9 @@ QString engineMessage(const QSqlError& e) {
   return text;
 }
 
-[[noreturn]] void fail(const QSqlError& e) { throw VbError(err::Database, engineMessage(e)); }
+[[noreturn]] void fail(const QSqlError& e) {
+  throw VbError(err::Database, engineMessage(e.databaseText().isEmpty() ? e.text() : e.databaseText()));
+}
 
 QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& params, bool forwardOnly = true) {
   QSqlQuery q(db);
@@ -60,7 +68,323 @@ bool isIdentifier(const QString& s) {
   return re.match(s).hasMatch();
 }
 
+QString quoted(const QString& name) {
+  return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// ------------------------------------------------- SQLite's own view of a query
+
+sqlite3* handleOf(QSqlDatabase& db) {
+  const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+    throw VbError(err::Database, QStringLiteral("La base de données n'est pas ouverte."));
+  return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// A statement compiled by SQLite, only to learn about it (never stepped
+// except for EXPLAIN).
+class Compiled {
+ public:
+  Compiled(sqlite3* db, const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, &tail) != SQLITE_OK) {
+      error_ = QString::fromUtf8(sqlite3_errmsg(db));
+    } else if (!stmt_) {
+      error_ = QStringLiteral("La requête est vide.");
+    } else if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+      error_ = QStringLiteral("Une seule instruction SQL peut être exécutée à la fois.");
+    }
+  }
+  ~Compiled() { sqlite3_finalize(stmt_); }
+  Compiled(const Compiled&) = delete;
+  Compiled& operator=(const Compiled&) = delete;
+  bool ok() const { return error_.isEmpty(); }
+  const QString& error() const { return error_; }
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  QString error_;
+};
+
+// An aggregate (count, sum, max, a window function...) anywhere in the query:
+// its rows are not rows of a table.
+bool aggregates(sqlite3* db, const QString& sql) {
+  Compiled explain(db, QStringLiteral("explain ") + sql);
+  if (!explain.ok()) return true;
+  while (sqlite3_step(explain.get()) == SQLITE_ROW) {
+    const auto* op = reinterpret_cast<const char*>(sqlite3_column_text(explain.get(), 1));
+    if (!op) continue;
+    const QByteArray code(op);
+    if (code.startsWith("Agg") || code == "Count") return true;
+  }
+  return false;
+}
+
+// ------------------------------------------------------------ query's outline
+
+// SQL split into tokens the way SQLite reads them: strings, quoted names and
+// comments are never taken for keywords.
+struct Token {
+  enum Kind { Word, QuotedName, String, Number, Parameter, Symbol };
+  Kind kind = Symbol;
+  int begin = 0;
+  int end = 0;
+  int depth = 0;  // parentheses around the token
+  QString text;
+  bool is(const char* word) const {
+    return kind == Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+  }
+  bool isName() const { return kind == Word || kind == QuotedName; }
+};
+
+QVector<Token> tokenize(const QString& sql) {
+  auto wordStart = [](QChar c) { return c.isLetter() || c == u'_' || c.unicode() >= 0x80; };
+  auto wordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() >= 0x80; };
+  QVector<Token> out;
+  const int n = int(sql.size());
+  int depth = 0;
+  int i = 0;
+  while (i < n) {
+    const QChar c = sql[i];
+    if (c.isSpace()) {
+      ++i;
+      continue;
+    }
+    if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+      while (i < n && sql[i] != u'\n') ++i;
+      continue;
+    }
+    if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+      const int e = int(sql.indexOf(QLatin1String("*/"), i + 2));
+      i = e < 0 ? n : e + 2;
+      continue;
+    }
+    Token t;
+    t.begin = i;
+    t.depth = depth;
+    if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+      const QChar close = c == u'[' ? QChar(u']') : c;
+      int j = i + 1;
+      while (j < n) {
+        if (sql[j] == close) {
+          if (close != u']' && j + 1 < n && sql[j + 1] == close) {
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        ++j;
+      }
+      t.kind = c == u'\'' ? Token::String : Token::QuotedName;
+      i = std::min(j + 1, n);
+    } else if (wordStart(c)) {
+      int j = i + 1;
+      while (j < n && wordChar(sql[j])) ++j;
+      t.kind = Token::Word;
+      i = j;
+    } else if (c.isDigit() || (c == u'.' && i + 1 < n && sql[i + 1].isDigit())) {
+      int j = i + 1;
+      while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'.' ||
+                       ((sql[j] == u'+' || sql[j] == u'-') && (sql[j - 1] == u'e' || sql[j - 1] == u'E'))))
+        ++j;
+      t.kind = Token::Number;
+      i = j;
+    } else if (c == u'?') {
+      int j = i + 1;
+      while (j < n && sql[j].isDigit()) ++j;
+      t.kind = Token::Parameter;
+      i = j;
+    } else if ((c == u':' || c == u'@' || c == u'$') && i + 1 < n && wordChar(sql[i + 1])) {
+      int j = i + 1;
+      while (j < n && wordChar(sql[j])) ++j;
+      t.kind = Token::Parameter;
+      i = j;
+    } else {
+      t.kind = Token::Symbol;
+      ++i;
+      if (c == u'(') {
+        ++depth;
+      } else if (c == u')') {
+        depth = std::max(0, depth - 1);
+        t.depth = depth;
+      }
+    }
+    t.end = i;
+    t.text = sql.mid(t.begin, t.end - t.begin);
+    out.append(t);
+  }
+  return out;
+}
+
+QString nameOf(const Token& t) {
+  if (t.kind != Token::QuotedName) return t.text;
+  QString inner = t.text.mid(1, t.text.size() - 2);
+  if (t.text.startsWith(QLatin1Char('['))) return inner;
+  const QString quote = t.text.left(1);
+  return inner.replace(quote + quote, quote);
+}
+
+// A select from one table, cut into its parts as written:
+// select <list> from <table> [[as] alias] [where ...] [order by ...].
+struct Outline {
+  bool oneTable = false;
+  QString table;      // as the query names it, unquoted
+  QString qualifier;  // the name that qualifies the table's rowid in the query
+  QString list;
+  QString from;
+  QString rest;
+  bool ordered = false;
+};
+
+Outline outlineOf(const QString& sql) {
+  QVector<Token> toks = tokenize(sql);
+  Outline o;
+  if (toks.isEmpty() || !toks[0].is("select")) return o;
+  int i = 1;
+  if (i < toks.size() && toks[i].is("distinct")) return o;
+  if (i < toks.size() && toks[i].is("all")) ++i;
+  const int listBegin = i;
+  int from = -1;
+  for (int k = listBegin; k < toks.size() && from < 0; ++k) {
+    // A value bound in the select list would shift the parameters of the
+    // queries that read rows by rowid.
+    if (toks[k].kind == Token::Parameter) return o;
+    if (toks[k].depth == 0 && toks[k].is("from")) from = k;
+  }
+  if (from <= listBegin) return o;
+  static const QStringList clauseWords{
+      QStringLiteral("where"),     QStringLiteral("group"),     QStringLiteral("having"), QStringLiteral("window"),
+      QStringLiteral("order"),     QStringLiteral("limit"),     QStringLiteral("union"),  QStringLiteral("except"),
+      QStringLiteral("intersect"), QStringLiteral("returning"), QStringLiteral("values")};
+  auto clauseWord = [&](const Token& t) {
+    return t.depth == 0 && t.kind == Token::Word && clauseWords.contains(t.text.toLower());
+  };
+  const int first = from + 1;
+  int fromEnd = first;
+  while (fromEnd < toks.size() && !clauseWord(toks[fromEnd])) ++fromEnd;
+  const int names = fromEnd - first;
+  if (names < 1 || names > 3 || !toks[first].isName()) return o;
+  const Token* alias = nullptr;
+  if (names == 2) {
+    if (!toks[first + 1].isName() || toks[first + 1].is("as")) return o;
+    alias = &toks[first + 1];
+  } else if (names == 3) {
+    if (!toks[first + 1].is("as") || !toks[first + 2].isName()) return o;
+    alias = &toks[first + 2];
+  }
+  for (int k = fromEnd; k < toks.size(); ++k) {
+    const Token& t = toks[k];
+    if (t.kind == Token::Symbol && t.text == QLatin1String(";")) return o;
+    if (!clauseWord(t)) continue;
+    if (t.is("order")) {
+      o.ordered = true;
+    } else if (!t.is("where")) {
+      return o;  // group by, having, limit, union ...: not one row per row of the table
+    }
+  }
+  auto span = [&](int a, int b) { return sql.mid(toks[a].begin, toks[b].end - toks[a].begin); };
+  o.oneTable = true;
+  o.table = nameOf(toks[first]);
+  o.qualifier = alias ? alias->text : toks[first].text;
+  o.list = span(listBegin, from - 1);
+  o.from = span(first, fromEnd - 1);
+  o.rest = fromEnd < toks.size() ? span(fromEnd, int(toks.size()) - 1) : QString();
+  return o;
+}
+
+QString withoutFinalSemicolon(const QString& sql) {
+  QString s = sql.trimmed();
+  while (s.endsWith(QLatin1Char(';'))) s = s.chopped(1).trimmed();
+  return s;
+}
+
+// ------------------------------------------------------------------ values
+
+enum Kind { Other, Date, DateTime, Currency, Real, Integer, Text };
+
+int kindOf(const QString& type) {
+  if (type.contains(QLatin1String("DATETIME")) || type.contains(QLatin1String("TIMESTAMP"))) return DateTime;
+  if (type.contains(QLatin1String("DATE"))) return Date;
+  if (type.contains(QLatin1String("CURRENCY"))) return Currency;
+  if (type.contains(QLatin1String("DOUBLE")) || type.contains(QLatin1String("REAL")) ||
+      type.contains(QLatin1String("FLOAT")))
+    return Real;
+  if (type.contains(QLatin1String("INT"))) return Integer;
+  if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT"))) return Text;
+  return Other;
+}
+
+// Null as a caller may hand it: an empty variant, a null text (the driver
+// writes it as Null), an invalid date.
+bool isNullValue(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return true;
+  switch (v.typeId()) {
+    case QMetaType::QString:
+      return v.toString().isNull();
+    case QMetaType::QDate:
+      return !v.toDate().isValid();
+    case QMetaType::QDateTime:
+      return !v.toDateTime().isValid();
+    default:
+      return false;
+  }
+}
+
+const QString kIsoDate = QStringLiteral("yyyy-MM-dd");
+const QString kIsoDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+[[noreturn]] void typeMismatch() { throw VbError(err::TypeMismatch, QStringLiteral("Incompatibilité de type")); }
+
+std::optional<QDateTime> parseDateTime(const QString& text) {
+  const QString t = vb::Trim(text);
+  if (auto d = vb::parseDate(t.left(10))) {
+    if (t.size() == 10) return QDateTime(*d, QTime(0, 0));
+    for (const char* f : {" HH:mm:ss", " HH:mm"}) {
+      const QTime time = QTime::fromString(t.mid(10), QLatin1String(f));
+      if (time.isValid()) return QDateTime(*d, time);
+    }
+    return std::nullopt;
+  }
+  for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
+                        "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+    const QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
+    if (dt.isValid()) return dt;
+  }
+  return std::nullopt;
+}
+
+QVariant nullValue() { return QVariant(QMetaType(QMetaType::QString)); }
+
+// "yyyy-MM-dd" at the start of a stored text; read by hand, as a list reads
+// thousands of them and Qt's format parser is slow.
+QDate isoDate(const QString& text) {
+  if (text.size() < 10 || text[4] != u'-' || text[7] != u'-') return {};
+  int parts[3] = {0, 0, 0};
+  const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+  for (int p = 0; p < 3; ++p)
+    for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+      const char16_t c = text[i].unicode();
+      if (c < u'0' || c > u'9') return {};
+      parts[p] = parts[p] * 10 + (c - u'0');
+    }
+  return QDate(parts[0], parts[1], parts[2]);
+}
+
 }  // namespace
+
+// How the rows of a source are reached: a single base table whose rowids are
+// kept in order, or (materialized) the whole result in memory.
+struct Recordset::Plan {
+  QString sql;        // the query as opened
+  QString table;      // base table, as the schema names it (keyset)
+  QString keysSql;    // its rowids, in the query's order
+  QString rowsSql;    // the values of some rowids, up to the marks
+  QStringList write;  // per field: the table's column it writes; empty when computed
+  // The statements the recordset runs again and again (a page, a write).
+  QHash<QString, std::shared_ptr<QSqlQuery>> statements;
+};
 
 // ---------------------------------------------------------------- Connection
 
@@ -91,6 +415,9 @@ void Connection::open(const QString& path) {
 
 void Connection::close() {
   if (!db_.isValid()) return;
+  // The statements the open recordsets keep go before the file closes.
+  for (Recordset* rs : std::as_const(*recordsets_))
+    if (rs->plan_) rs->plan_->statements.clear();
   db_.close();
   db_ = QSqlDatabase();
   QSqlDatabase::removeDatabase(name_);
@@ -107,7 +434,10 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
 QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
   QSqlQuery q = run(db_, sql, params);
   if (!q.next()) return {};
-  return q.value(0);
+  const QVariant v = q.value(0);
+  // The driver gives a Null as a null value of the column's type.
+  if (v.isNull()) return {};
+  return v;
 }
 
 void Connection::beginTrans() {
@@ -121,8 +451,14 @@ void Connection::commitTrans() {
 }
 
 void Connection::rollbackTrans() {
-  db_.rollback();
+  const bool undone = db_.rollback();
   transactionDepth_ = 0;
+  if (!undone) return;
+  // The rows a recordset holds may be rows the rollback took away (or brought
+  // back): each reads them again. A copy, as a recordset may close another.
+  const QList<Recordset*> open = *recordsets_;
+  for (Recordset* rs : open)
+    if (recordsets_->contains(rs)) rs->afterRollback();
 }
 
 bool Connection::tableExists(const QString& table) {
@@ -149,57 +485,117 @@ QString Connection::columnType(const QString& table, const QString& column) {
 
 // ----------------------------------------------------------------- Recordset
 
-// How the rows of a source are reached: a single base table whose rowids are
-// kept in order, or (materialized) the whole result in memory.
-struct Recordset::Plan {
-  QString table;       // base table
-  QString alias;       // alias after the table name, if any
-  QString selectList;  // the select list as written
-  QString rest;        // where / order by ... as written
-  QString sql;         // the full query
-};
+QSqlQuery& Recordset::statement(const QString& sql) {
+  auto it = plan_->statements.find(sql);
+  if (it != plan_->statements.end()) return **it;
+  if (plan_->statements.size() > 32) plan_->statements.clear();
+  auto q = std::make_shared<QSqlQuery>(connection_->db());
+  q->setForwardOnly(true);
+  if (!q->prepare(sql)) fail(q->lastError());
+  return *plan_->statements.insert(sql, q).value();
+}
+
+// Runs a prepared statement; the caller reads it, then finish()es it so that
+// no statement stays open on the file.
+QSqlQuery& Recordset::execute(const QString& sql, const QVariantList& values) {
+  QSqlQuery& q = statement(sql);
+  for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+  if (!q.exec()) {
+    const QSqlError e = q.lastError();
+    q.finish();
+    fail(e);
+  }
+  return q;
+}
 
 Recordset::Recordset(QObject* parent) : QObject(parent) {}
-Recordset::~Recordset() = default;
+Recordset::~Recordset() { detach(); }
+
+void Recordset::attach(Connection& connection) {
+  if (registry_ == connection.recordsets_) return;
+  detach();
+  registry_ = connection.recordsets_;
+  registry_->append(this);
+}
+
+void Recordset::detach() {
+  if (!registry_) return;
+  registry_->removeAll(this);
+  registry_.reset();
+}
+
+void Recordset::readColumns(void* statement) {
+  auto* st = static_cast<sqlite3_stmt*>(statement);
+  const int n = sqlite3_column_count(st);
+  fields_.clear();
+  fieldTypes_.clear();
+  fieldKinds_.clear();
+  plan_->write.clear();
+  for (int i = 0; i < n; ++i) {
+    fields_ << QString::fromUtf8(sqlite3_column_name(st, i)).remove(QLatin1Char('"'));
+    fieldTypes_ << QString::fromUtf8(sqlite3_column_decltype(st, i)).toUpper();
+    fieldKinds_ << kindOf(fieldTypes_.last());
+    const QString database = QString::fromUtf8(sqlite3_column_database_name(st, i));
+    const QString table = QString::fromUtf8(sqlite3_column_table_name(st, i));
+    const bool own = database == QLatin1String("main") && !plan_->table.isEmpty() &&
+                     table.compare(plan_->table, Qt::CaseInsensitive) == 0;
+    plan_->write << (own ? QString::fromUtf8(sqlite3_column_origin_name(st, i)) : QString());
+  }
+}
 
 void Recordset::buildPlan() {
   plan_ = std::make_unique<Plan>();
-  materialized_ = false;
-  QString src = source_.trimmed();
-  if (isIdentifier(src)) {
-    plan_->table = src;
-    plan_->selectList = QStringLiteral("*");
-    plan_->sql = QStringLiteral("select * from \"%1\"").arg(src);
-    return;
+  materialized_ = true;
+  const QString src = source_.trimmed();
+  plan_->sql = isIdentifier(src) ? QStringLiteral("select * from %1").arg(quoted(src)) : withoutFinalSemicolon(source_);
+  sqlite3* db = handleOf(connection_->db());
+  Compiled query(db, plan_->sql);
+  if (!query.ok()) throw VbError(err::Database, engineMessage(query.error()));
+
+  const Outline o = outlineOf(plan_->sql);
+  if (o.oneTable) {
+    // Only a table of the main file has rowids to keep (a view, a virtual or
+    // temporary table is read whole).
+    QSqlQuery q = run(connection_->db(),
+                      QStringLiteral("select name, type, sql, (select count(*) from sqlite_temp_master where name = "
+                                     "? collate nocase) from sqlite_master where name = ? collate nocase"),
+                      {o.table, o.table});
+    if (q.next() && q.value(1).toString() == QLatin1String("table") &&
+        !q.value(2).toString().trimmed().startsWith(QLatin1String("create virtual"), Qt::CaseInsensitive) &&
+        q.value(3).toInt() == 0 && !aggregates(db, plan_->sql)) {
+      const QString rid = o.qualifier + QStringLiteral(".rowid");
+      // The rowids are read through the query itself, so that its order and
+      // its conditions may name the select list's columns (an alias, a
+      // column number); SQLite keeps only the rowid of the inner query.
+      QString keys =
+          QStringLiteral("select \"__rid\" from (select %1, %2 as \"__rid\" from %3").arg(o.list, rid, o.from);
+      if (!o.rest.isEmpty()) keys += QLatin1Char('\n') + o.rest;
+      // Without an order of its own, a source gives its rows in table order
+      // (rowid order; SQLite would otherwise walk whichever index covers it).
+      if (!o.ordered) keys += QStringLiteral("\norder by ") + rid;
+      keys += QStringLiteral(")");
+      const QString rows = QStringLiteral("select %1, %2 from %3 where %2 in (").arg(o.list, rid, o.from);
+      // A table without rowid fails here.
+      if (Compiled(db, keys).ok() && Compiled(db, rows + QStringLiteral("?)")).ok()) {
+        plan_->table = q.value(0).toString();
+        plan_->keysSql = keys;
+        plan_->rowsSql = rows;
+        materialized_ = false;
+      }
+    }
   }
-  plan_->sql = source_;
-  static const QRegularExpression select(
-      QStringLiteral("^\\s*select\\s+(.+?)\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*)\\b(.*)$"),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-  static const QRegularExpression complex(
-      QStringLiteral("\\b(distinct|count|sum|max|min|avg|total|group_concat)\\b\\s*\\(?|\\bgroup\\s+by\\b|\\bunion\\b|"
-                     "\\bjoin\\b|\\blimit\\b|\\bhaving\\b|\\bselect\\b"),
-      QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression aliasRe(QStringLiteral("^\\s*(?:as\\s+)?([A-Za-z_][A-Za-z0-9_]*)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-  auto m = select.match(src);
-  if (!m.hasMatch()) {
-    materialized_ = true;
-    return;
+  readColumns(query.get());
+}
+
+void Recordset::loadRows() {
+  QSqlQuery q = run(connection_->db(), plan_->sql, params_);
+  QVector<QVector<QVariant>> rows;
+  while (q.next()) {
+    QVector<QVariant> row(fields_.size());
+    for (int i = 0; i < fields_.size(); ++i) row[i] = fromStored(i, q.value(i));
+    rows.append(row);
   }
-  QString list = m.captured(1), table = m.captured(2), rest = m.captured(3);
-  if (complex.match(list).hasMatch() || complex.match(rest).hasMatch() || rest.trimmed().startsWith(QLatin1Char(','))) {
-    materialized_ = true;
-    plan_->table = table;  // still used for the column types
-    return;
-  }
-  plan_->table = table;
-  plan_->selectList = list;
-  plan_->rest = rest;
-  if (auto a = aliasRe.match(rest); a.hasMatch()) {
-    static const QStringList keywords{QStringLiteral("where"), QStringLiteral("order")};
-    if (!keywords.contains(a.captured(1).toLower())) plan_->alias = a.captured(1);
-  }
+  rows_ = std::move(rows);
 }
 
 void Recordset::open(const QString& source, Connection& connection, const QVariantList& params) {
@@ -208,31 +604,19 @@ void Recordset::open(const QString& source, Connection& connection, const QVaria
   source_ = source;
   params_ = params;
   buildPlan();
-  // A keyset source is only checked and its fields read here (limit 0: no
-  // row is read or sorted); its rows come on demand.
-  QSqlQuery q = run(connection.db(), materialized_ ? plan_->sql : plan_->sql + QStringLiteral(" limit 0"), params_);
-  QSqlRecord rec = q.record();
-  fields_.clear();
-  for (int i = 0; i < rec.count(); ++i) fields_ << rec.fieldName(i);
-  fieldTypes_ = QVector<QString>(fields_.size());
-  if (!plan_->table.isEmpty()) {
-    QSqlQuery info = run(connection.db(), QStringLiteral("pragma table_info(\"%1\")").arg(plan_->table), {});
-    QHash<QString, QString> types;
-    while (info.next()) types.insert(info.value(1).toString().toLower(), info.value(2).toString().toUpper());
-    for (int i = 0; i < fields_.size(); ++i) fieldTypes_[i] = types.value(fields_[i].toLower());
-  }
   rows_.clear();
   keys_.clear();
   keysLoaded_ = false;
-  if (materialized_) {
-    while (q.next()) {
-      QVector<QVariant> row(fields_.size());
-      for (int i = 0; i < fields_.size(); ++i) row[i] = fromStored(i, q.value(i));
-      rows_.append(row);
-    }
-    keysLoaded_ = true;
-  }
   cache_.clear();
+  if (materialized_) {
+    loadRows();
+    keysLoaded_ = true;
+  } else {
+    // The bound values are checked now, as the rows are read only on need
+    // (limit 0: no row is read or sorted).
+    run(connection.db(), plan_->keysSql + QStringLiteral("\nlimit 0"), params_);
+  }
+  attach(connection);
   open_ = true;
   pos_ = 0;
   deletedCurrent_ = false;
@@ -242,6 +626,8 @@ void Recordset::open(const QString& source, Connection& connection, const QVaria
 
 void Recordset::close() {
   if (!open_) return;
+  detach();
+  plan_->statements.clear();
   open_ = false;
   mode_ = Mode::None;
   keys_.clear();
@@ -267,18 +653,47 @@ void Recordset::refreshFields() {
   if (keep >= 0 && keep < recordCount()) setPos(keep);
 }
 
+void Recordset::afterRollback() {
+  if (!open_) return;
+  cache_.clear();
+  const int before = pos_;
+  try {
+    if (materialized_) {
+      loadRows();
+    } else if (keysLoaded_) {
+      // The current row stays current when it is still there (a deleted
+      // one whose delete was undone included).
+      const bool anchored = deletedCurrent_ || (pos_ >= 0 && pos_ < keys_.size());
+      const qint64 anchor = deletedCurrent_ ? deletedKey_ : anchored ? keys_[pos_] : 0;
+      keysLoaded_ = false;
+      ensureKeys();
+      const int at = anchored ? int(keys_.indexOf(anchor)) : -1;
+      if (at >= 0) {
+        pos_ = at;
+        deletedCurrent_ = false;
+      }
+    }
+  } catch (const std::exception&) {
+    // Read again on the next need.
+    if (!materialized_) keysLoaded_ = false;
+    return;
+  }
+  const int n = materialized_ ? int(rows_.size()) : keysLoaded_ ? int(keys_.size()) : -1;
+  if (n >= 0 && pos_ > n) pos_ = n;
+  emit reset();
+  if (pos_ != before || n >= 0) emit currentChanged(!deletedCurrent_ && pos_ >= 0 && pos_ < n ? pos_ : -1);
+}
+
 void Recordset::ensureKeys() {
   if (!open_) throw VbError(err::ObjectClosed, kClosed);
   if (keysLoaded_) return;
-  // Without an order of its own, a source gives its rows in table order (rowid
-  // order; SQLite would otherwise walk whichever index covers the query).
-  static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-  QString sql = QStringLiteral("select rowid from \"%1\"%2").arg(plan_->table, plan_->rest);
-  if (!orderBy.match(plan_->rest).hasMatch()) sql += QStringLiteral(" order by rowid");
-  QSqlQuery q = run(connection_->db(), sql, params_);
+  QSqlQuery q = run(connection_->db(), plan_->keysSql, params_);
   keys_.clear();
-  while (q.next()) keys_.append(q.value(0).toLongLong());
+  maxKey_ = 0;
+  while (q.next()) {
+    keys_.append(q.value(0).toLongLong());
+    maxKey_ = std::max(maxKey_, keys_.last());
+  }
   keysLoaded_ = true;
 }
 
@@ -329,6 +744,12 @@ void Recordset::moveNext() {
 
 void Recordset::movePrevious() {
   commitPending();
+  // After a delete, the row before the deleted one (or BOF), as moveNext
+  // goes to the row after it, even when no row is left.
+  if (deletedCurrent_) {
+    setPos(std::max(pos_ - 1, -1));
+    return;
+  }
   if (bof()) throw VbError(err::NoCurrentRecord, kNoCurrent);
   setPos(pos_ - 1);
 }
@@ -354,40 +775,54 @@ int Recordset::fieldIndex(const QString& name) const {
 
 const QVector<QVariant>& Recordset::rowValues(int row) {
   if (materialized_) return rows_[row];
-  int page = row / kPageSize;
-  for (auto& p : cache_)
-    if (p.index == page) {
-      p.used = ++tick_;
-      return p.rows[row - page * kPageSize];
-    }
-  int first = page * kPageSize;
-  int last = std::min<int>(first + kPageSize, keys_.size());
-  QStringList marks;
+  const qint64 key = keys_[row];
+  auto it = cache_.find(key);
+  if (it == cache_.end()) {
+    fetchAround(row);
+    it = cache_.find(key);
+  }
+  it->used = ++tick_;
+  return it->values;
+}
+
+// Reads the rows of the page around a row that are not in the cache yet:
+// after a write, only the written row is read again.
+void Recordset::fetchAround(int row) {
+  const int first = row / kPageSize * kPageSize;
+  const int last = std::min<int>(first + kPageSize, int(keys_.size()));
   QVariantList ids;
-  for (int i = first; i < last; ++i) {
-    marks << QStringLiteral("?");
-    ids << keys_[i];
+  for (int i = first; i < last; ++i)
+    if (!cache_.contains(keys_[i])) ids << keys_[i];
+  if (cache_.size() + ids.size() > kCachedRows) {
+    // Keep the half read most lately.
+    QVector<quint64> used;
+    used.reserve(cache_.size());
+    for (const auto& r : std::as_const(cache_)) used << r.used;
+    auto middle = used.begin() + used.size() / 2;
+    std::nth_element(used.begin(), middle, used.end());
+    const quint64 keepFrom = *middle;
+    for (auto it = cache_.begin(); it != cache_.end();) it = it->used < keepFrom ? cache_.erase(it) : std::next(it);
   }
-  QString sql = QStringLiteral("select rowid, %1 from \"%2\" %3 where rowid in (%4)")
-                    .arg(plan_->selectList, plan_->table, plan_->alias, marks.join(QLatin1Char(',')));
-  QSqlQuery q = run(connection_->db(), sql, ids);
-  QHash<qint64, QVector<QVariant>> byId;
+  // One statement for a page, one for a row: the marks left over take Null,
+  // which matches no rowid.
+  const int marks = ids.size() == 1 ? 1 : kPageSize;
+  QVariantList values = ids;
+  while (values.size() < marks) values << QVariant(QMetaType(QMetaType::LongLong));
+  QSqlQuery& q = execute(
+      plan_->rowsSql + QStringList(marks, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'), values);
+  const quint64 tick = ++tick_;
+  const int n = int(fields_.size());
   while (q.next()) {
-    QVector<QVariant> values(fields_.size());
-    for (int i = 0; i < fields_.size(); ++i) values[i] = fromStored(i, q.value(i + 1));
-    byId.insert(q.value(0).toLongLong(), values);
+    CachedRow r;
+    r.values.resize(n);
+    for (int i = 0; i < n; ++i) r.values[i] = fromStored(i, q.value(i));
+    r.used = tick;
+    cache_.insert(q.value(n).toLongLong(), std::move(r));
   }
-  Page fresh;
-  fresh.index = page;
-  fresh.used = ++tick_;
-  for (int i = first; i < last; ++i) fresh.rows.append(byId.value(keys_[i], QVector<QVariant>(fields_.size())));
-  if (cache_.size() >= kCachedPages) {
-    auto oldest = std::min_element(cache_.begin(), cache_.end(), [](auto& a, auto& b) { return a.used < b.used; });
-    *oldest = std::move(fresh);
-    return oldest->rows[row - first];
-  }
-  cache_.append(std::move(fresh));
-  return cache_.last().rows[row - first];
+  q.finish();
+  // A row deleted by someone else since the keys were read reads as Null.
+  for (const QVariant& id : std::as_const(ids))
+    if (!cache_.contains(id.toLongLong())) cache_.insert(id.toLongLong(), CachedRow{QVector<QVariant>(n), tick});
 }
 
 void Recordset::requireCurrent() {
@@ -426,13 +861,19 @@ QVariant Recordset::valueAt(int row, int column) {
 void Recordset::setField(const QString& name, const QVariant& value) {
   const int i = requireField(name);
   if (materialized_) throw VbError(err::Database, kReadOnly);
+  if (plan_->write[i].isEmpty())
+    throw VbError(err::FieldNotUpdatable, QStringLiteral("Le champ '%1' ne peut pas être mis à jour : il est calculé "
+                                                         "par la requête.")
+                                              .arg(fields_[i]));
+  const QVariant stored = toStored(i, value);
   if (mode_ == Mode::None) {
     requireCurrent();
     buffer_ = rowValues(pos_);
     dirty_.fill(false, fields_.size());
+    editKey_ = keys_[pos_];
     mode_ = Mode::Editing;
   }
-  buffer_[i] = fromStored(i, toStored(i, value));
+  buffer_[i] = fromStored(i, stored);
   dirty_[i] = true;
 }
 
@@ -454,44 +895,79 @@ void Recordset::commitPending() {
 void Recordset::update() {
   if (!open_) throw VbError(err::ObjectClosed, kClosed);
   if (mode_ == Mode::None) return;
-  QStringList cols, marks;
+  QStringList cols;
   QVariantList values;
   for (int i = 0; i < fields_.size(); ++i) {
     if (!dirty_[i]) continue;
-    cols << QStringLiteral("\"%1\"").arg(fields_[i]);
-    marks << QStringLiteral("?");
+    cols << quoted(plan_->write[i]);
     values << toStored(i, buffer_[i]);
   }
+  const QString table = quoted(plan_->table);
   if (mode_ == Mode::Adding) {
     // The keys are read before the insert: read after it, they would already
     // hold the new row, which would then be appended a second time.
     ensureKeys();
-    QString sql = cols.isEmpty() ? QStringLiteral("insert into \"%1\" default values").arg(plan_->table)
-                                 : QStringLiteral("insert into \"%1\" (%2) values (%3)")
-                                       .arg(plan_->table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    QSqlQuery q = run(connection_->db(), sql, values);
-    qint64 rid = q.lastInsertId().toLongLong();
+    QString sql = cols.isEmpty() ? QStringLiteral("insert into %1 default values returning rowid").arg(table)
+                                 : QStringLiteral("insert into %1 (%2) values (%3) returning rowid")
+                                       .arg(table, cols.join(QLatin1Char(',')),
+                                            QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    QSqlQuery& q = execute(sql, values);
+    const bool added = q.next();  // a trigger may have dropped the row
+    const qint64 rid = added ? q.value(0).toLongLong() : 0;
+    q.finish();
+    if (!added) throw VbError(err::Database, QStringLiteral("L'enregistrement n'a pas été ajouté à la table."));
     mode_ = Mode::None;
-    ensureKeys();
+    dropStaleKey(rid);
     keys_.append(rid);
-    cache_.clear();
+    maxKey_ = std::max(maxKey_, rid);
+    cache_.remove(rid);
     emit reset();
     pos_ = -2;  // force the signal
     setPos(int(keys_.size()) - 1);
     return;
   }
-  if (!cols.isEmpty()) {
-    QStringList sets;
-    for (const auto& c : cols) sets << c + QStringLiteral("=?");
-    values << keys_[pos_];
-    run(connection_->db(),
-        QStringLiteral("update \"%1\" set %2 where rowid=?").arg(plan_->table, sets.join(QLatin1Char(','))), values);
-  }
+  QStringList sets;
+  for (const auto& c : cols) sets << c + QStringLiteral("=?");
+  values << editKey_;
+  QSqlQuery& q = execute(
+      QStringLiteral("update %1 set %2 where rowid=? returning rowid").arg(table, sets.join(QLatin1Char(','))), values);
+  const bool changed = q.next();
+  const qint64 now = changed ? q.value(0).toLongLong() : 0;
+  q.finish();
+  // Nothing changed: the row left the table since it was read.
+  if (!changed) throw VbError(err::RowDeleted, kRowGone);
   mode_ = Mode::None;
-  int page = pos_ / kPageSize;
-  cache_.erase(std::remove_if(cache_.begin(), cache_.end(), [page](const Page& p) { return p.index == page; }),
-               cache_.end());
-  emit rowChanged(pos_);
+  // Only the written row is read again, when next needed (with its computed
+  // columns and what the table made of the values); a new rowid follows it.
+  cache_.remove(editKey_);
+  cache_.remove(now);
+  int at = pos_ >= 0 && pos_ < keys_.size() && keys_[pos_] == editKey_ ? pos_ : int(keys_.indexOf(editKey_));
+  if (at < 0) return;
+  const int stale = now != editKey_ ? dropStaleKey(now) : -1;
+  if (stale >= 0 && stale < at) --at;
+  keys_[at] = now;
+  maxKey_ = std::max(maxKey_, now);
+  if (stale >= 0)
+    emit reset();
+  else
+    emit rowChanged(at);
+}
+
+// A rowid the table gives to a new or renumbered row may be that of a row
+// deleted by someone else that this recordset still lists: that entry goes,
+// or two positions would show the same row. Returns the entry's index, or -1.
+int Recordset::dropStaleKey(qint64 key) {
+  if (key > maxKey_) return -1;
+  const int stale = int(keys_.indexOf(key));
+  if (stale < 0) return -1;
+  keys_.remove(stale);
+  if (stale == pos_ && !deletedCurrent_) {
+    deletedCurrent_ = true;
+    deletedKey_ = key;
+  } else if (stale < pos_) {
+    --pos_;
+  }
+  return stale;
 }
 
 void Recordset::deleteCurrent() {
@@ -503,60 +979,81 @@ void Recordset::deleteCurrent() {
   }
   mode_ = Mode::None;
   requireCurrent();
-  run(connection_->db(), QStringLiteral("delete from \"%1\" where rowid=?").arg(plan_->table), {keys_[pos_]});
+  const qint64 key = keys_[pos_];
+  QSqlQuery& q = execute(QStringLiteral("delete from %1 where rowid=?").arg(quoted(plan_->table)), {key});
+  const int deleted = q.numRowsAffected();
+  q.finish();
+  if (deleted < 1) throw VbError(err::RowDeleted, kRowGone);
   keys_.remove(pos_);
-  cache_.clear();
+  cache_.remove(key);
+  deletedKey_ = key;
   deletedCurrent_ = true;
   emit reset();
   emit currentChanged(-1);
 }
 
 QVariant Recordset::toStored(int column, const QVariant& value) const {
-  if (!value.isValid() || value.isNull()) return QVariant(QMetaType(QMetaType::QString));
-  const QString& type = fieldTypes_[column];
-  if (type.contains(QLatin1String("DATE"))) {
-    if (value.typeId() == QMetaType::QDate) return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
-    QString s = value.toString();
-    if (auto d = vb::parseDate(s)) return d->toString(QStringLiteral("yyyy-MM-dd"));
-    QDate iso = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
-    if (iso.isValid()) return s;
-    throw VbError(err::TypeMismatch, QStringLiteral("Incompatibilité de type"));
+  const int kind = fieldKinds_[column];
+  if (isNullValue(value)) return nullValue();
+  // A date left blank is no date.
+  if ((kind == Date || kind == DateTime) && value.typeId() == QMetaType::QString &&
+      vb::Trim(value.toString()).isEmpty())
+    return nullValue();
+  switch (kind) {
+    case Date: {
+      if (value.typeId() == QMetaType::QDate) return value.toDate().toString(kIsoDate);
+      if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().date().toString(kIsoDate);
+      const QString s = value.toString();
+      if (auto d = vb::parseDate(s)) return d->toString(kIsoDate);
+      if (QDate::fromString(s, kIsoDate).isValid()) return s;
+      typeMismatch();
+    }
+    case DateTime: {
+      if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().toString(kIsoDateTime);
+      if (value.typeId() == QMetaType::QDate) return QDateTime(value.toDate(), QTime(0, 0)).toString(kIsoDateTime);
+      if (auto dt = parseDateTime(value.toString())) return dt->toString(kIsoDateTime);
+      typeMismatch();
+    }
+    case Currency:
+    case Real: {
+      double d = value.typeId() == QMetaType::QString ? vb::CDbl(value.toString()) : value.toDouble();
+      return kind == Currency ? vb::CCur(d) : d;
+    }
+    case Integer:
+      if (value.typeId() == QMetaType::QString) return vb::CLng(value.toString());
+      if (value.typeId() == QMetaType::Double) return vb::CLng(value.toDouble());
+      return value.toLongLong();
+    case Text:
+      if (value.typeId() == QMetaType::Double) return vb::CStr(value.toDouble());
+      if (value.typeId() == QMetaType::QDate) return vb::FormatDate(value.toDate());
+      return value.toString();
+    default:
+      return value;
   }
-  if (type.contains(QLatin1String("CURRENCY")) || type.contains(QLatin1String("DOUBLE")) ||
-      type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOAT"))) {
-    double d = value.typeId() == QMetaType::QString ? vb::CDbl(value.toString()) : value.toDouble();
-    return type.contains(QLatin1String("CURRENCY")) ? vb::CCur(d) : d;
-  }
-  if (type.contains(QLatin1String("INT"))) {
-    if (value.typeId() == QMetaType::QString) return vb::CLng(value.toString());
-    if (value.typeId() == QMetaType::Double) return vb::CLng(value.toDouble());
-    return value.toLongLong();
-  }
-  if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT"))) {
-    if (value.typeId() == QMetaType::Double) return vb::CStr(value.toDouble());
-    if (value.typeId() == QMetaType::QDate) return vb::FormatDate(value.toDate());
-    return value.toString();
-  }
-  return value;
 }
 
 QVariant Recordset::fromStored(int column, const QVariant& value) const {
   if (!value.isValid() || value.isNull()) return {};
-  const QString& type = fieldTypes_[column];
-  if (type.contains(QLatin1String("DATE"))) {
-    QDate d = QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? QVariant(d) : value;
+  switch (fieldKinds_[column]) {
+    case Date: {
+      const QDate d = isoDate(value.toString());
+      return d.isValid() ? QVariant(d) : value;
+    }
+    case DateTime: {
+      auto dt = parseDateTime(value.toString());
+      return dt ? QVariant(*dt) : value;
+    }
+    case Integer: {
+      qlonglong v = value.toLongLong();
+      if (v >= INT_MIN && v <= INT_MAX) return int(v);
+      return v;
+    }
+    case Currency:
+    case Real:
+      return value.toDouble();
+    default:
+      return value;
   }
-  if (type.contains(QLatin1String("INT"))) {
-    qlonglong v = value.toLongLong();
-    if (v >= INT_MIN && v <= INT_MAX) return int(v);
-    return v;
-  }
-  if (type.contains(QLatin1String("CURRENCY")) || type.contains(QLatin1String("DOUBLE")) ||
-      type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOAT")))
-    return value.toDouble();
-  return value;
 }
 
 }  // namespace platform

@@ -7,15 +7,26 @@
 // through the base table's rowid, so tables without a key work too.
 //
 // Scale: the recordset keeps only the ordered rowids of its rows (loaded on
-// first need) and fetches row values in pages, with a small cache. A query
-// that is not a plain single-table select (joins, group by, distinct,
-// aggregates, union) is read whole into memory and is read-only.
+// first need) and fetches row values in pages, with a small cache. SQLite
+// itself judges the source: a select from one table (aliases, expressions,
+// order by a select-list name or a column number allowed) is kept as rowids;
+// anything else (joins, group by, distinct, aggregates, limit, union, views)
+// is read whole into memory and is read-only.
 //
-// Values: Null stays an invalid QVariant (never 0 or ""). Date columns hold
+// Writes: update() and deleteCurrent() fail with VbError(3167) when the row is
+// no longer in its table; a changed rowid (an INTEGER PRIMARY KEY) follows the
+// row. After a rollback, the open recordsets of the connection read their rows
+// again, keeping the current row when it is still there.
+//
+// Values: Null stays an invalid QVariant (never 0 or ""); an invalid QDate or
+// QDateTime, or a blank text for a date, is written as Null. Date columns hold
 // "yyyy-MM-dd" text in the file and are read as QDate; a date may be written
-// as a QDate or as "dd/MM/yyyy" text. Currency columns are rounded to 4
-// decimals on write.
+// as a QDate or as "dd/MM/yyyy" text. DateTime columns hold "yyyy-MM-dd
+// hh:mm:ss" and are read as QDateTime. Currency columns are rounded to 4
+// decimals on write. Types follow each column's origin, joined tables too.
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -24,7 +35,11 @@
 #include <QVector>
 #include <memory>
 
+class QSqlQuery;
+
 namespace platform {
+
+class Recordset;
 
 class Connection {
  public:
@@ -40,6 +55,7 @@ class Connection {
   QString path() const { return path_; }
 
   // Runs a statement with bound values; returns the number of rows changed.
+  // Open recordsets do not see its changes before their requery.
   // Throws VbError(40002, the engine's message) on failure.
   int execute(const QString& sql, const QVariantList& params = {});
   // First column of the first row, or an invalid QVariant when there is none.
@@ -47,6 +63,7 @@ class Connection {
 
   void beginTrans();
   void commitTrans();
+  // Undoes the transaction; the open recordsets read their rows again.
   void rollbackTrans();
   bool inTransaction() const { return transactionDepth_ > 0; }
 
@@ -58,10 +75,14 @@ class Connection {
   QSqlDatabase& db() { return db_; }
 
  private:
+  friend class Recordset;
   QSqlDatabase db_;
   QString name_;
   QString path_;
   int transactionDepth_ = 0;
+  // The open recordsets, told of a rollback. Shared so that a recordset can
+  // leave the list whichever of the two goes first.
+  std::shared_ptr<QList<Recordset*>> recordsets_ = std::make_shared<QList<Recordset*>>();
 };
 
 class Recordset : public QObject {
@@ -103,11 +124,12 @@ class Recordset : public QObject {
   QVariant field(int index);
   QVariant operator[](const QString& name) { return field(name); }
   // Changes a field of the current row (or of the row being added); the row is
-  // written by update().
+  // written by update(). A field computed by the query (no column of the
+  // table behind it) throws VbError(3164).
   void setField(const QString& name, const QVariant& value);
 
   void addNew();
-  void update();  // writes the row being added or changed
+  void update();  // writes the row being added or changed; on failure the change stays pending
   void cancelUpdate();
   bool editing() const { return mode_ != Mode::None; }
   void deleteCurrent();  // the deleted row stays current until the next move
@@ -126,40 +148,54 @@ class Recordset : public QObject {
   void rowChanged(int row);
 
  private:
+  friend class Connection;
   enum class Mode { None, Adding, Editing };
   struct Plan;
+  struct CachedRow {
+    QVector<QVariant> values;
+    quint64 used = 0;
+  };
   void buildPlan();
+  void readColumns(void* statement);
+  void loadRows();
   void ensureKeys();
   const QVector<QVariant>& rowValues(int row);
+  void fetchAround(int row);
   void requireCurrent();
   int requireField(const QString& name) const;  // its index, or throws
   void commitPending();
   void setPos(int pos);
+  void attach(Connection& connection);
+  void detach();
+  void afterRollback();
+  QSqlQuery& statement(const QString& sql);  // prepared once per source
+  QSqlQuery& execute(const QString& sql, const QVariantList& values);
+  int dropStaleKey(qint64 key);
   QVariant toStored(int column, const QVariant& value) const;
   QVariant fromStored(int column, const QVariant& value) const;
 
   Connection* connection_ = nullptr;
+  std::shared_ptr<QList<Recordset*>> registry_;  // the connection's list this recordset is in
   QString source_;
   QVariantList params_;
   bool open_ = false;
   bool materialized_ = false;
   std::unique_ptr<Plan> plan_;
   QStringList fields_;
-  QVector<QString> fieldTypes_;  // declared types of the base table ("DATE", "CURRENCY", ...)
+  QVector<QString> fieldTypes_;  // declared types of the columns ("DATE", "CURRENCY", ...)
+  QVector<int> fieldKinds_;      // the same, classified once
   bool keysLoaded_ = false;
   QVector<qint64> keys_;             // rowids in the recordset's order
+  qint64 maxKey_ = 0;                // the largest rowid keys_ ever held
   QVector<QVector<QVariant>> rows_;  // all rows when materialized
-  // Page cache of fetched rows, by page index.
-  struct Page {
-    int index = -1;
-    QVector<QVector<QVariant>> rows;
-    quint64 used = 0;
-  };
-  QVector<Page> cache_;
+  // Values of the rows read lately, by rowid: a write changes only its row.
+  QHash<qint64, CachedRow> cache_;
   quint64 tick_ = 0;
   int pos_ = -1;  // 0-based current row; -1 = BOF, count = EOF
   bool deletedCurrent_ = false;
+  qint64 deletedKey_ = 0;  // rowid of the deleted current row
   Mode mode_ = Mode::None;
+  qint64 editKey_ = 0;  // rowid of the row being changed
   QVector<QVariant> buffer_;
   QVector<bool> dirty_;
 };

@@ -62,6 +62,10 @@ int Form::topTwips() const { return placed_ ? topTw_ : pixelsToTwips(subWindow_ 
 
 void Form::showInMdi(QMdiArea* area) {
   if (!subWindow_) {
+    // The size given is the sub-window's (its frame and title bar included):
+    // the form fills what lies inside it.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     subWindow_ = area->addSubWindow(this);
     subWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
     subWindow_->setObjectName(objectName() + QStringLiteral("_mdi"));

@@ -111,6 +111,36 @@ QString MaskEdBox::clipText() const {
   return out;
 }
 
+int MaskEdBox::premiereCase() const {
+  int pos = 0;
+  for (int i = 0; i < mask_.size(); ++i) {
+    const QChar c = mask_[i];
+    if (c == QLatin1Char('>') || c == QLatin1Char('<')) continue;
+    if (c == QLatin1Char('\\')) {
+      ++i;
+      ++pos;
+      continue;
+    }
+    if (isPlaceholder(c)) return pos;
+    ++pos;
+  }
+  return 0;
+}
+
+void MaskEdBox::allerAuDebutSiVide() {
+  if (!mask_.isEmpty() && !hasSelectedText() && clipText().isEmpty()) setCursorPosition(premiereCase());
+}
+
+void MaskEdBox::mousePressEvent(QMouseEvent* event) {
+  QLineEdit::mousePressEvent(event);
+  allerAuDebutSiVide();
+}
+
+void MaskEdBox::mouseReleaseEvent(QMouseEvent* event) {
+  QLineEdit::mouseReleaseEvent(event);
+  allerAuDebutSiVide();
+}
+
 AmountBox::AmountBox(QWidget* parent) : QLineEdit(parent) {}
 
 void AmountBox::applyFormat() {

@@ -27,7 +27,16 @@ class MaskEdBox : public QLineEdit {
   // The typed characters only, without literals and prompts.
   QString clipText() const;
 
+ protected:
+  // A click into a box that holds no typed character puts the cursor at the
+  // first position to fill, wherever it lands (past the prompts, typed
+  // characters would have nowhere to go).
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
  private:
+  void allerAuDebutSiVide();
+  int premiereCase() const;
   void applyMask();
   QString mask_;
   QChar prompt_ = QLatin1Char('_');

@@ -190,6 +190,11 @@ bool printOnDefaultPrinter(const Document& document, int copies, QString* error)
 }
 
 QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent) {
+  return openPreview(document, parent, nullptr);
+}
+
+QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent,
+                                 std::function<void(const QString&)> onFailure) {
   auto* dialog = new QPrintPreviewDialog(parent);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   if (!document.title.isEmpty()) dialog->setWindowTitle(document.title);
@@ -197,7 +202,10 @@ QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent) {
   dialog->printer()->setDocName(document.title);
   // The user may change the page set-up in the preview: keep the printer's.
   QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                   [document](QPrinter* printer) { paint(document, *printer, 1, nullptr); });
+                   [document, onFailure](QPrinter* printer) {
+                     QString error;
+                     if (!paint(document, *printer, 1, &error) && onFailure) onFailure(error);
+                   });
   dialog->show();
   return dialog;
 }

@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -116,6 +117,10 @@ bool printOnDefaultPrinter(const Document& document, int copies = 1, QString* er
 // Opens a preview window of the document, from which the user can print; it
 // is shown without waiting and deletes itself when closed.
 QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent = nullptr);
+// The same; when printing from the preview fails, onFailure gets the French
+// message (a print dialog cancelled there prints nothing and says nothing).
+QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent,
+                                 std::function<void(const QString&)> onFailure);
 
 // A printer in character-cell text mode: each printLine() writes one line
 // under the previous one in the current font, and a full page goes on to the

@@ -21,6 +21,7 @@ bool isUndefined(unsigned char b) { return b >= 0x80 && b <= 0x9F && kHighContro
 
 std::optional<char> encodeChar(char16_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return char(c);
+  if (c >= 0x80 && c <= 0x9F && isUndefined(static_cast<unsigned char>(c))) return char(c);
   for (int i = 0; i < 32; ++i)
     if (kHighControls[i] != 0 && kHighControls[i] == c) return char(0x80 + i);
   return std::nullopt;
@@ -35,7 +36,8 @@ QString decodeWindows1252(const QByteArray& bytes) {
   QChar* out = text.data();
   for (char raw : bytes) {
     const auto b = static_cast<unsigned char>(raw);
-    // An undefined byte keeps its own code point, as Windows does.
+    // An undefined byte keeps its own code point (a control character), as
+    // the fund's machines read it.
     *out++ = (b >= 0x80 && b <= 0x9F && kHighControls[b - 0x80]) ? QChar(kHighControls[b - 0x80]) : QChar(b);
   }
   return text;
@@ -55,6 +57,22 @@ std::optional<QByteArray> encodeWindows1252(const QString& text, int* badIndex) 
   return bytes;
 }
 
+QStringList splitTextLines(const QByteArray& bytes) {
+  QStringList lines;
+  qsizetype start = 0;
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char b = bytes[i];
+    if (b == '\r' || b == '\n') {
+      lines << decodeWindows1252(bytes.mid(start, i - start));
+      if (b == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+  }
+  if (start < n) lines << decodeWindows1252(bytes.mid(start));
+  return lines;
+}
+
 std::optional<QStringList> readTextLines(const QString& path, QString* error) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
@@ -67,33 +85,8 @@ std::optional<QStringList> readTextLines(const QString& path, QString* error) {
     return std::nullopt;
   }
 
-  QStringList lines;
-  int line = 1;
-  qsizetype start = 0;
-  const qsizetype n = bytes.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b == 0 || isUndefined(b)) {
-      if (error) {
-        *error = QStringLiteral(
-                     "Le fichier « %1 » n'est pas un fichier texte Windows-1252 : octet 0x%2 non autorisé à la "
-                     "ligne %3.")
-                     .arg(fileLabel(path))
-                     .arg(QString::number(b, 16).toUpper().rightJustified(2, u'0'))
-                     .arg(line);
-      }
-      return std::nullopt;
-    }
-    if (b == '\r' || b == '\n') {
-      lines << decodeWindows1252(bytes.mid(start, i - start));
-      if (b == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
-      start = i + 1;
-      ++line;
-    }
-  }
-  if (start < n) lines << decodeWindows1252(bytes.mid(start));
   if (error) error->clear();
-  return lines;
+  return splitTextLines(bytes);
 }
 
 bool TextReader::open(const QString& path) {
@@ -139,7 +132,9 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
     bytes += "\r\n";
   }
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  // Unbuffered: a buffered write that the disc cuts short is not reported by
+  // commit(), which would then put a truncated file in place.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit()) {
     if (error) *error = QStringLiteral("Impossible d'écrire le fichier « %1 » : %2").arg(path, file.errorString());
     return false;
   }

@@ -8,21 +8,25 @@
 
 namespace platform {
 
-// Windows-1252 <-> Unicode. encode() reports the first character that has no
-// byte in the code page (nullopt when all encode).
+// Windows-1252 <-> Unicode. The five bytes the code page leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) read as the control characters of the same
+// value and are written back as those bytes. encode() reports the first
+// character that has no byte in the code page (nullopt when all encode).
 QString decodeWindows1252(const QByteArray& bytes);
 std::optional<QByteArray> encodeWindows1252(const QString& text, int* badIndex = nullptr);
 
-// Reads a whole file into lines. nullopt when it cannot be opened.
-// Bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D (undefined in Windows-1252) make the
-// read fail with *error set to a French message, as does a NUL byte.
+// The lines of a text held in memory, as readTextLines cuts a file.
+QStringList splitTextLines(const QByteArray& bytes);
+
+// Reads a whole file into lines; every byte reads. nullopt (and *error, in
+// French) when it cannot be opened or read.
 std::optional<QStringList> readTextLines(const QString& path, QString* error = nullptr);
 
 // Line reader over a file, as the old sequential file reading worked: open,
 // readLine() while !atEnd(), lineNumber() of the last line read.
 class TextReader {
  public:
-  bool open(const QString& path);  // false when it cannot be opened or is not Windows-1252 text
+  bool open(const QString& path);  // false when it cannot be opened or read
   QString errorString() const { return error_; }
   bool atEnd() const { return next_ >= lines_.size(); }
   QString readLine();  // empty text past the end

@@ -29,6 +29,9 @@ constexpr int ObjectClosed = 3704;     // the recordset is closed
 constexpr int Database = 40002;        // an error reported by the database engine
 constexpr int FileNotFound = 53;
 constexpr int Cancel = 32755;          // a common dialog cancelled
+
+constexpr int FieldNotUpdatable = 3164;  // a field computed by the query, not a column of its table
+constexpr int RowDeleted = 3167;         // the row to write or delete is no longer in its table
 }  // namespace err
 
 // Description text of a thrown value, for the common error box.

@@ -21,15 +21,15 @@ add_bnq::add_bnq(QWidget* parent) : platform::Form(parent) {
   setWindowTitle(QStringLiteral("Ajout d'une  Banque"));
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-  const banque::Champs champs = banque::ConstruireChamps(this, {.etiquetteCode = QStringLiteral("Code"),
-                                                                .masqueCode = QStringLiteral("###"),
-                                                                .inviteCode = QLatin1Char('_'),
-                                                                .etiquetteAbreviation = QStringLiteral("Abréviation"),
-                                                                .nomEtiquetteLibelle = QStringLiteral("Label5"),
-                                                                .largeurTextes = 5200});
-  CodeBnq = champs.CodeBnq;
-  AbreviatBnq = champs.AbreviatBnq;
-  LibelleBnq = champs.LibelleBnq;
+  champs_ = banque::ConstruireChamps(this, {.etiquetteCode = QStringLiteral("Code"),
+                                            .masqueCode = QStringLiteral("###"),
+                                            .inviteCode = QLatin1Char('_'),
+                                            .etiquetteAbreviation = QStringLiteral("Abréviation"),
+                                            .nomEtiquetteLibelle = QStringLiteral("Label5"),
+                                            .largeurTextes = 5200});
+  CodeBnq = champs_.CodeBnq;
+  AbreviatBnq = champs_.AbreviatBnq;
+  LibelleBnq = champs_.LibelleBnq;
   Command1 = placer(new QPushButton(QStringLiteral("Créer"), this), QStringLiteral("Command1"), 3720, 2640, 1575, 375);
   Command2 = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("Command2"), 5520, 2640, 1575, 375);
 
@@ -70,7 +70,7 @@ void add_bnq::Command1_Click() {
     if (!registres::exigerTexte(AbreviatBnq, QStringLiteral("Veuillez saisir l'abréviation de la Banque SVP"))) return;
     if (!registres::exigerTexte(LibelleBnq, QStringLiteral("Veuillez saisir la désignation SVP"))) return;
     rs.addNew();
-    banque::Ecrire(rs, banque::Preparer(code, AbreviatBnq->text(), LibelleBnq->text()));
+    banque::Ecrire(rs, champs_.Valeurs());
     rs.requery();
     auto* liste = qobject_cast<Frm_BNQ*>(m->fenetre(QStringLiteral("Frm_BNQ")));
     if (liste) liste->activerCommandes(true);

@@ -1,6 +1,7 @@
 #pragma once
 // "Ajout d'une  Banque": entry of a new bank into `rs_Banque`.
 #include "platform/form.h"
+#include "registers/bank_fields.h"
 
 class QPushButton;
 namespace platform {
@@ -27,4 +28,5 @@ class add_bnq : public platform::Form {
 
  private:
   void Command1_Click();
+  banque::Champs champs_;
 };

@@ -27,4 +27,11 @@ Champs ConstruireChamps(QWidget* fenetre, const ReglagesChamps& r) {
   return c;
 }
 
+Banque Champs::Valeurs() const {
+  Banque b = Preparer(CodeBnq->Text(), AbreviatBnq->text(), LibelleBnq->text());
+  b.Abreviat = AbreviatBnq->aStocker(b.Abreviat);
+  b.Libelle = LibelleBnq->aStocker(b.Libelle);
+  return b;
+}
+
 }  // namespace banque

@@ -4,6 +4,8 @@
 #include <QChar>
 #include <QString>
 
+#include "registers/bank_rules.h"
+
 class QWidget;
 namespace platform {
 class MaskEdBox;
@@ -27,6 +29,10 @@ struct Champs {
   platform::MaskEdBox* CodeBnq;
   registres::TexteMultiligne* AbreviatBnq;
   registres::TexteMultiligne* LibelleBnq;
+
+  // The bank the boxes describe, as it is stored (banque::Preparer; a
+  // multi-line text the user left untouched as it was loaded).
+  Banque Valeurs() const;
 };
 
 Champs ConstruireChamps(QWidget* fenetre, const ReglagesChamps& r);

@@ -39,6 +39,9 @@ struct EmployeeInput {
   QString nomMere;
   QString prenomMere;
   QString adresse;  // adredit; a line break is "\n"
+  // The address as the opener loaded it, while adredit still shows it
+  // untouched: stored back byte for byte.
+  std::optional<QString> adresseIntacte;
   QString ville;
   QString codePostal;  // c_postalEdit
   QString telephone;   // MskNTel

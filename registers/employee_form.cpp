@@ -1,5 +1,6 @@
 #include "registers/employee_form.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -43,25 +44,51 @@ QLineEdit* texte(QWidget* parent, const QString& name, int max) {
   return t;
 }
 
-// Rows of "caption: control" in a frame, in two columns.
-class Grille {
+// A column of "caption: control" rows in a frame (twips): the captions as
+// wide as the column's widest at the window's font, the controls after them.
+class Colonne {
  public:
-  Grille(QWidget* frame, int left, int top) : frame_(frame), left_(left), top_(top) {}
+  Colonne(QWidget* frame, int left, int top, int legendes, int boites)
+      : frame_(frame), left_(left), top_(top), legendes_(legendes), boites_(boites) {}
+  // A row; width 0 is the column's box width.
   template <typename W>
-  W* ligne(const QString& caption, W* w, int height = 315, int width = 2300) {
-    auto* l = new QLabel(caption, frame_);
-    l->setGeometry(twipsToPixels(left_), twipsToPixels(top_ + 30), twipsToPixels(1380), twipsToPixels(255));
+  W* ligne(const QString& caption, W* w, int height = kHauteur, int width = 0) {
+    placer(new QLabel(caption, frame_), QString(), left_, top_ + 30, legendes_, 255);
+    return ligneAvec(nullptr, w, height, width);
+  }
+  // A row whose caption place holds a control of its own (a check box).
+  template <typename W>
+  W* ligneAvec(QWidget* enTete, W* w, int height = kHauteur, int width = 0) {
+    if (enTete) {
+      enTete->setParent(frame_);
+      enTete->setGeometry(twipsToPixels(left_), twipsToPixels(top_), twipsToPixels(legendes_),
+                          twipsToPixels(height));
+    }
     w->setParent(frame_);
-    w->setGeometry(twipsToPixels(left_ + 1400), twipsToPixels(top_), twipsToPixels(width), twipsToPixels(height));
-    top_ += height + 60;
+    w->setGeometry(twipsToPixels(boite()), twipsToPixels(top_), twipsToPixels(width ? width : boites_),
+                   twipsToPixels(height));
+    top_ += height + kEcart;
     return w;
   }
+  // A caption too long for the caption place: on a row of its own, over the column.
+  void legende(const QString& caption) {
+    placer(new QLabel(caption, frame_), QString(), left_, top_, legendes_ + kEspace + boites_, 255);
+    top_ += 255;
+  }
+  int boite() const { return left_ + legendes_ + kEspace; }
+  int droite() const { return boite() + boites_; }
   int top() const { return top_; }
+
+  static constexpr int kHauteur = 315;  // a box
+  static constexpr int kEcart = 60;     // between two rows
+  static constexpr int kEspace = 60;    // between a caption and its box
 
  private:
   QWidget* frame_;
   int left_;
   int top_;
+  int legendes_;
+  int boites_;
 };
 
 const QString kVideDate = QStringLiteral("__/__/____");
@@ -72,101 +99,148 @@ FicheSalarie::FicheSalarie(FenetreSalarie fenetre, QWidget* parent) : platform::
   // A separate window over its opener, never a child of the document area.
   setWindowFlag(Qt::Dialog, true);
   setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
-  QFont police(QStringLiteral("Cambria"));
-  police.setPointSizeF(8.25);
-  setFont(police);
+  setFixedBorder();
   construire();
 }
 
 void FicheSalarie::construire() {
   const bool ajout = fenetre_ == FenetreSalarie::Ajout;
+  using registres::largeurTexte;
+  // The columns hold their captions whole at the window's font.
+  const QString legendesGauche[] = {QStringLiteral("Nom"),
+                                    QStringLiteral("Prénom"),
+                                    QStringLiteral("Date Naissance"),
+                                    ajout ? QStringLiteral("Sit. Fam") : QStringLiteral("Sit. Famille"),
+                                    QStringLiteral("Sexe"),
+                                    QStringLiteral("Wilaya naissance"),
+                                    QStringLiteral("Commune naissance"),
+                                    QStringLiteral("N° Acte de Naissance"),
+                                    QStringLiteral("Filtre sur la profession"),
+                                    QStringLiteral("Profession"),
+                                    QStringLiteral("N° Compte CCP"),
+                                    QStringLiteral("N° Compte bancaire")};
+  const QString legendesDroite[] = {QStringLiteral("Prénom du père"), QStringLiteral("Nom de la mère"),
+                                    QStringLiteral("Prènom de la mère"), QStringLiteral("Adresse"),
+                                    QStringLiteral("Ville"),           QStringLiteral("C.Postal:"),
+                                    QStringLiteral("N° Tél"),          QStringLiteral("N Pièce Ident Nle"),
+                                    QStringLiteral("E - mail")};
+  constexpr int kMarge = 120;  // inside a frame, and between the window and its frames
+  int largeurGauche = 0, largeurDroite = 0;
+  for (const QString& l : legendesGauche) largeurGauche = std::max(largeurGauche, largeurTexte(this, l));
+  for (const QString& l : legendesDroite) largeurDroite = std::max(largeurDroite, largeurTexte(this, l));
+  presumeCheck = new QCheckBox(QStringLiteral("Présumé"), this);
+  etrangerCheck = new QCheckBox(QStringLiteral("Étranger"), this);
+  largeurGauche = std::max(largeurGauche, platform::pixelsToTwips(etrangerCheck->sizeHint().width()));
+  // The date box and "Présumé" beside it, or a commune entry, fill a box of the left column.
+  const int largeurDate = largeurTexte(this, kVideDate) + 240;
+  const int boitesGauche =
+      std::max(2250, largeurDate + Colonne::kEspace + platform::pixelsToTwips(presumeCheck->sizeHint().width()));
+  // The 18 digits of the NIN fill a box of the right column.
+  const int boitesDroite = std::max(2000, largeurTexte(this, QString(18, QLatin1Char('0'))) + 240);
+  const int gauche = Colonne::kEspace;
+  const int droite = gauche + largeurGauche + Colonne::kEspace + boitesGauche + 180;
+  largeurCadres_ = droite + largeurDroite + Colonne::kEspace + boitesDroite + kMarge;
 
   // Frame "N° Sécurité Sociale"
-  auto* cadreSS =
-      placer(new QGroupBox(QStringLiteral("N° Sécurité Sociale"), this), QStringLiteral("Frame1"), 120, 60, 7500, 735);
-  placer(new QLabel(QStringLiteral("N° Sec Soc"), cadreSS), QStringLiteral("Label1"), 120, 330, 900, 255);
+  auto* cadreSS = placer(new QGroupBox(QStringLiteral("N° Sécurité Sociale"), this), QStringLiteral("Frame1"), kMarge,
+                         60, largeurCadres_, 735);
+  const int largeurNumero = largeurTexte(this, QStringLiteral("N° Sec Soc")) + 60;
+  placer(new QLabel(QStringLiteral("N° Sec Soc"), cadreSS), QStringLiteral("Label1"), gauche, 330, largeurNumero, 255);
   num_salmask = placer(masque(cadreSS, QStringLiteral("num_salmask"), QStringLiteral("##########"), QLatin1Char(' ')),
-                       QStringLiteral("num_salmask"), 1020, 285, 1500, 315);
-  placer(new QLabel(QStringLiteral("Clé"), cadreSS), QStringLiteral("Label2"), 2640, 330, 400, 255);
+                       QStringLiteral("num_salmask"), gauche + largeurNumero, 285, 1500, 315);
+  const int cle = gauche + largeurNumero + 1500 + 120;
+  const int largeurCle = largeurTexte(this, QStringLiteral("Clé")) + 60;
+  placer(new QLabel(QStringLiteral("Clé"), cadreSS), QStringLiteral("Label2"), cle, 330, largeurCle, 255);
   clemask = placer(masque(cadreSS, QStringLiteral("clemask"), QStringLiteral("##"), QLatin1Char(' ')),
-                   QStringLiteral("clemask"), 3060, 285, 450, 315);
+                   QStringLiteral("clemask"), cle + largeurCle, 285, 450, 315);
   blancCheck = placer(new QCheckBox(QStringLiteral("Ce salarié ne possède pas de N° SS"), cadreSS),
-                      QStringLiteral("blancCheck"), 3600, 285, 1000, 315);
+                      QStringLiteral("blancCheck"), cle + largeurCle + 570, 285, 1000, 315);
   blancCheck->hide();
-  cmdok = placer(new QPushButton(ajout ? QStringLiteral("Créer") : QStringLiteral("Enregistrer"), cadreSS),
-                 QStringLiteral("cmdok"), 4700, 240, 1300, 375);
-  cmdok->setToolTip(QStringLiteral("Pour enregistrer les modifications"));
-  cmdanul = placer(new QPushButton(QStringLiteral("Fermer"), cadreSS), QStringLiteral("cmdanul"), 6080, 240, 1300, 375);
+  // The two buttons at the right end of the frame.
+  cmdanul = placer(new QPushButton(QStringLiteral("Fermer"), cadreSS), QStringLiteral("cmdanul"),
+                   largeurCadres_ - kMarge - 1300, 285, 1300, 375);
   cmdanul->setToolTip(QStringLiteral("Pour fermer sans enregistrer les modifications"));
+  cmdok = placer(new QPushButton(ajout ? QStringLiteral("Créer") : QStringLiteral("Enregistrer"), cadreSS),
+                 QStringLiteral("cmdok"), largeurCadres_ - kMarge - 1300 - 120 - 1300, 285, 1300, 375);
+  cmdok->setToolTip(QStringLiteral("Pour enregistrer les modifications"));
 
-  // Frame "Fiche Renseignement"
-  auto* fiche = placer(new QGroupBox(QStringLiteral("Fiche Renseignement"), this), QStringLiteral("Frame2"), 120, 840,
-                       7500, 4980);
-  Grille g(fiche, 120, 270);
+  // Frame "Fiche Renseignement": a column of identity and birth, a column of
+  // family and contact.
+  auto* fiche = placer(new QGroupBox(QStringLiteral("Fiche Renseignement"), this), QStringLiteral("Frame2"), kMarge,
+                       840, largeurCadres_, 5400);
+  Colonne g(fiche, gauche, 285, largeurGauche, boitesGauche);
   NomEdit =
       g.ligne(QStringLiteral("Nom"), texte(fiche, ajout ? QStringLiteral("NomEdit") : QStringLiteral("nomedit"), 50));
   PrenomEdit = g.ligne(QStringLiteral("Prénom"),
                        texte(fiche, ajout ? QStringLiteral("PrenomEdit") : QStringLiteral("prenomedit"), 50));
-  MskDate =
-      g.ligne(QStringLiteral("Date Naissance"),
-              masque(fiche, QStringLiteral("MskDate"), QStringLiteral("##/##/####"), QLatin1Char('_')), 315, 1200);
-  presumeCheck = new QCheckBox(QStringLiteral("Présumé"), fiche);
+  MskDate = g.ligne(QStringLiteral("Date Naissance"),
+                    masque(fiche, QStringLiteral("MskDate"), QStringLiteral("##/##/####"), QLatin1Char('_')),
+                    Colonne::kHauteur, largeurDate);
+  presumeCheck->setParent(fiche);
   presumeCheck->setObjectName(QStringLiteral("presumeCheck"));
   presumeCheck->setToolTip(QStringLiteral("cochez si la date de naissance est présumée"));
-  presumeCheck->setGeometry(MskDate->geometry().translated(MskDate->width() + 8, 0));
-  sfedit = g.ligne(ajout ? QStringLiteral("Sit. Fam") : QStringLiteral("Sit. Famille"), new QComboBox(fiche), 315, 800);
+  presumeCheck->setGeometry(MskDate->geometry().right() + 1 + twipsToPixels(Colonne::kEspace), MskDate->y(),
+                            presumeCheck->sizeHint().width(), MskDate->height());
+  sfedit = g.ligne(legendesGauche[3], new QComboBox(fiche), Colonne::kHauteur, 800);
   sfedit->setObjectName(QStringLiteral("sfedit"));
   sfedit->addItems({QStringLiteral("C"), QStringLiteral("M")});
   sfedit->setToolTip(QStringLiteral("situation familliale, C pour célibatiare, M pour marié"));
-  CmbSexe = g.ligne(QStringLiteral("Sexe"), new QComboBox(fiche), 315, 1300);
+  CmbSexe = g.ligne(QStringLiteral("Sexe"), new QComboBox(fiche), Colonne::kHauteur, 1300);
   CmbSexe->setObjectName(QStringLiteral("CmbSexe"));
   CmbSexe->addItems({QStringLiteral("Masculin"), QStringLiteral("Féminin")});
-  etrangerCheck = new QCheckBox(QStringLiteral("Étranger"), fiche);
+  // "Étranger" stands where the list's caption would: nothing lies over it.
   etrangerCheck->setObjectName(QStringLiteral("etrangerCheck"));
-  CmbNationalite = g.ligne(QString(), new QComboBox(fiche));
+  CmbNationalite = g.ligneAvec(etrangerCheck, new QComboBox(fiche));
   CmbNationalite->setObjectName(QStringLiteral("CmbNationalite"));
-  etrangerCheck->setGeometry(twipsToPixels(120), CmbNationalite->y(), twipsToPixels(1300), CmbNationalite->height());
   CmbWilaya = g.ligne(QStringLiteral("Wilaya naissance"), new QComboBox(fiche));
   CmbWilaya->setObjectName(QStringLiteral("CmbWilaya"));
   CmbCommune = g.ligne(QStringLiteral("Commune naissance"), new QComboBox(fiche));
   CmbCommune->setObjectName(QStringLiteral("CmbCommune"));
   MskNumActeNaiss =
       g.ligne(QStringLiteral("N° Acte de Naissance"),
-              masque(fiche, QStringLiteral("MskNumActeNaiss"), QStringLiteral("#####"), QLatin1Char('_')), 315, 800);
+              masque(fiche, QStringLiteral("MskNumActeNaiss"), QStringLiteral("#####"), QLatin1Char('_')),
+              Colonne::kHauteur, 800);
   TxtFiltreFct = g.ligne(QStringLiteral("Filtre sur la profession"), texte(fiche, QStringLiteral("TxtFiltreFct"), 30));
   CmbFonction = g.ligne(QStringLiteral("Profession"), new QComboBox(fiche));
   CmbFonction->setObjectName(QStringLiteral("CmbFonction"));
+  // An entry is its name followed by blanks and its code: the name shows
+  // whole, without a "…" before the blanks.
+  CmbFonction->view()->setTextElideMode(Qt::ElideNone);
+  // Shown over the lower part of the frame while a filter is typed.
   List_Fonction = new QListWidget(fiche);
   List_Fonction->setObjectName(QStringLiteral("List_Fonction"));
-  List_Fonction->setGeometry(twipsToPixels(1520), CmbFonction->y() + CmbFonction->height(), twipsToPixels(5800),
-                             twipsToPixels(1300));
+  List_Fonction->setTextElideMode(Qt::ElideNone);
+  List_Fonction->setGeometry(twipsToPixels(g.boite()), CmbFonction->geometry().bottom() + 3,
+                             twipsToPixels(largeurCadres_ - kMarge - g.boite()),
+                             twipsToPixels(5400) - CmbFonction->geometry().bottom() - 9);
   List_Fonction->hide();
 
-  Grille d(fiche, 3900, 270);
-  PrenomPere = d.ligne(QStringLiteral("Prénom du père"), texte(fiche, QStringLiteral("PrenomPere"), 30), 315, 2000);
-  NomMere = d.ligne(QStringLiteral("Nom de la mère"), texte(fiche, QStringLiteral("NomMere"), 30), 315, 2000);
-  PrenomMere = d.ligne(QStringLiteral("Prènom de la mère"), texte(fiche, QStringLiteral("PrenomMere"), 30), 315, 2000);
+  Colonne d(fiche, droite, 285, largeurDroite, boitesDroite);
+  PrenomPere = d.ligne(QStringLiteral("Prénom du père"), texte(fiche, QStringLiteral("PrenomPere"), 30));
+  NomMere = d.ligne(QStringLiteral("Nom de la mère"), texte(fiche, QStringLiteral("NomMere"), 30));
+  PrenomMere = d.ligne(QStringLiteral("Prènom de la mère"), texte(fiche, QStringLiteral("PrenomMere"), 30));
   // 50 characters, a line break counting two as the old box counted its CR LF.
-  auto* adresse = new registres::TexteMultiligne(fiche);
-  adresse->setMaxLength(50);
-  adredit = d.ligne(QStringLiteral("Adresse"), adresse, 700, 2000);
+  adredit = d.ligne(QStringLiteral("Adresse"), new registres::TexteMultiligne(fiche), 700);
+  adredit->setMaxLength(50);
   adredit->setObjectName(QStringLiteral("adredit"));
-  villeEdit = d.ligne(QStringLiteral("Ville"), texte(fiche, QStringLiteral("villeEdit"), 50), 315, 2000);
-  c_postalEdit = d.ligne(QStringLiteral("C.Postal:"), texte(fiche, QStringLiteral("c_postalEdit"), 5), 315, 800);
-  MskNTel =
-      d.ligne(QStringLiteral("N° Tél"),
-              masque(fiche, QStringLiteral("MskNTel"), QStringLiteral("##########"), QLatin1Char('_')), 315, 1400);
-  TxtPIN = d.ligne(QStringLiteral("N Pièce Ident Nle"), texte(fiche, QStringLiteral("TxtPIN"), 15), 315, 2000);
+  villeEdit = d.ligne(QStringLiteral("Ville"), texte(fiche, QStringLiteral("villeEdit"), 50));
+  c_postalEdit = d.ligne(QStringLiteral("C.Postal:"), texte(fiche, QStringLiteral("c_postalEdit"), 5),
+                         Colonne::kHauteur, 800);
+  MskNTel = d.ligne(QStringLiteral("N° Tél"),
+                    masque(fiche, QStringLiteral("MskNTel"), QStringLiteral("##########"), QLatin1Char('_')),
+                    Colonne::kHauteur, 1400);
+  TxtPIN = d.ligne(QStringLiteral("N Pièce Ident Nle"), texte(fiche, QStringLiteral("TxtPIN"), 15));
   TxtPIN->setToolTip(QStringLiteral("Compte ccp avec clé"));
-  MskNin = d.ligne(QStringLiteral("NIN :  Numéro identification National"),
-                   masque(fiche, QStringLiteral("MskNin"), QString(18, QLatin1Char('#')), QLatin1Char('_')), 315, 2000);
-  TxtEmail = d.ligne(QStringLiteral("E - mail"), texte(fiche, QStringLiteral("TxtEmail"), 40), 315, 2000);
+  d.legende(QStringLiteral("NIN :  Numéro identification National"));
+  MskNin = d.ligneAvec(nullptr,
+                       masque(fiche, QStringLiteral("MskNin"), QString(18, QLatin1Char('#')), QLatin1Char('_')));
+  TxtEmail = d.ligne(QStringLiteral("E - mail"), texte(fiche, QStringLiteral("TxtEmail"), 40));
   TxtEmail->setToolTip(QStringLiteral("Compte ccp avec clé"));
 
   // Frame "Modalité de paiement"
-  auto* paiement = placer(new QGroupBox(QStringLiteral("Modalité de paiement"), this), QStringLiteral("Frame3"), 120,
-                          5880, 7500, 1035);
-  Grille p(paiement, 120, 270);
+  auto* paiement = placer(new QGroupBox(QStringLiteral("Modalité de paiement"), this), QStringLiteral("Frame3"),
+                          kMarge, 6300, largeurCadres_, 1035);
+  Colonne p(paiement, gauche, 285, largeurGauche, boitesGauche);
   num_cpt_ccpedit = p.ligne(QStringLiteral("N° Compte CCP"), texte(paiement, QStringLiteral("num_cpt_ccpedit"), 20));
   num_cpt_ccpedit->setToolTip(QStringLiteral("Compte ccp avec clé"));
   num_cpt_bancedit =
@@ -414,6 +488,10 @@ void FicheSalarie::showEvent(QShowEvent* event) {
   }
 }
 
+void FicheSalarie::dimensionner(int largeur, int hauteur) {
+  setSizeTwips(std::max(largeur, largeurCadres_ + 240), hauteur);
+}
+
 void FicheSalarie::donnerFocus(const QString& controle) {
   if (controle.isEmpty()) return;
   if (auto* w = findChild<QWidget*>(controle)) w->setFocus();
@@ -441,6 +519,7 @@ EmployeeInput FicheSalarie::saisie() const {
   s.nomMere = NomMere->text();
   s.prenomMere = PrenomMere->text();
   s.adresse = adredit->toPlainText();
+  s.adresseIntacte = adredit->texteIntact();
   s.ville = villeEdit->text();
   s.codePostal = c_postalEdit->text();
   s.telephone = MskNTel->Text();

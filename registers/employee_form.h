@@ -17,9 +17,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 
+namespace registres {
+class TexteMultiligne;
+}
 namespace platform {
 class Connection;
 class MaskEdBox;
@@ -52,7 +54,7 @@ class FicheSalarie : public platform::Form {
   QLineEdit* PrenomPere;
   QLineEdit* NomMere;
   QLineEdit* PrenomMere;
-  QPlainTextEdit* adredit;
+  registres::TexteMultiligne* adredit;
   QLineEdit* villeEdit;
   QLineEdit* c_postalEdit;
   platform::MaskEdBox* MskNTel;
@@ -97,6 +99,9 @@ class FicheSalarie : public platform::Form {
   void showEvent(QShowEvent* event) override;
   // After a save: the focus the save asked for.
   void donnerFocus(const QString& controle);
+  // The window's size (twips), wider when its frames need it to show every
+  // caption whole at the window's font.
+  void dimensionner(int largeur, int hauteur);
 
  private:
   void construire();
@@ -110,4 +115,5 @@ class FicheSalarie : public platform::Form {
   FenetreSalarie fenetre_;
   bool dateEnAlerte_ = false;
   bool premierAffichage_ = false;
+  int largeurCadres_ = 0;  // twips
 };

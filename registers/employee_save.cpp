@@ -187,6 +187,9 @@ QVariantMap colonnesSalarie(const EmployeeInput& s, const QString& codeFonction,
   adresse.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
   adresse = adresse.toUpper();
   if (!ajout) adresse = vb::Left(vb::Trim(adresse), 40);
+  // A save that changed nothing keeps the address as it was (the cut to 40
+  // would otherwise shorten one typed in the entry window at each save).
+  if (s.adresseIntacte) adresse = *s.adresseIntacte;
   auto parent = [ajout](const QString& v) { return ajout ? v : vb::Trim(v); };
 
   QVariantMap m;

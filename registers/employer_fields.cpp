@@ -25,7 +25,7 @@ Champs ConstruireChamps(QWidget* fenetre, const ReglagesChamps& r) {
   c.num_empmask->setMask(r.masqueNumero);
   c.num_empmask->setPromptChar(r.inviteNumero);
   c.num_empmask->setMaxLength(8);
-  placer(new QLabel(QStringLiteral("Clé"), cadre), QStringLiteral("Label2"), 3480, 360, 500, 255);
+  placer(new QLabel(QStringLiteral("Clé"), cadre), QStringLiteral("Label2"), 3480, 360, 420, 255);
   c.clemask = placer(new platform::MaskEdBox(cadre), QStringLiteral("clemask"), 3960, 330, 500, 315);
   c.clemask->setMask(QStringLiteral("99"));
   c.clemask->setPromptChar(QLatin1Char(' '));
@@ -64,8 +64,8 @@ bool Champs::TelephoneEtMailValides(const QString& messageTelephone) const {
 }
 
 Employeur Champs::Valeurs(const QString& numero) const {
-  return {numero, RemplacerRetours(raisonSociale->text()), RemplacerRetours(adresse->text()), telEdit->text(),
-          mailEdit->text()};
+  return {numero, raisonSociale->aStocker(RemplacerRetours(raisonSociale->text())),
+          adresse->aStocker(RemplacerRetours(adresse->text())), telEdit->text(), mailEdit->text()};
 }
 
 }  // namespace employeur

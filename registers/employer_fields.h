@@ -42,7 +42,8 @@ struct Champs {
   // the result) and are checked. After a failed check (whose own warnings
   // have been shown) the window's warning follows and false is returned.
   bool TelephoneEtMailValides(const QString& messageTelephone) const;
-  // The employer the boxes describe, as it is stored, under the number given.
+  // The employer the boxes describe, as it is stored, under the number given
+  // (a multi-line text the user left untouched as it was loaded).
   Employeur Valeurs(const QString& numero) const;
 };
 

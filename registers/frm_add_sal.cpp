@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -15,6 +14,7 @@
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
 #include "registers/employee_save.h"
+#include "registers/register_widgets.h"
 
 frm_add_sal::frm_add_sal(QWidget* parent) : FicheSalarie(FenetreSalarie::Ajout, parent) {
   setObjectName(QStringLiteral("frm_add_sal"));
@@ -24,7 +24,7 @@ frm_add_sal::frm_add_sal(QWidget* parent) : FicheSalarie(FenetreSalarie::Ajout, 
   lieu_naissedit->setMaxLength(40);
   lieu_naissedit->hide();
 
-  setSizeTwips(7930, 7500);
+  dimensionner(7930, 7500);
   Centrer_Feuille(this);
   try {
     RemplirWilayas();

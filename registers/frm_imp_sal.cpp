@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "common/main1.h"
+#include "common/sablier.h"
 #include "common/programme.h"
 #include "platform/database.h"
 #include "platform/ui_service.h"
@@ -17,33 +18,13 @@
 
 using registres::placer;
 
-namespace {
-
-// The hourglass while the lines are read; the default pointer back however
-// the command ends.
-class Sablier {
- public:
-  void montrer() {
-    if (!actif_) QApplication::setOverrideCursor(Qt::WaitCursor);
-    actif_ = true;
-  }
-  ~Sablier() {
-    if (actif_) QApplication::restoreOverrideCursor();
-  }
-
- private:
-  bool actif_ = false;
-};
-
-}  // namespace
-
 FrmImpSal::FrmImpSal(QWidget* parent) : platform::Form(parent) {
   setObjectName(QStringLiteral("FrmImpSal"));
   setWindowTitle(QStringLiteral("Importation de salariés"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
   placer(new QLabel(QStringLiteral("Veuillez sélectionner le fichier à importer en cliquant sur le bouton :"), this),
-         QStringLiteral("Label1"), 120, 120, 2700, 495)
+         QStringLiteral("Label1"), 120, 120, 2700, 615)
       ->setWordWrap(true);
   CmdImport =
       placer(new QPushButton(QStringLiteral("Importer..."), this), QStringLiteral("CmdImport"), 2940, 180, 1455, 375);
@@ -106,7 +87,7 @@ void FrmImpSal::CmdImport_Click() {
   }
   CmdImport->setEnabled(false);
 
-  Sablier sablier;
+  common::Sablier sablier;
   ImportSalaries lecture(m.cnx, m.rs_emp, m.rs_sal);
   lecture.surEmployeurAjoute = [&m](const EmployeurFichier& e) {
     platform::MsgBox(

@@ -47,32 +47,32 @@ frm_ins_num_sal::frm_ins_num_sal(QWidget* parent) : platform::Form(parent) {
   auto* recherche = placer(new QGroupBox(QStringLiteral("Rechercher Salarié Par :"), this),
                            QStringLiteral("FrameRecherche"), 120, 60, 6000, 900);
   OptionNom =
-      placer(new QRadioButton(QStringLiteral("Nom"), recherche), QStringLiteral("OptionNom"), 120, 240, 1000, 255);
+      placer(new QRadioButton(QStringLiteral("Nom"), recherche), QStringLiteral("OptionNom"), 120, 285, 1000, 255);
   OptionNom->setChecked(true);
   OptionNom->setToolTip(astuceOption);
   Optionnum_salarie = placer(new QRadioButton(QStringLiteral("Numéro "), recherche),
-                             QStringLiteral("Optionnum_salarie"), 120, 540, 1000, 255);
+                             QStringLiteral("Optionnum_salarie"), 120, 540, 1080, 255);
   Optionnum_salarie->setToolTip(astuceOption);
   cherchedit = placer(new QLineEdit(recherche), QStringLiteral("cherchedit"), 1200, 300, 2200, 315);
   cherchedit->setMaxLength(15);
   cherchedit->setToolTip(QStringLiteral("sasissez votre critère de recherche partiellement ou en totalité"));
   Command1 =
-      placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Command1"), 3540, 270, 1140, 375);
+      placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Command1"), 3540, 285, 1140, 375);
   Command1->setToolTip(QStringLiteral("pour lancer la recherche"));
   cmdend =
-      placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 4740, 270, 1140, 375);
+      placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 4740, 285, 1140, 375);
   cmdend->setToolTip(QStringLiteral("pour réafficher toute la liste des salariés"));
 
   auto* valider = placer(new QGroupBox(QStringLiteral("Valider / Annuler Insertion :"), this),
                          QStringLiteral("FrameValider"), 6240, 60, 3240, 900);
-  cmdok = placer(new QPushButton(QStringLiteral("Insérer"), valider), QStringLiteral("cmdok"), 120, 270, 1440, 375);
+  cmdok = placer(new QPushButton(QStringLiteral("Insérer"), valider), QStringLiteral("cmdok"), 120, 285, 1440, 375);
   cmdok->setToolTip(QStringLiteral("pour confirmer le choix du salarié"));
   cmdanul =
-      placer(new QPushButton(QStringLiteral("Annuler"), valider), QStringLiteral("cmdanul"), 1680, 270, 1440, 375);
+      placer(new QPushButton(QStringLiteral("Annuler"), valider), QStringLiteral("cmdanul"), 1680, 285, 1440, 375);
 
   auto* liste = placer(new QGroupBox(QStringLiteral("Liste des Salariés"), this), QStringLiteral("FrameListe"), 120,
                        1020, 9360, 5040);
-  DataGrid1 = placer(new platform::DataGrid(liste), QStringLiteral("DataGrid1"), 120, 240, 9120, 4680);
+  DataGrid1 = placer(new platform::DataGrid(liste), QStringLiteral("DataGrid1"), 120, 285, 9120, 4680);
 
   connect(Command1, &QPushButton::clicked, this, &frm_ins_num_sal::Command1_Click);
   connect(cmdend, &QPushButton::clicked, this, &frm_ins_num_sal::cmdend_Click);
@@ -86,6 +86,7 @@ frm_ins_num_sal::frm_ins_num_sal(QWidget* parent) : platform::Form(parent) {
 
   // Load step.
   Relier();
+  setFixedBorder();
   setSizeTwips(9705, 6630);
   Centrer_Feuille(this);
 }

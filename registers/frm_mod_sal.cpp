@@ -26,7 +26,7 @@ frm_mod_sal::frm_mod_sal(QWidget* parent) : FicheSalarie(FenetreSalarie::Modific
   LblCpt_z->setObjectName(QStringLiteral("LblCpt_z"));
   LblCpt_z->hide();
 
-  setSizeTwips(7660, 7500);
+  dimensionner(7660, 7500);
   Centrer_Feuille(this);
   connect(cmdok, &QPushButton::clicked, this, &frm_mod_sal::cmdok_Click);
   connect(cmdanul, &QPushButton::clicked, this, &frm_mod_sal::unload);

@@ -29,10 +29,10 @@ frmannee::frmannee(QWidget* parent) : platform::Form(parent) {
   cmbannee->lineEdit()->setMaxLength(campagne::kLongueurSaisie);
   cmb_add = placer(new QPushButton(QStringLiteral("&Ajouter"), this), QStringLiteral("cmb_add"), 2520, 120, 1695, 375);
   cmb_add->setToolTip(QStringLiteral("pour ajouter une nouvelle année de compagne"));
-  DataGrid1 = placer(new platform::DataGrid(this), QStringLiteral("DataGrid1"), 120, 600, 4095, 1575);
+  DataGrid1 = placer(new platform::DataGrid(this), QStringLiteral("DataGrid1"), 120, 600, 4095, 1440);
   DataGrid1->setToolTip(QStringLiteral("liste des années de compagne crées"));
   Command1 =
-      placer(new QPushButton(QStringLiteral("&Fermer"), this), QStringLiteral("Command1"), 2520, 2280, 1695, 375);
+      placer(new QPushButton(QStringLiteral("&Fermer"), this), QStringLiteral("Command1"), 2520, 2130, 1695, 375);
 
   connect(cmb_add, &QPushButton::clicked, this, &frmannee::cmb_add_Click);
   connect(Command1, &QPushButton::clicked, this, &frmannee::unload);

@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <array>
 
 #include "common/main1.h"
 #include "common/programme.h"
@@ -54,16 +54,16 @@ frmsalarie::frmsalarie(QWidget* parent) : platform::Form(parent) {
   auto* recherche =
       placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("FrameRecherche"), 120, 60, 4800, 900);
   OptionNom =
-      placer(new QRadioButton(QStringLiteral("Nom"), recherche), QStringLiteral("OptionNom"), 120, 240, 900, 255);
+      placer(new QRadioButton(QStringLiteral("Nom"), recherche), QStringLiteral("OptionNom"), 120, 285, 900, 255);
   OptionNom->setChecked(true);
   Optionnum_salarie = placer(new QRadioButton(QStringLiteral("N° SS"), recherche), QStringLiteral("Optionnum_salarie"),
                              120, 540, 900, 255);
   cherchedit = placer(new QLineEdit(recherche), QStringLiteral("cherchedit"), 1080, 300, 1600, 315);
   cherchedit->setMaxLength(15);
   Cmdchr =
-      placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Cmdchr"), 2760, 270, 900, 375);
+      placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Cmdchr"), 2760, 285, 900, 375);
   cmdend =
-      placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 3720, 270, 960, 375);
+      placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 3720, 285, 960, 375);
 
   // Buttons.
   auto* boutons = placer(new QGroupBox(this), QStringLiteral("FrameBoutons"), 5040, 60, 4080, 900);
@@ -76,41 +76,52 @@ frmsalarie::frmsalarie(QWidget* parent) : platform::Form(parent) {
 
   // List.
   FrameListe = placer(new QGroupBox(QStringLiteral("Liste Salariés"), this), QStringLiteral("FrameListe"), 120, 1020,
-                      9000, 2700);
-  DataGrid1 = placer(new platform::DataGrid(FrameListe), QStringLiteral("DataGrid1"), 120, 240, 8760, 2340);
+                      9000, 2250);
+  DataGrid1 = placer(new platform::DataGrid(FrameListe), QStringLiteral("DataGrid1"), 120, 285, 8760, 1905);
 
-  // Detail panel: three columns of captions and value labels.
+  // Detail panel: pairs of "caption value" on a row, the long values (names
+  // of a list, address, e-mail) on a row of their own over the whole panel.
   auto* detail =
-      placer(new QGroupBox(QStringLiteral("Détail"), this), QStringLiteral("FrameDetail"), 120, 3780, 9000, 2160);
+      placer(new QGroupBox(QStringLiteral("Détail"), this), QStringLiteral("FrameDetail"), 120, 3330, 9000, 3060);
   struct Ligne {
     QLabel** label;
     const char* nom;
     const char* legende;
   };
-  const Ligne lignes[] = {
-      {&lab1, "lab1", "Nom:"},
-      {&lab2, "lab2", "Prénom:"},
-      {&lab3, "lab3", "S. F:"},
-      {&Lab14, "Lab14", "Sexe:"},
-      {&Lab13, "Lab13", "Nationalité:"},
-      {&lab4, "lab4", "Profession:"},
-      {&lab5, "lab5", "Date  Naissance:"},
-      {&lab6, "lab6", "Lieu de naissance:"},
-      {&lab7, "lab7", "Adresse:"},
-      {&lab8, "lab8", "Ville:"},
-      {&lab9, "lab9", "Code postal:"},
-      {&lab10, "lab10", "Compte CCP:"},
-      {&lab11, "lab11", "Compte bancaire:"},
-      {&Lab15, "Lab15", "N° Téléphone:"},
-      {&Lab16, "Lab16", "N° Carte ident Nle:"},
-      {&Lab17, "Lab17", "E-mail:"},
+  using Rang = std::array<Ligne, 2>;  // a second label of nullptr: the first takes the whole row
+  const Rang rangs[] = {
+      {{{&lab1, "lab1", "Nom:"}, {&lab2, "lab2", "Prénom:"}}},
+      {{{&lab3, "lab3", "S. F:"}, {&Lab14, "Lab14", "Sexe:"}}},
+      {{{&lab5, "lab5", "Date  Naissance:"}, {&lab6, "lab6", "Lieu de naissance:"}}},
+      {{{&Lab13, "Lab13", "Nationalité:"}, {nullptr, nullptr, nullptr}}},
+      {{{&lab4, "lab4", "Profession:"}, {nullptr, nullptr, nullptr}}},
+      {{{&lab7, "lab7", "Adresse:"}, {nullptr, nullptr, nullptr}}},
+      {{{&lab8, "lab8", "Ville:"}, {&lab9, "lab9", "Code postal:"}}},
+      {{{&lab10, "lab10", "Compte CCP:"}, {&lab11, "lab11", "Compte bancaire:"}}},
+      {{{&Lab15, "Lab15", "N° Téléphone:"}, {&Lab16, "Lab16", "N° Carte ident Nle:"}}},
+      {{{&Lab17, "Lab17", "E-mail:"}, {nullptr, nullptr, nullptr}}},
   };
-  for (int i = 0; i < int(std::size(lignes)); ++i) {
-    const int colonne = i / 6, rang = i % 6;
-    const int gauche = 120 + colonne * 2960, haut = 270 + rang * 300;
-    placer(new QLabel(QString::fromUtf8(lignes[i].legende), detail), QString(), gauche, haut, 1560, 255);
-    *lignes[i].label = placer(new QLabel(detail), QString::fromLatin1(lignes[i].nom), gauche + 1590, haut, 1340, 255);
-    (*lignes[i].label)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Each column of captions as wide as its widest at the window's font.
+  int largeurs[2] = {0, 0};
+  for (const Rang& r : rangs)
+    for (int c = 0; c < 2; ++c)
+      if (r[c].legende)
+        largeurs[c] = std::max(largeurs[c], registres::largeurTexte(this, QString::fromUtf8(r[c].legende)) + 90);
+  // The first value of a pair holds 20 digits; the second pair fills the rest.
+  const int gauche = 120, droite = 8880;
+  const int milieu = gauche + largeurs[0] + registres::largeurTexte(this, QString(20, QLatin1Char('0'))) + 600;
+  int haut = 285;
+  for (const Rang& r : rangs) {
+    const bool seule = r[1].label == nullptr;
+    for (int c = 0; c < (seule ? 1 : 2); ++c) {
+      const int debut = c == 0 ? gauche : milieu;
+      const int fin = seule || c == 1 ? droite : milieu - 180;
+      placer(new QLabel(QString::fromUtf8(r[c].legende), detail), QString(), debut, haut, largeurs[c], 255);
+      *r[c].label = placer(new QLabel(detail), QString::fromLatin1(r[c].nom), debut + largeurs[c], haut,
+                           fin - debut - largeurs[c], 255);
+      (*r[c].label)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    haut += 270;
   }
 
   connect(Cmdchr, &QPushButton::clicked, this, &frmsalarie::Cmdchr_Click);
@@ -133,7 +144,9 @@ frmsalarie::frmsalarie(QWidget* parent) : platform::Form(parent) {
   DataGrid1->setDataSource(&m.rs_sal);
   DataGrid1->refresh();
   setMdiChild(true);
-  setSizeTwips(9310, 6410);
+  setFixedBorder();
+  // Taller than designed, so that the detail panel shows its values whole.
+  setSizeTwips(9310, 6870);
   Centrer_Feuille(this);
   try {
     if (m.rs_sal.empty()) {
@@ -208,6 +221,7 @@ void frmsalarie::AfficherDetails() {
       }
     }
     label->setText(texte);
+    label->setToolTip(texte);
   }
 }
 
@@ -369,7 +383,7 @@ void frmsalarie::Remplir_Modification() {
     f->MskNTel->setText(telephone.isEmpty() ? kSansTelephone : Completer_Zeros(telephone, 10));
     f->TxtPIN->setText(tel(champ("CinNumber")));
     f->TxtEmail->setText(tel(champ("Email")));
-    f->adredit->setPlainText(tel(champ("adresse")));
+    f->adredit->charger(tel(champ("adresse")));
     f->num_cpt_ccpedit->setText(tel(champ("num_cpt_ccp")));
     f->villeEdit->setText(tel(champ("ville")));
     f->c_postalEdit->setText(tel(champ("c_postal")));

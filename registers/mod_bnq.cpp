@@ -21,15 +21,15 @@ mod_bnq::mod_bnq(QWidget* parent) : platform::Form(parent) {
   setWindowTitle(QStringLiteral("Mise à jour Banque"));
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-  const banque::Champs champs = banque::ConstruireChamps(this, {.etiquetteCode = QStringLiteral("Code :"),
-                                                                .masqueCode = QStringLiteral("999"),
-                                                                .inviteCode = QLatin1Char(' '),
-                                                                .etiquetteAbreviation = QStringLiteral("Abreviation"),
-                                                                .nomEtiquetteLibelle = QStringLiteral("Label4"),
-                                                                .largeurTextes = 5400});
-  CodeBnq = champs.CodeBnq;
-  AbreviatBnq = champs.AbreviatBnq;
-  LibelleBnq = champs.LibelleBnq;
+  champs_ = banque::ConstruireChamps(this, {.etiquetteCode = QStringLiteral("Code :"),
+                                            .masqueCode = QStringLiteral("999"),
+                                            .inviteCode = QLatin1Char(' '),
+                                            .etiquetteAbreviation = QStringLiteral("Abreviation"),
+                                            .nomEtiquetteLibelle = QStringLiteral("Label4"),
+                                            .largeurTextes = 5400});
+  CodeBnq = champs_.CodeBnq;
+  AbreviatBnq = champs_.AbreviatBnq;
+  LibelleBnq = champs_.LibelleBnq;
   OKButton =
       placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("OKButton"), 3960, 2580, 1575, 375);
   CancelButton =
@@ -54,8 +54,8 @@ void mod_bnq::remplir(platform::Recordset& rs, bool rogner) {
   }
   codeRempli_ = code;
   CodeBnq->setText(code);
-  AbreviatBnq->setText(abreviation);
-  LibelleBnq->setText(designation);
+  AbreviatBnq->charger(abreviation);
+  LibelleBnq->charger(designation);
 }
 
 void mod_bnq::OKButton_Click() {
@@ -88,7 +88,7 @@ void mod_bnq::OKButton_Click() {
     if (!registres::exigerTexte(AbreviatBnq, QStringLiteral("Veuillez Saisir l'abreviation SVP!!!"))) return;
     if (!registres::exigerTexte(LibelleBnq, QStringLiteral("Veuillez Saisir la dsignation SVP!!!"))) return;
     // 6.
-    banque::Ecrire(rs, banque::Preparer(code, AbreviatBnq->text(), LibelleBnq->text()));
+    banque::Ecrire(rs, champs_.Valeurs());
     rs.requery();
     unload();
     if (auto* liste = qobject_cast<Frm_BNQ*>(m->fenetre(QStringLiteral("Frm_BNQ")))) liste->rafraichir();

@@ -4,6 +4,7 @@
 // in the list), whatever row the list shows as selected when "Enregistrer"
 // is pressed.
 #include "platform/form.h"
+#include "registers/bank_fields.h"
 
 class QPushButton;
 namespace platform {
@@ -32,4 +33,5 @@ class mod_bnq : public platform::Form {
  private:
   void OKButton_Click();
   QString codeRempli_;  // Code of the bank being modified
+  banque::Champs champs_;
 };

@@ -1,6 +1,7 @@
 #include "registers/register_widgets.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QTimer>
 
@@ -22,33 +23,64 @@ TexteMultiligne::TexteMultiligne(QWidget* parent) : QPlainTextEdit(parent) {
 
 void TexteMultiligne::setMaxLength(int length) {
   max_ = length;
+  dernier_.clear();
   limiter();
 }
 
 void TexteMultiligne::setText(const QString& text) {
+  dernier_.clear();
   setPlainText(text);
-  limiter();
+  charge_.reset();
 }
 
+void TexteMultiligne::charger(const QString& stocke) {
+  QString affiche = stocke;
+  affiche.replace(QStringLiteral(" \n"), QStringLiteral("\n"));
+  setText(affiche);
+  charge_ = stocke;
+  afficheAuChargement_ = toPlainText();
+}
+
+std::optional<QString> TexteMultiligne::texteIntact() const {
+  if (charge_ && toPlainText() == afficheAuChargement_) return charge_;
+  return std::nullopt;
+}
+
+// A change that would pass the maximum keeps only the part of the inserted
+// text that fits, as the old box refused the keys typed into a full box:
+// what stood before and after the insertion is never cut.
 void TexteMultiligne::limiter() {
-  if (limiting_ || max_ <= 0) return;
   const QString t = toPlainText();
-  if (longueurAncienne(t) <= max_) return;
-  // Keep the longest beginning that fits.
-  QString kept;
-  int used = 0;
-  for (QChar c : t) {
+  if (limiting_ || max_ <= 0 || longueurAncienne(t) <= max_) {
+    if (!limiting_) dernier_ = t;
+    return;
+  }
+  const QString& avant = dernier_;
+  qsizetype debut = 0;
+  while (debut < avant.size() && debut < t.size() && avant[debut] == t[debut]) ++debut;
+  qsizetype fin = 0;
+  while (fin < avant.size() - debut && fin < t.size() - debut && avant[avant.size() - 1 - fin] == t[t.size() - 1 - fin])
+    ++fin;
+  const QString prefixe = t.left(debut), suffixe = t.right(fin);
+  int place = max_ - longueurAncienne(prefixe) - longueurAncienne(suffixe);
+  QString insere;
+  for (QChar c : t.mid(debut, t.size() - debut - fin)) {
     const int w = c == QLatin1Char('\n') ? 2 : 1;
-    if (used + w > max_) break;
-    kept += c;
-    used += w;
+    if (w > place) break;
+    insere += c;
+    place -= w;
   }
   limiting_ = true;
-  setPlainText(kept);
+  setPlainText(prefixe + insere + suffixe);
   QTextCursor cursor = textCursor();
-  cursor.movePosition(QTextCursor::End);
+  cursor.setPosition(int(prefixe.size() + insere.size()));
   setTextCursor(cursor);
   limiting_ = false;
+  dernier_ = toPlainText();
+}
+
+int largeurTexte(const QWidget* widget, const QString& texte) {
+  return platform::pixelsToTwips(QFontMetrics(widget->font()).horizontalAdvance(texte));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "platform/form.h"
 
@@ -19,19 +20,35 @@ namespace registres {
 // A multi-line text box with a maximum length. A line break counts two
 // characters, as the old box counted its CR LF, so that the text stored
 // after its line breaks were turned into " \n" still fits the column.
+//
+// charger shows a text loaded from the database: the blank that the save put
+// before each line feed is not shown again (the line break stands for it),
+// so that a typed change stores each line break once. The box remembers the
+// text: while the user has not changed it, aStocker gives it back byte for
+// byte, so a save that changed nothing keeps the text as it was.
 class TexteMultiligne : public QPlainTextEdit {
   Q_OBJECT
  public:
   explicit TexteMultiligne(QWidget* parent = nullptr);
   void setMaxLength(int length);
   int maxLength() const { return max_; }
+  // The text as shown, a line break being "\n"; setText sets it as typed.
   QString text() const { return toPlainText(); }
   void setText(const QString& text);
+  void charger(const QString& stocke);
+  // The text given to charger, while the box still shows it untouched.
+  std::optional<QString> texteIntact() const;
+  // What to store: the untouched text as it was loaded, otherwise `converti`
+  // (the shown text turned into its stored form by the register's rule).
+  QString aStocker(const QString& converti) const { return texteIntact().value_or(converti); }
 
  private:
   void limiter();
   int max_ = 0;
   bool limiting_ = false;
+  QString dernier_;                // the last text within the maximum
+  std::optional<QString> charge_;  // the text given to charger
+  QString afficheAuChargement_;    // what the box showed then
 };
 
 // The length a text has in the old box (a line break counts two).
@@ -43,6 +60,9 @@ void surPerteFocus(QWidget* widget, std::function<void()> action);
 // Gives the focus once the current event is handled (a focus-loss rule that
 // pulls the focus back must not re-enter itself).
 void rendreFocus(QWidget* widget);
+
+// The width of a text at the widget's font, in twips.
+int largeurTexte(const QWidget* widget, const QString& texte);
 
 // Names a control and places it (twips).
 template <typename W>

@@ -247,7 +247,7 @@ TEST_F(ReferenceStartTest, CommunesFileRules) {
       {"no End: last line not loaded", "0101ADRAR\r\n   \r\n0102TAMEST\r\n", 1, false},
       {"LF endings", "0101ADRAR\n0102TAMEST\nEnd\n", 2, false},
       {"short line", "01\r\n0102TAMEST\r\nEnd\r\n", 2, false},
-      {"byte outside the code page", "0101AD\x81RAR\r\nEnd\r\n", 0, true},
+      {"undefined byte read as its control character", "0101AD\x81RAR\r\nEnd\r\n", 1, false},
   };
   for (const auto& c : cases) {
     TempInstall fresh;

@@ -1,18 +1,20 @@
 // The grid, the masked box, the forms and the UI service as the windows use them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
-
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QTest>
 
 #include "platform/data_grid.h"
-#include "platform/form.h"
 #include "platform/database.h"
+#include "platform/form.h"
 #include "platform/mask_ed_box.h"
 #include "platform/vb_values.h"
 #include "support/scripted_ui.h"
@@ -61,6 +63,23 @@ TEST_F(GridTest, SelectedRowAndCurrentRowMoveTogether) {
   rs.update();
   EXPECT_EQ(grid.model()->rowCount(), 4);
   EXPECT_EQ(grid.currentIndex().row(), 3);
+}
+
+// Each column shows its caption and its texts whole (a text typed over two
+// lines on one line), and the last one takes the room left beside them.
+TEST_F(GridTest, ColumnsShowTheirCaptionsAndTextsWhole) {
+  cnx.execute("insert into employeur values (?, ?)",
+              {"40000001", QStringLiteral("ENTREPRISE DES TRAVAUX PUBLICS \nDU SUD")});
+  rs.requery();
+  grid.resize(700, 200);
+  grid.setColumnCaption(0, QStringLiteral("Numéro de l'employeur"));
+  const QFontMetrics fm(grid.font());
+  const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 1;
+  EXPECT_EQ(grid.model()->index(3, 1).data().toString(), QStringLiteral("ENTREPRISE DES TRAVAUX PUBLICS  DU SUD"));
+  EXPECT_GE(grid.columnWidth(1), fm.horizontalAdvance(grid.model()->index(3, 1).data().toString()) + margins);
+  EXPECT_GE(grid.columnWidth(0),
+            QFontMetrics(grid.horizontalHeader()->font()).horizontalAdvance(QStringLiteral("Numéro de l'employeur")));
+  EXPECT_EQ(grid.columnWidth(0) + grid.columnWidth(1), grid.viewport()->width());
 }
 
 TEST_F(GridTest, HeaderSortAcceptsOnlyAFieldOfTheRecordset) {
@@ -116,6 +135,50 @@ TEST(MaskEdBoxTest, TypingKeepsDigitsOnlyAndEmptyMaskIsPlain) {
   EXPECT_EQ(box.Text(), "ABCDE");
 }
 
+// A click anywhere into a box that holds no typed character puts the cursor
+// at the first position to fill, so the digits typed next are all kept; in
+// a box that holds some, the click places the cursor where it lands.
+struct ClickCase {
+  const char* name;
+  const char* mask;
+  char prompt;
+  const char* before;  // the box's text before the click
+  double at;           // where the click lands, a fraction of the box's width
+  const char* typed;
+  const char* shown;
+};
+
+class MaskClickTest : public ::testing::TestWithParam<ClickCase> {};
+
+TEST_P(MaskClickTest, TypingAfterAClick) {
+  const auto& c = GetParam();
+  QWidget window;
+  window.resize(300, 60);
+  MaskEdBox box(&window);
+  box.setGeometry(10, 10, 200, 24);
+  box.setPromptChar(QLatin1Char(c.prompt));
+  box.setMask(QString::fromLatin1(c.mask));
+  box.setText(QString::fromLatin1(c.before));
+  QLineEdit other(&window);
+  other.setGeometry(10, 36, 200, 20);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  other.setFocus();
+  QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(int(box.width() * c.at), box.height() / 2));
+  QTest::keyClicks(&box, QString::fromLatin1(c.typed));
+  EXPECT_EQ(box.Text().toStdString(), std::string(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, MaskClickTest,
+    ::testing::Values(ClickCase{"EmployerNumberAfterItsPrompts", "########", '_', "", 0.9, "12345678", "12345678"},
+                      ClickCase{"EmployerNumberInTheMiddle", "########", '_', "", 0.2, "1234", "1234____"},
+                      ClickCase{"KeyWithBlankPrompt", "99", ' ', "", 0.9, "47", "47"},
+                      ClickCase{"DateAfterItsPrompts", "##/##/####", '_', "__/__/____", 0.9, "15061985", "15/06/1985"},
+                      ClickCase{"DateInTheYear", "##/##/####", '_', "", 0.3, "01", "01/__/____"},
+                      ClickCase{"StartedNumberKeepsTheClickPlace", "########", '_', "12", 0.01, "9", "92______"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(AmountBoxTest, AppliesItsPictureWhenFocusLeaves) {
   vb::setDecimalSeparator(',');
   AmountBox box;
@@ -159,6 +222,11 @@ TEST(FormTest, FixedBorderKeepsTheSizeInTwipsWithoutMinMaxButtons) {
   EXPECT_EQ(child.subWindow()->size(), QSize(292, 200));
   EXPECT_EQ(child.subWindow()->minimumSize(), child.subWindow()->maximumSize());
   EXPECT_FALSE(child.subWindow()->windowFlags() & Qt::WindowMaximizeButtonHint);
+  // The size is the sub-window's, frame and title bar included: the form
+  // fills what lies inside, so nothing placed in it reaches past the frame.
+  area.show();
+  QApplication::processEvents();
+  EXPECT_EQ(child.geometry(), child.subWindow()->contentsRect());
   child.moveTwips(4000, 2500);
   EXPECT_EQ(child.subWindow()->pos(), QPoint(266, 166));
   int closings = 0;

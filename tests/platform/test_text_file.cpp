@@ -36,14 +36,14 @@ TEST_F(TextFile, RoundTripInWindows1252WithCrLf) {
   EXPECT_EQ(*back, lines);
 }
 
-TEST_F(TextFile, EveryDefinedByteDecodesAndEncodesBack) {
+TEST_F(TextFile, EveryByteDecodesAndEncodesBack) {
   QByteArray all;
-  for (int b = 1; b < 256; ++b)
-    if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D) all.append(char(b));
+  for (int b = 0; b < 256; ++b) all.append(char(b));
   const QString text = platform::decodeWindows1252(all);
   ASSERT_EQ(text.size(), all.size());
-  EXPECT_EQ(text[0x80 - 1], QChar(0x20AC));
-  EXPECT_EQ(text.indexOf(QChar(0x0178)), 0x9F - 1 - 5);  // Ÿ, the last of the table
+  EXPECT_EQ(text[0x80], QChar(0x20AC));
+  EXPECT_EQ(text[0x81], QChar(0x81));    // undefined: its own control character
+  EXPECT_EQ(text[0x9F], QChar(0x0178));  // Ÿ, the last of the table
   EXPECT_EQ(platform::encodeWindows1252(text), all);
 }
 
@@ -71,16 +71,16 @@ TEST_F(TextFile, ReadingAcceptsCrLfLfAndCr) {
   }
 }
 
-TEST_F(TextFile, UndefinedBytesAndNulFailTheRead) {
+TEST_F(TextFile, UndefinedBytesAndNulReadAsTheirControlCharacters) {
   for (char b : {'\x81', '\x8D', '\x8F', '\x90', '\x9D', '\0'}) {
-    const QString file = writeBytes(QStringLiteral("bad.txt"), QByteArray("ok\r\nx") + b + QByteArray("y\r\n"));
+    const QString file = writeBytes(QStringLiteral("odd.txt"), QByteArray("ok\r\nx") + b + QByteArray("y\r\n"));
     QString error;
-    EXPECT_FALSE(platform::readTextLines(file, &error).has_value()) << int(static_cast<unsigned char>(b));
-    EXPECT_TRUE(error.contains(QStringLiteral("bad.txt"))) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("ligne 2"))) << error.toStdString();
+    const auto lines = platform::readTextLines(file, &error);
+    ASSERT_TRUE(lines.has_value()) << int(static_cast<unsigned char>(b));
+    const QString attendu = QStringLiteral("x") + QChar(static_cast<unsigned char>(b)) + QStringLiteral("y");
+    EXPECT_EQ(*lines, (QStringList{QStringLiteral("ok"), attendu})) << int(static_cast<unsigned char>(b));
     platform::TextReader reader;
-    EXPECT_FALSE(reader.open(file));
-    EXPECT_FALSE(reader.errorString().isEmpty());
+    EXPECT_TRUE(reader.open(file));
   }
 }
 
@@ -115,7 +115,7 @@ TEST_F(TextFile, ACharacterOutsideTheCodePageWritesNothing) {
   EXPECT_TRUE(error.contains(QStringLiteral("ligne 2"))) << error.toStdString();
   EXPECT_EQ(readBytes("keep.txt"), QByteArray("old\r\n"));
   int bad = -1;
-  EXPECT_FALSE(platform::encodeWindows1252(QStringLiteral("ab\u0081"), &bad).has_value());
+  EXPECT_FALSE(platform::encodeWindows1252(QStringLiteral("ab\u0141"), &bad).has_value());
   EXPECT_EQ(bad, 2);
   EXPECT_FALSE(platform::encodeWindows1252(QStringLiteral("a😀")).has_value());
 }

@@ -193,16 +193,27 @@ TEST_P(FichierRefuseTest, RollsEverythingBackAndSaysSo) {
   EXPECT_EQ(salaries(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fichiers, FichierRefuseTest,
-    ::testing::Values(CasRefus{"employees_bad_magic_trailing_blank.txt", false},
-                      CasRefus{"employees_bad_magic_case.txt", false}, CasRefus{"employees_magic_only.txt", false},
-                      CasRefus{"employees_blank_birth_date.txt", true}, CasRefus{"employees_impossible_date.txt", true},
-                      CasRefus{"employees_undefined_byte.txt", false}, CasRefus{"employees_missing_file.txt", false}),
-    [](const auto& info) {
-      QString n = QString::fromLatin1(info.param.fichier);
-      return n.section(QLatin1Char('.'), 0, 0).toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Fichiers, FichierRefuseTest,
+                         ::testing::Values(CasRefus{"employees_bad_magic_trailing_blank.txt", false},
+                                           CasRefus{"employees_bad_magic_case.txt", false},
+                                           CasRefus{"employees_magic_only.txt", false},
+                                           CasRefus{"employees_blank_birth_date.txt", true},
+                                           CasRefus{"employees_impossible_date.txt", true},
+                                           CasRefus{"employees_missing_file.txt", false}),
+                         [](const auto& info) {
+                           QString n = QString::fromLatin1(info.param.fichier);
+                           return n.section(QLatin1Char('.'), 0, 0).toStdString();
+                         });
+
+// A byte the code page leaves undefined reads as its control character, as
+// the fund's machines read it: the file goes in.
+TEST_F(ImportSalariesTest, AnUndefinedByteIsReadAsItsControlCharacter) {
+  FrmImpSal* f = ouvrir();
+  importer(f, donnee("employees_undefined_byte.txt"));
+  EXPECT_EQ(app.ui().texts().last(), kSucces);
+  EXPECT_EQ(app.cnx().scalar(QStringLiteral("select prenom from salarie")).toString().left(5),
+            QStringLiteral("AHM") + QChar(0x81) + QStringLiteral("D"));
+}
 
 TEST_F(ImportSalariesTest, CancellingTheDialogChangesNothing) {
   FrmImpSal* f = ouvrir();

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include "common/main1.h"
 #include "employee_fixture.h"
@@ -21,6 +22,7 @@
 #include "registers/employee_save.h"
 #include "registers/frm_add_sal.h"
 #include "registers/frm_mod_sal.h"
+#include "registers/register_widgets.h"
 #include "support/started_app.h"
 
 namespace {
@@ -96,8 +98,11 @@ TEST_F(EmployeeWindows, EntryWindowControlsMasksAndLists) {
   frm_add_sal* f = ajout();
   EXPECT_EQ(f->objectName(), QStringLiteral("frm_add_sal"));
   EXPECT_EQ(f->windowTitle(), QStringLiteral("AFFILIATION SALARIE"));
-  EXPECT_EQ(f->widthTwips(), 7930);
+  // At least its designed width: wider only when its captions need it at the interface font.
+  EXPECT_GE(f->widthTwips(), 7930);
   EXPECT_EQ(f->heightTwips(), 7500);
+  EXPECT_TRUE(f->font() == QApplication::font());
+  EXPECT_TRUE(f->hasFixedBorder());
   EXPECT_FALSE(f->isMdiChild());
   EXPECT_EQ(ctl<QPushButton>(f, "cmdok")->text(), QStringLiteral("Créer"));
   EXPECT_EQ(ctl<QPushButton>(f, "cmdok")->toolTip(), QStringLiteral("Pour enregistrer les modifications"));
@@ -223,6 +228,31 @@ TEST_F(EmployeeWindows, ForeignerRuleAndBack) {
     EXPECT_TRUE(ctl(f, c)->isEnabled()) << c;
   EXPECT_EQ(combo(f, "CmbWilaya")->currentIndex(), -1);
   EXPECT_EQ(combo(f, "CmbCommune")->currentIndex(), -1);
+}
+
+// A mouse click on the "Étranger" box, as a user clicks it on the window,
+// ticks it and applies the foreigner rule; a second click unticks it. The
+// same for "Présumé". In both windows: no other control lies over them.
+TEST_F(EmployeeWindows, TheCheckBoxesTakeMouseClicks) {
+  frm_add_sal* ajoutF = ajout();
+  auto* modif = new frm_mod_sal(&app.main());
+  modif->ChargerNationalites(app.cnx(), app.main().rs_nat);
+  for (FicheSalarie* f : {static_cast<FicheSalarie*>(ajoutF), static_cast<FicheSalarie*>(modif)}) {
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    for (QCheckBox* box : {f->etrangerCheck, f->presumeCheck}) {
+      const QPoint centre = box->mapTo(f, box->rect().center());
+      EXPECT_EQ(f->childAt(centre), box) << f->objectName().toStdString() << " " << box->objectName().toStdString();
+      for (bool coche : {true, false}) {
+        QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, centre);
+        EXPECT_EQ(box->isChecked(), coche) << f->objectName().toStdString() << " " << box->objectName().toStdString();
+      }
+    }
+    QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, f->etrangerCheck->mapTo(f, QPoint(4, 4)));
+    EXPECT_TRUE(f->CmbNationalite->isEnabled()) << f->objectName().toStdString();
+    EXPECT_FALSE(f->MskNin->isEnabled()) << f->objectName().toStdString();
+  }
+  modif->unload();
 }
 
 TEST_F(EmployeeWindows, DateRuleAndUpperCaseOnLeavingBoxes) {
@@ -367,7 +397,8 @@ TEST_F(ModificationWindow, LoadSelectsTheWilayaAndCommuneOfBirth) {
   frm_mod_sal* m = ouvrir(national(), 1, QStringLiteral("1602"));
   EXPECT_EQ(m->objectName(), QStringLiteral("frm_mod_sal"));
   EXPECT_EQ(m->windowTitle(), QStringLiteral("MODIFICATION AFFILIATION SALARIE"));
-  EXPECT_EQ(m->widthTwips(), 7660);
+  EXPECT_GE(m->widthTwips(), 7660);
+  EXPECT_EQ(m->heightTwips(), 7500);
   EXPECT_EQ(ctl<QPushButton>(m, "cmdok")->text(), QStringLiteral("Enregistrer"));
   EXPECT_TRUE(ctl<QLabel>(m, "LblCpt_z")->isHidden());
   EXPECT_EQ(m->CmbWilaya->currentText(), QStringLiteral("16   ALGER"));

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 #include "common/keys.h"
 #include "platform/data_grid.h"
@@ -63,6 +64,50 @@ TEST(EmployerRules, MultiLineBoxCountsALineBreakAsTwoCharacters) {
   EXPECT_EQ(box.text(), QStringLiteral("ABCD\nEFGH"));
   // What is stored from it still fits.
   EXPECT_LE(employeur::RemplacerRetours(box.text()).size(), 10);
+}
+
+// What a full box keeps of a typed or pasted text: only the part of the
+// insertion that fits; what stood before and after it is never cut.
+TEST(EmployerRules, AFullMultiLineBoxKeepsItsTextAroundAnInsertion) {
+  struct Cas {
+    const char* nom;
+    QString avant;
+    int position;
+    QString insere;
+    QString apres;
+  } cas[] = {
+      {"key in the middle of a full box", QStringLiteral("ABCDEFGHIJ"), 3, QStringLiteral("x"),
+       QStringLiteral("ABCDEFGHIJ")},
+      {"paste that fits in part", QStringLiteral("ABCDEFG"), 2, QStringLiteral("xyzw"), QStringLiteral("ABxyzCDEFG")},
+      {"line break needs two places", QStringLiteral("ABCDEFGHI"), 4, QStringLiteral("\n"),
+       QStringLiteral("ABCDEFGHI")},
+      {"line break that fits", QStringLiteral("ABCDEFGH"), 4, QStringLiteral("\n"), QStringLiteral("ABCD\nEFGH")},
+  };
+  for (const auto& c : cas) {
+    registres::TexteMultiligne box;
+    box.setMaxLength(10);
+    box.setText(c.avant);
+    QTextCursor curseur = box.textCursor();
+    curseur.setPosition(c.position);
+    curseur.insertText(c.insere);
+    EXPECT_EQ(box.text().toStdString(), c.apres.toStdString()) << c.nom;
+  }
+}
+
+// A text loaded from the database shows its stored line breaks without the
+// blank the save put before them, and is given back as loaded until changed.
+TEST(EmployerRules, ALoadedMultiLineTextIsGivenBackUntilChanged) {
+  registres::TexteMultiligne box;
+  box.setMaxLength(10);
+  box.charger(QStringLiteral("ABCD \nEFGH"));
+  EXPECT_EQ(box.text(), QStringLiteral("ABCD\nEFGH"));
+  EXPECT_EQ(box.aStocker(QStringLiteral("converti")), QStringLiteral("ABCD \nEFGH"));
+  box.setPlainText(QStringLiteral("ABCD\nEFG"));
+  EXPECT_EQ(box.aStocker(QStringLiteral("converti")), QStringLiteral("converti"));
+  box.setPlainText(QStringLiteral("ABCD\nEFGH"));  // typed back as it was
+  EXPECT_EQ(box.texteIntact(), QStringLiteral("ABCD \nEFGH"));
+  box.setText(QStringLiteral("ABCD\nEFGH"));  // set as typed: nothing loaded
+  EXPECT_FALSE(box.texteIntact());
 }
 
 // ---- Windows

@@ -19,6 +19,7 @@
 #include "platform/mask_ed_box.h"
 #include "registers/frm_add_sal.h"
 #include "registers/frm_mod_sal.h"
+#include "registers/register_widgets.h"
 #include "registers/frmsalarie.h"
 #include "support/started_app.h"
 #include "tests/registers/employee_rows.h"
@@ -61,6 +62,7 @@ TEST_F(ListeSalariesTest, OpensFromTheMenuWithItsColumnsAndClosesGivingTheItemBa
   QAction* wsal = app.main().item(QStringLiteral("wsal"));
   frmsalarie* f = ouvrir();
   EXPECT_EQ(f->windowTitle(), QStringLiteral("Table salariés"));
+  EXPECT_TRUE(f->hasFixedBorder());
   EXPECT_FALSE(wsal->isEnabled());
   EXPECT_FALSE(f->cmdend->isEnabled());
   EXPECT_TRUE(f->cmdmodif->isEnabled());

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "registers/frm_imp_nat.h"
 #include "registers/nationality_import.h"
@@ -65,7 +66,7 @@ TEST_F(NationalityImport, CasesOfTheList) {
       {"country_short_and_blank_lines.txt", Etat::Importe, {"1  |", "   |", "002|AB"}},
       {"country_empty.txt", Etat::Inexistant, {}},
       {"country_missing.txt", Etat::Inexistant, {}},
-      {"country_bad_byte.txt", Etat::Illisible, {}},
+      {"country_undefined_byte.txt", Etat::Importe, {"001|AFGHANE", QStringLiteral("002|") + QChar(0x81) + "BAD"}},
   };
   for (const auto& c : cas) {
     cnx.execute(QStringLiteral("delete from Nationalite"));
@@ -78,7 +79,11 @@ TEST_F(NationalityImport, CasesOfTheList) {
 }
 
 TEST_F(NationalityImport, AnUnreadableFileSaysWhy) {
-  const auto r = nationalite::Importer(fixture(QStringLiteral("country_bad_byte.txt")), cnx);
+  // A folder in place of the file: it is there but cannot be read.
+  QTemporaryDir dossier;
+  QDir(dossier.path()).mkdir(QStringLiteral("Country.txt"));
+  const auto r = nationalite::Importer(QDir(dossier.path()).filePath(QStringLiteral("Country.txt")), cnx);
+  EXPECT_EQ(r.etat, Etat::Illisible);
   EXPECT_FALSE(r.erreur.isEmpty());
 }
 
@@ -168,7 +173,8 @@ TEST_F(NationalityWindow, AFailureShowsItsDescriptionInTheErrorBox) {
 }
 
 TEST_F(NationalityWindow, AnUnreadableFileIsReportedAndNothingWritten) {
-  placer(QStringLiteral("country_bad_byte.txt"));
+  placer(QString());
+  QDir(app.folder()).mkdir(QStringLiteral("Country.txt"));
   importer();
   ASSERT_EQ(app.ui().messages.size(), 1);
   EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::None);

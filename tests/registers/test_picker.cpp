@@ -80,6 +80,7 @@ TEST_F(SelecteurTest, InitThenCancelChoosesNothing) {
 
 TEST_F(SelecteurTest, ShowsTheDesignedColumnsInOrder) {
   frm_ins_num_sal* p = ouvrir();
+  EXPECT_TRUE(p->hasFixedBorder());
   const char* const attendues[] = {
       "N°",      "Nom",        "Prénom",          "SF",        "Date naissance", "Lieu naissance",
       "Adresse", "Compte CCP", "Compte bancaire", "Profession"};

@@ -1,0 +1,65 @@
+#include "dac/frm_mod_dec_nom.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "common/main1.h"
+#include "common/programme.h"
+#include "dac/dac_widgets.h"
+#include "dac/entete_rules.h"
+#include "platform/database.h"
+#include "platform/mask_ed_box.h"
+#include "platform/vb_values.h"
+#include "registers/register_widgets.h"
+
+namespace vb = platform::vb;
+using registres::placer;
+
+frm_mod_Dec_Nom::frm_mod_Dec_Nom(QWidget* parent) : platform::Form(parent) {
+  setObjectName(QStringLiteral("frm_mod_Dec_Nom"));
+  setWindowTitle(QStringLiteral("Modifier en-tête DAS"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+  placer(new QLabel(QStringLiteral("Somme des salaires"), this), QStringLiteral("Label1"), 120, 210, 1800, 255);
+  sumedit = placer(new platform::MaskEdBox(this), QStringLiteral("sumedit"), 1980, 180, 1500, 315);
+  placer(new QLabel(QStringLiteral("Nombre de salariés"), this), QStringLiteral("Label2"), 120, 630, 1800, 255);
+  totaledit = placer(new platform::MaskEdBox(this), QStringLiteral("totaledit"), 1980, 600, 1500, 315);
+  cmdok = placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("cmdok"), 240, 1320, 1440, 375);
+  cmdcancel =
+      placer(new QPushButton(QStringLiteral("Annuler"), this), QStringLiteral("cmdcancel"), 1920, 1320, 1440, 375);
+
+  connect(cmdok, &QPushButton::clicked, this, &frm_mod_Dec_Nom::cmdok_Click);
+  connect(cmdcancel, &QPushButton::clicked, this, &frm_mod_Dec_Nom::unload);
+  dac::surEntree(sumedit, [this] { dac::toutSelectionner(sumedit); });
+  dac::surEntree(totaledit, [this] { dac::toutSelectionner(totaledit); });
+  dac::surSortie(sumedit, [this] {
+    if (!vb::IsNumeric(sumedit->Text())) Avertir(QStringLiteral("Veuillez saisir un nombre!"));
+  });
+
+  // Load step.
+  setFixedBorder();
+  setSizeTwips(3615, 2130);
+  Centrer_Feuille(this);
+}
+
+void frm_mod_Dec_Nom::cmdok_Click() {
+  try {
+    const dac::ValeursDeclarees v = dac::valeursModification(sumedit->Text(), totaledit->Text());
+    if (!v.refus.isEmpty()) {
+      Avertir(v.refus);
+      return;
+    }
+    platform::Recordset& rs = common::Principal()->rs_EntDac;
+    rs.setField(QStringLiteral("Assiette"), v.assiette);
+    rs.setField(QStringLiteral("Effectif_total"), v.effectif);
+    try {
+      rs.update();
+    } catch (...) {
+      rs.cancelUpdate();
+      throw;
+    }
+    unload();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}

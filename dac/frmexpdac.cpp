@@ -1,0 +1,161 @@
+#include "dac/frmexpdac.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "common/main1.h"
+#include "common/programme.h"
+#include "dac/transfert_dac.h"
+#include "platform/data_grid.h"
+#include "platform/database.h"
+#include "platform/ui_service.h"
+#include "platform/vb_values.h"
+#include "registers/register_widgets.h"
+
+namespace vb = platform::vb;
+using registres::placer;
+
+frmexpdac::frmexpdac(QWidget* parent) : platform::Form(parent) {
+  setObjectName(QStringLiteral("frmexpdac"));
+  setWindowTitle(QStringLiteral("Transfert Lignes DAC"));
+  common::Programme* m = common::Principal();
+
+  Frame1 =
+      placer(new QGroupBox(QStringLiteral("Veuillez introduire la période et votre numéro employeur SVP ..."), this),
+             QStringLiteral("Frame1"), 120, 60, 7980, 1560);
+  Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: #0000C0; }"));
+  placer(new QLabel(QStringLiteral("N° Employeur :"), Frame1), QStringLiteral("Label2"), 120, 390, 1380, 255);
+  cmbemp = placer(new QComboBox(Frame1), QStringLiteral("cmbemp"), 1560, 360, 1440, 315);
+  cmbemp->setToolTip(QStringLiteral("Sélectionnez un numéro d'employeur"));
+  placer(new QLabel(QStringLiteral("Période :"), Frame1), QStringLiteral("Label1"), 3180, 390, 780, 255);
+  CmbPeriode = placer(new QComboBox(Frame1), QStringLiteral("CmbPeriode"), 3960, 360, 1260, 315);
+  CmbPeriode->setToolTip(QStringLiteral("Sélectionnez une année"));
+  placer(new QLabel(QStringLiteral("Vers :"), Frame1), QStringLiteral("Label3"), 5400, 390, 600, 255);
+  CmbPeriodeDest = placer(new QComboBox(Frame1), QStringLiteral("CmbPeriodeDest"), 6000, 360, 1260, 315);
+  CmbPeriodeDest->setToolTip(QStringLiteral("Sélectionnez une année"));
+  CmbPeriodeDest->setEnabled(false);
+  CmdAfficher = placer(new QPushButton(QStringLiteral("Afficher détail DAC"), Frame1), QStringLiteral("CmdAfficher"),
+                       120, 960, 2100, 375);
+  CmdAfficher->setToolTip(QStringLiteral("pour ajouter la nouvelle DAS"));
+  CmdAfficher->setEnabled(false);
+  cmdTransf =
+      placer(new QPushButton(QStringLiteral("Transférer"), Frame1), QStringLiteral("cmdTransf"), 2340, 960, 1500, 375);
+  cmdTransf->setToolTip(QStringLiteral("pour ajouter la nouvelle DAS"));
+  cmdTransf->setEnabled(false);
+  Command1 =
+      placer(new QPushButton(QStringLiteral("Fermer"), Frame1), QStringLiteral("Command1"), 6060, 960, 1500, 375);
+  Command1->setToolTip(QStringLiteral("pour fermer cette fenêtre"));
+
+  Frame4 = placer(new QGroupBox(QStringLiteral("Lignes Dac"), this), QStringLiteral("Frame4"), 120, 1680, 7980, 4380);
+  DataGrid2 = placer(new platform::DataGrid(Frame4), QStringLiteral("DataGrid2"), 120, 240, 7740, 4020);
+  DataGrid2->setToolTip(QStringLiteral("Lignes de la DAS"));
+
+  connect(cmbemp, &QComboBox::currentIndexChanged, this, &frmexpdac::choixSource);
+  connect(CmbPeriode, &QComboBox::currentIndexChanged, this, &frmexpdac::choixSource);
+  connect(CmdAfficher, &QPushButton::clicked, this, &frmexpdac::CmdAfficher_Click);
+  connect(cmdTransf, &QPushButton::clicked, this, &frmexpdac::cmdTransf_Click);
+  connect(Command1, &QPushButton::clicked, this, &frmexpdac::Command1_Click);
+
+  // Load step.
+  setMdiChild(true);
+  setFixedBorder();
+  setSizeTwips(8370, 6700);
+  Centrer_Feuille(this);
+  if (!m->rs_periode.empty()) {
+    common::RemplirListe(CmbPeriode, m->rs_periode, QStringLiteral("Code"));
+    common::RemplirListe(CmbPeriodeDest, m->rs_periode, QStringLiteral("Code"));
+  }
+  CmbPeriode->setCurrentIndex(-1);
+  CmbPeriodeDest->setCurrentIndex(-1);
+  common::RemplirListe(cmbemp, m->rs_emp, QStringLiteral("num_emp"));
+  cmbemp->setCurrentIndex(-1);
+  m->item(QStringLiteral("wTransfLgDas"))->setEnabled(false);
+}
+
+frmexpdac::~frmexpdac() { DataGrid2->setDataSource(nullptr); }
+
+void frmexpdac::onUnload() {
+  DataGrid2->setDataSource(nullptr);
+  source_.reset();
+  if (common::Programme* m = common::Principal()) {
+    m->item(QStringLiteral("wTransfLgDas"))->setEnabled(true);
+    m->item(QStringLiteral("wTransLgDac"))->setEnabled(true);
+  }
+}
+
+void frmexpdac::choixSource() {
+  CmdAfficher->setEnabled(cmbemp->currentIndex() >= 0 && CmbPeriode->currentIndex() >= 0);
+}
+
+void frmexpdac::CmdAfficher_Click() {
+  try {
+    common::Programme* m = common::Principal();
+    const QVariantList valeurs{CmbPeriode->currentText(), vb::Trim(cmbemp->currentText())};
+    m->rs_lndac.open(dac::requeteSource(), m->cnx, valeurs);
+    auto source = std::make_unique<platform::Recordset>();
+    source->open(dac::requeteSource(), m->cnx, valeurs);
+    source_ = std::move(source);
+    DataGrid2->setDataSource(&m->rs_lndac);
+    DataGrid2->refresh();
+    const bool lignes = !m->rs_lndac.empty();
+    cmdTransf->setEnabled(lignes);
+    CmbPeriodeDest->setEnabled(lignes);
+    if (lignes) {
+      cmbemp->setEnabled(false);
+      CmbPeriode->setEnabled(false);
+      CmdAfficher->setEnabled(false);
+    }
+    Command1->setText(QStringLiteral("Annuler"));
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void frmexpdac::cmdTransf_Click() {
+  try {
+    common::Programme* m = common::Principal();
+    const auto refus = dac::refusTransfert(m->cnx, {cmbemp->currentText(), CmbPeriode->currentIndex(),
+                                                    CmbPeriodeDest->currentIndex(), CmbPeriodeDest->currentText()});
+    if (refus) {
+      platform::MsgBox(refus->texte, platform::Buttons::Ok, refus->icone, refus->titre);
+      return;
+    }
+    if (!source_) return;
+    dac::copierLignes(m->cnx, *source_, m->rs_lndac, CmbPeriodeDest->currentText());
+    platform::MsgBox(QStringLiteral("Transfert effectué avec succès, veuillez redemarrer l'application SVP"),
+                     platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
+    DataGrid2->setDataSource(nullptr);
+    source_.reset();
+    m->rs_lndac.close();
+    // Every line is in the database: the program ends, as the user was told.
+    platform::ui().endProgram();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void frmexpdac::Command1_Click() {
+  if (Command1->text() == QLatin1String("Fermer")) {
+    unload();
+    return;
+  }
+  try {
+    common::Programme* m = common::Principal();
+    Command1->setText(QStringLiteral("Fermer"));
+    cmbemp->setEnabled(true);
+    CmbPeriode->setEnabled(true);
+    CmdAfficher->setEnabled(true);
+    cmdTransf->setEnabled(false);
+    CmbPeriodeDest->setCurrentIndex(-1);
+    CmbPeriodeDest->setEnabled(false);
+    // A query that finds no line empties the grid.
+    m->rs_lndac.open(dac::requeteSource(), m->cnx, {CmbPeriode->currentText(), QStringLiteral("XXXXX")});
+    DataGrid2->setDataSource(&m->rs_lndac);
+    DataGrid2->refresh();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}

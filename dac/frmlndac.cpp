@@ -1,0 +1,268 @@
+#include "dac/frmlndac.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/main1.h"
+#include "common/programme.h"
+#include "dac/frm_add_lndac.h"
+#include "dac/frm_modif_lndac.h"
+#include "dac/lignes_dac.h"
+#include "platform/data_grid.h"
+#include "platform/database.h"
+#include "platform/ui_service.h"
+#include "platform/vb_values.h"
+#include "registers/register_widgets.h"
+
+namespace vb = platform::vb;
+using registres::placer;
+
+namespace {
+platform::Recordset& lignesPartagees() { return common::Principal()->rs_lndac; }
+}  // namespace
+
+frmlndac::frmlndac(QWidget* parent) : platform::Form(parent) {
+  setObjectName(QStringLiteral("frmlndac"));
+  setWindowTitle(QStringLiteral("Modification et saisie de la Déclaration nominatuve"));
+
+  Frame1 = placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("Frame1"), 120, 60, 9240, 840);
+  num_salarieedit = placer(new QLineEdit(Frame1), QStringLiteral("num_salarieedit"), 120, 330, 2280, 315);
+  num_salarieedit->setMaxLength(12);
+  num_salarieedit->setToolTip(QStringLiteral("Tout ou une partie du numéro de salarié à rechercher"));
+  Cmdchr = placer(new QPushButton(QStringLiteral("Chercher"), Frame1), QStringLiteral("Cmdchr"), 2520, 300, 1320, 375);
+  Cmdchr->setToolTip(QStringLiteral("pour lancer la recherche"));
+  cmdend =
+      placer(new QPushButton(QStringLiteral("Raffraichir"), Frame1), QStringLiteral("cmdend"), 3960, 300, 1320, 375);
+  cmdend->setToolTip(QStringLiteral("Pour réafficher toutes les lignes DAS"));
+  LabCot = placer(new QLabel(this), QStringLiteral("LabCot"), 120, 960, 9240, 255);
+
+  Frame2 = placer(new QGroupBox(QStringLiteral("Ligne Dac"), this), QStringLiteral("Frame2"), 120, 1260, 9240, 3720);
+  DataGrid1 = placer(new platform::DataGrid(Frame2), QStringLiteral("DataGrid1"), 120, 240, 9000, 3360);
+  DataGrid1->setToolTip(QStringLiteral("Lignes de la DAC"));
+
+  Frame5 = placer(new QGroupBox(QStringLiteral("Salarié"), this), QStringLiteral("Frame5"), 120, 5040, 9240, 1020);
+  LabNom = placer(new QLabel(Frame5), QStringLiteral("LabNom"), 120, 270, 4440, 255);
+  LabPrenom = placer(new QLabel(Frame5), QStringLiteral("LabPrenom"), 4680, 270, 4440, 255);
+  LabCCP = placer(new QLabel(Frame5), QStringLiteral("LabCCP"), 120, 630, 4440, 255);
+  LabBanque = placer(new QLabel(Frame5), QStringLiteral("LabBanque"), 4680, 630, 4440, 255);
+
+  cmdajt = placer(new QPushButton(QStringLiteral("Ajouter"), this), QStringLiteral("cmdajt"), 120, 6240, 1440, 375);
+  cmdajt->setToolTip(QStringLiteral("pour ajouter une nouvelle ligne DAS"));
+  cmdmod = placer(new QPushButton(QStringLiteral("Modifier"), this), QStringLiteral("cmdmod"), 1680, 6240, 1440, 375);
+  cmdmod->setToolTip(QStringLiteral("Pour modifier la ligne DAS sélectionnée"));
+  cmdsup = placer(new QPushButton(QStringLiteral("Supprimer"), this), QStringLiteral("cmdsup"), 3240, 6240, 1440, 375);
+  cmdsup->setToolTip(QStringLiteral("pour supprimer la ligne DAS séléctionnée"));
+  cmdclose = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("cmdclose"), 7920, 6240, 1440, 375);
+  cmdclose->setToolTip(QStringLiteral("pour fermer cette fenêtre"));
+
+  connect(Cmdchr, &QPushButton::clicked, this, &frmlndac::Cmdchr_Click);
+  connect(cmdend, &QPushButton::clicked, this, [this] {
+    try {
+      reinit();
+    } catch (const std::exception& e) {
+      Affiche_Erreur(e);
+    }
+  });
+  connect(DataGrid1, &platform::DataGrid::headClick, this, &frmlndac::DataGrid1_HeadClick);
+  connect(DataGrid1, &platform::DataGrid::rowColChange, this, &frmlndac::DataGrid1_RowColChange);
+  connect(DataGrid1, &platform::DataGrid::dblClick, this, &frmlndac::cmdmod_Click);
+  connect(cmdajt, &QPushButton::clicked, this, &frmlndac::cmdajt_Click);
+  connect(cmdmod, &QPushButton::clicked, this, &frmlndac::cmdmod_Click);
+  connect(cmdsup, &QPushButton::clicked, this, &frmlndac::cmdsup_Click);
+  connect(cmdclose, &QPushButton::clicked, this, &frmlndac::cmdclose_Click);
+
+  setFixedBorder();
+  setSizeTwips(9550, 7480);
+  Centrer_Feuille(this);
+  viderSalarie();
+}
+
+frmlndac::~frmlndac() { DataGrid1->setDataSource(nullptr); }
+
+void frmlndac::viderSalarie() {
+  LabNom->clear();
+  LabPrenom->clear();
+  LabCCP->clear();
+  LabBanque->clear();
+}
+
+void frmlndac::ouvrir(const dac::DeclarationDac& d, const dac::Requete& requete) {
+  common::Programme* m = common::Principal();
+  // Opened again on another declaration: the one it showed gets its totals first.
+  if (ouvert_ && !(d == decl_)) totaux();
+  decl_ = d;
+  ouvert_ = true;
+  // The employer of the header.
+  {
+    platform::Recordset rs;
+    rs.open(QStringLiteral("select rais_soc, adresse from employeur where trim(num_emp) = ?"), m->cnx, {d.employeur});
+    if (rs.empty()) {
+      LabCot->clear();
+    } else {
+      rs.moveFirst();
+      LabCot->setText(vb::textOr(rs.field(0)) + QStringLiteral("     ") + vb::textOr(rs.field(1)));
+    }
+  }
+  Frame1->setTitle(QStringLiteral("Recherche    : ") + QStringLiteral(" Campagne     :   ") + d.periode +
+                   QStringLiteral("     ") +
+                   (d.type > 1 ? QStringLiteral("DAC Complémentaire") : QStringLiteral("DAC Principale")));
+  viderSalarie();
+  SQL = requete;
+  m->rs_lndac.open(SQL.sql, m->cnx, SQL.params);
+  lier();
+  if (m->rs_lndac.empty()) {
+    cmdmod->setEnabled(false);
+    cmdsup->setEnabled(false);
+  }
+}
+
+void frmlndac::lier() {
+  DataGrid1->setDataSource(&lignesPartagees());
+  DataGrid1->refresh();
+}
+
+void frmlndac::reinit() {
+  SQL = dac::requeteLignes(decl_, dac::OrdreChamps::DoubleClic);
+  platform::Recordset& rs = lignesPartagees();
+  rs.open(SQL.sql, common::Principal()->cnx, SQL.params);
+  if (!rs.empty()) lier();
+}
+
+void frmlndac::Cmdchr_Click() {
+  try {
+    cmdend->setEnabled(true);
+    platform::Recordset& rs = lignesPartagees();
+    if (!rs.isOpen() || rs.empty() || !vb::IsNumeric(num_salarieedit->text())) return;
+    SQL = dac::requeteRecherche(decl_, num_salarieedit->text());
+    rs.open(SQL.sql, common::Principal()->cnx, SQL.params);
+    lier();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void frmlndac::DataGrid1_HeadClick(const QString& champ) {
+  try {
+    const auto triee = dac::requeteTriee(SQL, champ);
+    if (!triee) return;
+    lignesPartagees().open(triee->sql, common::Principal()->cnx, triee->params);
+    lier();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void frmlndac::DataGrid1_RowColChange() {
+  try {
+    platform::Recordset& rs = lignesPartagees();
+    if (!rs.isOpen() || rs.absolutePosition() < 1) return;
+    changeSal();
+    Frame2->setTitle(QStringLiteral("Détail Ligne Das   :   ") + QString::number(rs.absolutePosition()) +
+                     QStringLiteral("   sur  ") + QString::number(rs.recordCount()));
+    position_ = rs.absolutePosition();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void frmlndac::changeSal() {
+  platform::Recordset& rs = lignesPartagees();
+  if (!rs.isOpen() || rs.empty() || rs.absolutePosition() < 1) return;
+  const QString num = vb::textOr(rs.field(QStringLiteral("NumSalarie")));
+  if (vb::Trim(num).isEmpty()) return;
+  platform::Recordset sal;
+  sal.open(QStringLiteral("select nom, prenom, num_cpt_ccp, num_cpt_banc from salarie where num_salarie = ? and "
+                          "cpt_z = ?"),
+           common::Principal()->cnx, {num, rs.field(QStringLiteral("cpt_z"))});
+  if (!sal.empty()) {
+    sal.moveFirst();
+    LabNom->setText(QStringLiteral("Nom        : ") + vb::textOr(sal.field(0)));
+    LabPrenom->setText(QStringLiteral("Prénom   : ") + vb::textOr(sal.field(1)));
+    LabCCP->setText(QStringLiteral("N° Compte CCP   : ") + vb::textOr(sal.field(2)));
+    LabBanque->setText(QStringLiteral("N° Compte Banque   : ") + vb::textOr(sal.field(3)));
+  }
+  sal.close();
+}
+
+void frmlndac::cmdajt_Click() {
+  try {
+    auto* f = common::Principal()->obtenir<frm_add_Lndac>(QStringLiteral("frm_add_Lndac"));
+    f->preparer(this);
+    f->cpt = 1;
+    f->clicins = false;
+    platform::ui().showModal(f);
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void frmlndac::cmdmod_Click() {
+  try {
+    platform::Recordset& rs = lignesPartagees();
+    // Nothing to show without a current line.
+    if (!rs.isOpen() || rs.empty() || rs.absolutePosition() < 1) return;
+    auto* f = common::Principal()->obtenir<frm_modif_lndac>(QStringLiteral("frm_modif_lndac"));
+    dac::CleLigne cle;
+    cle.num = vb::textOr(rs.field(QStringLiteral("NumSalarie")));
+    cle.cpt = rs.field(QStringLiteral("cpt_z")).toInt();
+    cle.declaration = decl_;
+    f->remplir(cle, rs, LabNom->text(), LabPrenom->text());
+    platform::ui().showModal(f);
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void frmlndac::cmdsup_Click() {
+  try {
+    platform::Recordset& rs = lignesPartagees();
+    if (!rs.isOpen() || rs.absolutePosition() < 1) return;
+    if (platform::MsgBox(QStringLiteral("Confirmez la suppression de cette ligne DAC ?"), platform::Buttons::OkCancel,
+                         platform::Icon::None, QStringLiteral("Suppression")) != platform::Answer::Ok)
+      return;
+    rs.deleteCurrent();
+    if (rs.empty()) {
+      cmdmod->setEnabled(false);
+      cmdsup->setEnabled(false);
+    }
+    totaux();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+void frmlndac::totaux() {
+  common::Programme* m = common::Principal();
+  const dac::TotauxDac t = dac::calculerTotaux(m->cnx, decl_);
+  st1 = t.assiette();
+  dac::ecrireTotaux(m->cnx, decl_, t);
+  // The header window shows the new values (its boxes follow the list).
+  dac::relire(m->rs_EntDac);
+  // Back on the remembered row; a position beyond the list is ignored.
+  try {
+    platform::Recordset& rs = m->rs_lndac;
+    if (rs.isOpen() && !rs.eof()) rs.setAbsolutePosition(position_);
+  } catch (const std::exception&) {
+  }
+}
+
+void frmlndac::cmdclose_Click() {
+  try {
+    reinit();
+    totaux();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+  unload();
+}
+
+void frmlndac::onUnload() {
+  try {
+    if (ouvert_) totaux();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+  DataGrid1->setDataSource(nullptr);
+}

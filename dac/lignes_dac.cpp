@@ -1,0 +1,140 @@
+#include "dac/lignes_dac.h"
+
+#include <cmath>
+
+#include "common/programme.h"
+#include "platform/database.h"
+#include "platform/vb_error.h"
+#include "platform/vb_values.h"
+
+namespace vb = platform::vb;
+
+namespace dac {
+
+namespace {
+const QString kCleLigne =
+    QStringLiteral(" where NumSalarie = ? and cpt_z = ? and Periode = ? and Type_Dac = ? and trim(NumEmployeur) = ?");
+
+QVariantList valeursCle(const CleLigne& c) {
+  return {c.num, c.cpt, c.declaration.periode, c.declaration.type, c.declaration.employeur};
+}
+
+void ecrireValeurs(platform::Recordset& rs, const Verdict& v, UniteDuree unite, Mouvement mouvement) {
+  rs.setField(QStringLiteral("Assiette"), v.assiette);
+  rs.setField(QStringLiteral("NBJT"), v.duree);
+  rs.setField(QStringLiteral("Type_Nbjt"), unite == UniteDuree::Heures ? QStringLiteral("H") : QStringLiteral("J"));
+  rs.setField(QStringLiteral("Type_ES"), mouvement == Mouvement::Sortie ? QStringLiteral("S") : QStringLiteral("E"));
+  rs.setField(QStringLiteral("Date_ES"), v.date);
+}
+}  // namespace
+
+platform::Connection& connexion() { return common::Principal()->cnx; }
+
+QString jointureSalaries() {
+  return QStringLiteral(
+      " from Ligne_Dac l inner join salarie s on s.cpt_z = l.cpt_z and s.num_salarie = l.NumSalarie "
+      "where trim(l.NumEmployeur) = ? and l.Periode = ? and l.Type_Dac = ? order by l.rowid");
+}
+
+QVariant dateLue(const QVariant& valeur) {
+  if (valeur.typeId() != QMetaType::QString) return valeur;
+  const QDate d = QDate::fromString(valeur.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+  return d.isValid() ? QVariant(d) : valeur;
+}
+
+qint64 dixMill(double montant) { return std::llround(montant * 10000.0); }
+
+TotauxDac calculerTotaux(platform::Connection& cnx, const DeclarationDac& d) {
+  platform::Recordset rs;
+  rs.open(QStringLiteral("select Assiette, Type_ES from Ligne_Dac where Periode = ? and trim(NumEmployeur) = ? and "
+                         "Type_Dac = ?"),
+          cnx, {d.periode, d.employeur, d.type});
+  TotauxDac t;
+  t.lignes = rs.recordCount();
+  for (int i = 1; i <= t.lignes; ++i) {
+    rs.setAbsolutePosition(i);
+    const QVariant montant = rs.field(QStringLiteral("Assiette"));
+    if (!vb::isNull(montant)) t.assietteDixMill += dixMill(montant.toDouble());
+    if (vb::textOr(rs.field(QStringLiteral("Type_ES"))) == QLatin1String("E")) ++t.presents;
+  }
+  return t;
+}
+
+bool ecrireTotaux(platform::Connection& cnx, const DeclarationDac& d, const TotauxDac& t) {
+  platform::Recordset rs;
+  rs.open(QStringLiteral("select * from Entete_Dac where trim(NumEmployeur) = ? and Periode = ? and Type_Dac = ?"), cnx,
+          {d.employeur, d.periode, d.type});
+  if (rs.empty()) return false;
+  rs.moveFirst();
+  rs.setField(QStringLiteral("Assiette_Calc"), t.assiette());
+  rs.setField(QStringLiteral("Effectif_Reel"), t.presents);
+  rs.setField(QStringLiteral("Effectif_Calc"), t.lignes);
+  rs.update();
+  return true;
+}
+
+void relire(platform::Recordset& rs) {
+  if (!rs.isOpen()) return;
+  const int position = rs.absolutePosition();
+  rs.requery();
+  if (position >= 1 && position <= rs.recordCount()) rs.setAbsolutePosition(position);
+}
+
+QVector<CleEntete> lireEntetes(platform::Connection& cnx) {
+  platform::Recordset rs;
+  rs.open(QStringLiteral("select NumEmployeur, Periode, Type_Dac from Entete_Dac"), cnx);
+  QVector<CleEntete> out;
+  for (int i = 1; i <= rs.recordCount(); ++i) {
+    rs.setAbsolutePosition(i);
+    out.append({vb::textOr(rs.field(0)), vb::textOr(rs.field(1)), rs.field(2).toInt()});
+  }
+  return out;
+}
+
+bool aDesLignes(platform::Connection& cnx, const DeclarationDac& d) {
+  return cnx.scalar(QStringLiteral("select count(*) from Ligne_Dac where trim(NumEmployeur) = ? and Periode = ? and "
+                                   "Type_Dac = ?"),
+                    {d.employeur, d.periode, d.type})
+             .toInt() > 0;
+}
+
+bool ligneExiste(platform::Connection& cnx, const DeclarationDac& d, const QString& num, int cpt) {
+  return cnx.scalar(QStringLiteral("select count(*) from Ligne_Dac") + kCleLigne, valeursCle({num, cpt, d})).toInt() >
+         0;
+}
+
+bool dansAutreDeclaration(platform::Connection& cnx, const DeclarationDac& d, const QString& num, int cpt) {
+  return cnx.scalar(QStringLiteral("select count(*) from Ligne_Dac where trim(NumEmployeur) = ? and Periode = ? and "
+                                   "NumSalarie = ? and cpt_z = ? and Type_Dac <> ?"),
+                    {d.employeur, d.periode, num, cpt, d.type})
+             .toInt() > 0;
+}
+
+void ajouterLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict& v, UniteDuree unite,
+                  Mouvement mouvement) {
+  platform::Recordset rs;
+  rs.open(QStringLiteral("select * from Ligne_Dac where 1 = 0"), cnx);
+  rs.addNew();
+  rs.setField(QStringLiteral("NumSalarie"), cle.num);
+  rs.setField(QStringLiteral("cpt_z"), cle.cpt);
+  rs.setField(QStringLiteral("Periode"), cle.declaration.periode);
+  rs.setField(QStringLiteral("NumEmployeur"), cle.declaration.employeur);
+  rs.setField(QStringLiteral("Type_Dac"), cle.declaration.type);
+  ecrireValeurs(rs, v, unite, mouvement);
+  rs.update();
+}
+
+void modifierLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict& v, UniteDuree unite,
+                   Mouvement mouvement) {
+  platform::Recordset rs;
+  rs.open(QStringLiteral("select * from Ligne_Dac") + kCleLigne, cnx, valeursCle(cle));
+  if (rs.empty())
+    throw platform::VbError(
+        platform::err::NoCurrentRecord,
+        QStringLiteral("La ligne DAC du salarié %1 n'existe plus : elle a été supprimée entre-temps.").arg(cle.num));
+  rs.moveFirst();
+  ecrireValeurs(rs, v, unite, mouvement);
+  rs.update();
+}
+
+}  // namespace dac

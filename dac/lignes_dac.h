@@ -1,0 +1,72 @@
+#pragma once
+// The database steps of the nominative declaration: the computed values of a
+// header, the writing of a line, and the look-ups the windows make. Every
+// step runs on the program's connection with bound values.
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include "dac/declaration_dac.h"
+#include "dac/entete_rules.h"
+#include "dac/ligne_rules.h"
+
+namespace platform {
+class Connection;
+class Recordset;
+}  // namespace platform
+
+namespace dac {
+
+// The running program's connection.
+platform::Connection& connexion();
+
+// " from Ligne_Dac l inner join salarie s ... where ..." for the three values
+// employer (trimmed), period and number, in the lines' table order: a line
+// whose employee is missing is left out.
+QString jointureSalaries();
+// A date read through a join comes back as its stored text: turned into a
+// date when it is one.
+QVariant dateLue(const QVariant& valeur);
+
+// The computed values of a header, over all the lines of its declaration.
+struct TotauxDac {
+  qint64 assietteDixMill = 0;  // sum of the amounts, in ten-thousandths (exact)
+  int lignes = 0;
+  int presents = 0;  // lines whose movement is exactly "E"
+  double assiette() const { return double(assietteDixMill) / 10000.0; }
+};
+TotauxDac calculerTotaux(platform::Connection& cnx, const DeclarationDac& d);
+// Writes them into the header of that declaration (whichever row the header
+// list shows as current). false when the header no longer exists.
+bool ecrireTotaux(platform::Connection& cnx, const DeclarationDac& d, const TotauxDac& t);
+// An amount in ten-thousandths, as a currency column keeps it.
+qint64 dixMill(double montant);
+
+// Reads a shared list again with its own query and puts it back on the row
+// it was on (when that row still exists).
+void relire(platform::Recordset& rs);
+
+// The keys of every header.
+QVector<CleEntete> lireEntetes(platform::Connection& cnx);
+// Whether the declaration has lines.
+bool aDesLignes(platform::Connection& cnx, const DeclarationDac& d);
+// Whether the employee has a line in the declaration.
+bool ligneExiste(platform::Connection& cnx, const DeclarationDac& d, const QString& num, int cpt);
+// Whether the employee has a line in another declaration of the same
+// employer and period.
+bool dansAutreDeclaration(platform::Connection& cnx, const DeclarationDac& d, const QString& num, int cpt);
+
+// The key of one line.
+struct CleLigne {
+  QString num;
+  int cpt = 1;
+  DeclarationDac declaration;
+};
+// Writes a new line with the checked values.
+void ajouterLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict& v, UniteDuree unite,
+                  Mouvement mouvement);
+// Rewrites the amount, duration, unit, movement and date of a line.
+void modifierLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict& v, UniteDuree unite,
+                   Mouvement mouvement);
+
+}  // namespace dac

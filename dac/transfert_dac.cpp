@@ -1,0 +1,74 @@
+#include "dac/transfert_dac.h"
+
+#include "common/app_title.h"
+#include "platform/database.h"
+#include "platform/vb_values.h"
+
+namespace vb = platform::vb;
+
+namespace dac {
+
+std::optional<RefusTransfert> refusTransfert(platform::Connection& cnx, const ChoixTransfert& choix) {
+  using platform::Icon;
+  if (choix.rangDestination < 0)
+    return RefusTransfert{QStringLiteral("Veuillez selectionner la période de déstination SVP"), Icon::Information,
+                          common::AppTitle};
+  if (choix.rangDestination == choix.rangSource)
+    return RefusTransfert{QStringLiteral("Transfert impossible, période source doit être différente de la destination"),
+                          Icon::Warning, common::AppTitle};
+  // The principal header, when there is one, is read first.
+  const QVariant type = cnx.scalar(
+      QStringLiteral("select Type_Dac from Entete_Dac where Periode = ? and trim(NumEmployeur) = ? order by Type_Dac"),
+      {choix.destination, vb::Trim(choix.employeur)});
+  if (!type.isValid())
+    return RefusTransfert{QStringLiteral("Veuillez enregistrer l'entête DAC en premier, avant d'effectuer le "
+                                         "transfert des écritures !"),
+                          Icon::Warning, common::AppTitle};
+  if (type.toInt() != 1)
+    return RefusTransfert{QStringLiteral("Erreur, Exportation données impossible, entête DAC  :  ") +
+                              choix.destination + QStringLiteral(",   non principale !!"),
+                          Icon::Warning, common::AppTitle};
+  if (cnx.scalar(QStringLiteral("select count(*) from Ligne_Dac where Periode = ? and trim(NumEmployeur) = ?"),
+                 {choix.destination, vb::Trim(choix.employeur)})
+          .toInt() > 0)
+    return RefusTransfert{QStringLiteral(" Existence de Lignes DAC  pour cette periode, transfert non effectué !"),
+                          Icon::Warning, QStringLiteral("Controle transfert DAC")};
+  return std::nullopt;
+}
+
+void copierLignes(platform::Connection& cnx, platform::Recordset& source, platform::Recordset& cible,
+                  const QString& destination) {
+  cnx.beginTrans();
+  try {
+    const int n = source.recordCount();
+    for (int i = 1; i <= n; ++i) {
+      source.setAbsolutePosition(i);
+      cible.addNew();
+      for (const char* champ :
+           {"NumSalarie", "cpt_z", "Type_Dac", "Assiette", "NBJT", "Type_Nbjt", "Date_ES", "Type_ES"}) {
+        const QString nom = QString::fromLatin1(champ);
+        cible.setField(nom, source.field(nom));
+      }
+      cible.setField(QStringLiteral("Periode"), destination);
+      cible.setField(QStringLiteral("NumEmployeur"),
+                     vb::Trim(vb::textOr(source.field(QStringLiteral("NumEmployeur")))));
+      cible.update();
+    }
+    cnx.commitTrans();
+  } catch (...) {
+    cible.cancelUpdate();
+    cnx.rollbackTrans();
+    // The list still counts the rows the rollback took back: read it again.
+    try {
+      if (cible.isOpen()) cible.requery();
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+QString requeteSource() {
+  return QStringLiteral("select * from Ligne_Dac where Periode = ? and trim(NumEmployeur) = ?");
+}
+
+}  // namespace dac

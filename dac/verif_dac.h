@@ -1,0 +1,57 @@
+#pragma once
+// Verif_Dac: the checks over every line of one DAC before its export. The
+// rules run over the lines read with their employees (verifierLignes, no
+// database); Verif_Dac reads the lines, runs them and shows the messages.
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+#include "platform/ui_service.h"
+
+namespace platform {
+class Connection;
+}
+
+namespace dac {
+
+// One line of the DAC joined with its employee. A field without a value is
+// an invalid QVariant.
+struct LigneVerif {
+  QString NumSalarie;
+  QVariant Type_ES, nom, prenom, date_naiss, etranger, NumActeNaiss, PrenomPere, NomMere, PrenomMere, profes, adresse,
+      CommuneNaiss, NIN, num_cpt_ccp, num_cpt_banc, IdNat;
+};
+
+struct MessageVerif {
+  MessageVerif(QString t, platform::Icon i = platform::Icon::Warning, QString ti = QString())
+      : texte(std::move(t)), icone(i), titre(std::move(ti)) {}
+  QString texte;
+  platform::Icon icone;
+  QString titre;  // the application's title unless the rule names one
+};
+
+struct ResultatVerif {
+  bool accepte = false;
+  QList<MessageVerif> messages;  // shown in this order (a notice may precede a refusal)
+};
+
+// The rules, the rates and the duplicate-account scans over the lines in the
+// order the database gave them. communeExiste answers whether a commune code
+// is in the Commune table.
+ResultatVerif verifierLignes(const QList<LigneVerif>& lignes, const std::function<bool(const QString&)>& communeExiste);
+
+// The lines of a DAC with their employees (lines whose employee is missing
+// are left out).
+QList<LigneVerif> lireLignesVerif(platform::Connection& cnx, const QString& employeur, const QString& periode,
+                                  int type);
+
+// Reads, checks and shows the messages; true when the DAC may be exported.
+// A failure of a query passes to the caller.
+bool Verif_Dac(const QString& employeur, const QString& periode, int type);
+
+// The number formed by the leading digits of a text, blanks ignored; 0 when
+// it begins with no digit.
+double valeurNumerique(const QString& texte);
+
+}  // namespace dac

@@ -1,0 +1,270 @@
+#include "das/das_export.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <exception>
+
+#include "common/app_title.h"
+#include "common/export_file.h"
+#include "common/main1.h"
+#include "das/verif_das.h"
+#include "platform/ui_service.h"
+#include "platform/vb_error.h"
+#include "platform/vb_values.h"
+
+namespace vb = platform::vb;
+
+namespace das {
+
+const QString kVersionDas = QStringLiteral("DAS VELMORANT VER 5.0");
+
+const QString kTotauxDifferentsExport = QStringLiteral(
+    "La somme des salaires annuels ou le nombre de salaries saisis dans l'en-tête DAS ne correspondent pas aux "
+    "sommes calculées sur les lignes de cette DAS.\r\nVerifiez vos lignes DAS SVP");
+
+std::optional<QString> nomFichierDas(const EnteteDas& e) {
+  static const QRegularExpression huitChiffres(QStringLiteral("^[0-9]{8}$"));
+  const QString numero = vb::Trim(e.num_emp);
+  if (!huitChiffres.match(numero).hasMatch() || e.annee < 1000 || e.annee > 9999) return std::nullopt;
+  const QString nom = QStringLiteral("%1_DAS_%2.txt").arg(numero).arg(e.annee);
+  if (!common::nomFichierSur(nom)) return std::nullopt;
+  return nom;
+}
+
+namespace {
+
+// A text as it goes into a field: a ";" would end the field early and a line
+// break would end the record, so neither reaches the file.
+QString pourChamp(QString t) {
+  t.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  t.replace(QLatin1Char(';'), QLatin1Char(','));
+  return t;
+}
+
+// Builds one record field by field; the first field that cannot be written
+// leaves its message and the rest is skipped. Most fields are copied as they
+// are: only a text holding a ";", a line break or a character outside
+// Latin-1 takes the slower road.
+class Enregistrement {
+ public:
+  explicit Enregistrement(const QString& salarie) : salarie_(salarie) { ligne_.reserve(400); }
+
+  // A text column: as stored or trimmed; absent gives siAbsent, or stops
+  // when the field is required.
+  void texte(const QVariant& v, const char* champ, bool trim, bool requis, const QString& siAbsent = QString()) {
+    if (vb::isNull(v)) {
+      if (requis) return manque(champ);
+      return ecrire(siAbsent, champ);
+    }
+    const QString t = v.typeId() == QMetaType::QString ? v.toString() : vb::CStr(v);
+    ecrire(trim ? rognee(t) : QStringView(t), champ);
+  }
+  void date(const QVariant& v, const char* champ, bool requis) {
+    if (vb::isNull(v)) return requis ? manque(champ) : ecrire(QString(), champ);
+    const QString t = texteDate(v);
+    if (t.isEmpty())
+      return arreter(QStringLiteral("Le champ « %1 » du salarié %2 n'est pas une date valide : le "
+                                    "fichier ne peut pas être écrit. Corrigez-le avant d'exporter.")
+                         .arg(QString::fromUtf8(champ), salarie_));
+    ecrire(t, champ);
+  }
+  // A number in its default text form (the locale's decimal separator).
+  void nombre(const QVariant& v, const char* champ) {
+    if (vb::isNull(v)) return manque(champ);
+    const bool numerique = v.typeId() != QMetaType::QString;
+    ecrire(numerique ? vb::CStr(v) : vb::CStr(vb::CDbl(v)), champ);
+  }
+  void vide() {
+    if (erreur_.isEmpty()) ligne_ += QLatin1Char(';');
+  }
+
+  QString ligne() const { return ligne_; }
+  QString erreur() const { return erreur_; }
+
+ private:
+  void ecrire(QStringView t, const char* champ) {
+    if (!erreur_.isEmpty()) return;
+    bool aRemplacer = false, horsLatin1 = false;
+    for (QChar c : t) {
+      const char16_t u = c.unicode();
+      if (u == u';' || u == u'\r' || u == u'\n')
+        aRemplacer = true;
+      else if (u > 0xFF || (u >= 0x80 && u < 0xA0))
+        horsLatin1 = true;  // same byte in Windows-1252 as in Latin-1 below: this one needs a look
+    }
+    if (!aRemplacer && !horsLatin1) {
+      ligne_ += t;
+      ligne_ += QLatin1Char(';');
+      return;
+    }
+    const QString propre = aRemplacer ? pourChamp(t.toString()) : t.toString();
+    if (horsLatin1) {
+      const QString refus = common::verifierEncodable(propre, QString::fromUtf8(champ), salarie_);
+      if (!refus.isEmpty()) return arreter(refus);
+    }
+    ligne_ += propre;
+    ligne_ += QLatin1Char(';');
+  }
+  void manque(const char* champ) {
+    arreter(QStringLiteral("Le champ « %1 » du salarié %2 n'est pas renseigné : le fichier ne peut pas être écrit. "
+                           "Complétez-le avant d'exporter.")
+                .arg(QString::fromUtf8(champ), salarie_));
+  }
+  void arreter(const QString& m) {
+    if (erreur_.isEmpty()) erreur_ = m;
+  }
+
+  QString salarie_;
+  QString ligne_;
+  QString erreur_;
+};
+
+QString nin(const QVariant& v) {
+  static const QString zeros = QStringLiteral("000000000000000000");
+  if (vb::isNull(v)) return zeros;
+  const QString t = v.toString();
+  return t.contains(QLatin1Char('_')) ? zeros : t;
+}
+
+QString confirme(const QVariant& v) {
+  if (vb::isNull(v)) return QStringLiteral("N");
+  const QString t = v.toString();
+  return t.isEmpty() ? QStringLiteral(" ") : t.left(1);
+}
+
+}  // namespace
+
+QString enregistrementDas(const LigneJointe& l, QString* erreur) {
+  const QString salarie = vb::textOr(l.num_salarie);
+  if (!l.salariePresent) {
+    if (erreur)
+      *erreur = QStringLiteral(
+                    "La ligne DAS du salarié %1 (compteur %2) ne correspond plus à aucun salarié enregistré : la "
+                    "DAS ne peut pas être exportée. Recréez ce salarié ou supprimez sa ligne.")
+                    .arg(salarie, vb::textOr(l.cpt_z));
+    return {};
+  }
+  Enregistrement e(salarie);
+  e.texte(l.num_salarie, "N° SS", false, true);
+  e.texte(l.nom, "nom", true, true);
+  e.texte(l.prenom, "prénom", true, true);
+  e.texte(l.sf, "situation familiale", false, true);
+  e.date(l.date_naiss, "date de naissance", true);
+  e.texte(l.lieu_naiss, "lieu de naissance", true, false);
+  e.texte(l.adresse, "adresse", true, false);
+  e.texte(l.ville, "ville", true, false);
+  e.texte(l.c_postal, "code postal", true, false);
+  e.texte(l.presume, "présumé", false, true);
+  e.texte(l.etranger, "étranger", false, true);
+  e.texte(l.num_cpt_ccp, "compte CCP", true, false);
+  e.texte(l.num_cpt_banc, "compte bancaire", true, false);
+  e.texte(l.banque, "banque", true, false);
+  e.texte(l.agence_banque, "agence bancaire", true, false);
+  e.vide();  // the former profession field stays empty
+  e.nombre(l.sal_annuel, "salaire annuel");
+  e.nombre(l.nbj_travail, "durée travaillée");
+  e.texte(l.type_dure, "unité de la durée", false, true);
+  e.date(l.date_es, "date d'entrée ou de sortie", false);
+  e.texte(l.type_date_es, "entrée ou sortie", false, false);
+  e.texte(l.SEXE, "sexe", false, false, QStringLiteral("M"));
+  e.texte(l.Telephone, "téléphone", true, false);
+  e.texte(l.Email, "e-mail", true, false);
+  e.texte(l.CinNumber, "N° de carte d'identité", true, false);
+  e.texte(l.IdNat, "code nationalité", true, false);
+  e.texte(l.PrenomPere, "prénom du père", true, false);
+  e.texte(l.NomMere, "nom de la mère", true, false);
+  e.texte(l.PrenomMere, "prénom de la mère", true, false);
+  e.texte(nin(l.NIN), "NIN", false, false);
+  e.texte(l.NumActeNaiss, "N° d'acte de naissance", false, false);
+  e.texte(l.IdFonction, "code fonction", true, false);
+  e.texte(confirme(l.Confirme), "confirmation", false, false);
+  e.texte(l.MotifDuree, "motif", true, false);
+  if (!e.erreur().isEmpty()) {
+    if (erreur) *erreur = e.erreur();
+    return {};
+  }
+  if (erreur) erreur->clear();
+  return e.ligne();
+}
+
+FichierDas lignesFichierDas(const EnteteDas& entete, const std::vector<LigneJointe>& lignes) {
+  FichierDas f;
+  f.lignes.reserve(static_cast<qsizetype>(lignes.size()) + 2);
+  f.lignes << kVersionDas;
+  f.lignes << entete.num_emp + QLatin1Char(';') + QString::number(entete.annee) + QLatin1Char(';') +
+                  QString::number(entete.Type) + QLatin1Char(';') + vb::CStr(entete.sum_annuel) + QLatin1Char(';') +
+                  vb::CStr(entete.total_salarie) + QLatin1Char(';');
+  for (const LigneJointe& l : lignes) {
+    QString enr = enregistrementDas(l, &f.erreur);
+    if (!f.erreur.isEmpty()) {
+      f.lignes.clear();
+      return f;
+    }
+    f.lignes << enr;
+  }
+  return f;
+}
+
+std::optional<QString> exporterDeclaration(platform::Connection& cnx, const DemandeExport& demande) {
+  const EnteteDas& entete = demande.entete;
+  try {
+    if (totauxDifferent(entete)) {
+      Avertir(kTotauxDifferentsExport);
+      return std::nullopt;
+    }
+    const std::vector<LigneJointe> lignes = lireLignesJointes(cnx, entete);
+    // A line whose employee is gone would leave the file short of the header's count.
+    for (const LigneJointe& l : lignes)
+      if (!l.salariePresent) {
+        QString message;
+        enregistrementDas(l, &message);
+        Avertir(message);
+        return std::nullopt;
+      }
+    if (!Verif_Das(lignes, vb::CLng(vb::CDbl(entete.total_calc)))) return std::nullopt;
+
+    const std::optional<QString> nom = nomFichierDas(entete);
+    if (!nom) {
+      Avertir(QStringLiteral("Le numéro d'employeur « %1 » de cette DAS n'est pas un numéro de 8 chiffres : le "
+                             "fichier ne peut pas être nommé. Corrigez le numéro de l'employeur avant d'exporter.")
+                  .arg(entete.num_emp));
+      return std::nullopt;
+    }
+    const FichierDas fichier = lignesFichierDas(entete, lignes);
+    if (!fichier.erreur.isEmpty()) {
+      Affiche_Erreur(fichier.erreur);
+      return std::nullopt;
+    }
+
+    const std::optional<QString> chemin =
+        common::cheminExport(demande.cheminFige, *nom, *nom, QStringLiteral("Enregistrer sous"));
+    if (!chemin) return std::nullopt;  // the dialog was cancelled
+    if (chemin->isEmpty()) {
+      platform::MsgBox(QStringLiteral("Nom de fichier incorrect"), platform::Buttons::Ok, platform::Icon::None,
+                       common::AppTitle);
+      return std::nullopt;
+    }
+    const QFileInfo cible(*chemin);
+    if (!cible.absoluteDir().exists()) {
+      Affiche_Erreur(
+          QStringLiteral("Chemin d'accès introuvable : %1").arg(QDir::toNativeSeparators(cible.absolutePath())));
+      return std::nullopt;
+    }
+    QString erreur;
+    if (!common::ecrireExport(*chemin, fichier.lignes, &erreur)) {
+      Affiche_Erreur(erreur);
+      return std::nullopt;
+    }
+    platform::MsgBox(QStringLiteral("DAS exportée avec succès vers ") + QDir::toNativeSeparators(*chemin),
+                     platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
+    return *chemin;
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+    return std::nullopt;
+  }
+}
+
+}  // namespace das

@@ -1,0 +1,53 @@
+#pragma once
+// The DAS export file, version 5.0: the version line, the header record and
+// one 34-field record per line of the declaration joined with its employee,
+// every field followed by ";". Built as lines of text over values; written
+// in Windows-1252 with CR LF through the shared export writer, which never
+// leaves a partial file.
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "das/das_export_donnees.h"
+
+namespace platform {
+class Connection;
+}
+
+namespace das {
+
+extern const QString kVersionDas;  // "DAS VELMORANT VER 5.0"
+
+// The file name "<num_emp>_DAS_<annee>.txt", or nothing when the employer
+// number is not 8 digits or the year not 4 (the name must hold nothing else).
+std::optional<QString> nomFichierDas(const EnteteDas& entete);
+
+// The lines of the file, or the French message that stops the export: a
+// Null where the file needs a value, a line without its employee, a
+// character Windows-1252 cannot hold (each naming the employee and the field).
+struct FichierDas {
+  QStringList lignes;
+  QString erreur;
+};
+FichierDas lignesFichierDas(const EnteteDas& entete, const std::vector<LigneJointe>& lignes);
+
+// One detail record (without its line end); *erreur set when it cannot be written.
+QString enregistrementDas(const LigneJointe& ligne, QString* erreur);
+
+// The messages of the command.
+extern const QString kTotauxDifferentsExport;
+
+// What the export command needs from its window.
+struct DemandeExport {
+  EnteteDas entete;
+  bool cheminFige = false;  // "Figer le Chemin d'Exportation"
+};
+
+// The whole command: totals, the lines' employees, Verif_Das, the name, the
+// path (fixed folder or save dialog; a cancel ends silently), the file, the
+// success box. Every box goes through the UI service. The path written, or
+// nothing when the command stopped.
+std::optional<QString> exporterDeclaration(platform::Connection& cnx, const DemandeExport& demande);
+
+}  // namespace das

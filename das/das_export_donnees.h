@@ -1,0 +1,54 @@
+#pragma once
+// The values the pre-export checks, the export file and the print-outs read
+// from a DAS declaration: its header (the selected row of entete_das) and its
+// lines, each joined with its employee. Read once from the database, then
+// handed to plain functions that need no window.
+#include <QDate>
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+#include <vector>
+
+#include "das/entete_das.h"
+
+namespace platform {
+class Connection;
+class Recordset;
+}  // namespace platform
+
+namespace das {
+
+// One line of the declaration joined with its employee. Every value is the
+// column as stored (an invalid QVariant when Null); salariePresent is false
+// for a line whose employee is no longer in salarie (its employee columns
+// are then all Null).
+struct LigneJointe {
+  bool salariePresent = true;
+  // ligne_das
+  QVariant num_salarie, cpt_z, sal_annuel, nbj_travail, type_dure, date_es, type_date_es, Confirme, MotifDuree;
+  // salarie
+  QVariant nom, prenom, sf, SEXE, date_naiss, lieu_naiss, adresse, profes, IdFonction, PrenomPere, NomMere, PrenomMere,
+      NIN, ville, c_postal, presume, etranger, num_cpt_ccp, num_cpt_banc, banque, NumActeNaiss, agence_banque,
+      Telephone, Email, CinNumber, IdNat;
+};
+
+// The lines of the header's declaration (num_emp, annee and type_das equal
+// to the header's), each with its employee, in table order. Throws VbError.
+std::vector<LigneJointe> lireLignesJointes(platform::Connection& cnx, const EnteteDas& entete);
+
+// A date column as the database gives it (a date, or its "yyyy-MM-dd" text):
+// an invalid QDate when Null or unreadable.
+QDate dateDe(const QVariant& valeur);
+// The date written day/month/four-digit year, "" when dateDe gives none.
+QString texteDate(const QVariant& valeur);
+
+// A text without its blanks (U+0020 only) at both ends, without a copy.
+QStringView rognee(QStringView texte);
+
+// Whether the declared totals (sum_annuel, total_salarie) differ from the
+// computed ones (sum_calc, total_calc), each pair compared at 15 significant
+// digits. A Null among the four throws VbError(94), as the export's trap
+// expects; the print-outs pass Null computed totals as 0.
+bool totauxDifferent(const EnteteDas& entete);
+
+}  // namespace das

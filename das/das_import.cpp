@@ -1,0 +1,372 @@
+#include "das/das_import.h"
+
+#include <QRegularExpression>
+#include <limits>
+
+#include "platform/database.h"
+#include "platform/text_file.h"
+#include "platform/vb_error.h"
+#include "platform/vb_values.h"
+
+namespace das_import {
+
+namespace {
+
+const char* const kNomsEntete[kChampsEntete] = {"numéro employeur", "année de campagne", "numéro de déclaration",
+                                                "total des salaires", "nombre de salariés"};
+
+const char* const kNomsLigne[kChampsLigne] = {"numéro de sécurité sociale",
+                                              "nom",
+                                              "prénom",
+                                              "situation familiale",
+                                              "date de naissance",
+                                              "lieu de naissance",
+                                              "adresse",
+                                              "ville",
+                                              "code postal",
+                                              "date présumée",
+                                              "étranger",
+                                              "compte CCP",
+                                              "compte bancaire",
+                                              "banque",
+                                              "agence",
+                                              "profession",
+                                              "salaire annuel",
+                                              "durée travaillée",
+                                              "unité de durée",
+                                              "date d'entrée ou de sortie",
+                                              "type de mouvement",
+                                              "sexe",
+                                              "téléphone",
+                                              "e-mail",
+                                              "numéro de carte d'identité",
+                                              "nationalité",
+                                              "numéro d'acte de naissance",
+                                              "NIN",
+                                              "prénom du père",
+                                              "nom de la mère",
+                                              "prénom de la mère",
+                                              "code métier"};
+
+// A value that does not convert: thrown while a record is read, caught once
+// with its line.
+struct Refus {
+  int champ;
+  QString message;
+};
+
+QString sansBlancs(QString s) { return s.remove(QLatin1Char(' ')); }
+
+qint64 entier(const QString& texte, int champ, const char* nom, qint64 min, qint64 max) {
+  static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]+$"));
+  if (!re.match(texte).hasMatch())
+    throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » n'est pas un nombre entier")
+                           .arg(champ)
+                           .arg(QString::fromUtf8(nom), texte)};
+  bool ok = false;
+  const qint64 v = texte.toLongLong(&ok);
+  if (!ok || v < min || v > max)
+    throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » dépasse la capacité permise")
+                           .arg(champ)
+                           .arg(QString::fromUtf8(nom), texte)};
+  return v;
+}
+
+qint64 entier16(const QString& texte, int champ, const char* nom) {
+  return entier(texte, champ, nom, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
+}
+
+// An amount: the blanks inside removed, "," read as ".".
+double montant(const QString& texte, int champ, const char* nom) {
+  QString t = sansBlancs(texte);
+  t.replace(QLatin1Char(','), QLatin1Char('.'));
+  static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+  if (!re.match(t).hasMatch())
+    throw Refus{
+        champ,
+        QStringLiteral("le champ %1 (%2) « %3 » n'est pas un montant").arg(champ).arg(QString::fromUtf8(nom), texte)};
+  return t.toDouble();
+}
+
+QDate date(const QString& texte, int champ, const char* nom) {
+  if (auto d = platform::vb::parseDate(texte)) return *d;
+  throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » n'est pas une date jour/mois/année")
+                         .arg(champ)
+                         .arg(QString::fromUtf8(nom), texte)};
+}
+
+QString ouiNon(const QString& texte) { return texte.isEmpty() ? QStringLiteral("N") : texte.toUpper(); }
+
+QString parDefaut(const QString& texte, const char* defaut) {
+  return texte.isEmpty() ? QString::fromLatin1(defaut) : texte;
+}
+
+EnteteV4 lireEntete(const QStringList& c) {
+  EnteteV4 e;
+  e.numEmp = c[0];
+  e.annee = int(entier16(c[1], 2, kNomsEntete[1]));
+  e.type = int(entier16(c[2], 3, kNomsEntete[2]));
+  e.sumAnnuel = montant(c[3], 4, kNomsEntete[3]);
+  e.totalSalarie = int(entier16(c[4], 5, kNomsEntete[4]));
+  return e;
+}
+
+LigneV4 lireLigne(const QStringList& c, int numero) {
+  LigneV4 l;
+  l.ligne = numero;
+  l.numSalarie = c[0].isEmpty() ? QStringLiteral("000000000000") : c[0].left(12);
+  l.nom = c[1];
+  l.prenom = c[2];
+  l.sf = c[3];
+  l.dateNaiss = date(c[4], 5, kNomsLigne[4]);
+  l.lieuNaiss = c[5];
+  l.adresse = c[6];
+  l.ville = c[7];
+  l.cPostal = c[8];
+  l.presume = ouiNon(c[9]);
+  l.etranger = ouiNon(c[10]);
+  l.numCptCcp = c[11];
+  l.numCptBanc = c[12];
+  // Fields 14 and 15 (bank, agency) are read and not used.
+  l.profes = c[15];
+  l.salAnnuel = montant(c[16], 17, kNomsLigne[16]);
+  l.nbjTravail = qint32(entier(sansBlancs(c[17]), 18, kNomsLigne[17], std::numeric_limits<qint32>::min(),
+                               std::numeric_limits<qint32>::max()));
+  l.typeDure = c[18];
+  if (!c[19].isEmpty()) l.dateEs = date(c[19], 20, kNomsLigne[19]);
+  l.typeDateEs = parDefaut(c[20], "E");
+  l.sexe = parDefaut(c[21], "M");
+  l.telephone = c[22];
+  l.email = c[23];
+  l.cinNumber = c[24];
+  l.idNat = c[25];
+  l.numActeNaiss = c[26];
+  l.nin = c[27];
+  l.prenomPere = c[28];
+  l.nomMere = c[29];
+  l.prenomMere = c[30];
+  l.idFonction = c[31];
+  return l;
+}
+
+// The line of the first multi-byte UTF-8 sequence when the whole text is
+// valid UTF-8 and holds one (0 otherwise): such a file was saved in UTF-8,
+// and read as Windows-1252 its accented letters would come out garbled.
+int ligneUtf8(const QByteArray& b) {
+  int ligne = 1, premiere = 0;
+  for (qsizetype i = 0; i < b.size();) {
+    const auto c = static_cast<unsigned char>(b[i]);
+    if (c == '\n') ++ligne;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int suite = c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c <= 0xDF ? 1 : -1;
+    if (suite < 0) return 0;
+    for (int k = 1; k <= suite; ++k)
+      if (i + k >= b.size() || (static_cast<unsigned char>(b[i + k]) & 0xC0) != 0x80) return 0;
+    if (!premiere) premiere = ligne;
+    i += suite + 1;
+  }
+  return premiere;
+}
+
+QString texteErreur(int ligne, const QString& quoi) { return QStringLiteral("Ligne %1 : %2.").arg(ligne).arg(quoi); }
+
+}  // namespace
+
+std::optional<QStringList> couper(const QString& enregistrement, int champs) {
+  QStringList out;
+  out.reserve(champs);
+  qsizetype dernier = -1;
+  for (int n = 0; n < champs; ++n) {
+    const qsizetype sep = enregistrement.indexOf(QLatin1Char(';'), dernier + 1);
+    if (sep < 0) return std::nullopt;
+    out << platform::vb::Trim(enregistrement.mid(dernier + 1, sep - dernier - 1));
+    dernier = sep;
+  }
+  return out;
+}
+
+FichierV4 lire(const QByteArray& octets) {
+  FichierV4 f;
+  if (octets.startsWith("\xEF\xBB\xBF")) {
+    f.erreur = ErreurV4{1, 0,
+                        texteErreur(1, QStringLiteral("le fichier est enregistré en UTF-8 ; il doit être en "
+                                                      "Windows-1252 (ANSI)"))};
+    return f;
+  }
+  const QStringList lignes = platform::splitTextLines(octets);
+  f.magique = !lignes.isEmpty() && lignes[0] == kLigneMagique;
+  if (!f.magique) return f;
+  if (const int l = ligneUtf8(octets)) {
+    f.erreur = ErreurV4{l, 0,
+                        texteErreur(l, QStringLiteral("le fichier est enregistré en UTF-8 ; il doit être en "
+                                                      "Windows-1252 (ANSI)"))};
+    return f;
+  }
+  if (lignes.size() < 2) {
+    f.erreur = ErreurV4{2, 0, texteErreur(2, QStringLiteral("l'enregistrement d'entête manque"))};
+    return f;
+  }
+  auto refuser = [&f](int ligne, int champ, const QString& quoi) {
+    f.erreur = ErreurV4{ligne, champ, texteErreur(ligne, quoi)};
+  };
+  const auto entete = couper(lignes[1], kChampsEntete);
+  if (!entete) {
+    refuser(2, 0,
+            QStringLiteral("l'entête compte %1 séparateurs « ; » au lieu d'au moins %2")
+                .arg(lignes[1].count(QLatin1Char(';')))
+                .arg(kChampsEntete));
+    return f;
+  }
+  try {
+    f.entete = lireEntete(*entete);
+  } catch (const Refus& r) {
+    refuser(2, r.champ, r.message);
+    return f;
+  }
+  f.lignes.reserve(lignes.size() - 2);
+  for (int i = 2; i < lignes.size(); ++i) {
+    const int numero = i + 1;
+    const auto champs = couper(lignes[i], kChampsLigne);
+    if (!champs) {
+      refuser(numero, 0,
+              lignes[i].isEmpty() ? QStringLiteral("la ligne est vide")
+                                  : QStringLiteral("l'enregistrement compte %1 séparateurs « ; » au lieu d'au moins %2")
+                                        .arg(lignes[i].count(QLatin1Char(';')))
+                                        .arg(kChampsLigne));
+      return f;
+    }
+    try {
+      f.lignes << lireLigne(*champs, numero);
+    } catch (const Refus& r) {
+      refuser(numero, r.champ, r.message);
+      return f;
+    }
+  }
+  return f;
+}
+
+namespace {
+
+QVariant dateOuNulle(const QDate& d) {
+  return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant(QMetaType(QMetaType::QString));
+}
+
+void ajouterSalarie(platform::Connection& cnx, const LigneV4& l, int cpt) {
+  cnx.execute(QStringLiteral(
+                  "insert into salarie (Num_Salarie, cpt_z, nom, prenom, sf, date_naiss, lieu_naiss, adresse, profes, "
+                  "ville, c_postal, presume, etranger, num_cpt_ccp, num_cpt_banc, banque, agence_banque, SEXE, "
+                  "Telephone, Email, CinNumber, IdNat, NumActeNaiss, NIN, PrenomPere, NomMere, PrenomMere, "
+                  "IdFonction) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+              {l.numSalarie, cpt,         l.nom,        l.prenom,    l.sf,           dateOuNulle(l.dateNaiss),
+               l.lieuNaiss,  l.adresse,   l.profes,     l.ville,     l.cPostal,      l.presume,
+               l.etranger,   l.numCptCcp, l.numCptBanc, QString(""), QString(""),    l.sexe,
+               l.telephone,  l.email,     l.cinNumber,  l.idNat,     l.numActeNaiss, l.nin,
+               l.prenomPere, l.nomMere,   l.prenomMere, l.idFonction});
+}
+
+}  // namespace
+
+ResultatImport importer(platform::Connection& cnx, const FichierV4& f, int anneeCourante,
+                        const std::function<void()>& surEntete, const std::function<void()>& surLigne) {
+  ResultatImport r;
+  if (!f.magique) {
+    // A UTF-8 file is told as such; any other first line is simply not a DAS file.
+    if (f.erreur) {
+      r.issue = ResultatImport::Issue::Echec;
+      r.erreur = f.erreur->message;
+    }
+    return r;
+  }
+  if (!f.entete) {
+    r.issue = ResultatImport::Issue::Echec;
+    r.erreur = f.erreur ? f.erreur->message : QString();
+    return r;
+  }
+  const EnteteV4& e = *f.entete;
+  r.numEmp = e.numEmp;
+  if (e.annee < 1998 || e.annee > anneeCourante) {
+    r.issue = ResultatImport::Issue::AnneeIncorrecte;
+    return r;
+  }
+  static const QRegularExpression huitChiffres(QStringLiteral("^[0-9]{8}$"));
+  if (!huitChiffres.match(e.numEmp).hasMatch()) {
+    r.issue = ResultatImport::Issue::EmployeurIncorrect;
+    return r;
+  }
+
+  try {
+    cnx.beginTrans();
+  } catch (const std::exception& ex) {
+    r.issue = ResultatImport::Issue::Echec;
+    r.erreur = platform::describe(ex);
+    return r;
+  }
+  try {
+    if (!cnx.scalar(QStringLiteral("select 1 from employeur where trim(num_emp) = ? limit 1"), {e.numEmp}).isValid()) {
+      cnx.execute(
+          QStringLiteral("insert into employeur (num_emp, rais_soc, adresse, tel, Mail) values (?,' ',' ',' ',' ')"),
+          {e.numEmp});
+      r.employeurAjoute = true;
+    }
+    if (cnx.scalar(QStringLiteral("select 1 from entete_das where trim(num_emp) = ? and annee = ? limit 1"),
+                   {e.numEmp, e.annee})
+            .isValid()) {
+      cnx.rollbackTrans();
+      r.employeurAjoute = false;
+      r.issue = ResultatImport::Issue::EnteteExistante;
+      return r;
+    }
+    if (!cnx.scalar(QStringLiteral("select 1 from annee where annee = ? limit 1"), {e.annee}).isValid()) {
+      cnx.execute(QStringLiteral("insert into annee (annee, compagne) values (?, ?)"),
+                  {e.annee, QStringLiteral("du 01/07/%1  au 30/06/%2").arg(e.annee - 1).arg(e.annee)});
+      r.anneeAjoutee = true;
+    }
+    qint64 compteur = cnx.scalar(QStringLiteral("select max(cpt_z) from salarie")).toLongLong();
+    cnx.execute(QStringLiteral("insert into entete_das (num_emp, annee, Type, sum_annuel, total_salarie, sum_calc, "
+                               "total_calc) values (?,?,?,?,?,0,0)"),
+                {e.numEmp, e.annee, e.type, e.sumAnnuel, e.totalSalarie});
+    if (surEntete) surEntete();
+    for (const LigneV4& l : f.lignes) {
+      int cpt = 1;
+      if (l.numSalarie != QLatin1String("000000000000")) {
+        // The number as it is stored (its first 12 characters), whatever its counter.
+        if (!cnx.scalar(QStringLiteral("select 1 from salarie where Num_Salarie = ? limit 1"), {l.numSalarie})
+                 .isValid()) {
+          ajouterSalarie(cnx, l, 1);
+          ++r.salariesAjoutes;
+        }
+      } else {
+        if (++compteur > std::numeric_limits<qint16>::max())
+          throw platform::VbError(platform::err::Overflow, QStringLiteral("Dépassement de capacité"));
+        cpt = int(compteur);
+        ajouterSalarie(cnx, l, cpt);
+        ++r.salariesAjoutes;
+      }
+      cnx.execute(QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel, "
+                                 "nbj_travail, type_dure, date_es, type_date_es) values (?,?,?,?,?,?,?,?,?,?)"),
+                  {l.numSalarie, cpt, e.numEmp, e.annee, e.type, l.salAnnuel, l.nbjTravail, l.typeDure,
+                   dateOuNulle(l.dateEs), l.typeDateEs});
+      ++r.lignes;
+      if (surLigne) surLigne();
+    }
+    if (f.erreur) throw platform::VbError(platform::err::TypeMismatch, f.erreur->message);
+    cnx.commitTrans();
+  } catch (const std::exception& ex) {
+    try {
+      cnx.rollbackTrans();
+    } catch (const std::exception&) {
+    }
+    r = ResultatImport{};
+    r.numEmp = e.numEmp;
+    r.issue = ResultatImport::Issue::Echec;
+    r.erreur = platform::describe(ex);
+    return r;
+  }
+  r.issue = ResultatImport::Issue::Importe;
+  return r;
+}
+
+}  // namespace das_import

@@ -1,0 +1,71 @@
+#pragma once
+// The two print-outs of a DAS declaration: the declaration form ("Entête
+// DAS": the employer, the computed totals, the number of employees who
+// left) and the list of its lines ("Lignes DAS"). Each is a banded layout
+// turned into a page model; the commands read the database, refuse or ask
+// on differing totals, and open the preview, from which the user prints.
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "das/das_export_donnees.h"
+#include "platform/print_page.h"
+
+class QWidget;
+
+namespace common {
+struct Commande;
+}
+namespace platform {
+class Connection;
+}
+
+namespace das {
+
+// The one row of the declaration form, each value in its default text form.
+struct FormulaireEnteteDas {
+  QString condition;  // "" for a principal declaration, "(Complémentaire)" otherwise
+  QString num_emp, total_calc, annee, sum_calc, adresse, rais_soc, debau, tel;
+};
+
+// One row of the lines list.
+struct LigneImprimee {
+  QString num_salarie, nom, prenom, date_naiss, nbj_travail, type_dure, sal_annuel, profes, adresse, num_cpt_ccp,
+      num_cpt_banc;
+};
+
+// Texts of the print-outs.
+extern const QString kNomCaisse;  // the fund's full name, on top of the form
+extern const QString kTotauxDifferentsEntete;
+extern const QString kTotauxDifferentsLignes;
+
+QString conditionDas(int type);
+
+// The form's row: the header joined with its employer (none when the
+// employer is gone) and the count of lines whose movement is "S". The query
+// runs through the shared command, bound to the connection.
+std::vector<FormulaireEnteteDas> lireFormulaireEntete(common::Commande& cmd, platform::Connection& cnx,
+                                                      const EnteteDas& entete);
+// The lines joined with their employees (lines without one drop out), in
+// table order; through the shared command too.
+std::vector<LigneImprimee> lireLignesImprimees(common::Commande& cmd, platform::Connection& cnx,
+                                               const EnteteDas& entete);
+
+// The page models. The form is landscape, 15000 twips wide; the list is
+// 15630 wide, landscape too, its column captions on every page.
+platform::print::Document etatEnteteDas(const std::vector<FormulaireEnteteDas>& lignes);
+platform::print::Document etatLignesDas(const std::vector<LigneImprimee>& lignes);
+
+// The declared and computed totals compared as the print-outs do: computed
+// totals never written count as 0.
+bool totauxDifferentsImpression(const EnteteDas& entete);
+
+// The commands. Each returns the document it opened in the preview (nothing
+// when refused, declined or failed; the boxes go through the UI service).
+// The form is refused too when the employer is gone.
+std::optional<platform::print::Document> imprimerEnteteDeclaration(common::Commande& cmd, platform::Connection& cnx,
+                                                                   const EnteteDas& entete, QWidget* parent);
+std::optional<platform::print::Document> imprimerLignesDeclaration(common::Commande& cmd, platform::Connection& cnx,
+                                                                   const EnteteDas& entete, QWidget* parent);
+
+}  // namespace das

@@ -1,0 +1,73 @@
+#include "das/das_transfer.h"
+
+#include "platform/database.h"
+
+namespace das_transfert {
+
+QString requeteLignes() { return QStringLiteral("select * from ligne_das where annee = ? and trim(num_emp) = ?"); }
+
+Refus verifier(platform::Connection& cnx, const QString& numEmp, int indexSource, int indexDestination,
+               int anneeDestination) {
+  if (indexDestination < 0) return Refus::DestinationManquante;
+  if (indexDestination == indexSource) return Refus::MemeAnnee;
+  const QString emp = numEmp.trimmed();
+  if (!cnx.scalar(QStringLiteral("select 1 from entete_das where trim(num_emp) = ? and annee = ? limit 1"),
+                  {emp, anneeDestination})
+           .isValid())
+    return Refus::SansEntete;
+  // The principal declaration is looked for among all the headers, whatever
+  // order they come back in.
+  if (!cnx.scalar(QStringLiteral("select 1 from entete_das where trim(num_emp) = ? and annee = ? and Type = 1 limit 1"),
+                  {emp, anneeDestination})
+           .isValid())
+    return Refus::NonPrincipale;
+  if (cnx.scalar(QStringLiteral("select 1 from ligne_das where trim(num_emp) = ? and annee = ? limit 1"),
+                 {emp, anneeDestination})
+          .isValid())
+    return Refus::LignesExistantes;
+  return Refus::Aucun;
+}
+
+Message message(Refus refus, int anneeDestination) {
+  switch (refus) {
+    case Refus::Aucun:
+      return {};
+    case Refus::DestinationManquante:
+      return {QStringLiteral("Veuillez selectionner l'année de déstination SVP"), true, {}};
+    case Refus::MemeAnnee:
+      return {QStringLiteral("Transfert impossible, l'année source doit être différente de la destination"), false, {}};
+    case Refus::SansEntete:
+      return {QStringLiteral(
+                  "Veuillez enregistrer l'entête DAS en premier, avant d'effectuer le transfert des écritures !"),
+              false,
+              {}};
+    case Refus::NonPrincipale:
+      return {QStringLiteral("Erreur, Exportation données impossible, entête das de la campage  :  ") +
+                  QString::number(anneeDestination) + QStringLiteral(",   non principale !!"),
+              false,
+              {}};
+    case Refus::LignesExistantes:
+      return {QStringLiteral(" Existence de Lignes DAS  pour cette campagne, transfert non effectué !"), false,
+              QStringLiteral("Controle transfert")};
+  }
+  return {};
+}
+
+int copier(platform::Connection& cnx, const QString& numEmp, int anneeSource, int anneeDestination) {
+  cnx.beginTrans();
+  try {
+    const int n = cnx.execute(
+        QStringLiteral("insert into ligne_das (num_salarie, cpt_z, annee, num_emp, type_das, sal_annuel, nbj_travail, "
+                       "type_dure, date_es, type_date_es) "
+                       "select num_salarie, cpt_z, ?, num_emp, 1, sal_annuel, nbj_travail, type_dure, date_es, "
+                       "type_date_es from ligne_das where annee = ? and trim(num_emp) = ? order by rowid"),
+        {anneeDestination, anneeSource, numEmp.trimmed()});
+    cnx.commitTrans();
+    return n;
+  } catch (...) {
+    cnx.rollbackTrans();
+    throw;
+  }
+}
+
+}  // namespace das_transfert

@@ -1,0 +1,130 @@
+#include "das/entete_das.h"
+
+#include "platform/database.h"
+#include "platform/vb_values.h"
+
+namespace vb = platform::vb;
+
+namespace das {
+
+std::optional<EnteteDas> lireEntete(platform::Recordset& rs) {
+  if (!rs.isOpen() || rs.empty() || rs.absolutePosition() < 1) return std::nullopt;
+  EnteteDas e;
+  e.num_emp = vb::textOr(rs.field(QStringLiteral("num_emp")));
+  e.annee = rs.field(QStringLiteral("annee")).toInt();
+  e.Type = rs.field(QStringLiteral("Type")).toInt();
+  e.sum_annuel = rs.field(QStringLiteral("sum_annuel"));
+  e.total_salarie = rs.field(QStringLiteral("total_salarie"));
+  e.sum_calc = rs.field(QStringLiteral("sum_calc"));
+  e.total_calc = rs.field(QStringLiteral("total_calc"));
+  return e;
+}
+
+Numerotation numeroterNouvelle(const QList<int>& types, bool complementaire) {
+  if (complementaire) {
+    if (types.isEmpty()) return {IssueNumero::Question, 2};
+    // Whatever the rows' order, N ends above every number met.
+    int n = 1;
+    for (int t : types)
+      if (t >= n) n = t + 1;
+    return {IssueNumero::Numero, n};
+  }
+  if (types.contains(1)) return {IssueNumero::PrincipaleExiste, 0};
+  return {IssueNumero::Numero, 1};
+}
+
+QList<int> typesExistants(platform::Connection& cnx, const QString& num_emp, int annee) {
+  platform::Recordset rs;
+  rs.open(QStringLiteral("select Type from entete_das where trim(num_emp) = ? and annee = ?"), cnx,
+          {vb::Trim(num_emp), annee});
+  QList<int> out;
+  const int n = rs.recordCount();
+  for (int i = 0; i < n; ++i) out << rs.valueAt(i, 0).toInt();
+  return out;
+}
+
+std::variant<Montants, QString> verifierMontantsCreation(const QString& somme, const QString& nombre) {
+  if (!vb::IsNumeric(somme) || vb::CDbl(somme) < 0)
+    return QStringLiteral("Veuillez saisir une valeur correcte pour la somme des salaires!");
+  if (!vb::IsNumeric(nombre) || vb::CInt(nombre) < 0)
+    return QStringLiteral("Veuillez saisir un nombre de salariés correct!");
+  const Montants m{vb::CDbl(somme), vb::CInt(nombre)};
+  if ((m.somme == 0 && m.nombre > 0) || (m.somme > 0 && m.nombre == 0)) return QStringLiteral("Valeurs incorrectes !");
+  return m;
+}
+
+std::optional<Montants> verifierMontantsModification(const QString& somme, const QString& nombre) {
+  if (!vb::IsNumeric(somme) || !vb::IsNumeric(nombre)) return std::nullopt;
+  const Montants m{vb::CDbl(somme), vb::CInt(nombre)};
+  if (m.somme <= 0 || m.nombre <= 0) return std::nullopt;
+  return m;
+}
+
+void ajouterEntete(platform::Recordset& rs, const Declaration& d, const Montants& m) {
+  rs.addNew();
+  try {
+    rs.setField(QStringLiteral("annee"), d.annee);
+    rs.setField(QStringLiteral("num_emp"), d.num_emp);
+    rs.setField(QStringLiteral("Type"), d.type);
+    rs.setField(QStringLiteral("sum_annuel"), m.somme);
+    rs.setField(QStringLiteral("total_salarie"), int(m.nombre));
+    rs.update();
+  } catch (...) {
+    rs.cancelUpdate();
+    throw;
+  }
+}
+
+bool aDesLignes(platform::Connection& cnx, const Declaration& d) {
+  platform::Recordset rs;
+  rs.open(QStringLiteral("select annee from ligne_das where num_emp = ? and annee = ? and type_das = ?"), cnx,
+          {d.num_emp, d.annee, d.type});
+  return !rs.empty();
+}
+
+bool enteteExiste(platform::Connection& cnx, const Declaration& d) {
+  return cnx.scalar(QStringLiteral("select count(*) from entete_das where num_emp = ? and annee = ? and Type = ?"),
+                    {d.num_emp, d.annee, d.type})
+             .toInt() > 0;
+}
+
+std::optional<int> numeroModifie(platform::Connection& cnx, const EnteteDas& e, bool principaleAuChargement,
+                                 bool complementaire) {
+  if (!principaleAuChargement && !complementaire) {
+    platform::Recordset rs;
+    rs.open(QStringLiteral("select Type from entete_das where num_emp = ? and annee = ? and Type = 1"), cnx,
+            {e.num_emp, e.annee});
+    if (!rs.empty()) return std::nullopt;
+    return 1;
+  }
+  if (principaleAuChargement && complementaire) {
+    const QVariant plusHaut =
+        cnx.scalar(QStringLiteral("select max(Type) as type from entete_das where num_emp = ? and annee = ?"),
+                   {e.num_emp, e.annee});
+    if (vb::isNull(plusHaut) || plusHaut.toString().isEmpty()) return 1;
+    return plusHaut.toInt() + 1;
+  }
+  return e.Type;
+}
+
+void modifierEntete(platform::Connection& cnx, platform::Recordset& rs, const EnteteDas& e, int numero,
+                    const Montants& m) {
+  cnx.beginTrans();
+  try {
+    // The lines follow their header: they are tied to it by its number.
+    if (numero != e.Type)
+      cnx.execute(QStringLiteral("update ligne_das set type_das = ? where num_emp = ? and annee = ? and type_das = ?"),
+                  {numero, e.num_emp, e.annee, e.Type});
+    rs.setField(QStringLiteral("Type"), numero);
+    rs.setField(QStringLiteral("sum_annuel"), m.somme);
+    rs.setField(QStringLiteral("total_salarie"), int(m.nombre));
+    rs.update();
+    cnx.commitTrans();
+  } catch (...) {
+    rs.cancelUpdate();
+    cnx.rollbackTrans();
+    throw;
+  }
+}
+
+}  // namespace das

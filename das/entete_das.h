@@ -1,0 +1,97 @@
+#pragma once
+// DAS headers without widgets: the numbering of a new or changed header, the
+// checks of its two declared amounts, and the database steps the header
+// windows run (creation, deletion, change of kind with its lines).
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+namespace platform {
+class Connection;
+class Recordset;
+}  // namespace platform
+
+namespace das {
+
+// A declaration: the key its header and its lines share (the lines carry the
+// number as `type_das`).
+struct Declaration {
+  QString num_emp;
+  int annee = 0;
+  int type = 0;
+  bool operator==(const Declaration&) const = default;
+};
+
+// A row of `entete_das`. The four amounts stay as read: Null is kept (a
+// header whose lines were never opened has no computed totals).
+struct EnteteDas {
+  QString num_emp;
+  int annee = 0;
+  int Type = 0;
+  QVariant sum_annuel;
+  QVariant total_salarie;
+  QVariant sum_calc;
+  QVariant total_calc;
+  Declaration declaration() const { return {num_emp, annee, Type}; }
+};
+
+// The current row of a recordset on `entete_das`; none when it has no current row.
+std::optional<EnteteDas> lireEntete(platform::Recordset& rs);
+
+// ---- Numbering of a new header
+
+enum class IssueNumero {
+  Numero,           // `numero` is the new header's number
+  Question,         // no header for that employer and year: ask, Yes gives 2
+  PrincipaleExiste  // a principal header exists already
+};
+struct Numerotation {
+  IssueNumero issue = IssueNumero::Numero;
+  int numero = 0;
+};
+// The number of a new header from the numbers of the headers of the same
+// employer and year: a complementary one follows the highest; a principal
+// one is 1 unless one exists.
+Numerotation numeroterNouvelle(const QList<int>& typesExistants, bool complementaire);
+// The numbers of the headers of an employer and year.
+QList<int> typesExistants(platform::Connection& cnx, const QString& num_emp, int annee);
+
+// ---- Declared amounts
+
+struct Montants {
+  double somme = 0;
+  int16_t nombre = 0;
+};
+
+// The amounts typed for a new header: the values, or the text of the first
+// refusal. A count beyond a 16-bit integer throws the conversion error.
+std::variant<Montants, QString> verifierMontantsCreation(const QString& somme, const QString& nombre);
+// The amounts of a changed header: both numeric and above 0, or none (the
+// window says "Valeurs incorrectes!"). A count beyond a 16-bit integer throws.
+std::optional<Montants> verifierMontantsModification(const QString& somme, const QString& nombre);
+
+// ---- Database steps
+
+// Adds the header row through rs (the shared header recordset) and writes it.
+void ajouterEntete(platform::Recordset& rs, const Declaration& d, const Montants& m);
+// Whether the declaration has lines.
+bool aDesLignes(platform::Connection& cnx, const Declaration& d);
+// Whether a header with that key exists.
+bool enteteExiste(platform::Connection& cnx, const Declaration& d);
+
+// The number of a changed header. `principaleAuChargement`: the header was
+// the principal one when the window opened; `complementaire`: the box is
+// ticked now. Returns the new number, or none when a principal header of
+// that employer and year exists already (the change to principal is refused).
+std::optional<int> numeroModifie(platform::Connection& cnx, const EnteteDas& e, bool principaleAuChargement,
+                                 bool complementaire);
+// Writes the changed number and amounts into the current row of rs (the
+// header e) and moves the header's lines to the new number, in one
+// transaction: on a failure nothing is changed and the error goes on.
+void modifierEntete(platform::Connection& cnx, platform::Recordset& rs, const EnteteDas& e, int numero,
+                    const Montants& m);
+
+}  // namespace das

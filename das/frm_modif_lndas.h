@@ -1,0 +1,24 @@
+#pragma once
+// "Modifier Ligne DAS": changes the salary, duration, movement, date and
+// reason of the line current in its lines window, and closes after saving.
+// The lines window fills it from the line (remplir) before showing it.
+#include "das/fenetre_ligne.h"
+#include "das/ligne_das.h"
+
+namespace platform {
+class Recordset;
+}
+
+class frm_modif_lndas : public das::FenetreLigneDas {
+  Q_OBJECT
+ public:
+  explicit frm_modif_lndas(QWidget* parent = nullptr);
+
+  // Fills the window from the current row of rs (the lines list) and the
+  // line's employee.
+  void remplir(platform::Recordset& rs, const das::Salarie& salarie);
+
+  void nbj_travailctrl_LostFocus();
+  void sal_annueledit_LostFocus();
+  void cmdok_Click();
+};

@@ -1,0 +1,283 @@
+#include "das/frmlndas.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/main1.h"
+#include "common/programme.h"
+#include "das/frm_add_lndas.h"
+#include "das/frm_modif_lndas.h"
+#include "das/frmentdas.h"
+#include "platform/data_grid.h"
+#include "platform/database.h"
+#include "platform/ui_service.h"
+#include "platform/vb_error.h"
+#include "platform/vb_values.h"
+#include "registers/register_widgets.h"
+
+namespace vb = platform::vb;
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+using registres::placer;
+
+namespace {
+
+template <typename F>
+void piege(F action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+  }
+}
+
+common::Programme& programme() { return *common::Principal(); }
+
+constexpr int kLignesMesurees = 40;
+
+}  // namespace
+
+frmlndas::frmlndas(QWidget* parent) : platform::Form(parent) {
+  setObjectName(QStringLiteral("frmlndas"));
+  setWindowTitle(QStringLiteral("Modification et saisie de la DAS"));
+
+  Frame1 = placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("Frame1"), 120, 60, 9300, 1080);
+  placer(new QLabel(QStringLiteral("Numéro de salarié"), Frame1), QStringLiteral("Label1"), 120, 330, 1560, 255);
+  num_salarieedit = placer(new QLineEdit(Frame1), QStringLiteral("num_salarieedit"), 1740, 285, 1800, 315);
+  num_salarieedit->setMaxLength(12);
+  num_salarieedit->setToolTip(QStringLiteral("Tout ou une partie du numéro de salarié à rechercher"));
+  Cmdchr = placer(new QPushButton(QStringLiteral("Chercher"), Frame1), QStringLiteral("Cmdchr"), 3660, 255, 1260, 375);
+  Cmdchr->setToolTip(QStringLiteral("pour lancer la recherche"));
+  cmdend =
+      placer(new QPushButton(QStringLiteral("Raffraichir"), Frame1), QStringLiteral("cmdend"), 5040, 255, 1260, 375);
+  cmdend->setToolTip(QStringLiteral("Pour réafficher toutes les lignes DAS"));
+  LabCot = placer(new QLabel(Frame1), QStringLiteral("LabCot"), 120, 720, 9060, 255);
+  LabCot->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  Frame2 = placer(new QGroupBox(QStringLiteral("Ligne Das"), this), QStringLiteral("Frame2"), 120, 1200, 9300, 3720);
+  DataGrid1 = placer(new platform::DataGrid(Frame2), QStringLiteral("DataGrid1"), 120, 240, 9060, 3360);
+  DataGrid1->setToolTip(QStringLiteral("Lignes de la DAS"));
+
+  Frame5 = placer(new QGroupBox(QStringLiteral("Salarié"), this), QStringLiteral("Frame5"), 120, 4980, 6420, 1500);
+  LabNom = placer(new QLabel(Frame5), QStringLiteral("LabNom"), 120, 270, 6180, 255);
+  LabPrenom = placer(new QLabel(Frame5), QStringLiteral("LabPrenom"), 120, 555, 6180, 255);
+  LabCCP = placer(new QLabel(Frame5), QStringLiteral("LabCCP"), 120, 840, 6180, 255);
+  LabBanque = placer(new QLabel(Frame5), QStringLiteral("LabBanque"), 120, 1125, 6180, 255);
+
+  auto bouton = [this](const QString& texte, const QString& name, const QString& bulle, int top) {
+    auto* b = placer(new QPushButton(texte, this), name, 6720, top, 2700, 375);
+    b->setToolTip(bulle);
+    return b;
+  };
+  cmdajt = bouton(QStringLiteral("Ajouter"), QStringLiteral("cmdajt"),
+                  QStringLiteral("pour ajouter une nouvelle ligne DAS"), 5040);
+  cmdmod = bouton(QStringLiteral("Modifier"), QStringLiteral("cmdmod"),
+                  QStringLiteral("Pour modifier la ligne DAS sélectionnée"), 5460);
+  cmdsup = bouton(QStringLiteral("Supprimer"), QStringLiteral("cmdsup"),
+                  QStringLiteral("pour supprimer la ligne DAS séléctionnée"), 5880);
+  cmdclose =
+      bouton(QStringLiteral("Fermer"), QStringLiteral("cmdclose"), QStringLiteral("pour fermer cette fenêtre"), 6300);
+
+  connect(Cmdchr, &QPushButton::clicked, this, &frmlndas::Cmdchr_Click);
+  connect(cmdend, &QPushButton::clicked, this, &frmlndas::cmdend_Click);
+  connect(cmdajt, &QPushButton::clicked, this, &frmlndas::cmdajt_Click);
+  connect(cmdmod, &QPushButton::clicked, this, &frmlndas::cmdmod_Click);
+  connect(cmdsup, &QPushButton::clicked, this, &frmlndas::cmdsup_Click);
+  connect(cmdclose, &QPushButton::clicked, this, &frmlndas::cmdclose_Click);
+  connect(DataGrid1, &platform::DataGrid::headClick, this, &frmlndas::DataGrid1_HeadClick);
+  connect(DataGrid1, &platform::DataGrid::rowColChange, this, &frmlndas::DataGrid1_RowColChange);
+  connect(DataGrid1, &platform::DataGrid::dblClick, this, &frmlndas::DataGrid1_DblClick);
+
+  // Load step: size and place; the list itself is opened by ouvrir.
+  setFixedBorder();
+  setSizeTwips(9550, 7400);
+  Centrer_Feuille(this);
+}
+
+frmlndas::~frmlndas() { DataGrid1->setDataSource(nullptr); }
+
+platform::Recordset& frmlndas::lignes() const { return programme().rs_lndas; }
+
+void frmlndas::ouvrir(const das::Declaration& d) {
+  decl_ = d;
+  position_ = 0;
+  cmdend->setEnabled(false);
+  const das::Requete r = das::requeteLignes(d);
+  SQL = r.sql;
+  SQLParams = r.params;
+  lignes().open(SQL, programme().cnx, SQLParams);
+  relierListe();
+  activerCommandes(!lignes().empty());
+  afficherDeclaration();
+  for (QLabel* l : {LabNom, LabPrenom, LabCCP, LabBanque}) l->clear();
+}
+
+void frmlndas::afficherDeclaration() {
+  const auto e = das::chercherEmployeur(programme().cnx, decl_.num_emp);
+  LabCot->setText(e ? e->rais_soc + QStringLiteral("     ") + e->adresse : QString());
+  Frame1->setTitle(QStringLiteral("Recherche    : ") + QStringLiteral(" Campagne     :   ") +
+                   QString::number(decl_.annee) + QStringLiteral("     ") +
+                   (decl_.type > 1 ? QStringLiteral("DAS Complémentaire") : QStringLiteral("DAS Principale")));
+}
+
+void frmlndas::renumeroter(int ancien, int nouveau) {
+  if (decl_.type != ancien) return;
+  decl_.type = nouveau;
+  piege([this] {
+    afficherDeclaration();
+    reinit();
+  });
+}
+
+void frmlndas::relierListe() {
+  DataGrid1->setDataSource(&lignes());
+  DataGrid1->refresh();
+  // Widths from the first rows only: a list may hold many thousands.
+  DataGrid1->horizontalHeader()->setResizeContentsPrecision(kLignesMesurees);
+  DataGrid1->resizeColumnsToContents();
+}
+
+void frmlndas::activerCommandes(bool actives) {
+  cmdmod->setEnabled(actives);
+  cmdsup->setEnabled(actives);
+}
+
+void frmlndas::ouvrirListe(const das::Requete& r) {
+  lignes().open(r.sql, programme().cnx, r.params);
+  relierListe();
+}
+
+void frmlndas::totaux() {
+  piege([this] {
+    common::Programme& m = programme();
+    const das::Totaux t = das::calculerTotaux(m.cnx, decl_);
+    st1 = t.somme;
+    das::ecrireTotaux(m.cnx, m.rs_EntDas, decl_, t);
+    if (auto* entetes = qobject_cast<frmentdas*>(m.fenetre(QStringLiteral("frmentdas"))))
+      entetes->afficherTotaux(frmentdas::FormatTotaux::ParDefaut);
+    // Back on the line last selected; a position that no longer exists is left alone.
+    platform::Recordset& rs = lignes();
+    try {
+      if (rs.isOpen() && !rs.eof() && position_ >= 1) rs.setAbsolutePosition(position_);
+    } catch (const std::exception&) {
+    }
+  });
+}
+
+void frmlndas::reinit() {
+  const das::Requete r = das::requeteLignes(decl_);
+  SQL = r.sql;
+  SQLParams = r.params;
+  lignes().open(SQL, programme().cnx, SQLParams);
+  if (!lignes().empty()) relierListe();
+}
+
+void frmlndas::changeSal() {
+  platform::Recordset& rs = lignes();
+  if (!rs.isOpen() || rs.empty() || rs.absolutePosition() < 1) return;
+  const QVariant numero = rs.field(QStringLiteral("num_salarie"));
+  if (vb::isNull(numero) || vb::Trim(numero.toString()).isEmpty()) return;
+  const auto s = das::chercherSalarie(programme().cnx, numero.toString(), rs.field(QStringLiteral("cpt_z")).toInt());
+  if (!s) return;
+  LabNom->setText(QStringLiteral("Nom      :") + s->nom);
+  LabPrenom->setText(QStringLiteral("Prénom  : ") + s->prenom);
+  LabCCP->setText(QStringLiteral("N° Compte CCP   : ") + vb::textOr(s->num_cpt_ccp));
+  LabBanque->setText(QStringLiteral("N° Compte Banque   : ") + vb::textOr(s->num_cpt_banc));
+}
+
+void frmlndas::Cmdchr_Click() {
+  cmdend->setEnabled(true);
+  piege([this] {
+    platform::Recordset& rs = lignes();
+    if (!rs.isOpen() || rs.empty() || !vb::IsNumeric(num_salarieedit->text())) return;
+    const das::Requete r = das::requeteRecherche(decl_, num_salarieedit->text());
+    SQL = r.sql;
+    SQLParams = r.params;
+    ouvrirListe(r);
+  });
+}
+
+void frmlndas::cmdend_Click() {
+  piege([this] { reinit(); });
+}
+
+void frmlndas::DataGrid1_HeadClick(const QString& champ) {
+  piege([this, &champ] {
+    // Each sort starts from the list's query: a search stays, the last sort alone applies.
+    if (const auto r = das::requeteTriee({SQL, SQLParams}, champ)) ouvrirListe(*r);
+  });
+}
+
+void frmlndas::DataGrid1_RowColChange() {
+  piege([this] {
+    platform::Recordset& rs = lignes();
+    if (!rs.isOpen() || rs.absolutePosition() < 1) return;
+    changeSal();
+    const int position = rs.absolutePosition();
+    Frame2->setTitle(QStringLiteral("Détail Ligne Das   :   ") + QLatin1Char(' ') + QString::number(position) +
+                     QStringLiteral("   sur  ") + QLatin1Char(' ') + QString::number(rs.recordCount()));
+    position_ = position;
+  });
+}
+
+void frmlndas::cmdajt_Click() {
+  piege([this] {
+    common::Programme& m = programme();
+    auto* f = m.obtenir<frm_add_lndas>(QStringLiteral("frm_add_lndas"));
+    f->setLignes(this);
+    f->preparer(!m.rs_sal.empty());
+    platform::ui().showModal(f);
+  });
+}
+
+void frmlndas::cmdmod_Click() {
+  piege([this] {
+    common::Programme& m = programme();
+    platform::Recordset& rs = lignes();
+    const QString numero = vb::textOr(rs.field(QStringLiteral("num_salarie")));
+    const auto s = das::chercherSalarie(m.cnx, numero, rs.field(QStringLiteral("cpt_z")).toInt());
+    if (!s)
+      throw platform::VbError(platform::err::NoCurrentRecord,
+                              QStringLiteral("Le salarié %1 de cette ligne n'existe plus dans la table des salariés.")
+                                  .arg(vb::Trim(numero)));
+    auto* f = m.obtenir<frm_modif_lndas>(QStringLiteral("frm_modif_lndas"));
+    f->setLignes(this);
+    f->remplir(rs, *s);
+    platform::ui().showModal(f);
+  });
+}
+
+void frmlndas::DataGrid1_DblClick() {
+  piege([this] {
+    platform::Recordset& rs = lignes();
+    if (rs.isOpen() && !rs.empty()) cmdmod_Click();
+  });
+}
+
+void frmlndas::cmdsup_Click() {
+  piege([this] {
+    if (platform::MsgBox(QStringLiteral("Confirmez la suppression de cette ligne DAS ?"), Buttons::OkCancel, Icon::None,
+                         QStringLiteral("Suppression")) != Answer::Ok)
+      return;
+    platform::Recordset& rs = lignes();
+    rs.deleteCurrent();
+    if (rs.empty()) activerCommandes(false);
+    totaux();
+  });
+}
+
+void frmlndas::cmdclose_Click() {
+  piege([this] { reinit(); });
+  totaux();
+  unload();
+}
+
+void frmlndas::onUnload() {
+  // However the window closes, its declaration's totals are stored once more.
+  totaux();
+  DataGrid1->setDataSource(nullptr);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// DAS lines without widgets: the queries of the lines list, the totals of a
+// declaration stored in its header, writing a new or changed line, and the
+// look-ups the line windows make (the employee, the employee's other lines).
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <optional>
+
+#include "das/entete_das.h"
+
+namespace platform {
+class Connection;
+class Recordset;
+}  // namespace platform
+
+namespace das {
+
+// A query text with its bound values.
+struct Requete {
+  QString sql;
+  QVariantList params;
+};
+
+// The twelve columns of `ligne_das`, in the list's order.
+extern const QStringList kColonnesLigne;
+
+// Every line of the declaration, in table order.
+Requete requeteLignes(const Declaration& d);
+// The lines whose `num_salarie` begins with the text.
+Requete requeteRecherche(const Declaration& d, const QString& debut);
+// The query ordered by one of the twelve columns (ascending); none for
+// another field.
+std::optional<Requete> requeteTriee(const Requete& base, const QString& champ);
+
+// The computed totals of a declaration: the sum of its lines' `sal_annuel`
+// (a line without salary adds nothing) and the number of its lines.
+struct Totaux {
+  double somme = 0;
+  int32_t nombre = 0;
+};
+Totaux calculerTotaux(platform::Connection& cnx, const Declaration& d);
+// Stores the totals in the declaration's header: through the current row of
+// rs (the shared header recordset) when it is that header, otherwise in the
+// header's own row, after which rs reads it again and keeps its current
+// row. Returns false when the header no longer exists.
+bool ecrireTotaux(platform::Connection& cnx, platform::Recordset& rs, const Declaration& d, const Totaux& t);
+
+// A line as the windows write it.
+struct LigneDas {
+  QString num_salarie;
+  int cpt_z = 1;
+  Declaration declaration;
+  double sal_annuel = 0;
+  int32_t nbj_travail = 0;
+  QString type_dure;
+  QVariant date_es;  // a QDate, or invalid for none (stored as Null)
+  QString type_date_es;
+  QString Confirme;
+  QString MotifDuree;
+};
+// Adds the line to `ligne_das`.
+void ajouterLigne(platform::Connection& cnx, const LigneDas& l);
+// Writes the changed values into the current row of rs (the shared lines
+// recordset); the employee and the declaration stay.
+struct Modification {
+  double sal_annuel = 0;
+  int32_t nbj_travail = 0;
+  QString type_dure;
+  std::optional<QDate> date_es;         // none: the date stays as it was
+  std::optional<QString> type_date_es;  // none: the movement stays as it was
+  QString Confirme;
+  QString MotifDuree;
+};
+void modifierLigne(platform::Recordset& rs, const Modification& m);
+
+// The `date_es` of each line of the declaration for the employee.
+QList<QVariant> datesDesLignes(platform::Connection& cnx, const Declaration& d, const QString& num_salarie, int cpt_z);
+
+// The employee of a line, as the line windows show it.
+struct Salarie {
+  QString nom;
+  QString prenom;
+  QVariant date_naiss;
+  QVariant num_cpt_ccp;
+  QVariant num_cpt_banc;
+};
+std::optional<Salarie> chercherSalarie(platform::Connection& cnx, const QString& num_salarie, int cpt_z);
+
+// The employer of a declaration: raison sociale and address.
+struct Employeur {
+  QString rais_soc;
+  QString adresse;
+};
+std::optional<Employeur> chercherEmployeur(platform::Connection& cnx, const QString& num_emp);
+
+}  // namespace das

@@ -1,0 +1,45 @@
+#pragma once
+// The checks a DAS declaration must pass before its file is written: a fixed
+// sequence of rules applied to every line joined with its employee. Most
+// rules block (the first one broken ends the walk); rules 10 and 12 only
+// warn. After the last line, a declaration with too many employees without a
+// trade asks whether to go on.
+//
+// evaluerDas decides over values and shows nothing; Verif_Das shows what it
+// decided through the UI service, in order, and gives the answer.
+#include <QString>
+#include <vector>
+
+#include "das/das_export_donnees.h"
+
+namespace das {
+
+// One box of the walk.
+struct ConstatDas {
+  int regle = 0;
+  QString texte;
+  QString titre;
+  bool bloquant = false;
+};
+
+struct ResultatVerifDas {
+  std::vector<ConstatDas> constats;  // the warnings in order, then the blocking finding if any
+  bool bloque = false;               // a blocking rule stopped the walk
+  QString erreur;                    // an unexpected failure (the common error box); the walk stopped there
+  long long sansFonction = 0;        // lines reported by rule 12
+  bool question = false;             // the end-of-walk question is due
+};
+
+// The text of the end-of-walk question.
+extern const QString kQuestionSansFonction;
+
+// Walks the lines in order. nombreSalaries is the declaration's employee
+// count (the header's computed count). Lines without their employee are not
+// examined (the export refuses them before the walk).
+ResultatVerifDas evaluerDas(const std::vector<LigneJointe>& lignes, long long nombreSalaries);
+
+// Shows the boxes evaluerDas decided, asks the question when due; true when
+// the file may be written.
+bool Verif_Das(const std::vector<LigneJointe>& lignes, long long nombreSalaries);
+
+}  // namespace das

@@ -1,0 +1,391 @@
+// The DAC export file: its records and fillers, byte for byte against a
+// fixture, its names and places, the refusals before anything is written,
+// the atomic replacement of an earlier file and the mark on the period.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+#include "common/install_folder.h"
+#include "dac/dac_export.h"
+#include "dac/frmdecnom.h"
+#include "platform/data_grid.h"
+#include "platform/vb_values.h"
+#include "support/started_app.h"
+#include "tests/dac/dac_rows.h"
+
+using namespace dac;
+namespace vb = platform::vb;
+namespace rows = dac_rows;
+
+namespace {
+
+using dac_rows::Separateur;
+
+QByteArray lire(const QString& chemin) {
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+// ---- Records
+
+QVector<QVariant> valeursDeBase() {
+  return {QStringLiteral("851234000111"),
+          QStringLiteral("BENALI"),
+          QStringLiteral("AHMED"),
+          QDate(1985, 6, 15),
+          QStringLiteral("N"),
+          QStringLiteral("01234"),
+          QStringLiteral("0101"),
+          QStringLiteral("MOHAMED"),
+          QStringLiteral("KACI"),
+          QStringLiteral("FATMA"),
+          QStringLiteral("N"),
+          QStringLiteral("123456789012345678"),
+          QStringLiteral("1234567"),
+          rows::kRib1,
+          QStringLiteral("MACON"),
+          50000.5,
+          22,
+          QStringLiteral("J"),
+          QDate(2023, 5, 2),
+          QStringLiteral("E"),
+          QStringLiteral("0555123456"),
+          QStringLiteral("a@b.dz"),
+          QStringLiteral("000000000000123"),
+          QStringLiteral("004"),
+          QStringLiteral("12 RUE DES FLEURS")};
+}
+
+TEST(EnregistrementDac, FillersAndTrimmingFieldByField) {
+  Separateur virgule(QLatin1Char(','));
+  ASSERT_EQ(kColonnesDetail.size(), 25);
+  const QString blancs = QStringLiteral("   ");
+  const struct {
+    const char* colonne;
+    QVariant valeur;
+    QString ecrit;
+  } cas[] = {
+      {"NumActeNaiss", QVariant(), QStringLiteral("00000")},
+      {"NumActeNaiss", QStringLiteral(""), QStringLiteral("00000")},
+      {"NumActeNaiss", blancs, blancs},
+      {"CommuneNaiss", QVariant(), QStringLiteral("0000")},
+      {"CommuneNaiss", blancs, blancs},
+      {"NIN", QVariant(), QStringLiteral("000000000000000000")},
+      {"NIN", QStringLiteral(""), QStringLiteral("000000000000000000")},
+      {"NIN", QString(18, QLatin1Char('_')), QStringLiteral("000000000000000000")},
+      {"NIN", QStringLiteral("12345_____________"), QStringLiteral("12345_____________")},
+      {"NIN", blancs, blancs},
+      {"num_cpt_ccp", QVariant(), QStringLiteral("00000000000000000000")},
+      {"num_cpt_ccp", QStringLiteral(""), QStringLiteral("00000000000000000000")},
+      {"num_cpt_ccp", blancs, QString()},
+      {"num_cpt_ccp", QStringLiteral(" 1234567 "), QStringLiteral("1234567")},
+      {"num_cpt_banc", QVariant(), QStringLiteral("00000000000000000000")},
+      {"profes", QVariant(), QString()},
+      {"profes", QStringLiteral(" MACON  "), QStringLiteral("MACON")},
+      {"Assiette", 1250.75, QStringLiteral("1250,75")},
+      {"Assiette", 1000.0, QStringLiteral("1000")},
+      {"Assiette", -500.0, QStringLiteral("-500")},
+      {"Date_ES", QVariant(), QString()},
+      {"Type_ES", QVariant(), QString()},
+      {"Telephone", QVariant(), QStringLiteral("0000000000")},
+      {"Telephone", blancs, QString()},
+      {"Email", QVariant(), QStringLiteral("Non fournie")},
+      {"Email", blancs, QStringLiteral("Non fournie")},
+      {"Email", QStringLiteral(" x@y.dz "), QStringLiteral("x@y.dz")},
+      {"CinNumber", QStringLiteral(""), QStringLiteral("000000000000000")},
+      {"CinNumber", blancs, QString()},
+      {"IdNat", QVariant(), QStringLiteral("000")},
+      {"IdNat", blancs, QString()},
+      {"adresse", QVariant(), QString()},
+      {"adresse", QStringLiteral(" 1 RUE; BIS "), QStringLiteral("1 RUE; BIS")},
+      {"nom", QStringLiteral("  BENALI "), QStringLiteral("BENALI")},
+      {"presume", QStringLiteral(" N "), QStringLiteral(" N ")},
+      {"date_naiss", QStringLiteral("1985-06-15"), QStringLiteral("15/06/1985")},
+  };
+  for (const auto& c : cas) {
+    QVector<QVariant> v = valeursDeBase();
+    const int i = int(kColonnesDetail.indexOf(QString::fromLatin1(c.colonne)));
+    ASSERT_GE(i, 0) << c.colonne;
+    v[i] = c.valeur;
+    const Enregistrement e = enregistrementDetail(v);
+    EXPECT_TRUE(e.refus.isEmpty()) << c.colonne << " " << e.refus.toStdString();
+    // The ";" inside a value is not replaced: split by position from both ends.
+    const QStringList champs = e.texte.split(QLatin1Char(';'));
+    const QString ecrit = QString::fromLatin1(c.colonne) == QLatin1String("adresse")
+                              ? champs.mid(24, champs.size() - 25).join(QLatin1Char(';'))
+                              : champs.value(i);
+    EXPECT_EQ(ecrit, c.ecrit) << c.colonne;
+    EXPECT_TRUE(e.texte.endsWith(QLatin1Char(';'))) << c.colonne;
+  }
+}
+
+TEST(EnregistrementDac, AFieldWithoutFillerAndWithoutValueStopsTheExport) {
+  for (const char* colonne : {"NumSalarie", "nom", "prenom", "date_naiss", "presume", "PrenomPere", "NomMere",
+                              "PrenomMere", "etranger", "Assiette", "NBJT", "Type_Nbjt"}) {
+    QVector<QVariant> v = valeursDeBase();
+    v[kColonnesDetail.indexOf(QString::fromLatin1(colonne))] = QVariant();
+    const Enregistrement e = enregistrementDetail(v);
+    EXPECT_TRUE(e.texte.isEmpty() || !e.refus.isEmpty()) << colonne;
+    EXPECT_TRUE(e.refus.startsWith(QStringLiteral("Le champ « "))) << colonne;
+    EXPECT_TRUE(e.refus.contains(QStringLiteral("n'a pas de valeur"))) << colonne;
+  }
+  QVector<QVariant> v = valeursDeBase();
+  v[kColonnesDetail.indexOf(QStringLiteral("presume"))] = QVariant();
+  EXPECT_EQ(enregistrementDetail(v).refus,
+            QStringLiteral("Le champ « Présumé » du salarié 851234000111 BENALI AHMED n'a pas de valeur : la DAC ne "
+                           "peut pas être exportée, veuillez rectifier SVP !"));
+}
+
+TEST(EnregistrementDac, ACharacterWindows1252CannotHoldNamesEmployeeAndField) {
+  QVector<QVariant> v = valeursDeBase();
+  v[kColonnesDetail.indexOf(QStringLiteral("adresse"))] = QStringLiteral("12 RUE ŁÓDŹ");
+  const Enregistrement e = enregistrementDetail(v);
+  EXPECT_TRUE(e.refus.contains(QStringLiteral("Adresse"))) << e.refus.toStdString();
+  EXPECT_TRUE(e.refus.contains(QStringLiteral("851234000111 BENALI AHMED"))) << e.refus.toStdString();
+  EXPECT_TRUE(e.refus.contains(QStringLiteral("Ł"))) << e.refus.toStdString();
+  // The euro sign and accented capitals are in the code page.
+  v[kColonnesDetail.indexOf(QStringLiteral("adresse"))] = QStringLiteral("12 RUE DES FRÈRES €");
+  EXPECT_TRUE(enregistrementDetail(v).refus.isEmpty());
+}
+
+TEST(EnregistrementDac, HeaderRecordAndNames) {
+  Separateur point(QLatin1Char('.'));
+  EXPECT_EQ(enregistrementEntete({QStringLiteral("12345678  "), QStringLiteral("2024T1"), 2, 1000.4, 3, 2}),
+            QStringLiteral("12345678;2024T1;2;1000.4;3;2;"));
+  EXPECT_EQ(enregistrementEntete({QStringLiteral(" 1234567"), QStringLiteral("202401"), 1, 0, 0, 0}),
+            QStringLiteral("1234567 ;202401;1;0;0;0;"));
+  EXPECT_EQ(enregistrementEntete({QStringLiteral("123456789"), QStringLiteral("202401"), 1, 12.3456, 1, 1}),
+            QStringLiteral("12345678;202401;1;12.3456;1;1;"));
+  const DeclarationDac d{QStringLiteral("12345678"), QStringLiteral("2024T1"), 2};
+  EXPECT_EQ(nomFichierFixe(d), QStringLiteral("12345678_DAC_NOMINATIVE_2024T1.txt"));
+  EXPECT_EQ(nomFichierPropose(d), QStringLiteral("12345678_DAC_NOMINATIVE_2024T1_2.txt"));
+  // Characters 1 to 8 are the employer, 25 to 30 the period.
+  EXPECT_EQ(nomFichierPropose(d).mid(24, 6), QStringLiteral("2024T1"));
+}
+
+// ---- The export command
+
+class ExportDac : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Connection& cnx = app.cnx();
+    rows::ajouterEmployeur(cnx, QStringLiteral("12345678"));
+    rows::ajouterPeriode(cnx, QStringLiteral("2024T1"));
+    rows::Salarie a;
+    a.nom = QStringLiteral("  BENALI ");
+    a.ccp = QStringLiteral("   ");
+    a.adresse = QStringLiteral("12 RUE DES FRÈRES  ");
+    rows::ajouterSalarie(cnx, a);
+    rows::Salarie b;
+    b.num = QStringLiteral("870000000222");
+    b.nom = QStringLiteral("DUPONT");
+    b.prenom = QStringLiteral("JEAN");
+    b.dateNaiss = QDate(1987, 1, 20);
+    b.etranger = QStringLiteral("O");
+    b.numActe = QVariant();
+    b.commune = QStringLiteral("");
+    b.prenomPere = QStringLiteral("PIERRE");
+    b.nomMere = QStringLiteral("MARTIN");
+    b.prenomMere = QStringLiteral("MARIE");
+    b.nin = QString(18, QLatin1Char('_'));
+    b.ccp = QVariant();
+    b.banque = QStringLiteral("");
+    b.profes = QStringLiteral("PLOMBIER");
+    b.adresse = QStringLiteral("5 AVENUE PASTEUR ORAN");
+    b.telephone = QVariant();
+    b.email = QStringLiteral("   ");
+    b.cin = QStringLiteral("");
+    b.idNat = QVariant();
+    rows::ajouterSalarie(cnx, b);
+
+    rows::Entete e;
+    e.employeur = QStringLiteral("12345678  ");
+    e.assiette = 51000;
+    e.effectif = 3;
+    // Stored computed values that lag behind the lines.
+    e.assietteCalc = 1.0;
+    e.effectifCalc = 1;
+    rows::ajouterEntete(cnx, e);
+    rows::Ligne la;
+    la.assiette = 1250.75;
+    rows::ajouterLigne(cnx, la);
+    rows::Ligne lb;
+    lb.num = b.num;
+    lb.assiette = 48749.25;
+    lb.nbjt = 160;
+    lb.typeNbjt = QStringLiteral("H");
+    lb.dateES = QVariant();
+    lb.typeES = QStringLiteral("S");
+    rows::ajouterLigne(cnx, lb);
+    // A line whose employee is gone: counted in the totals, not written.
+    rows::Ligne lc;
+    lc.num = QStringLiteral("990000000999");
+    lc.assiette = 1000.0;
+    rows::ajouterLigne(cnx, lc);
+    app.main().rs_EntDac.requery();
+  }
+
+  DemandeExport demande(bool fige) {
+    DemandeExport d;
+    d.declaration = {QStringLiteral("12345678"), QStringLiteral("2024T1"), 1};
+    d.assiette = 51000.0;
+    d.effectifTotal = 3;
+    d.cheminFige = fige;
+    return d;
+  }
+  QString etat() {
+    return app.cnx().scalar(QStringLiteral("select Etat from Periode where Code = '2024T1'")).toString();
+  }
+  QString cheminFixe() {
+    return QDir(common::installPath(QStringLiteral("expor")))
+        .filePath(QStringLiteral("12345678_DAC_NOMINATIVE_2024T1.txt"));
+  }
+
+  Separateur virgule{QLatin1Char(',')};
+  testing_support::StartedApp app;
+};
+
+TEST_F(ExportDac, FixedFolderWritesTheFileByteForByte) {
+  EXPECT_EQ(exporterDac(demande(true)), IssueExport::Exportee);
+  EXPECT_EQ(lire(cheminFixe()), lire(QStringLiteral(DAS_TEST_DATA "/dac_decl_principale.txt")));
+  EXPECT_EQ(app.ui().texts(), QStringList{QStringLiteral("DAC NOMINATIVE exportée avec succès vers ") + cheminFixe()});
+  EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::Information);
+  EXPECT_EQ(etat(), QStringLiteral("O"));
+  EXPECT_TRUE(app.ui().fileRequests.isEmpty());
+  // The export changes no header and no line; a second export marks again.
+  EXPECT_EQ(app.cnx().scalar(QStringLiteral("select Effectif_Reel from Entete_Dac")).toInt(), 0);
+  EXPECT_EQ(exporterDac(demande(true)), IssueExport::Exportee);
+  EXPECT_EQ(etat(), QStringLiteral("O"));
+}
+
+TEST_F(ExportDac, SaveDialogProposesTheNameWithTheNumber) {
+  const QString choisi = app.folder() + QStringLiteral("/choisi.txt");
+  app.ui().saveWith(choisi);
+  EXPECT_EQ(exporterDac(demande(false)), IssueExport::Exportee);
+  ASSERT_EQ(app.ui().fileRequests.size(), 1);
+  EXPECT_EQ(app.ui().fileRequests[0].fileName, QStringLiteral("12345678_DAC_NOMINATIVE_2024T1_1.txt"));
+  EXPECT_EQ(lire(choisi), lire(QStringLiteral(DAS_TEST_DATA "/dac_decl_principale.txt")));
+  EXPECT_FALSE(QFile::exists(cheminFixe()));
+}
+
+TEST_F(ExportDac, CancelledDialogWritesNothingAndSaysNothing) {
+  app.ui().saveWith(std::nullopt);
+  EXPECT_EQ(exporterDac(demande(false)), IssueExport::Arretee);
+  EXPECT_TRUE(app.ui().messages.isEmpty());
+  EXPECT_EQ(etat(), QStringLiteral("N"));
+  app.ui().saveWith(QString());
+  EXPECT_EQ(exporterDac(demande(false)), IssueExport::Arretee);
+  EXPECT_EQ(app.ui().texts(), QStringList{QStringLiteral("Nom de fichier incorrect")});
+  EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::None);
+  EXPECT_EQ(etat(), QStringLiteral("N"));
+}
+
+TEST_F(ExportDac, TotalsAreRecomputedFromTheLinesBeforeTheComparison) {
+  const QString refus = QStringLiteral(
+      "La somme des assiettes ou le nombre d'employé saisi dans l'en-tête DAC ne correspondent pas aux sommes "
+      "calculées sur les lignes de cette DAC.\r\nVerifiez vos lignes DAC SVP");
+  DemandeExport d = demande(true);
+  d.assiette = 50999.9999;
+  EXPECT_EQ(exporterDac(d), IssueExport::Refusee);
+  d = demande(true);
+  d.effectifTotal = 4;
+  EXPECT_EQ(exporterDac(d), IssueExport::Refusee);
+  {
+    Separateur point(QLatin1Char('.'));
+    d = demande(true);
+    d.assiette = 51000.01;
+    EXPECT_EQ(exporterDac(d), IssueExport::Refusee);
+  }
+  EXPECT_EQ(app.ui().texts(), (QStringList{refus, refus, refus}));
+  EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::Warning);
+  EXPECT_FALSE(QFile::exists(cheminFixe()));
+  EXPECT_EQ(etat(), QStringLiteral("N"));
+}
+
+TEST_F(ExportDac, RefusedChecksWriteNothing) {
+  app.cnx().execute(QStringLiteral("update salarie set profes = 'ABC' where Num_Salarie = '870000000222'"));
+  EXPECT_EQ(exporterDac(demande(true)), IssueExport::Refusee);
+  EXPECT_EQ(app.ui().texts().size(), 1);
+  EXPECT_FALSE(QFile::exists(cheminFixe()));
+  EXPECT_EQ(etat(), QStringLiteral("N"));
+}
+
+TEST_F(ExportDac, ReplacesAnEarlierFileWholeOrNotAtAll) {
+  QFile ancien(cheminFixe());
+  ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+  ancien.write(QByteArray(5000, 'x'));
+  ancien.close();
+  // A character the code page cannot hold stops the export: the earlier file stays.
+  app.cnx().execute(QStringLiteral("update salarie set prenom = 'JEAN-ŁUKASZ' where Num_Salarie = '870000000222'"));
+  EXPECT_EQ(exporterDac(demande(true)), IssueExport::Arretee);
+  EXPECT_EQ(lire(cheminFixe()), QByteArray(5000, 'x'));
+  ASSERT_EQ(app.ui().messages.size(), 1);
+  EXPECT_TRUE(app.ui().messages[0].text.contains(QStringLiteral("870000000222 DUPONT JEAN-ŁUKASZ")));
+  EXPECT_TRUE(app.ui().messages[0].text.contains(QStringLiteral("Prénom")));
+  EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::None);  // the common error box
+  EXPECT_EQ(etat(), QStringLiteral("N"));
+  // Once mended, the new file replaces the longer one entirely.
+  app.cnx().execute(QStringLiteral("update salarie set prenom = 'JEAN' where Num_Salarie = '870000000222'"));
+  EXPECT_EQ(exporterDac(demande(true)), IssueExport::Exportee);
+  EXPECT_EQ(lire(cheminFixe()), lire(QStringLiteral(DAS_TEST_DATA "/dac_decl_principale.txt")));
+  EXPECT_EQ(QDir(common::installPath(QStringLiteral("expor"))).entryList(QDir::Files),
+            QStringList{QStringLiteral("12345678_DAC_NOMINATIVE_2024T1.txt")});
+}
+
+TEST_F(ExportDac, AFieldWrittenWithoutFillerMustHaveAValue) {
+  app.cnx().execute(QStringLiteral("update salarie set presume = null where Num_Salarie = '870000000222'"));
+  EXPECT_EQ(exporterDac(demande(true)), IssueExport::Arretee);
+  EXPECT_EQ(app.ui().texts(), QStringList{QStringLiteral("Le champ « Présumé » du salarié 870000000222 DUPONT JEAN n'a "
+                                                         "pas de valeur : la DAC ne peut pas être exportée, veuillez "
+                                                         "rectifier SVP !")});
+  EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::None);
+  EXPECT_FALSE(QFile::exists(cheminFixe()));
+  EXPECT_EQ(etat(), QStringLiteral("N"));
+}
+
+TEST_F(ExportDac, AWriteFailureIsReportedAndLeavesNothing) {
+  // The fixed folder "expor" is not created by the export.
+  ASSERT_TRUE(QDir(common::installPath(QStringLiteral("expor"))).removeRecursively());
+  EXPECT_EQ(exporterDac(demande(true)), IssueExport::Arretee);
+  ASSERT_EQ(app.ui().messages.size(), 1);
+  EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::None);
+  EXPECT_EQ(app.ui().messages[0].title, QStringLiteral("DECLARATIONS VELMORANT"));
+  EXPECT_TRUE(app.ui().messages[0].text.startsWith(QStringLiteral("Impossible d'écrire le fichier")));
+  EXPECT_FALSE(QDir(common::installPath(QStringLiteral("expor"))).exists());
+  EXPECT_EQ(etat(), QStringLiteral("N"));
+}
+
+TEST_F(ExportDac, AFileNameFromUnsafeValuesIsRefused) {
+  app.cnx().execute(QStringLiteral("update Entete_Dac set NumEmployeur = '../12345'"));
+  app.cnx().execute(QStringLiteral("update Ligne_Dac set NumEmployeur = '../12345'"));
+  DemandeExport d = demande(true);
+  d.declaration.employeur = QStringLiteral("../12345");
+  EXPECT_EQ(exporterDac(d), IssueExport::Arretee);
+  ASSERT_EQ(app.ui().messages.size(), 1);
+  EXPECT_TRUE(app.ui().messages[0].text.contains(QStringLiteral("../12345_DAC_NOMINATIVE_2024T1.txt")));
+  EXPECT_FALSE(QFile::exists(app.folder() + QStringLiteral("/12345_DAC_NOMINATIVE_2024T1.txt")));
+}
+
+TEST_F(ExportDac, TheHeaderWindowExportsTheSelectedHeader) {
+  frmDecNom::ent_emp = QStringLiteral("AUTRE");
+  app.main().item(QStringLiteral("wTraitDecNom"))->trigger();
+  auto* f = qobject_cast<frmDecNom*>(app.main().fenetre(QStringLiteral("frmDecNom")));
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(f->cmdexpor->isEnabled());  // until the user moves in the grid
+  emit f->DataGrid1->rowColChange();
+  ASSERT_TRUE(f->cmdexpor->isEnabled());
+  f->chkChemin->setChecked(true);
+  f->cmdexpor->click();
+  EXPECT_EQ(lire(cheminFixe()), lire(QStringLiteral(DAS_TEST_DATA "/dac_decl_principale.txt")));
+  EXPECT_EQ(frmDecNom::ent_emp, QStringLiteral("12345678"));
+  EXPECT_EQ(frmDecNom::ent_Periode, QStringLiteral("2024T1"));
+  // The current header does not move.
+  EXPECT_EQ(app.main().rs_EntDac.absolutePosition(), 1);
+}
+
+}  // namespace

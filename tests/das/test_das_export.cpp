@@ -1,0 +1,454 @@
+// The DAS export file, byte for byte, and the export command's refusals,
+// paths and atomic replacement.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <csignal>
+#include <functional>
+
+#include "common/install_folder.h"
+#include "common/programme.h"
+#include "das/das_export.h"
+#include "das/das_menu.h"
+#include "das/frmentdas.h"
+#include "platform/vb_values.h"
+#include "support/scripted_ui.h"
+#include "support/started_app.h"
+#include "test_das_export_fixture.h"
+
+namespace {
+
+using namespace das_fixture;
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+namespace vb = platform::vb;
+
+// Pins the decimal separator for one test.
+class Separateur {
+ public:
+  explicit Separateur(QChar c) { vb::setDecimalSeparator(c); }
+  ~Separateur() { vb::setDecimalSeparator(QChar()); }
+};
+
+// What the fund's validator requires of the file's shape: the version line,
+// a header of five fields matching the name, 34 ";"-ended fields a record,
+// CR LF after every line, one byte a character.
+void conformeAuValidateur(const QString& path) {
+  const QByteArray tout = octets(path);
+  ASSERT_TRUE(tout.endsWith("\r\n"));
+  QList<QByteArray> lignes = tout.split('\n');
+  lignes.removeLast();
+  for (QByteArray& l : lignes) {
+    ASSERT_TRUE(l.endsWith('\r')) << l.toStdString();
+    l.chop(1);
+    ASSERT_FALSE(l.contains('\r')) << l.toStdString();
+  }
+  ASSERT_GE(lignes.size(), 2);
+  EXPECT_EQ(lignes[0], QByteArray("DAS VELMORANT VER 5.0"));
+  const QList<QByteArray> entete = lignes[1].split(';');
+  ASSERT_EQ(entete.size(), 6);
+  const QString nom = QFileInfo(path).fileName();
+  EXPECT_EQ(nom.mid(0, 8).toLatin1(), entete[0].trimmed());
+  EXPECT_EQ(nom.mid(13, 4).toLatin1(), entete[1].trimmed());
+  EXPECT_TRUE(nom.endsWith(QLatin1String(".txt")));
+  for (int i = 2; i < lignes.size(); ++i) {
+    EXPECT_EQ(lignes[i].count(';'), 34) << i;
+    EXPECT_TRUE(lignes[i].endsWith(';'));
+  }
+}
+
+class DasExport : public ::testing::Test {
+ protected:
+  DasExport() { common::setInstallFolder(decl.install.path()); }
+  ~DasExport() override { common::setInstallFolder(QString()); }
+
+  std::optional<QString> exporter(bool fige = false) { return das::exporterDeclaration(decl.cnx, {decl.lire(), fige}); }
+  QString cible(const char* nom = "12345678_DAS_2010.txt") const { return dir.filePath(QString::fromLatin1(nom)); }
+
+  testing_support::ScopedUi s;
+  Declaration decl;
+  QTemporaryDir dir;
+};
+
+TEST_F(DasExport, TheFileByteForByteUnderBothDecimalSeparators) {
+  const struct {
+    QChar separateur;
+    const char* fixture;
+  } cas[] = {{u'.', "das_v5_national_etranger_point.txt"}, {u',', "das_v5_national_etranger_virgule.txt"}};
+  for (const auto& c : cas) {
+    Separateur sep(c.separateur);
+    s.ui.clear();
+    s.ui.saveWith(cible());
+    ASSERT_EQ(exporter(), cible()) << s.ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(octets(cible()), fixture(c.fixture)) << c.fixture;
+    conformeAuValidateur(cible());
+    // The dialog proposed the name; the only box is the success one.
+    ASSERT_EQ(s.ui.fileRequests.size(), 1);
+    EXPECT_EQ(s.ui.fileRequests[0].fileName, QStringLiteral("12345678_DAS_2010.txt"));
+    ASSERT_EQ(s.ui.messages.size(), 1);
+    EXPECT_EQ(s.ui.messages[0].text, QStringLiteral("DAS exportée avec succès vers ") + cible());
+    EXPECT_EQ(s.ui.messages[0].icon, Icon::Information);
+    EXPECT_EQ(s.ui.messages[0].title, QStringLiteral("DECLARATIONS VELMORANT"));
+  }
+  // Nothing but the file is left in the folder (no temporary file).
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("12345678_DAS_2010.txt")});
+}
+
+TEST_F(DasExport, ADeclarationWithoutLinesHoldsTheVersionAndTheHeaderOnly) {
+  entete(decl.cnx, QStringLiteral("12345678"), 2011, 1, 0.0, 0, 0.0, 0);
+  s.ui.saveWith(cible("12345678_DAS_2011.txt"));
+  ASSERT_TRUE(das::exporterDeclaration(decl.cnx, {decl.lire(QStringLiteral("12345678"), 2011), false}));
+  EXPECT_EQ(octets(cible("12345678_DAS_2011.txt")), QByteArray("DAS VELMORANT VER 5.0\r\n12345678;2011;1;0;0;\r\n"));
+}
+
+TEST_F(DasExport, TheFixedFolderTakesTheNameWithoutADialog) {
+  ASSERT_EQ(exporter(true), decl.install.file(QStringLiteral("expor/12345678_DAS_2010.txt")));
+  EXPECT_TRUE(s.ui.fileRequests.isEmpty());
+  EXPECT_EQ(octets(decl.install.file(QStringLiteral("expor/12345678_DAS_2010.txt"))).left(23),
+            QByteArray("DAS VELMORANT VER 5.0\r\n"));
+  // A second export replaces the file.
+  decl.cnx.execute(QStringLiteral("update salarie set nom = 'BENALI' where Num_Salarie = '751234567828'"));
+  ASSERT_TRUE(exporter(true));
+  EXPECT_TRUE(octets(decl.install.file(QStringLiteral("expor/12345678_DAS_2010.txt"))).contains(";BENALI;"));
+}
+
+// A line holding just the values the file requires.
+das::LigneJointe ligneRequise() {
+  das::LigneJointe l;
+  l.num_salarie = QStringLiteral("751234567828");
+  l.cpt_z = 1;
+  l.nom = QStringLiteral("BENALI");
+  l.prenom = QStringLiteral("KARIM");
+  l.sf = QStringLiteral("C");
+  l.date_naiss = QDate(1975, 3, 12);
+  l.presume = QStringLiteral("N");
+  l.etranger = QStringLiteral("N");
+  l.sal_annuel = 1500.5;
+  l.nbj_travail = 12;
+  l.type_dure = QStringLiteral("M");
+  return l;
+}
+
+// The record's fields for one employee whose columns a case changes.
+QStringList champs(const std::function<void(das::LigneJointe&)>& changer) {
+  das::LigneJointe l = ligneRequise();
+  l.SEXE = QStringLiteral("M");
+  l.Confirme = QStringLiteral("N");
+  changer(l);
+  QString erreur;
+  const QString enr = das::enregistrementDas(l, &erreur);
+  EXPECT_TRUE(erreur.isEmpty()) << erreur.toStdString();
+  QStringList f = enr.split(QLatin1Char(';'));
+  EXPECT_EQ(f.size(), 35);
+  EXPECT_TRUE(f.last().isEmpty());
+  f.removeLast();
+  return f;
+}
+
+TEST(DasRecord, EachFieldAsWrittenAbsentOrEmpty) {
+  Separateur sep(u',');
+  const struct {
+    const char* cas;
+    std::function<void(das::LigneJointe&)> changer;
+    int champ;  // 1-based
+    const char* attendu;
+  } cas[] = {
+      {"sexe absent", [](das::LigneJointe& l) { l.SEXE = {}; }, 22, "M"},
+      {"sexe vide", [](das::LigneJointe& l) { l.SEXE = QString(""); }, 22, ""},
+      {"NIN absent", [](das::LigneJointe& l) { l.NIN = {}; }, 30, "000000000000000000"},
+      {"NIN inachevé", [](das::LigneJointe& l) { l.NIN = QString("17512340123456____"); }, 30, "000000000000000000"},
+      {"NIN complet", [](das::LigneJointe& l) { l.NIN = QString("175123401234567890"); }, 30, "175123401234567890"},
+      {"confirmation absente", [](das::LigneJointe& l) { l.Confirme = {}; }, 33, "N"},
+      {"confirmation vide", [](das::LigneJointe& l) { l.Confirme = QString(""); }, 33, " "},
+      {"confirmation longue", [](das::LigneJointe& l) { l.Confirme = QString("OUI"); }, 33, "O"},
+      {"profession ignorée", [](das::LigneJointe& l) { l.profes = QString("MACON"); }, 16, ""},
+      {"lieu rogné", [](das::LigneJointe& l) { l.lieu_naiss = QString("   ALGER CENTRE "); }, 6, "ALGER CENTRE"},
+      {"nom rogné", [](das::LigneJointe& l) { l.nom = QString("  BENALI "); }, 2, "BENALI"},
+      {"situation telle quelle", [](das::LigneJointe& l) { l.sf = QString(" C"); }, 4, " C"},
+      {"adresse point-virgule", [](das::LigneJointe& l) { l.adresse = QString("1 RUE; ALGER"); }, 7, "1 RUE, ALGER"},
+      {"prénom point-virgule", [](das::LigneJointe& l) { l.prenom = QString("A;B"); }, 3, "A,B"},
+      {"mère point-virgule", [](das::LigneJointe& l) { l.NomMere = QString("X;Y"); }, 28, "X,Y"},
+      {"adresse sur deux lignes", [](das::LigneJointe& l) { l.adresse = QString("1 RUE\nALGER"); }, 7, "1 RUE ALGER"},
+      {"acte absent", [](das::LigneJointe& l) { l.NumActeNaiss = {}; }, 31, ""},
+      {"acte tel quel", [](das::LigneJointe& l) { l.NumActeNaiss = QString("01234"); }, 31, "01234"},
+      {"date de mouvement absente", [](das::LigneJointe& l) { l.date_es = {}; }, 20, ""},
+      {"date de mouvement en texte", [](das::LigneJointe& l) { l.date_es = QString("2009-09-01"); }, 20, "01/09/2009"},
+      {"salaire avec virgule", [](das::LigneJointe& l) { l.sal_annuel = 1500.5; }, 17, "1500,5"},
+      {"salaire entier", [](das::LigneJointe& l) { l.sal_annuel = 36000.0; }, 17, "36000"},
+      {"durée entière", [](das::LigneJointe& l) { l.nbj_travail = 209; }, 18, "209"},
+      {"motif rogné", [](das::LigneJointe& l) { l.MotifDuree = QString("Prime "); }, 34, "Prime"},
+      {"compte rogné", [](das::LigneJointe& l) { l.num_cpt_ccp = QString(" 123456768 "); }, 12, "123456768"},
+  };
+  for (const auto& c : cas) {
+    const QStringList f = champs(c.changer);
+    ASSERT_EQ(f.size(), 34) << c.cas;
+    EXPECT_EQ(f[c.champ - 1], QString::fromUtf8(c.attendu)) << c.cas;
+  }
+}
+
+TEST(DasRecord, WhatStopsTheFileNamesTheEmployeeAndTheField) {
+  const struct {
+    const char* cas;
+    std::function<void(das::LigneJointe&)> changer;
+    const char* champ;
+  } cas[] = {
+      {"nom absent", [](das::LigneJointe& l) { l.nom = {}; }, "nom"},
+      {"prénom absent", [](das::LigneJointe& l) { l.prenom = {}; }, "prénom"},
+      {"situation absente", [](das::LigneJointe& l) { l.sf = {}; }, "situation familiale"},
+      {"naissance absente", [](das::LigneJointe& l) { l.date_naiss = {}; }, "date de naissance"},
+      {"présumé absent", [](das::LigneJointe& l) { l.presume = {}; }, "présumé"},
+      {"étranger absent", [](das::LigneJointe& l) { l.etranger = {}; }, "étranger"},
+      {"salaire absent", [](das::LigneJointe& l) { l.sal_annuel = {}; }, "salaire annuel"},
+      {"durée absente", [](das::LigneJointe& l) { l.nbj_travail = {}; }, "durée travaillée"},
+      {"unité absente", [](das::LigneJointe& l) { l.type_dure = {}; }, "unité de la durée"},
+      {"caractère hors page de code", [](das::LigneJointe& l) { l.adresse = QString("1 RUE \u0141ODZ ALGER"); },
+       "adresse"},
+      {"caractère hors page de code", [](das::LigneJointe& l) { l.nom = QString("\u4E2D"); }, "nom"},
+  };
+  for (const auto& c : cas) {
+    das::LigneJointe l = ligneRequise();
+    c.changer(l);
+    QString erreur;
+    EXPECT_TRUE(das::enregistrementDas(l, &erreur).isEmpty()) << c.cas;
+    EXPECT_TRUE(erreur.contains(QStringLiteral("751234567828"))) << c.cas << erreur.toStdString();
+    EXPECT_TRUE(erreur.contains(QString::fromUtf8(c.champ))) << c.cas << erreur.toStdString();
+  }
+}
+
+TEST(DasFileName, OnlyAnEightDigitEmployerAndAFourDigitYear) {
+  const struct {
+    const char* numero;
+    int annee;
+    const char* nom;  // nullptr: refused
+  } cas[] = {{"12345678", 2010, "12345678_DAS_2010.txt"},
+             {"12345678 ", 2010, "12345678_DAS_2010.txt"},
+             {"1234567", 2010, nullptr},
+             {"1234567 ", 2010, nullptr},
+             {"../12345", 2010, nullptr},
+             {"1234/678", 2010, nullptr},
+             {"123456789", 2010, nullptr},
+             {"12345678", 99, nullptr},
+             {"12345678", 0, nullptr}};
+  for (const auto& c : cas) {
+    das::EnteteDas e;
+    e.num_emp = QString::fromLatin1(c.numero);
+    e.annee = c.annee;
+    const auto nom = das::nomFichierDas(e);
+    if (c.nom)
+      EXPECT_EQ(nom, QString::fromLatin1(c.nom)) << c.numero;
+    else
+      EXPECT_FALSE(nom) << c.numero;
+  }
+}
+
+// The refusals of the command: each stops before any file exists.
+TEST_F(DasExport, RefusalsLeaveNoFile) {
+  const QString totaux = QStringLiteral(
+      "La somme des salaires annuels ou le nombre de salaries saisis dans l'en-tête DAS ne correspondent pas aux "
+      "sommes calculées sur les lignes de cette DAS.\r\nVerifiez vos lignes DAS SVP");
+  const struct {
+    const char* cas;
+    const char* sql;  // what makes the case
+    const char* message;
+    Icon icone;
+  } cas[] = {
+      {"totaux différents par les décimales", "update entete_das set sum_calc = 156000.51", nullptr, Icon::Warning},
+      {"nombres différents", "update entete_das set total_calc = 3", nullptr, Icon::Warning},
+      {"totaux jamais calculés", "update entete_das set sum_calc = null, total_calc = null",
+       "Utilisation incorrecte de Null", Icon::None},
+      {"règle bloquante", "update salarie set adresse = '1 RUE ALGER' where Num_Salarie = '809876543215'",
+       "L'employé avec le N° SS : 809876543215 nom : SMITH prénom : JOHN adresse incorrecte ! ", Icon::Warning},
+      {"salarié disparu", "delete from salarie where Num_Salarie = '809876543215'",
+       "La ligne DAS du salarié 809876543215 (compteur 1) ne correspond plus à aucun salarié enregistré : la DAS ne "
+       "peut pas être exportée. Recréez ce salarié ou supprimez sa ligne.",
+       Icon::Warning},
+      {"nom absent", "update salarie set nom = null where Num_Salarie = '809876543215'",
+       "Le champ « nom » du salarié 809876543215 n'est pas renseigné : le fichier ne peut pas être écrit. "
+       "Complétez-le avant d'exporter.",
+       Icon::None},
+      {"salaire absent", "update ligne_das set sal_annuel = null where num_salarie = '809876543215'",
+       "Le champ « salaire annuel » du salarié 809876543215 n'est pas renseigné : le fichier ne peut pas être écrit. "
+       "Complétez-le avant d'exporter.",
+       Icon::None},
+  };
+  for (const auto& c : cas) {
+    Declaration d;
+    for (const QString& sql : QString::fromUtf8(c.sql).split(QStringLiteral("; "))) d.cnx.execute(sql);
+    s.ui.clear();
+    const QString num = d.cnx.scalar(QStringLiteral("select num_emp from entete_das")).toString();
+    EXPECT_FALSE(das::exporterDeclaration(d.cnx, {d.lire(num), false})) << c.cas;
+    ASSERT_EQ(s.ui.messages.size(), 1) << c.cas << s.ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(s.ui.messages[0].text, c.message ? QString::fromUtf8(c.message) : totaux) << c.cas;
+    EXPECT_EQ(s.ui.messages[0].icon, c.icone) << c.cas;
+    EXPECT_EQ(s.ui.messages[0].title, QStringLiteral("DECLARATIONS VELMORANT")) << c.cas;
+    EXPECT_TRUE(s.ui.fileRequests.isEmpty()) << c.cas;
+    EXPECT_TRUE(QDir(d.install.file(QStringLiteral("expor"))).isEmpty(QDir::Files)) << c.cas;
+  }
+  // An employer number that is not 8 digits names itself in its refusal.
+  for (const QString& num : {QStringLiteral("1234567"), QStringLiteral("1234/678")}) {
+    Declaration d;
+    d.cnx.execute(QStringLiteral("update entete_das set num_emp = ?"), {num});
+    d.cnx.execute(QStringLiteral("update ligne_das set num_emp = ?"), {num});
+    s.ui.clear();
+    EXPECT_FALSE(das::exporterDeclaration(d.cnx, {d.lire(num), false}));
+    ASSERT_EQ(s.ui.messages.size(), 1);
+    EXPECT_EQ(s.ui.messages[0].text,
+              QStringLiteral("Le numéro d'employeur « %1 » de cette DAS n'est pas un numéro de 8 chiffres : le fichier "
+                             "ne peut pas être nommé. Corrigez le numéro de l'employeur avant d'exporter.")
+                  .arg(num));
+    EXPECT_TRUE(s.ui.fileRequests.isEmpty());
+  }
+}
+
+TEST_F(DasExport, ACharacterOutsideTheCodePageStopsBeforeTheDialog) {
+  decl.cnx.execute(QStringLiteral("update salarie set adresse = ? where Num_Salarie = '809876543215'"),
+                   {QStringLiteral("5 BOULEVARD \u0141ODZ BELKACEM")});
+  s.ui.saveWith(cible());
+  EXPECT_FALSE(exporter());
+  ASSERT_EQ(s.ui.messages.size(), 1);
+  EXPECT_TRUE(s.ui.messages[0].text.contains(QStringLiteral("809876543215")));
+  EXPECT_TRUE(s.ui.messages[0].text.contains(QStringLiteral("adresse")));
+  EXPECT_TRUE(s.ui.messages[0].text.contains(QStringLiteral("\u0141")));
+  EXPECT_TRUE(s.ui.fileRequests.isEmpty());
+  EXPECT_FALSE(QFile::exists(cible()));
+}
+
+TEST_F(DasExport, TheSaveDialogCancelledEmptyOrOutOfReach) {
+  // Cancelled: nothing said, nothing written.
+  s.ui.saveWith(std::nullopt);
+  EXPECT_FALSE(exporter());
+  EXPECT_TRUE(s.ui.messages.isEmpty());
+  // An empty name: the Part's box.
+  s.ui.saveWith(QString());
+  EXPECT_FALSE(exporter());
+  ASSERT_EQ(s.ui.messages.size(), 1);
+  EXPECT_EQ(s.ui.messages[0].text, QStringLiteral("Nom de fichier incorrect"));
+  EXPECT_EQ(s.ui.messages[0].buttons, Buttons::Ok);
+  EXPECT_EQ(s.ui.messages[0].icon, Icon::None);
+  // A folder that does not exist, and one under a plain file: the path is not found.
+  for (const QString& chemin : {dir.filePath(QStringLiteral("absent/12345678_DAS_2010.txt")),
+                                decl.install.file(QStringLiteral("Banques.txt/12345678_DAS_2010.txt"))}) {
+    s.ui.clear();
+    s.ui.saveWith(chemin);
+    EXPECT_FALSE(exporter());
+    ASSERT_EQ(s.ui.messages.size(), 1);
+    EXPECT_TRUE(s.ui.messages[0].text.startsWith(QStringLiteral("Chemin d'accès introuvable"))) << chemin.toStdString();
+    EXPECT_EQ(s.ui.messages[0].icon, Icon::None);
+    EXPECT_FALSE(QFile::exists(chemin));
+  }
+  // The fixed folder removed: the same.
+  s.ui.clear();
+  ASSERT_TRUE(QDir(decl.install.file(QStringLiteral("expor"))).removeRecursively());
+  EXPECT_FALSE(exporter(true));
+  ASSERT_EQ(s.ui.messages.size(), 1);
+  EXPECT_TRUE(s.ui.messages[0].text.startsWith(QStringLiteral("Chemin d'accès introuvable")));
+}
+
+// A disc that fills up while writing: the previous file stays whole.
+class LimiteTaille {
+ public:
+  explicit LimiteTaille(rlim_t octets) {
+    ancienSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &ancienne_);
+    rlimit r = ancienne_;
+    r.rlim_cur = octets;
+    setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~LimiteTaille() {
+    setrlimit(RLIMIT_FSIZE, &ancienne_);
+    std::signal(SIGXFSZ, ancienSignal_);
+  }
+
+ private:
+  rlimit ancienne_{};
+  void (*ancienSignal_)(int) = nullptr;
+};
+
+TEST_F(DasExport, AFullDiscKeepsThePreviousFile) {
+  QFile ancien(cible());
+  ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+  ancien.write("DAS VELMORANT VER 5.0\r\n12345678;2010;1;0;0;\r\n");
+  ancien.close();
+  const QByteArray avant = octets(cible());
+  s.ui.saveWith(cible());
+  {
+    LimiteTaille plein(100);
+    EXPECT_FALSE(exporter());
+  }
+  ASSERT_EQ(s.ui.messages.size(), 1);
+  EXPECT_TRUE(s.ui.messages[0].text.startsWith(QStringLiteral("Impossible d'écrire le fichier")))
+      << s.ui.messages[0].text.toStdString();
+  EXPECT_EQ(octets(cible()), avant);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("12345678_DAS_2010.txt")});
+}
+
+TEST_F(DasExport, TheChecksRunBeforeTheDialogAndTheQuestionCanStopIt) {
+  // Both employees without a trade: 2 of 2 lines, above 30 %.
+  decl.cnx.execute(QStringLiteral("update salarie set IdFonction = '0000'"));
+  s.ui.answer(Answer::Ok);
+  s.ui.answer(Answer::Ok);
+  s.ui.answer(Answer::No);
+  s.ui.saveWith(cible());
+  EXPECT_FALSE(exporter());
+  ASSERT_EQ(s.ui.messages.size(), 3);
+  EXPECT_TRUE(s.ui.messages[0].text.endsWith(QStringLiteral(" profession incorrecte ! ")));
+  EXPECT_EQ(s.ui.messages[2].buttons, Buttons::YesNo);
+  EXPECT_TRUE(s.ui.fileRequests.isEmpty());
+  // Yes goes on to the file.
+  s.ui.clear();
+  s.ui.answer(Answer::Ok);
+  s.ui.answer(Answer::Ok);
+  s.ui.answer(Answer::Yes);
+  EXPECT_EQ(exporter(), cible());
+  EXPECT_TRUE(octets(cible()).contains(";0000;N;;\r\n"));
+}
+
+// "Exporter Fichier" of the header window, on a started program.
+TEST(DasExportFenetre, TheButtonExportsTheSelectedHeader) {
+  testing_support::StartedApp app;
+  common::Programme& m = *common::Principal();
+  inserer(m.cnx, QStringLiteral("employeur"), {{"num_emp", "12345678"}, {"rais_soc", "SARL BATIR"}});
+  inserer(m.cnx, QStringLiteral("annee"), {{"annee", 2010}});
+  inserer(m.cnx, QStringLiteral("salarie"), national());
+  inserer(m.cnx, QStringLiteral("salarie"), etranger());
+  inserer(m.cnx, QStringLiteral("ligne_das"), ligneNational());
+  inserer(m.cnx, QStringLiteral("ligne_das"), ligneEtranger());
+  entete(m.cnx);
+  m.rs_EntDas.requery();
+  m.rs_emp.requery();
+  m.rs_annee.requery();
+  das::ouvrirEntetes();
+  auto* f = qobject_cast<frmentdas*>(m.fenetre(QStringLiteral("frmentdas")));
+  ASSERT_TRUE(f);
+  f->ent_emp = QStringLiteral("87654321");  // the lines opened last belong to another declaration
+  m.rs_EntDas.moveFirst();
+  f->DataGrid1_RowColChange();
+  auto* bouton = f->findChild<QPushButton*>(QStringLiteral("cmdexpor"));
+  ASSERT_TRUE(bouton && bouton->isEnabled());
+
+  // Fixed folder: no dialog, the file in "expor".
+  f->findChild<QCheckBox*>(QStringLiteral("chkChemin"))->setChecked(true);
+  Separateur sep(u'.');
+  bouton->click();
+  const QString fixe = QDir(app.folder()).filePath(QStringLiteral("expor/12345678_DAS_2010.txt"));
+  EXPECT_EQ(octets(fixe), fixture("das_v5_national_etranger_point.txt"));
+  ASSERT_EQ(app.ui().messages.size(), 1);
+  EXPECT_EQ(app.ui().messages[0].text, QStringLiteral("DAS exportée avec succès vers ") + fixe);
+  EXPECT_TRUE(app.ui().fileRequests.isEmpty());
+  EXPECT_EQ(f->ent_emp, QStringLiteral("87654321"));
+
+  // The save dialog, cancelled: silent.
+  f->findChild<QCheckBox*>(QStringLiteral("chkChemin"))->setChecked(false);
+  app.ui().clear();
+  bouton->click();
+  EXPECT_EQ(app.ui().fileRequests.size(), 1);
+  EXPECT_TRUE(app.ui().messages.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+#include "support/layout_check.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTableView>
+#include <QTextDocument>
+#include <cmath>
+
+#include "platform/form.h"
+
+namespace testing_support {
+
+namespace {
+
+// The text as drawn: a single "&" marks a shortcut and is not shown.
+QString shownText(const QString& text) {
+  QString out;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+QString nameOf(const QWidget* w) {
+  if (!w->objectName().isEmpty()) return w->objectName();
+  QString text;
+  if (auto* l = qobject_cast<const QLabel*>(w))
+    text = l->text();
+  else if (auto* b = qobject_cast<const QAbstractButton*>(w))
+    text = b->text();
+  else if (auto* g = qobject_cast<const QGroupBox*>(w))
+    text = g->title();
+  return QStringLiteral("%1 «%2»").arg(QString::fromLatin1(w->metaObject()->className()), text);
+}
+
+// Widgets whose children are controls of the window: frames and plain panels.
+bool isContainer(const QWidget* w) {
+  if (qobject_cast<const QGroupBox*>(w)) return true;
+  const char* cls = w->metaObject()->className();
+  return qstrcmp(cls, "QWidget") == 0 || qstrcmp(cls, "QFrame") == 0;
+}
+
+// The visible child widgets of a container that are part of the window's
+// layout (its own window-level children, such as dialogs, are not).
+QList<QWidget*> visibleChildren(QWidget* parent, QWidget* window) {
+  QList<QWidget*> out;
+  for (QObject* o : parent->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w->isWindow() || !w->isVisibleTo(window)) continue;
+    out << w;
+  }
+  return out;
+}
+
+QString rectText(const QRect& r) {
+  return QStringLiteral("%1,%2 %3 × %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QString size(int need, int have) { return QStringLiteral("%1 px pour %2").arg(need).arg(have); }
+
+// Widest line and line count of a text.
+QSize textSize(const QFontMetrics& fm, const QString& text) {
+  int width = 0;
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  for (const QString& line : lines) width = std::max(width, fm.horizontalAdvance(line));
+  return {width, int(lines.size()) * fm.height() + (int(lines.size()) - 1) * fm.leading()};
+}
+
+void checkLabel(QLabel* l, QStringList& faults) {
+  QString text = l->text();
+  if (text.isEmpty()) return;
+  if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+    QTextDocument doc;
+    doc.setHtml(text);
+    text = doc.toPlainText();
+  }
+  if (l->buddy()) text = shownText(text);
+  const int inset = l->margin() * 2 + std::max(l->indent(), 0);
+  const QRect area = l->contentsRect().adjusted(0, 0, -inset, -l->margin() * 2);
+  const QFontMetrics fm(l->font());
+  if (l->wordWrap()) {
+    const int need = l->heightForWidth(l->width());
+    if (need > l->height())
+      faults << QStringLiteral("%1 : texte « %2 » coupé en hauteur (%3)").arg(nameOf(l), text, size(need, l->height()));
+    return;
+  }
+  const QSize need = textSize(fm, text);
+  if (need.width() > area.width())
+    faults << QStringLiteral("%1 : texte « %2 » coupé (%3)").arg(nameOf(l), text, size(need.width(), area.width()));
+  if (need.height() > area.height())
+    faults << QStringLiteral("%1 : texte « %2 » coupé en hauteur (%3)")
+                  .arg(nameOf(l), text, size(need.height(), area.height()));
+}
+
+void checkButton(QAbstractButton* b, QStringList& faults) {
+  if (b->text().isEmpty()) return;
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  opt.text = b->text();
+  opt.icon = b->icon();
+  opt.iconSize = b->iconSize();
+  QStyle::SubElement element;
+  if (auto* p = qobject_cast<QPushButton*>(b)) {
+    element = QStyle::SE_PushButtonContents;
+    if (p->isFlat()) opt.features |= QStyleOptionButton::Flat;
+    if (p->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+    if (p->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+  } else if (qobject_cast<QCheckBox*>(b)) {
+    element = QStyle::SE_CheckBoxContents;
+  } else if (qobject_cast<QRadioButton*>(b)) {
+    element = QStyle::SE_RadioButtonContents;
+  } else {
+    return;
+  }
+  const QRect area = b->style()->subElementRect(element, &opt, b);
+  const QFontMetrics fm(b->font());
+  const QString text = shownText(b->text());
+  QSize need = textSize(fm, text);
+  if (!b->icon().isNull()) need.rwidth() += b->iconSize().width() + 4;
+  if (need.width() > area.width())
+    faults << QStringLiteral("%1 : texte « %2 » coupé (%3)").arg(nameOf(b), text, size(need.width(), area.width()));
+  if (need.height() > area.height())
+    faults << QStringLiteral("%1 : texte « %2 » coupé en hauteur (%3)")
+                  .arg(nameOf(b), text, size(need.height(), area.height()));
+}
+
+QRect groupTitle(QGroupBox* g) {
+  if (g->title().isEmpty()) return {};
+  QStyleOptionGroupBox opt;
+  opt.initFrom(g);
+  opt.text = g->title();
+  opt.lineWidth = 1;
+  opt.midLineWidth = 0;
+  opt.textAlignment = Qt::Alignment(g->alignment());
+  opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  if (g->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+  if (g->isFlat()) opt.features |= QStyleOptionFrame::Flat;
+  return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+}
+
+void checkGroupTitle(QGroupBox* g, QStringList& faults) {
+  const QRect title = groupTitle(g);
+  if (title.isNull()) return;
+  const QString text = shownText(g->title());
+  const int need = QFontMetrics(g->font()).horizontalAdvance(text);
+  if (!g->rect().contains(title) || title.width() < need)
+    faults << QStringLiteral("%1 : titre « %2 » coupé (%3)")
+                  .arg(nameOf(g), text, size(need, std::min(title.width(), g->width() - title.left())));
+}
+
+// A grid: each visible column shows its caption and the texts of its first
+// rows whole (a cell cut with "…" while the grid has room is a fault too).
+void checkGrid(QTableView* t, QStringList& faults) {
+  QAbstractItemModel* model = t->model();
+  if (!model) return;
+  QHeaderView* header = t->horizontalHeader();
+  const QFontMetrics headerFm(header->font());
+  const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  const QFontMetricsF cellFm(t->font());
+  // The text margins of a cell, and its grid line.
+  const int cellMargin =
+      2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1) + (t->showGrid() ? 1 : 0);
+  const int rows = std::min(model->rowCount(), 100);
+  for (int c = 0; c < model->columnCount(); ++c) {
+    if (t->isColumnHidden(c) || !header->isVisible()) continue;
+    const int have = t->columnWidth(c);
+    const QString caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int need = headerFm.horizontalAdvance(caption) + 2 * headerMargin;
+    if (need > have)
+      faults << QStringLiteral("%1 : titre de colonne « %2 » coupé (%3)").arg(nameOf(t), caption, size(need, have));
+    for (int r = 0; r < rows; ++r) {
+      const QString text = model->index(r, c).data(Qt::DisplayRole).toString();
+      const int needCell = int(std::ceil(cellFm.horizontalAdvance(text))) + cellMargin;
+      if (needCell > have) {
+        faults << QStringLiteral("%1 : « %2 » coupé en colonne « %3 » (%4)")
+                      .arg(nameOf(t), text, caption, size(needCell, have));
+        break;
+      }
+    }
+  }
+}
+
+void checkFont(QWidget* w, QStringList& faults) {
+  const QFont reference = QApplication::font();
+  const QFont f = w->font();
+  if (f.family() != reference.family() || f.pointSizeF() != reference.pointSizeF())
+    faults << QStringLiteral("%1 : police %2 %3 au lieu de %4 %5")
+                  .arg(nameOf(w), f.family())
+                  .arg(f.pointSizeF())
+                  .arg(reference.family())
+                  .arg(reference.pointSizeF());
+}
+
+void checkControl(QWidget* w, QStringList& faults) {
+  checkFont(w, faults);
+  if (auto* l = qobject_cast<QLabel*>(w))
+    checkLabel(l, faults);
+  else if (auto* b = qobject_cast<QAbstractButton*>(w))
+    checkButton(b, faults);
+  else if (auto* g = qobject_cast<QGroupBox*>(w))
+    checkGroupTitle(g, faults);
+  else if (auto* t = qobject_cast<QTableView*>(w))
+    checkGrid(t, faults);
+}
+
+// The controls of one container: each checked, then their places.
+void checkContainer(QWidget* parent, QWidget* window, QStringList& faults) {
+  const QList<QWidget*> kids = visibleChildren(parent, window);
+  auto* frame = qobject_cast<QGroupBox*>(parent);
+  // Inside a frame, its controls stay within its border and below its title.
+  const QRect inside = frame ? frame->contentsRect() : parent->rect();
+  const QRect title = frame ? groupTitle(frame) : QRect();
+  for (int i = 0; i < kids.size(); ++i) {
+    QWidget* w = kids[i];
+    checkControl(w, faults);
+    if (!inside.contains(w->geometry()))
+      faults << QStringLiteral("%1 : dépasse de %2 (%3 hors de %4)")
+                    .arg(nameOf(w), nameOf(parent), rectText(w->geometry()), rectText(inside));
+    if (!title.isNull() && w->geometry().intersects(title))
+      faults << QStringLiteral("%1 : couvre le titre de %2").arg(nameOf(w), nameOf(parent));
+    for (int j = i + 1; j < kids.size(); ++j)
+      if (w->geometry().intersects(kids[j]->geometry()))
+        faults << QStringLiteral("%1 et %2 se chevauchent").arg(nameOf(w), nameOf(kids[j]));
+    if (isContainer(w)) checkContainer(w, window, faults);
+  }
+}
+
+}  // namespace
+
+QStringList layoutFaults(QWidget* window) {
+  QStringList faults;
+  checkFont(window, faults);
+  checkContainer(window, window, faults);
+  return faults;
+}
+
+QString captureWindow(QWidget* window, const QString& name) {
+  const QString folder = qEnvironmentVariable("DAS_CAPTURES");
+  if (folder.isEmpty()) return {};
+  QDir().mkpath(folder);
+  QWidget* shown = window;
+  if (auto* form = qobject_cast<platform::Form*>(window); form && form->subWindow()) shown = form->subWindow();
+  const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+  return shown->grab().save(file) ? file : QString();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,32 @@
+#pragma once
+// What a clerk sees of a window's layout, checked on the window itself (any
+// subsystem's test may call it on its windows, shown or not):
+// - every visible label, button, check box, option button and frame title
+//   shows its whole text at its own font (widths and heights measured with
+//   the style's own text rectangles); every visible column of a grid shows
+//   its caption and the texts of its first rows whole;
+// - no two visible controls of one parent lie over each other, none reaches
+//   out of its parent, and none lies over a frame's border or title;
+// - every control uses the interface font (its family and size; bold is
+//   allowed).
+// Controls are the visible widgets of the window; frames (group boxes) and
+// plain panels are looked into, any other widget (grid, list, box) counts
+// as one control.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace testing_support {
+
+// One line per fault, naming the control by its objectName (or its class and
+// text when it has none); empty when the window is sound.
+QStringList layoutFaults(QWidget* window);
+
+// When the environment variable DAS_CAPTURES names a folder, saves a picture
+// of the window there as <name>.png (under a real display, Xvfb, the picture
+// is what a user sees; offscreen it still shows the layout). Returns the
+// file written, or an empty text.
+QString captureWindow(QWidget* window, const QString& name);
+
+}  // namespace testing_support
