@@ -19,6 +19,7 @@
 #include "app/install.h"
 #include "app/mdi_princ.h"
 #include "app/schema.h"
+#include "bench_ui.h"
 #include "ci/frm_ent_ci.h"
 #include "ci/frm_ln_ci.h"
 #include "common/install_folder.h"
@@ -31,22 +32,19 @@ namespace {
 constexpr int kLignes = 20000;
 const QString kReference = QStringLiteral("123456780000000001");
 
-// The Qt service, but no box waits for a person and modal windows do not block.
-class UiSansAttente : public platform::QtUiService {
+// The benchmarks' silent service, keeping the text of the last box.
+class UiExport : public bench::UiSilencieuse {
  public:
   platform::Answer message(const platform::MessageRequest& r) override {
     dernier = r.text;
-    return r.buttons == platform::Buttons::YesNo ? platform::Answer::Yes : platform::Answer::Ok;
+    return bench::UiSilencieuse::message(r);
   }
-  std::optional<QString> saveFile(const platform::FileRequest&) override { return std::nullopt; }
-  void showModal(QWidget* w) override { w->show(); }
-  QDate today() override { return QDate(2009, 3, 1); }
   QString dernier;
 };
 
 struct Environnement {
   QTemporaryDir dossier;
-  UiSansAttente ui;
+  UiExport ui;
   std::unique_ptr<MDI_princ> principal;
   FrmEntCi* entetes = nullptr;
 
@@ -68,8 +66,7 @@ struct Environnement {
     principal->resize(1280, 960);
     principal->show();
     principal->Charger();
-    principal->item(QStringLiteral("wTraitCi"))->trigger();
-    entetes = qobject_cast<FrmEntCi*>(principal->fenetre(QStringLiteral("FrmEntCi")));
+    entetes = bench::ouvrirParMenu<FrmEntCi>(*principal, "wTraitCi", "FrmEntCi");
     if (!entetes) qFatal("no header window");
     // The declaration of the first reference, by a click on one of its cells.
     platform::Recordset& rs = principal->rs_EntCi;
@@ -126,16 +123,18 @@ frmlnCi* lignesOuvertes() { return qobject_cast<frmlnCi*>(g_env->principal->fene
 // "Saisie et Modification Lignes" on the declaration: the lines window
 // loads, Rs_LnCi is reopened on its lines and the list shows them.
 void BM_OuvrirLignes(benchmark::State& state) {
-  for (auto _ : state) {
-    g_env->entetes->cmddetail->click();
-    traiter();
-    state.PauseTiming();
-    frmlnCi* l = lignesOuvertes();
-    if (!l || l->DataGrid1->model()->rowCount() != kLignes) state.SkipWithError("liste mal ouverte");
-    if (l) l->unload();
-    traiter();
-    state.ResumeTiming();
-  }
+  bench::mesurer(
+      state,
+      [] {
+        g_env->entetes->cmddetail->click();
+        traiter();
+      },
+      [&state] {
+        frmlnCi* l = lignesOuvertes();
+        if (!l || l->DataGrid1->model()->rowCount() != kLignes) state.SkipWithError("liste mal ouverte");
+        if (l) l->unload();
+        traiter();
+      });
 }
 BENCHMARK(BM_OuvrirLignes)->Unit(benchmark::kMillisecond);
 
@@ -195,15 +194,4 @@ BENCHMARK(BM_ExportEtLectureJointe)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Environnement env;
-  g_env = &env;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_env = nullptr;
-  return 0;
-}
+int main(int argc, char** argv) { return bench::lancer(argc, argv, g_env); }

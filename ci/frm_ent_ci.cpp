@@ -123,7 +123,7 @@ FrmEntCi::FrmEntCi(QWidget* parent) : platform::Form(parent) {
   // List.
   auto* liste = placer(new QGroupBox(QStringLiteral("Détail Lignes CI :"), this), QStringLiteral("FrameListe"), 60,
                        3300, 8940, 1950);
-  DataGrid1 = placer(new platform::DataGrid(liste), QStringLiteral("DataGrid1"), 120, 270, 8700, 1230);
+  DataGrid1 = placer(new platform::DataGrid(liste), QStringLiteral("DataGrid1"), 120, 300, 8700, 1200);
   placer(new QLabel(QStringLiteral("Cumul Salaires :"), liste), QString(), 120, 1590, 1500, 255);
   calcsumEdit = placer(new QLineEdit(liste), QStringLiteral("calcsumEdit"), 1680, 1560, 1950, 300);
   placer(new QLabel(QStringLiteral("Nombre Salariés :"), liste), QString(), 3840, 1590, 1620, 255);

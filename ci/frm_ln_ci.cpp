@@ -31,27 +31,27 @@ frmlnCi::frmlnCi(QWidget* parent) : platform::Form(parent) {
   setFixedBorder();
 
   auto* recherche =
-      placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("FrameRecherche"), 120, 60, 9180, 1000);
+      placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("FrameRecherche"), 120, 60, 9180, 1050);
   placer(new QLabel(QStringLiteral("Numéro de salarié"), recherche), QString(), 120, 330, 1740, 255);
   num_salarieedit = placer(new QLineEdit(recherche), QStringLiteral("num_salarieedit"), 1920, 300, 1560, 315);
   num_salarieedit->setMaxLength(12);
   num_salarieedit->setToolTip(QStringLiteral("Tout ou une partie du numéro de salarié à rechercher"));
-  Cmdchr = placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Cmdchr"), 3600, 270, 1300,
+  Cmdchr = placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Cmdchr"), 3600, 300, 1300,
                   375);
   Cmdchr->setToolTip(QStringLiteral("pour lancer la recherche"));
-  cmdend = placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 5000, 270,
+  cmdend = placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 5000, 300,
                   1300, 375);
   cmdend->setToolTip(QStringLiteral("Pour réafficher toutes les lignes DAS"));
-  LabCot = placer(new QLabel(recherche), QStringLiteral("LabCot"), 120, 690, 8940, 255);
+  LabCot = placer(new QLabel(recherche), QStringLiteral("LabCot"), 120, 720, 8940, 255);
 
   FrameLignes =
-      placer(new QGroupBox(QStringLiteral("Ligne Das"), this), QStringLiteral("FrameLignes"), 120, 1120, 9180, 4800);
-  DataGrid1 = placer(new platform::DataGrid(FrameLignes), QStringLiteral("DataGrid1"), 120, 270, 8940, 4410);
+      placer(new QGroupBox(QStringLiteral("Ligne Das"), this), QStringLiteral("FrameLignes"), 120, 1170, 9180, 4800);
+  DataGrid1 = placer(new platform::DataGrid(FrameLignes), QStringLiteral("DataGrid1"), 120, 300, 8940, 4380);
 
   auto* salarie =
-      placer(new QGroupBox(QStringLiteral("Salarié"), this), QStringLiteral("FrameSalarie"), 120, 6000, 5400, 900);
-  LabNom = placer(new QLabel(salarie), QStringLiteral("LabNom"), 120, 270, 5160, 255);
-  LabPrenom = placer(new QLabel(salarie), QStringLiteral("LabPrenom"), 120, 570, 5160, 255);
+      placer(new QGroupBox(QStringLiteral("Salarié"), this), QStringLiteral("FrameSalarie"), 120, 6030, 5400, 960);
+  LabNom = placer(new QLabel(salarie), QStringLiteral("LabNom"), 120, 300, 5160, 255);
+  LabPrenom = placer(new QLabel(salarie), QStringLiteral("LabPrenom"), 120, 600, 5160, 255);
 
   cmdajt = placer(new QPushButton(QStringLiteral("Ajouter"), this), QStringLiteral("cmdajt"), 5700, 6060, 1700, 375);
   cmdajt->setToolTip(QStringLiteral("pour ajouter une nouvelle ligne DAS"));

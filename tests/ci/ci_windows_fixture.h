@@ -15,6 +15,7 @@
 #include "common/keys.h"
 #include "platform/data_grid.h"
 #include "platform/vb_values.h"
+#include "support/layout_check.h"
 #include "support/started_app.h"
 #include "tests/ci/ci_fixture.h"
 #include "tests/registers/employee_rows.h"
@@ -123,30 +124,11 @@ class FenetresCi : public ::testing::Test {
   testing_support::StartedApp app;
 };
 
-// Every caption shows whole at the interface font, and no control lies over
-// another in the window or in one of its frames.
+// What a clerk sees of the window's layout is sound.
 inline void verifierDisposition(QWidget* fenetre) {
-  for (QWidget* w : fenetre->findChildren<QWidget*>()) {
-    QString texte;
-    if (auto* l = qobject_cast<QLabel*>(w)) texte = l->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) texte = b->text();
-    if (texte.isEmpty()) continue;
-    EXPECT_LE(w->sizeHint().width(), w->width()) << fenetre->objectName().toStdString() << ": "
-                                                 << texte.toStdString();
-  }
-  QList<QWidget*> parents{fenetre};
-  for (QGroupBox* g : fenetre->findChildren<QGroupBox*>()) parents << g;
-  for (QWidget* p : parents) {
-    const auto enfants = p->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* a : enfants)
-      for (QWidget* b : enfants) {
-        if (a >= b || a->isWindow() || b->isWindow() || a->isHidden() || b->isHidden()) continue;
-        EXPECT_FALSE(a->geometry().intersects(b->geometry()))
-            << fenetre->objectName().toStdString() << ": " << a->objectName().toStdString() << " ("
-            << a->metaObject()->className() << ") / " << b->objectName().toStdString() << " ("
-            << b->metaObject()->className() << ")";
-      }
-  }
+  const QStringList fautes = testing_support::layoutFaults(fenetre);
+  EXPECT_TRUE(fautes.isEmpty()) << fenetre->objectName().toStdString() << ":\n"
+                                << fautes.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace ci_windows
