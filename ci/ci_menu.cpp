@@ -1,7 +1,19 @@
 #include "ci/ci_menu.h"
 
+#include <QAction>
+
+#include "ci/frm_ent_ci.h"
+#include "common/programme.h"
+
 namespace ci {
 
-void ouvrirTraitement() {}
+// "Traitement CI": the header window, not modal; its item stays disabled
+// until it closes.
+void ouvrirTraitement() {
+  common::Programme* m = common::Principal();
+  if (!m) return;
+  m->afficherEnfant(m->obtenir<FrmEntCi>(QStringLiteral("FrmEntCi")));
+  if (QAction* item = m->item(QStringLiteral("wTraitCi"))) item->setEnabled(false);
+}
 
 }  // namespace ci

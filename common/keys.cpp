@@ -44,6 +44,16 @@ QString Cle_CCP(QString& numero) {
 }
 
 QString Reste_97(const QString& chiffres) {
+  // Digits only (every account that can pass): the same remainder, read
+  // straight from the first 17 digits.
+  if (QueDesChiffres(chiffres)) {
+    if (std::all_of(chiffres.begin(), chiffres.end(), [](QChar c) { return c == QLatin1Char('0'); }))
+      return QStringLiteral("-1");
+    int reste = 0;
+    for (qsizetype i = 0; i < std::min<qsizetype>(chiffres.size(), 17); ++i)
+      reste = (reste * 10 + chiffres.at(i).digitValue()) % 97;
+    return QString::number(reste);
+  }
   if (vb::Val(chiffres) == 0) return QStringLiteral("-1");
   try {
     // Three pieces of at most 8 digits each, so that every step fits a 32-bit

@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QTime>
+#include <QVarLengthArray>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -115,12 +117,26 @@ Decimal decimalOf(double value) {
 }
 
 double toDouble(const Decimal& d, bool* ok) {
-  QString text = d.negative ? QStringLiteral("-0.") : QStringLiteral("0.");
-  text += d.digits.isEmpty() ? QStringLiteral("0") : d.digits;
-  text += u'e' + QString::number(d.point);
-  const double v = text.toDouble(ok);
-  if (!std::isfinite(v)) *ok = false;
-  return v;
+  // "-0.<digits>e<point>", written straight into a buffer: the conversions
+  // run for every field of a file under validation.
+  char buffer[600];
+  qsizetype n = 0;
+  if (d.negative) buffer[n++] = '-';
+  buffer[n++] = '0';
+  buffer[n++] = '.';
+  if (d.digits.isEmpty()) buffer[n++] = '0';
+  if (d.digits.size() > 500) {
+    *ok = false;
+    return 0;
+  }
+  for (QChar c : d.digits) buffer[n++] = char(c.unicode());
+  buffer[n++] = 'e';
+  const auto e = std::to_chars(buffer + n, buffer + sizeof buffer, d.point);
+  n = e.ptr - buffer;
+  double v = 0;
+  const auto r = std::from_chars(buffer, buffer + n, v);
+  *ok = r.ec == std::errc() && r.ptr == buffer + n && std::isfinite(v);
+  return *ok ? v : 0;
 }
 
 bool isBlank(QChar c) { return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F); }
@@ -130,61 +146,63 @@ bool isBlank(QChar c) { return c == u' ' || c == QChar(0x00A0) || c == QChar(0x2
 // separator or by blanks (every group after the first of three digits), the
 // locale's decimal separator, an optional exponent.
 std::optional<Decimal> parseLocaleNumber(const QString& text) {
-  QString t = text;
-  auto trimBlanks = [](QString& s) {
-    int b = 0, e = int(s.size());
+  QStringView t = text;
+  auto trimBlanks = [](QStringView& s) {
+    qsizetype b = 0, e = s.size();
     while (b < e && isBlank(s[b])) ++b;
     while (e > b && isBlank(s[e - 1])) --e;
-    s = s.mid(b, e - b);
+    s = s.sliced(b, e - b);
   };
   trimBlanks(t);
   Decimal d;
   if (t.size() >= 2 && t.startsWith(u'(') && t.endsWith(u')')) {
     d.negative = true;
-    t = t.mid(1, t.size() - 2);
+    t = t.sliced(1, t.size() - 2);
     trimBlanks(t);
   } else if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) {
     d.negative = t[0] == u'-';
-    t.remove(0, 1);
+    t = t.sliced(1);
     trimBlanks(t);
   }
   const QChar dec = decimalSeparator();
   const QChar group = groupSeparator();
-  int i = 0;
-  const int n = int(t.size());
-  QString intDigits;
+  qsizetype i = 0;
+  const qsizetype n = t.size();
+  d.digits.reserve(n);
   // Integer part with its groups.
-  while (i < n && isDigit(t[i])) intDigits += t[i++];
-  while (i < n && !intDigits.isEmpty() && (t[i] == group || isBlank(t[i])) && t[i] != dec) {
-    int j = i + 1;
+  while (i < n && isDigit(t[i])) d.digits += t[i++];
+  while (i < n && !d.digits.isEmpty() && (t[i] == group || isBlank(t[i])) && t[i] != dec) {
+    qsizetype j = i + 1;
     int count = 0;
     while (j < n && isDigit(t[j]) && count < 4) {
       ++j;
       ++count;
     }
     if (count != 3) return std::nullopt;
-    intDigits += t.mid(i + 1, 3);
+    d.digits += t.sliced(i + 1, 3);
     i = j;
   }
-  QString fracDigits;
+  const qsizetype intCount = d.digits.size();
   if (i < n && t[i] == dec) {
     ++i;
-    while (i < n && isDigit(t[i])) fracDigits += t[i++];
+    while (i < n && isDigit(t[i])) d.digits += t[i++];
   }
-  if (intDigits.isEmpty() && fracDigits.isEmpty()) return std::nullopt;
+  if (d.digits.isEmpty()) return std::nullopt;
   int exponent = 0;
   if (i < n && (t[i] == u'e' || t[i] == u'E')) {
     ++i;
     bool negExp = false;
     if (i < n && (t[i] == u'-' || t[i] == u'+')) negExp = t[i++] == u'-';
-    QString expDigits;
-    while (i < n && isDigit(t[i])) expDigits += t[i++];
-    if (expDigits.isEmpty() || expDigits.size() > 5) return std::nullopt;
-    exponent = negExp ? -expDigits.toInt() : expDigits.toInt();
+    int expDigits = 0;
+    while (i < n && isDigit(t[i])) {
+      if (++expDigits > 5) return std::nullopt;
+      exponent = exponent * 10 + t[i++].digitValue();
+    }
+    if (expDigits == 0) return std::nullopt;
+    if (negExp) exponent = -exponent;
   }
   if (i != n) return std::nullopt;
-  d.digits = intDigits + fracDigits;
-  d.point = int(intDigits.size()) + exponent;
+  d.point = int(intCount) + exponent;
   return d;
 }
 
@@ -399,7 +417,9 @@ QChar groupSeparator() { return decimalSeparator() == u',' ? QChar(u'.') : QChar
 QChar formatGroupSeparator() { return decimalSeparator() == u',' ? QChar(u' ') : QChar(u','); }
 
 double Val(const QString& text) {
-  QString number;
+  // The number's characters go to a small ASCII buffer (no allocation: the
+  // account checks call this for every line of a file).
+  QVarLengthArray<char, 64> number;
   bool started = false;  // a sign, digit or point was read
   bool seenPoint = false;
   bool seenDigit = false;
@@ -407,23 +427,24 @@ double Val(const QString& text) {
     if (c == u' ' || c == u'\t' || c == u'\n') continue;
     if (!started && (c == u'-' || c == u'+')) {
       started = true;
-      number += c;
+      if (c == u'-') number.append('-');
     } else if (isDigit(c)) {
       started = true;
       seenDigit = true;
-      number += c;
+      number.append(char(c.unicode()));
     } else if (c == u'.' && !seenPoint) {
       started = true;
       seenPoint = true;
-      number += c;
+      number.append('.');
     } else {
       break;
     }
   }
   if (!seenDigit) return 0;
-  bool ok = false;
-  const double v = number.toDouble(&ok);
-  return ok && std::isfinite(v) ? v : 0;
+  double v = 0;
+  const auto r = std::from_chars(number.data(), number.data() + number.size(), v);
+  if (r.ec == std::errc::result_out_of_range) return 0;
+  return r.ec == std::errc() && std::isfinite(v) ? v : 0;
 }
 
 bool IsNumeric(const QString& text) {

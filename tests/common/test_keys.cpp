@@ -93,6 +93,7 @@ TEST(Reste_97, RemainderOrMinusOne) {
       {"0000000000000097", "0"},
       {"12345678901234567999", "6"},  // characters after the 17th are not read
       {"00000000000000000", "-1"},    // reads as 0
+      {"00000000000000000005", "0"},  // not 0, but its first 17 digits are
       {"", "-1"},
       {"ABC", "-1"},
       {"12A", "-1"},                // reads as 12 but does not convert

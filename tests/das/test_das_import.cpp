@@ -32,7 +32,7 @@ TEST(DasImportReader, CutsARecordIntoTrimmedFields) {
 }
 
 TEST(DasImportReader, ReadsTheCleanFileWithItsDefaultsAndCleaning) {
-  const auto f = das_import::lire(octets(QStringLiteral("das_v4_clean.txt")));
+  const auto f = das_import::lire(octets(QStringLiteral("das_v4_import_clean.txt")));
   ASSERT_TRUE(f.magique);
   ASSERT_FALSE(f.erreur.has_value()) << f.erreur->message.toStdString();
   ASSERT_TRUE(f.entete.has_value());
@@ -134,7 +134,7 @@ TEST_F(DasImportWindow, ImportsEverythingThenOpensTheEmployerList) {
   // An employee table whose highest counter is 7, and one employee already known.
   cnx().execute(QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom) values ('000000000000', 7, 'ANCIEN')"));
   app.main().item(QStringLiteral("wdas"))->setEnabled(false);
-  FrmImpLigne* f = importer(QStringLiteral("das_v4_clean.txt"));
+  FrmImpLigne* f = importer(QStringLiteral("das_v4_import_clean.txt"));
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(app.ui().texts(),
             (QStringList{QStringLiteral("Importation du fichier DAS effectuée avec succès!"),
@@ -243,7 +243,7 @@ TEST_F(DasImportWindow, RefusalsBeforeAnythingIsWritten) {
 TEST_F(DasImportWindow, AnExistingHeaderOfThatYearRefusesAndUndoesTheNewEmployer) {
   // Only a complementary declaration exists: refused all the same.
   cnx().execute(QStringLiteral("insert into entete_das (num_emp, annee, Type) values ('12345678', 2024, 2)"));
-  importer(QStringLiteral("das_v4_clean.txt"));
+  importer(QStringLiteral("das_v4_import_clean.txt"));
   EXPECT_EQ(app.ui().texts(),
             QStringList{QStringLiteral("Veuillez supprimer l'entête DAS saisie, avant importation DAS !")});
   EXPECT_EQ(compter("select count(*) from employeur"), 0);

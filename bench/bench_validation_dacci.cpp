@@ -1,0 +1,168 @@
+// The DAC and CI file validations over large files: a clean file and one
+// whose every line is wrong in every field, at 10,000, 50,000 and 100,000
+// detail lines (each CI version apart), beside a plain split of the same
+// file into its fields. Items per second are detail lines per second.
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/vb_values.h"
+#include "validation/ci_fichier.h"
+#include "validation/dac_fichier.h"
+#include "validation/field_splitter.h"
+#include "validation/file_reader.h"
+
+namespace {
+
+using validation::ci::Version;
+
+// ---- Files ----------------------------------------------------------------------
+
+QByteArray fichierDac(int lignes, bool faux) {
+  QByteArray b = "DAC NOMINATIVE VELMORANT VER 1.0\r\n12345678;2024T1;1;";
+  b += QByteArray::number(qint64(lignes) * 30000) + ';' + QByteArray::number(lignes) + ';' +
+       QByteArray::number(lignes) + ";\r\n";
+  const QByteArray juste =
+      "851234567826;BENSALEM;AHMED;15/03/1985;N;01234;1601;ALI;BENALI;FATIMA;N;109876543012345678;"
+      "00000000000000000000;00100123000012345636;MACON;30000;22;J;01/01/2024;E;0555123456;a.b@x.dz;"
+      "000000000000000;004;12 RUE DES OLIVIERS ALGER;\r\n";
+  // Every field breaks a rule, and the corrections feed the later checks.
+  const QByteArray fausse =
+      "0000000000AB;;;31/02/1990;x;00000;0000;;;;x;12A;00000000000000000000;00700000000000000000;MAC;"
+      "12,5;0,5;q;;z;0123;non fournie;000000000000000;;RUE;\r\n";
+  b.reserve(b.size() + qsizetype(lignes) * juste.size());
+  for (int i = 0; i < lignes; ++i) b += faux ? fausse : juste;
+  return b;
+}
+
+QByteArray colonnes(std::initializer_list<std::pair<const char*, int>> champs) {
+  QByteArray l;
+  for (const auto& [texte, largeur] : champs) l += QByteArray(texte).leftJustified(largeur, ' ', true);
+  return l;
+}
+
+QByteArray fichierCi(Version v, int lignes, bool faux) {
+  const char* ver = v == Version::V1 ? "1.0" : v == Version::V2 ? "2.0" : "3.0";
+  QByteArray b = QByteArray("DECLARATION CHOMAGE INTEMPERIE VELMORANT VER ") + ver + "\r\n";
+  const QByteArray total = QByteArray::number(qint64(lignes) * 600);
+  if (v == Version::V1) {
+    b += colonnes({{"12345678", 8}, {"0000000001", 10}, {"01/02/2024", 10}, {"10/02/2024", 10}, {total, 15},
+                   {QByteArray::number(lignes), 5}, {"0", 15}, {"0", 15}, {"0", 15}, {"", 2},
+                   {"00100123000012345636", 20}, {"AGENCE CENTRE", 30}}) +
+         "\r\n";
+  } else {
+    b += "123456780000000001;01/02/2024;10/02/2024;" + total + ';' + QByteArray::number(lignes) +
+         ";0;0;0;40;00100123000012345636;AGENCE CENTRE;0555123456;\r\n";
+  }
+  QByteArray ligne;
+  if (v == Version::V1) {
+    ligne = faux ? colonnes({{"85A23456782.", 12}, {"", 30}, {"", 30}, {"05/13/1990", 10}, {"", 25},
+                             {"", 10}, {"31/02/2024", 10}, {"01/2/2024", 10}, {"8h", 5}, {"0", 15}, {"1x", 15}})
+                 : colonnes({{"851234567826", 12}, {"BENSALEM", 30}, {"AHMED", 30}, {"15/03/1985", 10},
+                             {"MACON", 25}, {"01/01/2020", 10}, {"01/02/2024", 10}, {"10/02/2024", 10}, {"40", 5},
+                             {"20", 15}, {"600", 15}});
+  } else {
+    ligne = faux ? "85A23456782.;;;05/13/1990;;;31/02/2024;01/2/2024;8h;0;1x;"
+                 : "851234567826;BENSALEM;AHMED;15/03/1985;MACON;01/01/2020;01/02/2024;10/02/2024;40;20;600;";
+    if (v == Version::V3) ligne += faux ? "12;" : "0000;";
+  }
+  ligne += "\r\n";
+  b.reserve(b.size() + qsizetype(lignes) * ligne.size());
+  for (int i = 0; i < lignes; ++i) b += ligne;
+  return b;
+}
+
+validation::Execution executer(validation::FormatValidation& f, const QString& nom, const QByteArray& octets) {
+  return validation::executerValidation(f, nom, [&octets](QString*) { return std::optional<QByteArray>(octets); });
+}
+
+// ---- Benchmarks -------------------------------------------------------------------
+
+void BM_Dac(benchmark::State& state, bool faux) {
+  platform::vb::setDecimalSeparator(u'.');
+  const int lignes = int(state.range(0));
+  const QByteArray octets = fichierDac(lignes, faux);
+  for (auto _ : state) {
+    validation::dac::FormatDac f;
+    auto e = std::make_unique<validation::Execution>(executer(f, QStringLiteral("12345678_DAC_NOMINATIVE_2024T1.txt"), octets));
+    if (e->nombreLignes != lignes) state.SkipWithError("lignes perdues");
+    benchmark::DoNotOptimize(e->constats.rejets().taille());
+    state.PauseTiming();
+    e.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * lignes);
+}
+
+void BM_Ci(benchmark::State& state, Version v, bool faux) {
+  platform::vb::setDecimalSeparator(u'.');
+  const int lignes = int(state.range(0));
+  const QByteArray octets = fichierCi(v, lignes, faux);
+  for (auto _ : state) {
+    validation::ci::FormatCi f(2026);
+    const auto e = executer(f, QStringLiteral("123456780000000001_CI.txt"), octets);
+    if (e.nombreLignes != lignes) state.SkipWithError("lignes perdues");
+    benchmark::DoNotOptimize(e.constats.rejets().taille());
+  }
+  state.SetItemsProcessed(state.iterations() * lignes);
+}
+
+// Reading the lines and cutting them into their fields, nothing else.
+void decoupage(benchmark::State& state, const QByteArray& octets, int champs, int lignes) {
+  std::vector<QString> c(static_cast<size_t>(std::max(champs, 1)));
+  for (auto _ : state) {
+    validation::LecteurFichier lecteur(octets);
+    int n = 0;
+    while (!lecteur.finAtteinte()) {
+      const QString l = lecteur.lireLigne();
+      if (champs > 0)
+        n += validation::decouperChamps(l, c.data(), champs);
+      else
+        for (int col : {1, 13, 43, 73, 83, 108, 118, 128, 138, 143, 158}) n += validation::champFixe(l, col, 5).size();
+    }
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetItemsProcessed(state.iterations() * lignes);
+}
+
+void BM_DacDecoupage(benchmark::State& state) {
+  const int lignes = int(state.range(0));
+  decoupage(state, fichierDac(lignes, false), 25, lignes);
+}
+
+void BM_CiDecoupage(benchmark::State& state, Version v) {
+  const int lignes = int(state.range(0));
+  decoupage(state, fichierCi(v, lignes, false), v == Version::V1 ? 0 : v == Version::V2 ? 11 : 12, lignes);
+}
+
+void tailles(benchmark::internal::Benchmark* b) {
+  b->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(BM_Dac, propre, false)->Apply(tailles);
+BENCHMARK_CAPTURE(BM_Dac, tout_faux, true)->Apply(tailles);
+BENCHMARK(BM_DacDecoupage)->Apply(tailles);
+BENCHMARK_CAPTURE(BM_Ci, v1_propre, Version::V1, false)->Apply(tailles);
+BENCHMARK_CAPTURE(BM_Ci, v1_tout_faux, Version::V1, true)->Apply(tailles);
+BENCHMARK_CAPTURE(BM_CiDecoupage, v1, Version::V1)->Apply(tailles);
+BENCHMARK_CAPTURE(BM_Ci, v2_propre, Version::V2, false)->Apply(tailles);
+BENCHMARK_CAPTURE(BM_Ci, v2_tout_faux, Version::V2, true)->Apply(tailles);
+BENCHMARK_CAPTURE(BM_CiDecoupage, v2, Version::V2)->Apply(tailles);
+BENCHMARK_CAPTURE(BM_Ci, v3_propre, Version::V3, false)->Apply(tailles);
+BENCHMARK_CAPTURE(BM_Ci, v3_tout_faux, Version::V3, true)->Apply(tailles);
+BENCHMARK_CAPTURE(BM_CiDecoupage, v3, Version::V3)->Apply(tailles);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The CI export file ("Fichier Liste Nominative"), without widgets: the
+// checks before it is written, its names, and its lines. The header window
+// chooses the path and writes the lines through common::ecrireExport.
+//
+// Layout: the line "DECLARATION CHOMAGE INTEMPERIE VELMORANT VER 3.0", the
+// header record (12 fields), then one detail record (12 fields) per line of
+// the declaration in the order the lines were entered. Every field is the
+// plain text of the stored value, trimmed, followed by ";": dates
+// dd/mm/yyyy, amounts with the locale's decimal separator and no trailing
+// zeros, whole numbers as digits.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace platform {
+class Connection;
+class Recordset;
+}  // namespace platform
+
+namespace ci {
+
+inline const QString kLigneMagique = QStringLiteral("DECLARATION CHOMAGE INTEMPERIE VELMORANT VER 3.0");
+
+// The values of the header row the export reads.
+struct EnteteExport {
+  QVariant reference;  // N_Identifiant as stored
+  QVariant dateArret;
+  QVariant dateReprise;
+  QVariant montant;  // Montant_Indemnise
+  QVariant effectif;  // Effect_Mis_arret
+  QVariant chargePat;
+  QVariant chargeCp;
+  QVariant chargeCi;
+  QVariant heures;  // HTS
+  QVariant compte;  // NCompteBnq
+  QVariant libelleAgence;
+  QVariant telephone;
+  QVariant sommeCalculee;   // sum_calc
+  QVariant nombreCalcule;   // total_calc
+};
+// The current row of rs_EntCi.
+EnteteExport LireEnteteExport(platform::Recordset& rs_EntCi);
+
+// A check that stops the export before anything is written: its warning
+// text and the box's title.
+struct RefusExport {
+  QString message;
+  QString titre;
+};
+// The checks of the bank account, agency, telephone and of the declared
+// against the computed totals, in order. Computed totals the lines window
+// never wrote throw platform::VbError.
+std::optional<RefusExport> RefusAvantExport(const EnteteExport& entete);
+
+// The names of the file: in the fixed folder, and as the save dialog
+// proposes it.
+QString NomFichierFixe(const QString& reference);
+QString NomFichierPropose(const QString& reference);
+
+// The lines of the file. `erreur`, when not empty, stops the export: a line
+// whose employee is no longer in salarie, or a text that Windows-1252 cannot
+// hold (naming the employee and the field). A value the file needs and the
+// row does not have throws platform::VbError naming the field.
+struct ContenuExport {
+  QStringList lignes;
+  QString erreur;
+};
+ContenuExport ContenuFichier(platform::Connection& cnx, const EnteteExport& entete);
+
+}  // namespace ci

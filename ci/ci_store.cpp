@@ -1,0 +1,204 @@
+#include "ci/ci_store.h"
+
+#include <QRegularExpression>
+
+#include "platform/database.h"
+#include "platform/vb_error.h"
+#include "platform/vb_values.h"
+#include "registers/register_rules.h"
+
+namespace vb = platform::vb;
+
+namespace ci {
+
+namespace {
+
+const QString kColonnesBouton = QStringLiteral(
+    "n_identif, n_SecSoc, Cpt_z, Date_embauche, Date_arret, Date_reprise, Nb_heure, Salaire_horaire, Mt_indemnise");
+const QString kColonnesDoubleClic = QStringLiteral(
+    "N_SecSoc, cpt_z, Mt_Indemnise, N_identif, Date_arret, Date_reprise, date_embauche, Nb_Heure, Salaire_Horaire");
+
+// What the CI windows last opened Rs_LnCi on, so that a header modification
+// can follow the lines it held to their new reference.
+struct Suivi {
+  const platform::Recordset* lignes = nullptr;
+  RequeteLignes requete;
+};
+Suivi suivi;
+
+}  // namespace
+
+RequeteLignes RequeteListe(const QString& reference, OrdreColonnes ordre) {
+  return {QStringLiteral("select %1 from Detail_Ci where n_identif = ?")
+              .arg(ordre == OrdreColonnes::Bouton ? kColonnesBouton : kColonnesDoubleClic),
+          {reference}};
+}
+
+RequeteLignes RequeteRecherche(const QString& reference, const QString& debutNumero) {
+  RequeteLignes r = RequeteListe(reference);
+  r.sql += QStringLiteral(" and N_SecSoc like ?");
+  r.params << debutNumero + QLatin1Char('%');
+  return r;
+}
+
+RequeteLignes RequeteTriee(const RequeteLignes& base, const QString& champ) {
+  static const QRegularExpression identifiant(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  if (!identifiant.match(champ).hasMatch()) return base;
+  return {base.sql + QStringLiteral(" order by ") + champ, base.params};
+}
+
+RequeteLignes RequeteExport(const QString& reference) {
+  return {QStringLiteral("select N_SecSoc, cpt_z, Mt_indemnise, Nb_heure, Salaire_horaire, Date_Arret, Date_reprise, "
+                         "Date_embauche from Detail_CI where N_Identif = ?"),
+          {reference}};
+}
+
+void OuvrirLignes(platform::Recordset& lignes, platform::Connection& cnx, const RequeteLignes& requete) {
+  suivi = {};
+  lignes.open(requete.sql, cnx, requete.params);
+  suivi = {&lignes, requete};
+}
+
+Totaux CalculerTotaux(platform::Connection& cnx, const QString& reference) {
+  Totaux t;
+  platform::Recordset rs;
+  rs.open(QStringLiteral("select total(round(Mt_Indemnise * 10000)) as somme, count(*) as nombre from Detail_CI "
+                         "where N_Identif = ?"),
+          cnx, {reference});
+  t.somme = vb::CCur(rs.field(0).toDouble() / 10000);
+  t.nombre = rs.field(1).toInt();
+  return t;
+}
+
+bool EcrireTotaux(platform::Recordset& rs_EntCi, const QString& reference, const Totaux& totaux) {
+  if (!rs_EntCi.isOpen()) return false;
+  const QString cherchee = vb::Trim(reference);
+  const int colonne = rs_EntCi.fieldIndex(QStringLiteral("N_Identifiant"));
+  const int courant = rs_EntCi.absolutePosition();
+  int cible = -1;
+  if (courant >= 1 && vb::Trim(vb::textOr(rs_EntCi.field(colonne))) == cherchee) {
+    cible = courant;
+  } else {
+    const int n = rs_EntCi.recordCount();
+    for (int i = 0; i < n && cible < 0; ++i)
+      if (vb::Trim(vb::textOr(rs_EntCi.valueAt(i, colonne))) == cherchee) cible = i + 1;
+  }
+  if (cible < 0) return false;
+  if (cible != courant) rs_EntCi.setAbsolutePosition(cible);
+  registres::Ecrire(rs_EntCi,
+                    {{QStringLiteral("sum_calc"), totaux.somme}, {QStringLiteral("total_calc"), totaux.nombre}});
+  if (cible != courant && courant >= 1) rs_EntCi.setAbsolutePosition(courant);
+  return true;
+}
+
+std::optional<QDate> DateDe(const QVariant& valeur) {
+  if (vb::isNull(valeur)) return std::nullopt;
+  if (valeur.typeId() == QMetaType::QDate) {
+    if (valeur.toDate().isValid()) return valeur.toDate();
+    return std::nullopt;
+  }
+  // A date column may hand back its text as stored, "yyyy-MM-dd" (an empty
+  // one stands for none), or a typed "dd/mm/yyyy".
+  const QString texte = valeur.toString();
+  if (texte.size() >= 10 && texte[4] == u'-' && texte[7] == u'-') {
+    bool a = false, m = false, j = false;
+    const QDate d(QStringView(texte).left(4).toInt(&a), QStringView(texte).mid(5, 2).toInt(&m),
+                  QStringView(texte).mid(8, 2).toInt(&j));
+    if (a && m && j && d.isValid()) return d;
+    return std::nullopt;
+  }
+  return vb::parseDate(texte);
+}
+
+std::optional<Salarie> LireSalarie(platform::Connection& cnx, const QString& numero, int cpt) {
+  platform::Recordset rs;
+  rs.open(QStringLiteral("select nom, prenom, date_naiss from salarie where num_salarie = ? and cpt_z = ?"), cnx,
+          {numero, cpt});
+  if (rs.empty()) return std::nullopt;
+  Salarie s;
+  s.nom = vb::textOr(rs.field(0));
+  s.prenom = vb::textOr(rs.field(1));
+  s.dateNaiss = DateDe(rs.field(2)).value_or(QDate());
+  return s;
+}
+
+std::optional<QString> LibelleEmployeur(platform::Connection& cnx, const QString& numero) {
+  platform::Recordset rs;
+  rs.open(QStringLiteral("select rais_soc, adresse from employeur where num_emp = ?"), cnx, {vb::Trim(numero)});
+  if (rs.empty()) return std::nullopt;
+  return vb::textOr(rs.field(0)) + QStringLiteral("     ") + vb::textOr(rs.field(1));
+}
+
+int NombreLignes(platform::Connection& cnx, const QString& reference) {
+  return cnx.scalar(QStringLiteral("select count(*) from Detail_Ci where n_identif = ?"), {reference}).toInt();
+}
+
+bool LigneExiste(platform::Connection& cnx, const QString& reference, const QString& numero, int cpt) {
+  return cnx
+             .scalar(QStringLiteral("select count(*) from Detail_CI where N_SecSoc = ? and Cpt_z = ? and N_Identif = ?"),
+                     {numero, cpt, reference})
+             .toInt() > 0;
+}
+
+void AjouterLigne(platform::Recordset& lignes, platform::Connection& cnx, const LigneCi& l) {
+  OuvrirLignes(lignes, cnx, {QStringLiteral("select * from Detail_CI where N_Identif = ?"), {l.reference}});
+  lignes.addNew();
+  registres::Ecrire(lignes, {{QStringLiteral("N_Identif"), l.reference},
+                  {QStringLiteral("N_SecSoc"), l.numero},
+                  {QStringLiteral("Cpt_z"), l.cpt},
+                  {QStringLiteral("Date_embauche"), l.dateEmbauche},
+                  {QStringLiteral("date_arret"), l.dateArret},
+                  {QStringLiteral("date_reprise"), l.dateReprise},
+                  {QStringLiteral("Nb_Heure"), l.heures},
+                  {QStringLiteral("Mt_Indemnise"), l.indemnite},
+                  {QStringLiteral("Salaire_Horaire"), l.salaire}});
+}
+
+void ModifierLigne(platform::Recordset& lignes, const LigneCi& l) {
+  // N_Identif is not rewritten: the lines listed are the declaration's own,
+  // and a line is never moved to another declaration from here.
+  registres::Ecrire(lignes, {{QStringLiteral("Date_embauche"), l.dateEmbauche},
+                             {QStringLiteral("date_arret"), l.dateArret},
+                             {QStringLiteral("date_reprise"), l.dateReprise},
+                             {QStringLiteral("Nb_Heure"), l.heures},
+                             {QStringLiteral("Mt_Indemnise"), l.indemnite},
+                             {QStringLiteral("Salaire_Horaire"), l.salaire}});
+}
+
+void AjouterEntete(platform::Recordset& rs_EntCi, Champs champs) {
+  rs_EntCi.addNew();
+  registres::Ecrire(rs_EntCi, champs);
+}
+
+void EnregistrerModification(platform::Connection& cnx, platform::Recordset& rs_EntCi, platform::Recordset& Rs_LnCi,
+                             const QString& ancienne, const QString& nouvelle, Champs champs) {
+  const bool deplacer = vb::Trim(nouvelle) != vb::Trim(ancienne);
+  cnx.beginTrans();
+  try {
+    if (deplacer)
+      cnx.execute(QStringLiteral("update Detail_CI set N_Identif = ? where trim(N_Identif, ' ') = ?"),
+                  {nouvelle, vb::Trim(ancienne)});
+    registres::Ecrire(rs_EntCi, champs);
+    cnx.commitTrans();
+  } catch (...) {
+    rs_EntCi.cancelUpdate();
+    cnx.rollbackTrans();
+    throw;
+  }
+  if (!deplacer || !Rs_LnCi.isOpen()) return;
+  // Rs_LnCi follows the lines it held: reopened under the new reference, or
+  // read again when it holds the whole table.
+  if (suivi.lignes == &Rs_LnCi && !suivi.requete.params.isEmpty() &&
+      vb::Trim(suivi.requete.params.first().toString()) == vb::Trim(ancienne)) {
+    RequeteLignes r = suivi.requete;
+    r.params[0] = nouvelle;
+    OuvrirLignes(Rs_LnCi, cnx, r);
+  } else if (!Rs_LnCi.source().contains(QLatin1Char(' '))) {
+    Rs_LnCi.requery();
+  } else {
+    return;
+  }
+  if (!Rs_LnCi.empty()) Rs_LnCi.moveFirst();
+}
+
+}  // namespace ci

@@ -1,0 +1,116 @@
+#pragma once
+// The database steps of the CI windows, without widgets: the lines queries
+// of a declaration, the opening of the shared Rs_LnCi on them, the computed
+// totals and where they are written, the look-ups of an employee and an
+// employer, the writing of lines, and the header's add and modification.
+//
+// Every value goes to the database as a bound parameter. A failure of the
+// database throws platform::VbError; a pending add or change is then dropped
+// so that no half-filled row waits in a recordset.
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+namespace platform {
+class Connection;
+class Recordset;
+}  // namespace platform
+
+namespace ci {
+
+// A lines query with its bound values; the declaration's reference is the
+// first of them.
+struct RequeteLignes {
+  QString sql;
+  QVariantList params;
+};
+
+// The columns of the list, in the order of the opener: the header window's
+// button, or its double click on a header.
+enum class OrdreColonnes { Bouton, DoubleClic };
+
+// Every line of the declaration, unordered.
+RequeteLignes RequeteListe(const QString& reference, OrdreColonnes ordre = OrdreColonnes::Bouton);
+// The lines of the declaration whose N_SecSoc begins with the text.
+RequeteLignes RequeteRecherche(const QString& reference, const QString& debutNumero);
+// The query ordered by one of its fields, ascending.
+RequeteLignes RequeteTriee(const RequeteLignes& base, const QString& champ);
+// The lines as the export leaves them in Rs_LnCi.
+RequeteLignes RequeteExport(const QString& reference);
+
+// Opens Rs_LnCi (closed first) on a lines query.
+void OuvrirLignes(platform::Recordset& lignes, platform::Connection& cnx, const RequeteLignes& requete);
+
+// The computed totals of a declaration: the sum of its lines' Mt_Indemnise
+// and their number, over all its lines whatever a list shows. The sum is
+// made in ten-thousandths, so that it is exact to the currency's 4 decimals.
+struct Totaux {
+  double somme = 0;
+  int nombre = 0;
+};
+Totaux CalculerTotaux(platform::Connection& cnx, const QString& reference);
+
+// Writes sum_calc and total_calc into the header row of that reference in
+// rs_EntCi, whichever row is current there (the current row is left where
+// it was). false when no header has that reference.
+bool EcrireTotaux(platform::Recordset& rs_EntCi, const QString& reference, const Totaux& totaux);
+
+// The employee of a line (num_salarie and cpt_z), nullopt when none.
+struct Salarie {
+  QString nom;
+  QString prenom;
+  QDate dateNaiss;
+};
+std::optional<Salarie> LireSalarie(platform::Connection& cnx, const QString& numero, int cpt);
+
+// rais_soc, five blanks and adresse of the employer, nullopt when none.
+std::optional<QString> LibelleEmployeur(platform::Connection& cnx, const QString& numero);
+
+// The number of lines of a declaration (its reference as stored).
+int NombreLignes(platform::Connection& cnx, const QString& reference);
+
+// Whether the declaration already has a line of that employee.
+bool LigneExiste(platform::Connection& cnx, const QString& reference, const QString& numero, int cpt);
+
+// A line as it is stored.
+struct LigneCi {
+  QString reference;  // N_Identif
+  QString numero;     // N_SecSoc
+  int cpt = 1;        // Cpt_z
+  QString dateEmbauche;
+  QString dateArret;
+  QString dateReprise;
+  int heures = 0;
+  double salaire = 0;
+  double indemnite = 0;
+};
+
+// Adds the line through `lignes`, opened for it on the declaration's rows;
+// the caller reopens it on its own query afterwards.
+void AjouterLigne(platform::Recordset& lignes, platform::Connection& cnx, const LigneCi& ligne);
+// Rewrites the dates, hours, wage and indemnity of the current row of
+// `lignes`; its employee and its declaration stay.
+void ModifierLigne(platform::Recordset& lignes, const LigneCi& ligne);
+
+// Column values for a header row.
+using Champs = std::initializer_list<std::pair<QString, QVariant>>;
+
+// Adds a header through rs_EntCi; on a failure the new row is dropped.
+void AjouterEntete(platform::Recordset& rs_EntCi, Champs champs);
+
+// The header modification as one unit: when the reference changes, every
+// line of the former reference moves to the new one; then the current header
+// row of rs_EntCi receives the values. A failure of either leaves both as
+// they were. Afterwards Rs_LnCi, when it held the lines of the former
+// reference, holds them under the new one (on its first row).
+void EnregistrerModification(platform::Connection& cnx, platform::Recordset& rs_EntCi, platform::Recordset& Rs_LnCi,
+                             const QString& ancienne, const QString& nouvelle, Champs champs);
+
+// A header row's value read as a date: nullopt when it has none.
+std::optional<QDate> DateDe(const QVariant& valeur);
+
+}  // namespace ci

@@ -1,0 +1,255 @@
+#include "ci/frm_ln_ci.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ci/ci_widgets.h"
+#include "ci/frm_add_ln_ci.h"
+#include "ci/frm_modif_ln_ci.h"
+#include "common/main1.h"
+#include "common/programme.h"
+#include "platform/data_grid.h"
+#include "platform/database.h"
+#include "platform/mask_ed_box.h"
+#include "platform/ui_service.h"
+#include "platform/vb_values.h"
+#include "registers/register_widgets.h"
+
+namespace vb = platform::vb;
+using registres::placer;
+
+namespace {
+common::Programme& principal() { return *common::Principal(); }
+}  // namespace
+
+frmlnCi::frmlnCi(QWidget* parent) : platform::Form(parent) {
+  setObjectName(QStringLiteral("frmlnCi"));
+  setWindowTitle(QStringLiteral("Modification et saisie des déclarations chômage intempérie"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedBorder();
+
+  auto* recherche =
+      placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("FrameRecherche"), 120, 60, 9180, 1050);
+  placer(new QLabel(QStringLiteral("Numéro de salarié"), recherche), QString(), 120, 330, 1740, 255);
+  num_salarieedit = placer(new QLineEdit(recherche), QStringLiteral("num_salarieedit"), 1920, 300, 1560, 315);
+  num_salarieedit->setMaxLength(12);
+  num_salarieedit->setToolTip(QStringLiteral("Tout ou une partie du numéro de salarié à rechercher"));
+  Cmdchr = placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Cmdchr"), 3600, 300, 1300,
+                  375);
+  Cmdchr->setToolTip(QStringLiteral("pour lancer la recherche"));
+  cmdend = placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 5000, 300,
+                  1300, 375);
+  cmdend->setToolTip(QStringLiteral("Pour réafficher toutes les lignes DAS"));
+  LabCot = placer(new QLabel(recherche), QStringLiteral("LabCot"), 120, 720, 8940, 255);
+
+  FrameLignes =
+      placer(new QGroupBox(QStringLiteral("Ligne Das"), this), QStringLiteral("FrameLignes"), 120, 1170, 9180, 4800);
+  DataGrid1 = placer(new platform::DataGrid(FrameLignes), QStringLiteral("DataGrid1"), 120, 300, 8940, 4380);
+
+  auto* salarie =
+      placer(new QGroupBox(QStringLiteral("Salarié"), this), QStringLiteral("FrameSalarie"), 120, 6030, 5400, 960);
+  LabNom = placer(new QLabel(salarie), QStringLiteral("LabNom"), 120, 300, 5160, 255);
+  LabPrenom = placer(new QLabel(salarie), QStringLiteral("LabPrenom"), 120, 600, 5160, 255);
+
+  cmdajt = placer(new QPushButton(QStringLiteral("Ajouter"), this), QStringLiteral("cmdajt"), 5700, 6060, 1700, 375);
+  cmdajt->setToolTip(QStringLiteral("pour ajouter une nouvelle ligne DAS"));
+  cmdmod = placer(new QPushButton(QStringLiteral("Modifier"), this), QStringLiteral("cmdmod"), 7560, 6060, 1700, 375);
+  cmdmod->setToolTip(QStringLiteral("Pour modifier la ligne DAS sélectionnée"));
+  cmdsup = placer(new QPushButton(QStringLiteral("Supprimer"), this), QStringLiteral("cmdsup"), 5700, 6520, 1700, 375);
+  cmdsup->setToolTip(QStringLiteral("pour supprimer la ligne DAS séléctionnée"));
+  cmdclose = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("cmdclose"), 7560, 6520, 1700, 375);
+  cmdclose->setToolTip(QStringLiteral("pour fermer cette fenêtre"));
+
+  connect(Cmdchr, &QPushButton::clicked, this, &frmlnCi::Cmdchr_Click);
+  connect(cmdend, &QPushButton::clicked, this, &frmlnCi::reinit);
+  connect(DataGrid1, &platform::DataGrid::headClick, this, &frmlnCi::DataGrid1_HeadClick);
+  connect(DataGrid1, &platform::DataGrid::rowColChange, this, &frmlnCi::DataGrid1_RowColChange);
+  connect(DataGrid1, &platform::DataGrid::dblClick, this, &frmlnCi::cmdmod_Click);
+  connect(cmdajt, &QPushButton::clicked, this, &frmlnCi::cmdajt_Click);
+  connect(cmdmod, &QPushButton::clicked, this, &frmlnCi::cmdmod_Click);
+  connect(cmdsup, &QPushButton::clicked, this, &frmlnCi::cmdsup_Click);
+  connect(cmdclose, &QPushButton::clicked, this, &frmlnCi::cmdclose_Click);
+
+  // Load step (the declaration comes with Ouvrir).
+  setSizeTwips(9550, 7400);
+  Centrer_Feuille(this);
+}
+
+frmlnCi::~frmlnCi() { DataGrid1->setDataSource(nullptr); }
+
+void frmlnCi::Ouvrir(const ci::DeclarationCi& declaration, const ci::RequeteLignes& requete) {
+  common::Programme& m = principal();
+  declaration_ = declaration;
+  SQL = requete;
+  position_ = 0;
+  LabNom->clear();
+  LabPrenom->clear();
+  LabCot->setText(ci::LibelleEmployeur(m.cnx, declaration.employeur).value_or(QString()));
+  Relier();
+  const bool lignes = !m.Rs_LnCi.empty();
+  cmdmod->setEnabled(lignes);
+  cmdsup->setEnabled(lignes);
+}
+
+void frmlnCi::ReferenceChangee(const QString& ancienne, const QString& nouvelle) {
+  if (vb::Trim(declaration_.reference) != vb::Trim(ancienne)) return;
+  declaration_.reference = nouvelle;
+  if (!SQL.params.isEmpty()) SQL.params[0] = nouvelle;
+  Relier();
+}
+
+void frmlnCi::Relier() {
+  DataGrid1->setDataSource(&principal().Rs_LnCi);
+  DataGrid1->refresh();
+  DataGrid1->setEnabled(true);
+}
+
+void frmlnCi::reinit() {
+  ci::piege([this] {
+    common::Programme& m = principal();
+    SQL = ci::RequeteListe(declaration_.reference);
+    ci::OuvrirLignes(m.Rs_LnCi, m.cnx, SQL);
+    if (!m.Rs_LnCi.empty()) Relier();
+  });
+}
+
+void frmlnCi::Cmdchr_Click() {
+  ci::piege([this] {
+    common::Programme& m = principal();
+    cmdend->setEnabled(true);
+    if (m.Rs_LnCi.empty() || !vb::IsNumeric(num_salarieedit->text())) return;
+    SQL = ci::RequeteRecherche(declaration_.reference, num_salarieedit->text());
+    ci::OuvrirLignes(m.Rs_LnCi, m.cnx, SQL);
+    Relier();
+  });
+}
+
+void frmlnCi::DataGrid1_HeadClick(const QString& champ) {
+  ci::piege([&] {
+    common::Programme& m = principal();
+    if (!m.Rs_LnCi.isOpen() || !m.Rs_LnCi.hasField(champ)) return;
+    ci::OuvrirLignes(m.Rs_LnCi, m.cnx, ci::RequeteTriee(SQL, champ));
+    Relier();
+  });
+}
+
+void frmlnCi::DataGrid1_RowColChange() {
+  ci::piege([this] {
+    platform::Recordset& rs = principal().Rs_LnCi;
+    if (!rs.isOpen()) return;
+    const int position = rs.absolutePosition();
+    if (position < 1) return;
+    changeSal();
+    FrameLignes->setTitle(
+        QStringLiteral("Détail Ligne Das   :   %1   sur  %2").arg(position).arg(rs.recordCount()));
+    position_ = position;
+  });
+}
+
+void frmlnCi::changeSal() {
+  ci::piege([this] {
+    common::Programme& m = principal();
+    platform::Recordset& rs = m.Rs_LnCi;
+    if (rs.empty() || rs.absolutePosition() < 1) return;
+    const QVariant numero = rs.field(QStringLiteral("N_SecSoc"));
+    if (vb::Trim(vb::textOr(numero)).isEmpty()) return;
+    const auto s = ci::LireSalarie(m.cnx, numero.toString(), rs.field(QStringLiteral("Cpt_z")).toInt());
+    if (!s) return;
+    LabNom->setText(QStringLiteral("Nom      :") + s->nom);
+    LabPrenom->setText(QStringLiteral("Prénom  : ") + s->prenom);
+  });
+}
+
+void frmlnCi::totaux() {
+  ci::piege([this] {
+    common::Programme& m = principal();
+    const ci::Totaux t = ci::CalculerTotaux(m.cnx, declaration_.reference);
+    st1 = t.somme;
+    ci::EcrireTotaux(m.rs_EntCi, declaration_.reference, t);
+  });
+  try {
+    platform::Recordset& rs = principal().Rs_LnCi;
+    if (rs.isOpen() && position_ >= 1 && !rs.empty()) rs.setAbsolutePosition(position_);
+  } catch (const std::exception&) {
+  }
+}
+
+void frmlnCi::cmdajt_Click() {
+  ci::piege([this] {
+    common::Programme& m = principal();
+    if (platform::Form* ancienne = m.fenetre(QStringLiteral("frm_add_LnCi"))) ancienne->unload();
+    auto* f = m.obtenir<frm_add_LnCi>(QStringLiteral("frm_add_LnCi"));
+    f->Charger(this);
+    f->LblMontantIndemnise->setText(QStringLiteral("00000000.00"));
+    f->TxtMtHoraire->setText(QStringLiteral("00000000.00"));
+    f->MskDateEmbauche->setText(QStringLiteral("__/__/____"));
+    f->afficherSalarie(QString(), QString(), QString());
+    f->cmdins->setEnabled(!m.rs_sal.empty());
+    f->cpt = 1;
+    f->clicins = false;
+    platform::ui().showModal(f);
+  });
+}
+
+void frmlnCi::cmdmod_Click() {
+  ci::piege([this] {
+    common::Programme& m = principal();
+    platform::Recordset& rs = m.Rs_LnCi;
+    if (!rs.isOpen() || rs.empty() || rs.absolutePosition() < 1) return;
+    const QString numero = vb::textOr(rs.field(QStringLiteral("N_SecSoc")));
+    const auto s = ci::LireSalarie(m.cnx, numero, rs.field(QStringLiteral("Cpt_z")).toInt());
+    if (!s) {
+      Affiche_Erreur(QStringLiteral("Le salarié %1 de cette ligne n'existe plus dans la table des salariés.")
+                         .arg(vb::Trim(numero)));
+      return;
+    }
+    if (platform::Form* ancienne = m.fenetre(QStringLiteral("frm_modif_lnCi"))) ancienne->unload();
+    auto* f = m.obtenir<frm_modif_lnCi>(QStringLiteral("frm_modif_lnCi"));
+    f->Charger(this);
+    const auto remplir = [&rs](const char* champ, auto&& poser) {
+      const QVariant v = rs.field(QString::fromLatin1(champ));
+      if (vb::isNull(v)) return;
+      poser(v.typeId() == QMetaType::QDate ? vb::FormatDate(v.toDate()) : vb::CStr(v));
+    };
+    remplir("date_arret", [f](const QString& t) { f->MskDateArret->setText(t); });
+    remplir("date_reprise", [f](const QString& t) { f->MskDateReprise->setText(t); });
+    remplir("date_embauche", [f](const QString& t) { f->MskDateEmbauche->setText(t); });
+    remplir("Nb_heure", [f](const QString& t) { f->TxtNbHeure->setText(t); });
+    remplir("Salaire_Horaire", [f](const QString& t) { f->TxtMtHoraire->setText(t); });
+    remplir("Mt_Indemnise", [f](const QString& t) { f->LblMontantIndemnise->setText(t); });
+    f->afficherSalarie(s->nom, s->prenom, vb::FormatDate(s->dateNaiss));
+    platform::ui().showModal(f);
+  });
+}
+
+void frmlnCi::cmdsup_Click() {
+  ci::piege([this] {
+    platform::Recordset& rs = principal().Rs_LnCi;
+    if (!rs.isOpen() || rs.empty() || rs.absolutePosition() < 1) return;
+    if (platform::MsgBox(QStringLiteral("Confirmez la suppression de cette déclaration ?"),
+                         platform::Buttons::OkCancel, platform::Icon::None,
+                         QStringLiteral("Suppression")) != platform::Answer::Ok)
+      return;
+    rs.deleteCurrent();
+    if (rs.empty()) {
+      cmdmod->setEnabled(false);
+      cmdsup->setEnabled(false);
+    }
+    totaux();
+    // The line after the deleted one, or the last one, becomes current.
+    if (!rs.empty() && rs.absolutePosition() < 1) rs.moveLast();
+  });
+}
+
+void frmlnCi::cmdclose_Click() {
+  reinit();
+  totaux();
+  unload();
+}
+
+void frmlnCi::onUnload() {
+  totaux();
+  DataGrid1->setDataSource(nullptr);
+}

@@ -1,0 +1,380 @@
+// The rules of a CI header: Verif_entete as a table of cases against a fixed
+// "today", the charge proposals and questions, the amount warnings, and the
+// checks of the header modification window.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ci/header_checks.h"
+#include "platform/vb_error.h"
+#include "platform/vb_values.h"
+#include "support/scripted_ui.h"
+#include "tests/ci/rule_cases.h"
+
+namespace {
+
+using platform::Answer;
+namespace vb = platform::vb;
+
+const QDate kAujourdhui(2009, 2, 1);
+
+using rule_cases::Separateur;
+
+// A header that passes every rule, "." being the decimal separator.
+ci::SaisieEntete enteteValide() {
+  ci::SaisieEntete s;
+  s.employeur = QStringLiteral("12345678");
+  s.reference = QStringLiteral("123456780000000001");
+  s.banque = QStringLiteral("001");
+  s.compte = QStringLiteral("00100123000001234577");
+  s.codeAgence = QStringLiteral("00123");
+  s.libelleAgence = QStringLiteral("AGENCE CENTRE");
+  s.dateArret = QStringLiteral("05/01/2009");
+  s.dateReprise = QStringLiteral("08/01/2009");
+  s.montant = QStringLiteral("1000");
+  s.charge26 = QStringLiteral("260");
+  s.charge1221 = QStringLiteral("122.1");
+  s.charge0375 = QStringLiteral("3.75");
+  s.effectif = QStringLiteral("3");
+  s.heures = QStringLiteral("40");
+  s.telephone = QStringLiteral("021000000");
+  return s;
+}
+
+using CasEntete = rule_cases::Cas<ci::SaisieEntete>;
+
+class VerifEntete : public ::testing::TestWithParam<CasEntete> {
+ protected:
+  Separateur point{QLatin1Char('.')};
+  testing_support::ScopedUi ui;
+};
+
+TEST_P(VerifEntete, FirstBrokenRuleWarnsAndMovesTheFocus) {
+  const CasEntete& c = GetParam();
+  ci::SaisieEntete s = enteteValide();
+  c.changer(s);
+  rule_cases::attendre(ci::Verif_entete(s, kAujourdhui), c.message, c.focus);
+  EXPECT_TRUE(ui.ui.messages.isEmpty()) << "no charge question for these values";
+}
+
+// The rules in their order; each row breaks one rule of a valid header, or
+// stands just inside a bound.
+const CasEntete kCasEntete[] = {
+    {"Valid", [](auto&) {}, "", ""},
+    {"NoEmployer", [](auto& s) { s.employeur.clear(); }, "Veuillez spécifier le numéro employeur SVP", "cmbemp"},
+    {"ReferenceOfAnotherEmployer", [](auto& s) { s.reference = QStringLiteral("876543210000000001"); },
+     "le numéro de référence ne correspond pas à cet employeur", "MskReference"},
+    {"ReferenceOfTheEmployerNumberAlone", [](auto& s) { s.reference = QStringLiteral("12345678"); },
+     "le numéro de référence est incorrecte !!", "MskReference"},
+    {"ReferenceWithAnUnderscore", [](auto& s) { s.reference = QStringLiteral("12345678_0001"); },
+     "le numéro de référence est incorrecte !!", "MskReference"},
+    {"ReferenceWithLetters", [](auto& s) { s.reference = QStringLiteral("12345678AB12"); },
+     "le numéro de référence est incorrecte !!", "MskReference"},
+    {"ReferenceOfFourDigitsAfterTheEmployer", [](auto& s) { s.reference = QStringLiteral("  123456780042  "); }, "",
+     ""},
+    {"NoBank", [](auto& s) { s.banque.clear(); }, "Veuillez indiquer la banque SVP !", "CmbBnq"},
+    {"AccountOfAnotherBank", [](auto& s) { s.banque = QStringLiteral("002"); },
+     "erreur au niveau du RIB, vérifier le code de la banque SVP !", "MskNCompteBnq"},
+    {"AccountOfAnotherAgency", [](auto& s) { s.codeAgence = QStringLiteral("00124"); },
+     "erreur au niveau du RIB, vérifier le code de l'agence bancaire SVP !", "MskNCompteBnq"},
+    {"BlankAgencyName", [](auto& s) { s.libelleAgence = QStringLiteral("   "); },
+     "Veuillez saisir l'intitulé de votre agence bancaire SVP !", "txtAgBnq"},
+    {"AccountKeyWrong", [](auto& s) { s.compte = QStringLiteral("00100123000001234578"); },
+     " Numèro de compte bancaire incorrecte  SVP !", "txtAgBnq"},
+    {"AccountOfZeros",
+     [](auto& s) {
+       s.compte = QStringLiteral("00100000000000000000");
+       s.codeAgence = QStringLiteral("00000");
+     },
+     " Numèro de compte bancaire incorrecte  SVP !", "txtAgBnq"},
+    {"ImpossibleStopDate", [](auto& s) { s.dateArret = QStringLiteral("31/02/2009"); },
+     "Veuillez saisir correctement la date d'arrêt du chantier SVP", "MskDateArret"},
+    {"EmptyResumeDate", [](auto& s) { s.dateReprise = QStringLiteral("__/__/____"); },
+     "Veuillez saisir correctement la date de reprise du chantier SVP", "MskDateReprise"},
+    {"ResumedNinetyDaysAgo",
+     [](auto& s) {
+       s.dateArret = QStringLiteral("01/10/2008");
+       s.dateReprise = vb::FormatDate(kAujourdhui.addDays(-90));
+     },
+     "", ""},
+    {"ResumedNinetyOneDaysAgo",
+     [](auto& s) {
+       s.dateArret = QStringLiteral("01/10/2008");
+       s.dateReprise = vb::FormatDate(kAujourdhui.addDays(-91));
+     },
+     "LE Délai de complément du dossier doit être inféieur à 90j de la date de reprise!", "MskDateReprise"},
+    {"StopEqualsResume", [](auto& s) { s.dateArret = s.dateReprise; },
+     "la date d'arrêt ne peut être ultérieure ou égale à la date de reprise du chantier", ""},
+    {"StopAfterResume", [](auto& s) { s.dateArret = QStringLiteral("09/01/2009"); },
+     "la date d'arrêt ne peut être ultérieure ou égale à la date de reprise du chantier", ""},
+    {"ResumedToday", [](auto& s) { s.dateReprise = vb::FormatDate(kAujourdhui); }, "", ""},
+    {"ResumedTomorrow", [](auto& s) { s.dateReprise = vb::FormatDate(kAujourdhui.addDays(1)); },
+     "la date de reprise ne peut être ultérieure à la date du jour ! ", ""},
+    {"AmountWithLetters", [](auto& s) { s.montant = QStringLiteral("12a0"); },
+     "Veuillez saisir une valeur correcte pour la somme des salaires!", ""},
+    {"NegativeAmount", [](auto& s) { s.montant = QStringLiteral("-5"); },
+     "Veuillez saisir une valeur correcte pour la somme des salaires!", ""},
+    {"ChargeSsNotANumber", [](auto& s) { s.charge26 = QStringLiteral("x"); },
+     "Veuillez saisir une valeur correcte pour les charges SS patronales!", ""},
+    {"ChargeCpNegative", [](auto& s) { s.charge1221 = QStringLiteral("-1"); },
+     "Veuillez saisir une valeur correcte pour les charges CP VELMORANT!", ""},
+    {"ChargeCiEmpty", [](auto& s) { s.charge0375.clear(); },
+     "Veuillez saisir une valeur correcte pour les charges CI VELMORANT!", ""},
+    {"NoHeadcount", [](auto& s) { s.effectif = QStringLiteral("     "); },
+     "Veuillez saisir un nombre de salariés correct!", ""},
+    {"NothingDeclared",
+     [](auto& s) {
+       s.montant = s.charge26 = s.charge1221 = s.charge0375 = QStringLiteral("0");
+       s.effectif = QStringLiteral("0");
+     },
+     "", ""},
+    {"NoAmountForThreeEmployees",
+     [](auto& s) {
+       s.montant = s.charge26 = s.charge1221 = s.charge0375 = QStringLiteral("0");
+     },
+     "Valeurs incorrectes !", ""},
+    {"AnAmountForNoEmployee", [](auto& s) { s.effectif = QStringLiteral("0"); }, "Valeurs incorrectes !", ""},
+    {"NoWeeklyHours", [](auto& s) { s.heures.clear(); },
+     "Veuillez indiquer le nombre d'heures travaillées par semaine SVP", "CmbHS"},
+    {"EmployerWithoutTelephone", [](auto& s) { s.telephone = QStringLiteral("  "); },
+     "Veuillez saisir le numéro du téléphone de cet employeur dans la table employeur SVP!", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Regles, VerifEntete, ::testing::ValuesIn(kCasEntete), rule_cases::NomDuCas());
+
+class Charges : public ::testing::Test {
+ protected:
+  Separateur point{QLatin1Char('.')};
+  testing_support::ScopedUi ui;
+};
+
+TEST_F(Charges, AChargeOffItsRoundedProductAsksAndNoStops) {
+  ci::SaisieEntete s = enteteValide();
+  s.charge26 = QStringLiteral("0");
+  ui.ui.answer(Answer::No);
+  const ci::Refus r = ci::Verif_entete(s, kAujourdhui);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.message.isEmpty());
+  EXPECT_TRUE(r.focus.isEmpty());
+  ASSERT_EQ(ui.ui.messages.size(), 1);
+  EXPECT_EQ(ui.ui.messages[0].text, QStringLiteral("charges SS patronales '26%' incorrectes,  Voulez vous continuer ?"));
+  EXPECT_EQ(ui.ui.messages[0].title, QStringLiteral("controle charges SS"));
+  EXPECT_EQ(ui.ui.messages[0].buttons, platform::Buttons::YesNo);
+  EXPECT_EQ(ui.ui.messages[0].icon, platform::Icon::None);
+}
+
+TEST_F(Charges, YesToEachQuestionGoesOnToTheLaterRules) {
+  ci::SaisieEntete s = enteteValide();
+  s.charge26 = QStringLiteral("1");
+  s.charge1221 = QStringLiteral("1");
+  s.charge0375 = QStringLiteral("1");
+  s.heures.clear();
+  const ci::Refus r = ci::Verif_entete(s, kAujourdhui);  // every question answered Yes
+  EXPECT_EQ(ui.ui.texts(),
+            (QStringList{QStringLiteral("charges SS patronales '26%' incorrectes,  Voulez vous continuer ?"),
+                         QStringLiteral("charges CP '12.21%' VELMORANT incorrectes,  Voulez vous continuer ?"),
+                         QStringLiteral("charges CI '0.375%' VELMORANT incorrectes,  Voulez vous continuer ?")}));
+  EXPECT_EQ(ui.ui.messages[1].title, QStringLiteral("controle charges VELMORANT "));
+  EXPECT_EQ(ui.ui.messages[2].title, QStringLiteral("controle charges VELMORANT "));
+  EXPECT_EQ(r.message, QStringLiteral("Veuillez indiquer le nombre d'heures travaillées par semaine SVP"));
+}
+
+TEST_F(Charges, ProposalsWithMoreThanTwoDecimalsAreQuestioned) {
+  // 1000.50 proposes 260.13, 122.16105 and 3.751875: only the first is the
+  // product rounded to cents.
+  ci::SaisieEntete s = enteteValide();
+  s.montant = QStringLiteral("1000.50");
+  s.charge26 = ci::PropositionCharge(s.montant, ci::kTauxChargePat);
+  s.charge1221 = ci::PropositionCharge(s.montant, ci::kTauxChargeCp);
+  s.charge0375 = ci::PropositionCharge(s.montant, ci::kTauxChargeCi);
+  EXPECT_EQ(s.charge26, QStringLiteral("260.13"));
+  EXPECT_EQ(s.charge1221, QStringLiteral("122.16105"));
+  EXPECT_EQ(s.charge0375, QStringLiteral("3.751875"));
+  ui.ui.answer(Answer::Yes);
+  ui.ui.answer(Answer::No);
+  EXPECT_FALSE(ci::Verif_entete(s, kAujourdhui).ok);
+  ASSERT_EQ(ui.ui.messages.size(), 2);
+  EXPECT_TRUE(ui.ui.messages[0].text.startsWith(QStringLiteral("charges CP '12.21%'")));
+  EXPECT_TRUE(ui.ui.messages[1].text.startsWith(QStringLiteral("charges CI '0.375%'")));
+}
+
+TEST_F(Charges, AHeadcountBeyondASixteenBitIntegerFailsTheReading) {
+  ci::SaisieEntete s = enteteValide();
+  s.effectif = QStringLiteral("40000");
+  EXPECT_THROW(ci::Verif_entete(s, kAujourdhui), platform::VbError);
+}
+
+TEST(ChargeProposal, LeadingNumberWithThePointTimesTheRate) {
+  const struct {
+    char separateur;
+    const char* montant;
+    double taux;
+    const char* propose;
+  } cas[] = {
+      {'.', "1000.50", ci::kTauxChargePat, "260.13"},
+      {'.', "1000,50", ci::kTauxChargePat, "260"},  // read up to the comma
+      {',', "1000.50", ci::kTauxChargePat, "260,13"},
+      {',', "1000,50", ci::kTauxChargePat, "260"},
+      {'.', "", ci::kTauxChargePat, "0"},
+      {'.', "abc", ci::kTauxChargeCp, "0"},
+      {'.', "0", ci::kTauxChargeCi, "0"},
+      {'.', "-5", ci::kTauxChargeCi, "0"},
+      {'.', "2000", ci::kTauxChargeCi, "7.5"},
+  };
+  for (const auto& c : cas) {
+    Separateur sep{QLatin1Char(c.separateur)};
+    EXPECT_EQ(ci::PropositionCharge(QString::fromLatin1(c.montant), c.taux), QString::fromLatin1(c.propose))
+        << c.montant << " with " << c.separateur;
+  }
+}
+
+TEST(AmountWarnings, EachBoxHasItsOwnText) {
+  Separateur point{QLatin1Char('.')};
+  using B = ci::BoiteMontant;
+  const struct {
+    B boite;
+    const char* texte;
+    const char* avertissement;
+  } cas[] = {
+      {B::Somme, "abc", "Veuillez saisir un nombre, comme montant total des salaires annuels SVP !"},
+      {B::Somme, "0", "Erreur, le montant du brut à payer ne peut être nul ou négatif!"},
+      {B::Somme, "-3", "Erreur, le montant du brut à payer ne peut être nul ou négatif!"},
+      {B::Somme, " 1 250.75 ", ""},
+      {B::Charge26, "x", "Veuillez saisir un nombre, comme montant total des charges SS 26% SVP !"},
+      {B::Charge1221, "", "Veuillez saisir un nombre, comme montant total des charges VELMORANT 12.21% SVP !"},
+      {B::Charge0375, "1.2.3", "Veuillez saisir un nombre, comme montant total des charges SS 0.375% SVP !"},
+      {B::Charge0375, "0", ""},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(ci::AvertissementMontant(c.boite, QString::fromUtf8(c.texte)), QString::fromUtf8(c.avertissement))
+        << c.texte;
+}
+
+// ---- The header modification window's checks.
+
+ci::SaisieModifEntete modifValide() {
+  ci::SaisieModifEntete s;
+  s.employeurEntete = QStringLiteral("12345678");
+  s.reference = QStringLiteral("123456780000000001");
+  s.montant = QStringLiteral("1 000.00");  // as the header window fills it
+  s.effectif = QStringLiteral("3");
+  s.charge26 = QStringLiteral("260");
+  s.charge1221 = QStringLiteral("122.1");
+  s.charge0375 = QStringLiteral("3.75");
+  s.dateArret = QStringLiteral("05/01/2009");
+  s.dateReprise = QStringLiteral("08/01/2009");
+  s.libelleAgence = QStringLiteral("AGENCE CENTRE");
+  s.compte = QStringLiteral("00100123000001234577");
+  return s;
+}
+
+using CasModif = rule_cases::Cas<ci::SaisieModifEntete>;
+
+class VerifModification : public ::testing::TestWithParam<CasModif> {
+ protected:
+  Separateur point{QLatin1Char('.')};
+  testing_support::ScopedUi ui;
+};
+
+TEST_P(VerifModification, StepsInOrder) {
+  const CasModif& c = GetParam();
+  ci::SaisieModifEntete s = modifValide();
+  c.changer(s);
+  rule_cases::attendre(ci::VerifierModification(s, kAujourdhui), c.message, c.focus);
+  EXPECT_TRUE(ui.ui.messages.isEmpty());
+}
+
+const CasModif kCasModif[] = {
+    {"Valid", [](auto&) {}, "", ""},
+    {"ReferenceOfAnotherEmployer", [](auto& s) { s.reference = QStringLiteral("876543210000000001"); },
+     "le numéro de référence ne correspond pas à cet employeur", ""},
+    {"ReferenceOfEightDigitsShownWithPrompts", [](auto& s) { s.reference = QStringLiteral("12345678__________"); },
+     "le numéro de référence est incorrecte", ""},
+    {"ReferenceOfEightDigitsAlone", [](auto& s) { s.reference = QStringLiteral("12345678"); },
+     "le numéro de référence est incorrecte", ""},
+    {"ReferenceOfTwelveDigits", [](auto& s) { s.reference = QStringLiteral("123456781234______"); }, "", ""},
+    {"AmountWithLetters", [](auto& s) { s.montant = QStringLiteral("abc"); }, "Valeurs incorrectes!", ""},
+    {"HeadcountWithLetters", [](auto& s) { s.effectif = QStringLiteral("3x"); }, "Valeurs incorrectes!", ""},
+    {"ZeroAmount", [](auto& s) { s.montant = QStringLiteral("0"); }, "Valeurs incorrectes!", ""},
+    {"ZeroHeadcount", [](auto& s) { s.effectif = QStringLiteral("0"); }, "Valeurs incorrectes!", ""},
+    {"ImpossibleStopDate", [](auto& s) { s.dateArret = QStringLiteral("30/02/2009"); },
+     "Veuillez saisir correctement la date d'arrêt du chantier SVP", "MskDateArret"},
+    {"EmptyResumeDate", [](auto& s) { s.dateReprise = QStringLiteral("__/__/____"); },
+     "Veuillez saisir correctement la date de reprise du chantier SVP", "MskDateReprise"},
+    {"ResumedNinetyDaysAgo",
+     [](auto& s) {
+       s.dateArret = QStringLiteral("01/10/2008");
+       s.dateReprise = vb::FormatDate(kAujourdhui.addDays(-90));
+     },
+     "", ""},
+    {"ResumedNinetyOneDaysAgo",
+     [](auto& s) {
+       s.dateArret = QStringLiteral("01/10/2008");
+       s.dateReprise = vb::FormatDate(kAujourdhui.addDays(-91));
+     },
+     "dépassement de date de reprise du chantier (plus de 90j) SVP", "MskDateReprise"},
+    {"StopEqualsResume", [](auto& s) { s.dateArret = s.dateReprise; },
+     "la date d'arrêt ne peut être ultérieure ou égale à la date de reprise du chantier, ou supérieure à la date du "
+     "jour !!",
+     ""},
+    {"ResumedTomorrow", [](auto& s) { s.dateReprise = vb::FormatDate(kAujourdhui.addDays(1)); },
+     "la date d'arrêt ne peut être ultérieure ou égale à la date de reprise du chantier, ou supérieure à la date du "
+     "jour !!",
+     ""},
+    {"BlankAgencyName", [](auto& s) { s.libelleAgence = QStringLiteral(" "); },
+     "Veuillez saisir le libellé de votre agence bancaire SVP !", "txtAgBnq"},
+    {"AccountOfZeros", [](auto& s) { s.compte = QString(20, QLatin1Char('0')); },
+     " Numèro de compte bancaire incorrecte  SVP !", "txtAgBnq"},
+    {"AccountNotFinished", [](auto& s) { s.compte = QStringLiteral("0010012300000123457_"); },
+     " Numèro de compte bancaire incorrecte  SVP !", "txtAgBnq"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Etapes, VerifModification, ::testing::ValuesIn(kCasModif), rule_cases::NomDuCas());
+
+TEST(HeaderModification, ChargeQuestionsOfferTheRoundedAmount) {
+  Separateur point{QLatin1Char('.')};
+  testing_support::ScopedUi ui;
+  ci::SaisieModifEntete s = modifValide();
+  s.montant = QStringLiteral("1 000.50");
+  s.charge26 = QStringLiteral("260.12");  // one cent off 260.13
+  s.charge1221 = QStringLiteral("122.16");  // the rounded amount: no question
+  s.charge0375 = QStringLiteral("9");
+  ui.ui.answer(Answer::Yes);
+  ui.ui.answer(Answer::No);
+  EXPECT_TRUE(ci::VerifierModification(s, kAujourdhui).ok);
+  EXPECT_EQ(ui.ui.texts(),
+            (QStringList{QStringLiteral("le montant des charges SS 26% est incorrecte, voulez vous Corriger ?"),
+                         QStringLiteral("le montant des charges VELMORANT CP 0.375% est incorrecte, voulez vous "
+                                        "Corriger ?")}));
+  EXPECT_EQ(ui.ui.messages[0].title, QStringLiteral("controle charge"));
+  EXPECT_EQ(s.charge26, QStringLiteral("260.13"));  // corrected
+  EXPECT_EQ(s.charge1221, QStringLiteral("122.16"));
+  EXPECT_EQ(s.charge0375, QStringLiteral("9"));  // kept as typed
+}
+
+TEST(HeaderModification, AChargeBoxWithoutANumberFailsTheReading) {
+  Separateur point{QLatin1Char('.')};
+  testing_support::ScopedUi ui;
+  ci::SaisieModifEntete s = modifValide();
+  s.charge1221 = QStringLiteral("douze");
+  EXPECT_THROW(ci::VerifierModification(s, kAujourdhui), platform::VbError);
+}
+
+TEST(HeaderModification, NewReferenceAndLeftAmounts) {
+  EXPECT_EQ(ci::NouvelleReference(QStringLiteral("123456781234______")), QStringLiteral("123456781234"));
+  EXPECT_EQ(ci::NouvelleReference(QStringLiteral("123456780000000001")), QStringLiteral("123456780000000001"));
+  const struct {
+    char separateur;
+    const char* tape;
+    const char* laisse;
+  } cas[] = {
+      {'.', "1250.50", "1250.5"}, {'.', "1 250.00", "1250"}, {'.', "12,5", "12.5"},
+      {',', "12.5", "12,5"},      {',', "1250,50", "1250,5"}, {'.', ",5", ",5"},
+  };
+  for (const auto& c : cas) {
+    Separateur sep{QLatin1Char(c.separateur)};
+    EXPECT_EQ(ci::TexteMontantQuitte(QString::fromLatin1(c.tape)), QString::fromLatin1(c.laisse)) << c.tape;
+  }
+}
+
+}  // namespace

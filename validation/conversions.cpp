@@ -1,0 +1,234 @@
+#include "validation/conversions.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/vb_values.h"
+
+namespace validation {
+
+namespace {
+
+bool chiffre(QChar c) { return c >= u'0' && c <= u'9'; }
+bool ignore(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+
+// Reads sign, digits, one point and an exponent from `texte` at `i`, into an
+// ASCII buffer; blanks are skipped when `sauterBlancs`. Stops at the first
+// character that cannot continue the number.
+struct Lecture {
+  std::array<char, 400> tampon;  // filled up to n
+  int n = 0;
+  bool chiffres = false;
+  bool plein = false;
+  void mettre(char c) {
+    if (n < int(tampon.size()) - 1) tampon[n++] = c;
+    else plein = true;
+  }
+};
+
+qsizetype lire(QStringView texte, qsizetype i, bool sauterBlancs, Lecture& l) {
+  auto sauter = [&] {
+    if (sauterBlancs)
+      while (i < texte.size() && ignore(texte[i])) ++i;
+  };
+  sauter();
+  if (i < texte.size() && (texte[i] == u'+' || texte[i] == u'-')) l.mettre(char(texte[i++].unicode()));
+  bool point = false;
+  for (;;) {
+    sauter();
+    if (i >= texte.size()) break;
+    const QChar c = texte[i];
+    if (chiffre(c)) {
+      l.mettre(char(c.unicode()));
+      l.chiffres = true;
+    } else if (c == u'.' && !point) {
+      point = true;
+      l.mettre('.');
+    } else {
+      break;
+    }
+    ++i;
+  }
+  if (!l.chiffres) return i;
+  // An exponent counts only when digits follow it.
+  qsizetype j = i;
+  auto sauterJ = [&] {
+    if (sauterBlancs)
+      while (j < texte.size() && ignore(texte[j])) ++j;
+  };
+  if (j < texte.size() && (texte[j] == u'e' || texte[j] == u'E')) {
+    ++j;
+    sauterJ();
+    Lecture e;
+    e.mettre('e');
+    if (j < texte.size() && (texte[j] == u'+' || texte[j] == u'-')) e.mettre(char(texte[j++].unicode()));
+    bool chiffresExposant = false;
+    for (;;) {
+      sauterJ();
+      if (j >= texte.size() || !chiffre(texte[j])) break;
+      e.mettre(char(texte[j++].unicode()));
+      chiffresExposant = true;
+    }
+    if (chiffresExposant) {
+      for (int k = 0; k < e.n; ++k) l.mettre(e.tampon[k]);
+      i = j;
+    }
+  }
+  return i;
+}
+
+// The number in the buffer, read the same under every C locale (the program
+// runs under the user's, where strtod would want a comma). Infinite when it
+// is beyond a double.
+double nombre(const Lecture& l) {
+  const char* debut = l.tampon.data();
+  if (*debut == '+') ++debut;
+  double v = 0;
+  const auto r = std::from_chars(debut, l.tampon.data() + l.n, v);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too large (or too small: then 0, as a double reads it).
+    bool grand = false;
+    for (const char* p = debut; p < l.tampon.data() + l.n && *p != 'e' && *p != 'E'; ++p)
+      if (*p >= '1' && *p <= '9') grand = true;
+    const char* e = std::find_if(debut, l.tampon.data() + l.n, [](char c) { return c == 'e' || c == 'E'; });
+    const bool exposantNegatif = e + 1 < l.tampon.data() + l.n && e[1] == '-';
+    if (!grand || exposantNegatif) return 0;
+    return *debut == '-' ? -HUGE_VAL : HUGE_VAL;
+  }
+  return v;
+}
+
+double versDouble(const Lecture& l) {
+  if (!l.chiffres || l.plein) return 0;
+  const double v = nombre(l);
+  return std::isfinite(v) ? v : 0;
+}
+
+
+}  // namespace
+
+double valeurEnTete(QStringView texte) { return valeurEnTete(texte, nullptr); }
+
+// A text of 1 to 15 digits and nothing else (most fields of a line): its value.
+std::optional<double> entierSimple(QStringView t) {
+  if (t.isEmpty() || t.size() > 15) return std::nullopt;
+  qint64 v = 0;
+  for (QChar c : t) {
+    if (!chiffre(c)) return std::nullopt;
+    v = v * 10 + (c.unicode() - u'0');
+  }
+  return double(v);
+}
+
+double valeurEnTete(QStringView texte, bool* horsLimites) {
+  if (const auto v = entierSimple(texte)) {
+    if (horsLimites) *horsLimites = false;
+    return *v;
+  }
+  Lecture l;
+  lire(texte, 0, true, l);
+  const double v = l.chiffres && !l.plein ? nombre(l) : 0;
+  if (horsLimites) *horsLimites = l.plein || !std::isfinite(v);
+  return versDouble(l);
+}
+
+std::optional<double> lireNombre(QStringView texte) {
+  qsizetype debut = 0;
+  qsizetype fin = texte.size();
+  while (debut < fin && texte[debut] == u' ') ++debut;
+  while (fin > debut && texte[fin - 1] == u' ') --fin;
+  const QStringView t = texte.sliced(debut, fin - debut);
+  if (t.isEmpty()) return std::nullopt;
+  if (const auto v = entierSimple(t)) return v;
+  Lecture l;
+  const qsizetype lu = lire(t, 0, false, l);
+  if (lu != t.size() || !l.chiffres || l.plein) return std::nullopt;
+  const double v = nombre(l);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<QDate> lireDateSouple(QStringView texte) {
+  int groupes[3] = {0, 0, 0};
+  int longueurs[3] = {0, 0, 0};
+  int g = 0;
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    const QChar c = texte[i];
+    if (chiffre(c)) {
+      if (longueurs[g] >= 4) return std::nullopt;
+      groupes[g] = groupes[g] * 10 + c.digitValue();
+      ++longueurs[g];
+    } else if ((c == u'/' || c == u'-' || c == u'.') && longueurs[g] > 0 && g < 2) {
+      ++g;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (g != 2 || longueurs[2] == 0) return std::nullopt;
+  auto annee = [](int valeur, int longueur) {
+    if (longueur <= 2) return valeur < 30 ? 2000 + valeur : 1900 + valeur;
+    return valeur;
+  };
+  auto date = [](int a, int m, int j) -> std::optional<QDate> {
+    if (a < 100 || !QDate::isValid(a, m, j)) return std::nullopt;
+    return QDate(a, m, j);
+  };
+  if (longueurs[0] == 4) {
+    if (longueurs[1] > 2 || longueurs[2] > 2) return std::nullopt;
+    return date(groupes[0], groupes[1], groupes[2]);
+  }
+  if (longueurs[0] > 2 || longueurs[1] > 2 || longueurs[2] == 3) return std::nullopt;
+  const int a = annee(groupes[2], longueurs[2]);
+  if (auto d = date(a, groupes[1], groupes[0])) return d;
+  return date(a, groupes[0], groupes[1]);
+}
+
+std::optional<double> montantLigne(QStringView texte) {
+  qsizetype point = -1;
+  for (qsizetype i = 0; i < texte.size() && point < 0; ++i)
+    if (texte[i] == u'.' || texte[i] == u',') point = i;
+  if (point < 0) return valeurEnTete(texte);
+  int centimes = 0;
+  for (qsizetype i = point + 1; i <= point + 2; ++i) {
+    centimes *= 10;
+    if (i >= texte.size()) continue;
+    if (!chiffre(texte[i])) return std::nullopt;
+    centimes += texte[i].digitValue();
+  }
+  const QStringView entier = texte.first(point);
+  const double partie = valeurEnTete(entier);
+  return entier.startsWith(u'-') ? partie - centimes / 100.0 : partie + centimes / 100.0;
+}
+
+std::optional<double> nombreLocal(const QString& texte) {
+  if (!texte.isEmpty() && texte.size() <= 15) {
+    double v = 0;
+    bool chiffres = true;
+    for (QChar c : texte) {
+      if (!chiffre(c)) {
+        chiffres = false;
+        break;
+      }
+      v = v * 10 + c.digitValue();
+    }
+    if (chiffres) return v;
+  }
+  if (!platform::vb::IsNumeric(texte)) return std::nullopt;
+  return platform::vb::CDbl(texte);
+}
+
+void majusculesEnPlace(QString& texte) {
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    const QChar c = texte.at(i);
+    // Most characters are ASCII: no table look-up for them.
+    const QChar u = c.unicode() < 0x80 ? (c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c) : c.toUpper();
+    if (u != c) texte[i] = u;
+  }
+}
+
+QString texteNombre(double valeur) { return platform::vb::CStr(valeur); }
+
+}  // namespace validation

@@ -1,0 +1,55 @@
+#pragma once
+// Readings of values taken from a declaration file, shared by the validators.
+//
+// Promises: none of these throws, and only nombreLocal() depends on the
+// locale. The leading value
+// is the number the text begins with (blanks, tabs and line feeds skipped
+// wherever they stand, a sign, digits, one "." and an exponent), 0 when it
+// begins with none. lireNombre() accepts only a whole text in that form
+// (blanks around it allowed); the empty text is not a number. The lenient date
+// reads day/month/year (separators "/", "-" or "."; a two-digit year is taken
+// as 1930-2029), then month/day/year when that fails, and year/month/day when
+// the first group has four digits.
+#include <QDate>
+#include <QString>
+#include <QStringView>
+#include <algorithm>
+#include <optional>
+
+namespace validation {
+
+// An exact comparison of texts, cheap for the one-letter codes of a line.
+inline bool est(const QString& texte, QStringView valeur) {
+  return texte.size() == valeur.size() && std::equal(valeur.begin(), valeur.end(), texte.cbegin());
+}
+
+double valeurEnTete(QStringView texte);
+// The same; *horsLimites tells a number beyond a double (read as 0) from a real 0.
+double valeurEnTete(QStringView texte, bool* horsLimites);
+std::optional<double> lireNombre(QStringView texte);
+std::optional<QDate> lireDateSouple(QStringView texte);
+inline bool estDateSouple(QStringView texte) { return lireDateSouple(texte).has_value(); }
+
+// The amount a detail line adds to its file's line total, read without the
+// locale: "," counts as "."; the whole part before the first "." gives its
+// leading value, the first two characters after it the cents (missing ones
+// count 0, later ones are dropped: 12.345 adds 12.34), subtracted when the
+// whole part begins with "-". Nothing when one of those two characters is
+// not a digit.
+std::optional<double> montantLigne(QStringView texte);
+
+// A number under the user's locale (its decimal separator, groups, a sign,
+// an exponent), as the platform converts it; nothing when the text does not
+// convert, the empty text included. Plain digits are read directly: most
+// fields of a file are.
+std::optional<double> nombreLocal(const QString& texte);
+
+// Upper case in place, one character for one, as the rules turn a field to
+// upper case: the field keeps its length ("ß" stays).
+void majusculesEnPlace(QString& texte);
+
+// The default text of a number: up to 15 significant digits, no grouping, no
+// trailing zeros, the locale's decimal separator.
+QString texteNombre(double valeur);
+
+}  // namespace validation

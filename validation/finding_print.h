@@ -1,0 +1,41 @@
+#pragma once
+// Printing of a finding list (rejections or corrected anomalies).
+//
+// Promises: lignesImpression() gives the exact lines of the print-out, copy
+// after copy in one document: an empty line, the title line (TAB, title,
+// employer, " - ANNEE ", year or period), an empty line, then one block per
+// detail line (an empty line, the block line with its TABs and its CR before
+// "  Erreur : ", then 15 blanks and the short text for each further finding of
+// the same line). Only findings with column entries are printed.
+// imprimerListe() is the print command of a window: nothing at all for an
+// empty list, silent when the print dialog is cancelled, a warning box when
+// the printer or the PDF file fails; it sends the document to the printer,
+// a preview or a PDF file.
+#include <QString>
+#include <QStringList>
+
+#include "platform/print_page.h"
+#include "validation/findings.h"
+
+class QWidget;
+
+namespace validation {
+
+struct TitreImpression {
+  QString litteral;        // "LISTE DES ERREURS DE REJET DAS EMPLOYEUR N° " ...
+  QString employeur;       // as the run holds it (trimmed header field)
+  QString anneeOuPeriode;  // campaign year or period code
+};
+
+QStringList lignesImpression(const ListeConstats& liste, const TitreImpression& titre, int copies);
+// The lines on the character-cell printer at 12 points.
+platform::print::Document documentImpression(const QStringList& lignes, const QString& nomDocument);
+
+enum class Sortie { Imprimante, Apercu, Pdf };
+
+// The print command. For Sortie::Pdf the file is asked with the save dialog.
+// Returns true when something was handed to the output.
+bool imprimerListe(const ListeConstats& liste, const TitreImpression& titre, Sortie sortie,
+                   QWidget* parent = nullptr);
+
+}  // namespace validation

@@ -1,0 +1,113 @@
+#pragma once
+// The findings of a validation run and their two lists.
+//
+// Promises: a finding is a rejection or a corrected anomaly; its class keeps
+// every finding in the order raised (the visible list of long texts) and the
+// four column entries of each printed finding (line number, social-security
+// number, name column, short text) side by side, so entry i of each column
+// belongs to one finding. Adding counts the finding in its class and a
+// blocking rejection sets the has-errors flag; the correction a corrected
+// anomaly writes into the line is the rule's own step (corriger() does both).
+// The text builders give the standard forms: prefix, long, short, empty and
+// name column, with the separators exactly as the fund's lists show them.
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+namespace validation {
+
+enum class Classe { Rejet, Corrige };
+
+// The line a finding is about, as its texts show it when it is raised.
+struct LigneConstat {
+  LigneConstat() = default;
+  LigneConstat(int n, QString ss, QString nomLigne, QString prenomLigne)
+      : numero(n), numSS(std::move(ss)), nom(std::move(nomLigne)), prenom(std::move(prenomLigne)) {}
+  int numero = 0;  // 1 for the first detail line after the header record
+  QString numSS;   // the line's first field
+  QString nom;
+  QString prenom;
+  // The prefixes and the name column, built once for the findings of a line
+  // (preparer()); empty until then, and then built for each finding.
+  QString p, pn, nc;
+  void preparer();
+};
+
+struct Constat {
+  Classe classe = Classe::Rejet;
+  bool bloquant = true;  // a rejection that sets the has-errors flag
+  bool colonnes = true;  // false: the visible list only (neither printed nor in the columns)
+  int ligne = 0;
+  QString numSS;
+  QString nom;    // the name column
+  QString court;  // short text, printed after "  Erreur : "
+  QString texte;  // long text, shown by the window
+};
+
+// "Ligne N°:" n "  -  N° SS: " ss
+QString prefixe(const LigneConstat& l);
+// prefixe "  -  Nom : " nom " " prenom
+QString prefixeNom(const LigneConstat& l);
+// nom " " prenom
+QString colonneNom(const LigneConstat& l);
+
+// A finding with the standard name column and the given long and short texts.
+Constat constat(Classe classe, bool bloquant, const LigneConstat& l, QString texteLong, QString court);
+// Standard form: prefixeNom "  -  " label " = " valeur raison, and
+// label " = " valeur raisonCourte.
+Constat standard(Classe classe, bool bloquant, const LigneConstat& l, const QString& label, const QString& valeur,
+                 const QString& raison, const QString& raisonCourte);
+inline Constat standard(Classe classe, bool bloquant, const LigneConstat& l, const QString& label,
+                        const QString& valeur, const QString& raison) {
+  return standard(classe, bloquant, l, label, valeur, raison, raison);
+}
+// Empty form: prefixeNom "  -  " label " est Vide", and label " est Vide".
+Constat vide(Classe classe, bool bloquant, const LigneConstat& l, const QString& label);
+
+// The findings of one class.
+class ListeConstats {
+ public:
+  const std::deque<Constat>& constats() const { return constats_; }  // the visible list, in order
+  qsizetype taille() const { return qsizetype(constats_.size()); }
+  bool vide() const { return constats_.empty(); }
+  const Constat& operator[](qsizetype i) const { return constats_[size_t(i)]; }
+  // The findings that have their column entries, in order.
+  std::vector<const Constat*> colonnes() const;
+  QStringList textes() const;  // the long texts
+  qint32 compte() const { return compte_; }
+
+ private:
+  friend class Constats;
+  std::deque<Constat> constats_;
+  qint32 compte_ = 0;
+};
+
+// Both lists, their counters and the has-errors flag of one run.
+class Constats {
+ public:
+  const ListeConstats& rejets() const { return rejets_; }
+  const ListeConstats& corriges() const { return corriges_; }
+  const ListeConstats& liste(Classe c) const { return c == Classe::Rejet ? rejets_ : corriges_; }
+  bool aDesErreurs() const { return erreurs_; }
+  void setADesErreurs(bool b) { erreurs_ = b; }
+
+  // Appends the finding to its class, counts it and, for a blocking
+  // rejection, sets the has-errors flag.
+  void ajouter(Constat c);
+  // The same without counting it (the CI header findings).
+  void ajouterSansCompter(Constat c);
+  // A corrected anomaly: adds it, then writes `valeur` into the line's field.
+  void corriger(Constat c, QString& champ, const QString& valeur);
+  // Counters back to 0; the lists stay.
+  void remettreCompteurs();
+  // Lists, counters and flag emptied (the start of a run).
+  void vider();
+
+ private:
+  ListeConstats& listeDe(Classe c) { return c == Classe::Rejet ? rejets_ : corriges_; }
+  ListeConstats rejets_, corriges_;
+  bool erreurs_ = false;
+};
+
+}  // namespace validation

@@ -1,0 +1,117 @@
+#pragma once
+// The run shared by the three validators (DAS, DAC, CI), without widgets.
+//
+// Promises: executerValidation() makes one run of "Extraire Fichier" over a
+// chosen file: the name checks, the first line, the header record, every
+// detail line, the summary and the finding counts, then the format's own end
+// (totals, rates, verdict). It never shows anything: the boxes the run would
+// show are returned in order in Execution::boites, the captions of the
+// window's labels in Execution::libelles (by objectName), and the findings in
+// Execution::constats; the window shows them. The run changes no file and
+// reads no database. A failure of the format (an exception) ends the run with
+// the format's error box, keeping what the run had filled. A format fills in
+// FormatValidation; its settings give the titles and messages that differ.
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/ui_service.h"
+#include "validation/findings.h"
+
+namespace validation {
+
+// One OK box of a run.
+struct Boite {
+  QString texte;
+  QString titre;
+  platform::Icon icone = platform::Icon::None;
+};
+
+// How a run ended.
+enum class Issue {
+  PasDeFichier,     // no file chosen
+  MauvaiseExtension,
+  Illisible,        // the file could not be opened
+  Vide,
+  PremiereLigne,    // not a first line of the format
+  Incomplet,        // first line only
+  Entete,           // header refused (name mismatch, header too short)
+  Erreur,           // the error box of the format ended it
+  Complete          // summary, totals and verdict reached
+};
+
+// Everything one run leaves in its window.
+struct Execution {
+  QString nomChoisi;  // the file's name without its folder, upper-cased
+  Issue issue = Issue::PasDeFichier;
+  std::vector<Boite> boites;
+  Constats constats;
+  // Captions of the window's labels by objectName; a label the run does not
+  // name keeps the caption the window gave it when the run started.
+  QMap<QString, QString> libelles;
+  QStringList libellesRougeFonce;  // labels shown dark red (CI comparison)
+  bool ongletsActives = false;     // the run reached the step that enables the tabs
+  // What the print-outs put in their title line.
+  QString employeur;
+  QString anneeOuPeriode;
+  // The totals of the detail lines.
+  double totalLignes = 0;
+  qint32 nombreLignes = 0;
+
+  void boite(const QString& texte, const QString& titre, platform::Icon icone = platform::Icon::None) {
+    boites.push_back({texte, titre, icone});
+  }
+  // Appends a text to a message label, after a line break when the label
+  // already holds something other than blanks.
+  void ajouterMessage(const QString& label, const QString& texte);
+  // The header checks' text (lines joined by CR): shown in a box and kept in
+  // the message label; nothing when it is empty.
+  void messagesEntete(const QString& texte, const QString& titre, const QString& label);
+};
+
+// The titles and messages that differ between the formats.
+struct ReglagesFormat {
+  QString titreChoix;    // boxes before the file is read: no file, extension, empty
+  QString titreFichier;  // boxes of the first lines: first line, incomplete
+  QString messagePremiereLigne;
+  QString labelMessages;     // header messages and finding counts ("LabDAS")
+  QString labelComparaison;  // totals against the header ("LabDAS2")
+};
+
+// What a file format adds to the run. One object serves one run.
+class FormatValidation {
+ public:
+  virtual ~FormatValidation() = default;
+  virtual const ReglagesFormat& reglages() const = 0;
+  // The first line, blanks trimmed, TABs removed, upper-cased: true when it
+  // is one of the format's (the format notes the version).
+  virtual bool accepterPremiereLigne(const QString& ligne) = 0;
+  // The header record: split, compare with the chosen name, check and show.
+  // false ends the run (the format added its boxes and messages).
+  virtual bool lireEntete(const QString& ligne, Execution& e) = 0;
+  // Validates one detail line: split, checks, its amount and count.
+  // `numero` is the line number the findings carry.
+  virtual void validerLigne(const QString& ligne, int numero, Execution& e) = 0;
+  // After the summary and the counts: rates, totals, comparisons, verdict.
+  virtual void terminer(Execution& e) = 0;
+  // The box of the error trap.
+  virtual Boite boiteErreur(const QString& description) const = 0;
+};
+
+// Reads the chosen file's bytes; nothing (and *erreur) when it cannot.
+using LireFichier = std::function<std::optional<QByteArray>(QString* erreur)>;
+
+// One run over the file at `chemin` (empty: no file was chosen).
+Execution executerValidation(FormatValidation& format, const QString& chemin);
+// The same with the file's name and a reader of its bytes (tests, fuzzing).
+Execution executerValidation(FormatValidation& format, const QString& nomFichier, const LireFichier& lire);
+
+// The summary box text and the counts appended to the message label.
+QString texteResume(qint32 rejets, qint32 corriges);
+QString texteComptes(qint32 rejets, qint32 corriges);
+
+}  // namespace validation

@@ -1,0 +1,366 @@
+#include "validation/validation_frame_form.h"
+
+#include <QAbstractListModel>
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "common/main1.h"
+#include "common/programme.h"
+#include "platform/ui_service.h"
+
+namespace validation {
+
+// One of the five lists of a class over the last run's findings: the long
+// texts (the visible list) or one of the four column lists.
+class ModeleConstats : public QAbstractListModel {
+ public:
+  enum class Colonne { Texte, Ligne, NumSS, Nom, Court };
+  ModeleConstats(Classe classe, Colonne colonne, QObject* parent)
+      : QAbstractListModel(parent), classe_(classe), colonne_(colonne) {}
+
+  void montrer(const Execution* e) {
+    beginResetModel();
+    liste_ = e ? &e->constats.liste(classe_) : nullptr;
+    lignes_.clear();
+    if (liste_) {
+      if (colonne_ == Colonne::Texte)
+        for (const Constat& c : liste_->constats()) lignes_.push_back(&c);
+      else
+        lignes_ = liste_->colonnes();
+    }
+    endResetModel();
+  }
+
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(lignes_.size()); }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid() || size_t(index.row()) >= lignes_.size()) return {};
+    const Constat& c = *lignes_[size_t(index.row())];
+    switch (colonne_) {
+      case Colonne::Texte: return c.texte;
+      case Colonne::Ligne: return QString::number(c.ligne);
+      case Colonne::NumSS: return c.numSS;
+      case Colonne::Nom: return c.nom;
+      case Colonne::Court: return c.court;
+    }
+    return {};
+  }
+
+ private:
+  Classe classe_;
+  Colonne colonne_;
+  const ListeConstats* liste_ = nullptr;
+  std::vector<const Constat*> lignes_;
+};
+
+namespace {
+
+QLabel* valeur(QWidget* parent) {
+  auto* l = new QLabel(parent);
+  l->setFrameShape(QFrame::Box);
+  l->setAutoFillBackground(true);
+  QPalette p = l->palette();
+  p.setColor(QPalette::Window, Qt::white);
+  l->setPalette(p);
+  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QFont f = l->font();
+  f.setBold(true);
+  l->setFont(f);
+  return l;
+}
+
+}  // namespace
+
+QString aideOngletModifications() {
+  return QStringLiteral("2° Onglet :") + QString(51, u' ') +
+         QStringLiteral("L' impression des Modifications qui Seront Opérées sur les Erreurs Sans Incidence");
+}
+
+QLabel* labelRouge(QWidget* parent) {
+  auto* l = new QLabel(parent);
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, Qt::red);
+  l->setPalette(p);
+  QFont f = l->font();
+  f.setBold(true);
+  l->setFont(f);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  l->setWordWrap(true);
+  return l;
+}
+
+void ecrireLabel(QLabel* label, const QString& texte) {
+  if (!label) return;
+  QString t = texte;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(u'\r', u'\n');
+  label->setText(t);
+}
+
+FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
+    : platform::Form(parent), reglages_(std::move(reglages)) {
+  setObjectName(reglages_.nom);
+  setWindowTitle(reglages_.titre);
+
+  // Layouts rather than fixed places: every caption fits at the interface
+  // font, and the window grows only when a help text needs it.
+  auto* principal = new QVBoxLayout(this);
+  principal->setContentsMargins(4, 4, 4, 4);
+  principal->setSpacing(4);
+
+  // Upper frame: the button and the header labels, a caption over each value.
+  auto* haut = new QGroupBox(QStringLiteral("Veuillez Sélectionner le Fichier à Valider S.V.P :"), this);
+  haut->setObjectName(QStringLiteral("Frame1"));
+  auto* grille = new QGridLayout(haut);
+  grille->setHorizontalSpacing(6);
+  grille->setVerticalSpacing(2);
+  CmdExtFichier = new QPushButton(QStringLiteral("Extraire Fichier"), haut);
+  CmdExtFichier->setObjectName(QStringLiteral("CmdExtFichier"));
+  CmdExtFichier->setMinimumHeight(platform::twipsToPixels(495));
+  const int nEntetes = int(reglages_.entetes.size());
+  std::vector<int> parRangee = reglages_.entetesParRangee;
+  if (parRangee.empty()) {
+    const int n = nEntetes > 6 ? (nEntetes + 1) / 2 : nEntetes;
+    for (int reste = nEntetes; reste > 0; reste -= n) parRangee.push_back(std::min(n, reste));
+  }
+  grille->addWidget(CmdExtFichier, 0, 0, Qt::AlignVCenter);
+  // One grid per row: the rows do not share their column widths.
+  auto* rangees = new QVBoxLayout;
+  rangees->setSpacing(2);
+  grille->addLayout(rangees, 0, 1);
+  grille->setColumnStretch(1, 1);
+  int i = 0;
+  for (int rang = 0; rang < int(parRangee.size()); ++rang) {
+    auto* ligne = new QGridLayout;
+    ligne->setHorizontalSpacing(6);
+    ligne->setVerticalSpacing(1);
+    for (int colonne = 0; colonne < parRangee[size_t(rang)] && i < nEntetes; ++colonne, ++i) {
+      const ReglagesFenetre::Entete& e = reglages_.entetes[size_t(i)];
+      auto* legende = new QLabel(e.legende, haut);
+      legende->setObjectName(QStringLiteral("Lab_") + e.nom);
+      auto* v = valeur(haut);
+      v->setObjectName(e.nom);
+      v->setMinimumWidth(platform::twipsToPixels(e.largeur > 0 ? e.largeur : 1215));
+      v->setMinimumHeight(platform::twipsToPixels(300));
+      ligne->addWidget(legende, 0, colonne, Qt::AlignBottom);
+      ligne->addWidget(v, 1, colonne);
+    }
+    rangees->addLayout(ligne);
+  }
+  principal->addWidget(haut);
+
+  // Middle frame: the help texts and the tabs.
+  auto* milieu = new QGroupBox(QStringLiteral("Vous Pouvez Procéder à : "), this);
+  milieu->setObjectName(QStringLiteral("Frame5"));
+  auto* colonne = new QVBoxLayout(milieu);
+  colonne->setContentsMargins(2, 2, 2, 2);
+  colonne->setSpacing(2);
+  for (const auto& [nom, texte] : {std::pair{QStringLiteral("Label3"), reglages_.aide1},
+                                   std::pair{QStringLiteral("Label5"), reglages_.aide2},
+                                   std::pair{QStringLiteral("Label4"), reglages_.aide3}}) {
+    if (nom == QStringLiteral("Label4") && texte.isEmpty()) continue;
+    auto* aide = new QLabel(texte, milieu);
+    aide->setObjectName(nom);
+    colonne->addWidget(aide);
+  }
+  SSTab1 = new QTabWidget(milieu);
+  SSTab1->setObjectName(QStringLiteral("SSTab1"));
+  colonne->addWidget(SSTab1, 1);
+  principal->addWidget(milieu, 1);
+
+  struct Onglet {
+    Classe classe;
+    QString legende, liste, bouton, texteBouton, suffixe;
+  };
+  const Onglet onglets[] = {
+      {Classe::Rejet, reglages_.ongletRejet, QStringLiteral("ListeErrRejet"), QStringLiteral("CmdImprimer"),
+       QStringLiteral("Imprimer Erreurs Rejet"), QString()},
+      {Classe::Corrige, QStringLiteral("Erreurs / Lignes OK"), QStringLiteral("ListeErrOK"),
+       QStringLiteral("CmdImprimerOK"), QStringLiteral("Imprimer Modifications"), QStringLiteral("ok")},
+  };
+  for (const Onglet& o : onglets) {
+    auto* page = new QWidget;
+    page->setObjectName(o.liste + QStringLiteral("_page"));
+    auto* pile = new QVBoxLayout(page);
+    pile->setContentsMargins(4, 4, 4, 4);
+    auto* visible = new QListView(page);
+    visible->setObjectName(o.liste);
+    visible->setUniformItemSizes(true);
+    visible->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* m = new ModeleConstats(o.classe, ModeleConstats::Colonne::Texte, this);
+    visible->setModel(m);
+    modeles_.push_back(m);
+    pile->addWidget(visible, 1);
+    const std::pair<const char*, ModeleConstats::Colonne> caches[] = {{"ListeO", ModeleConstats::Colonne::Ligne},
+                                                                        {"ListeN", ModeleConstats::Colonne::NumSS},
+                                                                        {"ListeNP", ModeleConstats::Colonne::Nom},
+                                                                        {"ListeE", ModeleConstats::Colonne::Court}};
+    for (const auto& [nom, colonneListe] : caches) {
+      auto* liste = new QListView(page);
+      liste->setObjectName(QString::fromLatin1(nom) + o.suffixe);
+      auto* mc = new ModeleConstats(o.classe, colonneListe, this);
+      liste->setModel(mc);
+      liste->setVisible(false);
+      modeles_.push_back(mc);
+    }
+    auto* bouton = new QPushButton(o.texteBouton, page);
+    bouton->setObjectName(o.bouton);
+    bouton->setMinimumWidth(platform::twipsToPixels(2415));
+    pile->addWidget(bouton, 0, Qt::AlignHCenter);
+    const Classe classe = o.classe;
+    connect(bouton, &QPushButton::clicked, this, [this, classe] { imprimer(classe, Sortie::Imprimante); });
+    bouton->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* apercu = new QAction(QStringLiteral("Aperçu avant impression"), bouton);
+    apercu->setObjectName(o.bouton + QStringLiteral("_Apercu"));
+    connect(apercu, &QAction::triggered, this, [this, classe] { imprimer(classe, Sortie::Apercu); });
+    auto* pdf = new QAction(QStringLiteral("Enregistrer en PDF..."), bouton);
+    pdf->setObjectName(o.bouton + QStringLiteral("_Pdf"));
+    connect(pdf, &QAction::triggered, this, [this, classe] { imprimer(classe, Sortie::Pdf); });
+    bouton->addActions({apercu, pdf});
+    (o.classe == Classe::Rejet ? CmdImprimer : CmdImprimerOK) = bouton;
+    (o.classe == Classe::Rejet ? ListeErrRejet : ListeErrOK) = visible;
+    SSTab1->addTab(page, o.legende);
+  }
+
+  // Bottom frame: the totals on the left, the two red message labels on the right.
+  auto* bas = new QGroupBox(this);
+  bas->setObjectName(QStringLiteral("Frame2"));
+  auto* totaux = new QGridLayout(bas);
+  LabelTot = new QLabel(reglages_.legendeTotal, bas);
+  LabelTot->setObjectName(QStringLiteral("LabelTot"));
+  LabTotSalaires = valeur(bas);
+  LabTotSalaires->setObjectName(QStringLiteral("LabTotSalaires"));
+  LabTotSalaires->setMinimumWidth(platform::twipsToPixels(2055));
+  LabelTotNbSal = new QLabel(reglages_.legendeNombre, bas);
+  LabelTotNbSal->setObjectName(QStringLiteral("LabelTotNbSal"));
+  LabTotSalaries = valeur(bas);
+  LabTotSalaries->setObjectName(QStringLiteral("LabTotSalaries"));
+  labelMessages = labelRouge(bas);
+  labelMessages->setObjectName(reglages_.labelMessages);
+  labelComparaison = labelRouge(bas);
+  labelComparaison->setObjectName(reglages_.labelComparaison);
+  labelMessages->setMinimumHeight(platform::twipsToPixels(450));
+  labelComparaison->setMinimumHeight(platform::twipsToPixels(420));
+  totaux->addWidget(LabelTot, 0, 0);
+  totaux->addWidget(LabTotSalaires, 0, 1);
+  totaux->addWidget(LabelTotNbSal, 1, 0);
+  totaux->addWidget(LabTotSalaries, 1, 1);
+  auto* messages = new QVBoxLayout;
+  messages->addWidget(labelMessages);
+  messages->addWidget(labelComparaison);
+  totaux->addLayout(messages, 0, 2, 3, 1);
+  totaux->setColumnStretch(2, 1);
+  totaux->setRowStretch(2, 1);
+  principal->addWidget(bas);
+
+  cmdexit = new QPushButton(QStringLiteral("Fermer"), this);
+  cmdexit->setObjectName(QStringLiteral("cmdexit"));
+  cmdexit->setMinimumWidth(platform::twipsToPixels(1695));
+  principal->addWidget(cmdexit, 0, Qt::AlignHCenter);
+
+  connect(CmdExtFichier, &QPushButton::clicked, this, &FrmValidation::CmdExtFichier_Click);
+  connect(cmdexit, &QPushButton::clicked, this, &FrmValidation::unload);
+
+  // Load step.
+  setMdiChild(true);
+  setFixedBorder();
+  ajusterTaille();
+  Centrer_Feuille(this);
+  SSTab1->setEnabled(false);
+  labelMessages->clear();
+  labelComparaison->clear();
+  if (common::Programme* p = common::Principal())
+    if (QAction* a = p->item(reglages_.itemMenu)) a->setEnabled(false);
+}
+
+FrmValidation::~FrmValidation() = default;
+
+void FrmValidation::onUnload() {
+  if (common::Programme* p = common::Principal())
+    if (QAction* a = p->item(reglages_.itemMenu)) a->setEnabled(true);
+}
+
+void FrmValidation::ajouterOnglet(QWidget* page, const QString& legende) {
+  SSTab1->addTab(page, legende);
+  ajusterTaille();
+  Centrer_Feuille(this);
+}
+
+void FrmValidation::ajusterTaille() {
+  // The window's size, larger only where its texts would not fit in it. The
+  // sub-window's title bar and borders take their room from that size: the
+  // contents get what is left, so that nothing is cut at the bottom.
+  ensurePolished();
+  // A tab added after the first sizing: the cached layout sizes are stale.
+  for (QWidget* w : findChildren<QWidget*>()) w->updateGeometry();
+  for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
+  const int titre = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  const int bord = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+  const QSize minimum = minimumSizeHint();
+  const int largeur = std::max(10785, platform::pixelsToTwips(minimum.width() + 2 * bord));
+  const int hauteur = std::max(8565, platform::pixelsToTwips(minimum.height() + titre + 2 * bord));
+  setSizeTwips(largeur, hauteur);
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  setFixedSize(platform::twipsToPixels(largeur) - 2 * bord, platform::twipsToPixels(hauteur) - titre - 2 * bord);
+}
+
+QLabel* FrmValidation::label(const QString& nom) const { return findChild<QLabel*>(nom); }
+
+void FrmValidation::vider() {
+  for (ModeleConstats* m : modeles_) m->montrer(nullptr);
+  execution_ = Execution();
+  for (const ReglagesFenetre::Entete& e : reglages_.entetes) ecrireLabel(label(e.nom), QString());
+  ecrireLabel(LabelTot, reglages_.legendeTotal);
+  ecrireLabel(LabelTotNbSal, reglages_.legendeNombre);
+  for (QLabel* l : {LabTotSalaires, LabTotSalaries, labelMessages, labelComparaison}) {
+    l->clear();
+    l->setPalette(QPalette());
+  }
+  for (QLabel* l : {labelMessages, labelComparaison}) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    l->setPalette(p);
+  }
+  viderAvantRun();
+}
+
+void FrmValidation::CmdExtFichier_Click() {
+  vider();
+  platform::FileRequest demande;
+  const std::optional<QString> chemin = platform::ui().openFile(demande);
+  std::unique_ptr<FormatValidation> format = nouveauFormat();
+  execution_ = executerValidation(*format, chemin.value_or(QString()));
+  montrer(execution_);
+}
+
+void FrmValidation::montrer(const Execution& e) {
+  for (const Boite& b : e.boites) platform::MsgBox(b.texte, platform::Buttons::Ok, b.icone, b.titre);
+  for (ModeleConstats* m : modeles_) m->montrer(&e);
+  for (auto it = e.libelles.cbegin(); it != e.libelles.cend(); ++it) ecrireLabel(label(it.key()), it.value());
+  for (const QString& nom : e.libellesRougeFonce) {
+    if (QLabel* l = label(nom)) {
+      QPalette p = l->palette();
+      p.setColor(QPalette::WindowText, QColor(192, 0, 0));
+      l->setPalette(p);
+    }
+  }
+  if (e.ongletsActives) SSTab1->setEnabled(true);
+  apresRun(e);
+}
+
+void FrmValidation::imprimer(Classe classe, Sortie sortie) {
+  const TitreImpression titre{classe == Classe::Rejet ? reglages_.titreRejet : reglages_.titreCorrige,
+                              execution_.employeur, execution_.anneeOuPeriode};
+  imprimerListe(execution_.constats.liste(classe), titre, sortie, this);
+}
+
+}  // namespace validation
