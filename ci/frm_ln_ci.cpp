@@ -30,8 +30,10 @@ frmlnCi::frmlnCi(QWidget* parent) : platform::Form(parent) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedBorder();
 
+  // The employer's name and address may each hold a line break: LabCot has
+  // room for three lines, taken from the grid.
   auto* recherche =
-      placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("FrameRecherche"), 120, 60, 9180, 1050);
+      placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("FrameRecherche"), 120, 60, 9180, 1380);
   placer(new QLabel(QStringLiteral("Numéro de salarié"), recherche), QString(), 120, 330, 1740, 255);
   num_salarieedit = placer(new QLineEdit(recherche), QStringLiteral("num_salarieedit"), 1920, 300, 1560, 315);
   num_salarieedit->setMaxLength(12);
@@ -42,11 +44,11 @@ frmlnCi::frmlnCi(QWidget* parent) : platform::Form(parent) {
   cmdend = placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 5000, 300,
                   1300, 375);
   cmdend->setToolTip(QStringLiteral("Pour réafficher toutes les lignes DAS"));
-  LabCot = placer(new QLabel(recherche), QStringLiteral("LabCot"), 120, 720, 8940, 255);
+  LabCot = placer(new QLabel(recherche), QStringLiteral("LabCot"), 120, 705, 8940, 585);
 
   FrameLignes =
-      placer(new QGroupBox(QStringLiteral("Ligne Das"), this), QStringLiteral("FrameLignes"), 120, 1170, 9180, 4800);
-  DataGrid1 = placer(new platform::DataGrid(FrameLignes), QStringLiteral("DataGrid1"), 120, 300, 8940, 4380);
+      placer(new QGroupBox(QStringLiteral("Ligne Das"), this), QStringLiteral("FrameLignes"), 120, 1500, 9180, 4470);
+  DataGrid1 = placer(new platform::DataGrid(FrameLignes), QStringLiteral("DataGrid1"), 120, 300, 8940, 4050);
 
   auto* salarie =
       placer(new QGroupBox(QStringLiteral("Salarié"), this), QStringLiteral("FrameSalarie"), 120, 6030, 5400, 960);

@@ -27,8 +27,9 @@ frm_mod_entci::frm_mod_entci(QWidget* parent) : platform::Form(parent) {
   setFixedBorder();
 
   // One caption and one box a row; the window is wider than it was first
-  // drawn, for the longest captions to show whole at the interface font.
-  const ci::Rangees r{this, 120, 2940, 1680, 90, 315};
+  // drawn, for the longest captions, an amount of twelve digits and an
+  // agency name of thirty characters to show whole at the interface font.
+  const ci::Rangees r{this, 120, 2940, 1770, 90, 315};
   r.legende(QStringLiteral("Date Arrêt :"), 0);
   MskDateArret = r.date(QStringLiteral("MskDateArret"), 0);
   r.legende(QStringLiteral("Date Reprise :"), 1);
@@ -50,17 +51,17 @@ frm_mod_entci::frm_mod_entci(QWidget* parent) : platform::Form(parent) {
   CmbHS->setCurrentIndex(-1);
   r.legende(QStringLiteral("Référence :"), 8, 1200);
   Mskreference = ci::boiteMasquee(this, QStringLiteral("Mskreference"), QString(18, QLatin1Char('#')),
-                                  QLatin1Char('_'), 18, 2100, r.y(8), 2520, 300);
+                                  QLatin1Char('_'), 18, 2100, r.y(8), 2610, 300);
   r.legende(QStringLiteral("N° Compte Bancaire :"), 9, 1950);
   MskNCompteBnq = ci::boiteMasquee(this, QStringLiteral("MskNCompteBnq"), QString(20, QLatin1Char('#')),
-                                   QLatin1Char('_'), 20, 2100, r.y(9), 2520, 300);
+                                   QLatin1Char('_'), 20, 2100, r.y(9), 2610, 300);
   r.legende(QStringLiteral("Libellé agence bancaire :"), 10, 2250);
-  txtAgBnq = r.boite(new QLineEdit(this), QStringLiteral("txtAgBnq"), 10, 2400, 2220);
+  txtAgBnq = r.boite(new QLineEdit(this), QStringLiteral("txtAgBnq"), 10, 2400, 2940);
   txtAgBnq->setMaxLength(30);
 
-  cmdok = placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("cmdok"), 720, 3990, 1500, 375);
+  cmdok = placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("cmdok"), 1050, 3990, 1500, 375);
   cmdcancel =
-      placer(new QPushButton(QStringLiteral("Annuler"), this), QStringLiteral("cmdcancel"), 2580, 3990, 1500, 375);
+      placer(new QPushButton(QStringLiteral("Annuler"), this), QStringLiteral("cmdcancel"), 2910, 3990, 1500, 375);
 
   for (QLineEdit* b : {static_cast<QLineEdit*>(sumedit), totaledit, static_cast<QLineEdit*>(SS26),
                        static_cast<QLineEdit*>(SS1221), static_cast<QLineEdit*>(SS0375)})
@@ -74,7 +75,7 @@ frm_mod_entci::frm_mod_entci(QWidget* parent) : platform::Form(parent) {
   connect(cmdcancel, &QPushButton::clicked, this, &frm_mod_entci::unload);
 
   // Load step.
-  setSizeTwips(4800, 5100);
+  setSizeTwips(5460, 5100);
   Centrer_Feuille(this);
 }
 

@@ -99,6 +99,21 @@ void remplirDeclarations(platform::Connection& cnx) {
                                "Assiette, NBJT, Type_Nbjt, Date_ES, Type_ES) values (?, 1, '2025T2', ?, ?, "
                                "1234567.89, 528, 'H', '2025-06-30', 'S')"),
                 {numero, type, employeur});
+  // Bad weather: two stops of the employer's sites, the first with a line per employee.
+  for (const char* reference : {"123456780123456789", "123456789876543210"})
+    cnx.execute(QStringLiteral("insert into Entete_CI (N_Identifiant, N_employeur, date_arret, Date_reprise, "
+                               "Effect_Mis_arret, Montant_Indemnise, sum_calc, ChargePat, ChargeCp, ChargeCi, "
+                               "total_calc, HTS, NCompteBnq, LibAgBnq, Telephone) values (?, ?, '2025-01-12', "
+                               "'2025-02-28', 99999, 987654321098.76, 987654321098.76, 256790123485.68, "
+                               "120592592406.16, 3703703704.12, 99999, 48, '00100001000000000144', "
+                               "'AGENCE BORDJ EL KIFFAN CENTRE', '0213456789')"),
+                {QString::fromLatin1(reference), employeur});
+  for (const QString& numero : {salarie, autre})
+    cnx.execute(QStringLiteral("insert into Detail_CI (N_Identif, N_SecSoc, Cpt_z, Date_embauche, date_arret, "
+                               "Date_reprise, Nb_Heure, Salaire_Horaire, Mt_Indemnise) values "
+                               "('123456780123456789', ?, 1, '2019-09-01', '2025-01-12', '2025-02-28', 288, "
+                               "12345.67, 2666664.72)"),
+                {numero});
 }
 
 // Pushes a button of an open window by its name.
@@ -225,6 +240,26 @@ QWidget* lignesDac(StartedApp& a, const char* numero = "1") {
   return f;
 }
 
+// The CI windows alike, on the stop that has lines.
+QWidget* entetesCi(StartedApp& a) {
+  QWidget* f = parMenu(a.main(), "wTraitCi", "FrmEntCi");
+  const int rang = ligneOu(f, "DataGrid1", QStringLiteral("Identifiant"), QStringLiteral("123456780123456789"));
+  cliquerLigne(f, "DataGrid1", 1 - rang);
+  cliquerLigne(f, "DataGrid1", rang);
+  return f;
+}
+QWidget* lignesCi(StartedApp& a) {
+  QWidget* f = ouvertPar(a, entetesCi(a), "cmddetail", "frmlnCi");
+  cliquerPremiereLigne(f, "DataGrid1");
+  return f;
+}
+QWidget* saisieLigneCi(StartedApp& a) {
+  QWidget* f = ouvertPar(a, lignesCi(a), "cmdajt", "frm_add_LnCi");
+  choisirPremierSalarie(a);
+  appuyer(f, "cmdins");
+  return f;
+}
+
 QWidget* modifLigneDac(StartedApp& a) { return ouvertPar(a, lignesDac(a), "cmdmod", "frm_modif_lndac"); }
 
 using Ouverture = std::function<QWidget*(StartedApp&)>;
@@ -313,6 +348,11 @@ const Fenetre kWindows[] = {
     {"frm_modif_lndac", modifLigneDac},
     {"frm_modif_lndac", puisAppuyer(modifLigneDac, "cmdok"), "modification"},
     {"frmexpdac", [](StartedApp& a) { return transfert(a, "wTransLgDac", "frmexpdac", "CmbPeriode", "2025T2"); }},
+    {"FrmEntCi", entetesCi},
+    {"frm_mod_entci", [](StartedApp& a) { return ouvertPar(a, entetesCi(a), "cmdmod", "frm_mod_entci"); }},
+    {"frmlnCi", lignesCi},
+    {"frm_add_LnCi", saisieLigneCi},
+    {"frm_modif_lnCi", [](StartedApp& a) { return ouvertPar(a, lignesCi(a), "cmdmod", "frm_modif_lnCi"); }},
 };
 
 std::string nomDuCas(const Fenetre& f) { return f.etat ? std::string(f.nom) + "_" + f.etat : std::string(f.nom); }
@@ -327,7 +367,7 @@ TEST_P(WindowLayout, TextsWholeAndNoControlOverAnother) {
   remplirDeclarations(app.cnx());
   for (platform::Recordset* rs :
        {&app.main().rs_emp, &app.main().rs_Banque, &app.main().rs_annee, &app.main().rs_sal, &app.main().rs_nat,
-        &app.main().rs_EntDas, &app.main().rs_periode, &app.main().rs_EntDac})
+        &app.main().rs_EntDas, &app.main().rs_periode, &app.main().rs_EntDac, &app.main().rs_EntCi})
     rs->requery();
   // What the start-up enables once an employer and a campaign exist.
   app.main().item(QStringLiteral("wdas"))->setEnabled(true);

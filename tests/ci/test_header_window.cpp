@@ -231,7 +231,7 @@ TEST_F(FenetreEntetes, ModificationWindowIsFilledFromTheCurrentHeader) {
     auto* m = qobject_cast<frm_mod_entci*>(w);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->windowTitle(), QStringLiteral("Modifier en-tête déclaration CI"));
-    EXPECT_EQ(m->widthTwips(), 4800);  // wider than first drawn: see the window
+    EXPECT_EQ(m->widthTwips(), 5460);  // wider than first drawn: see the window
     EXPECT_EQ(m->heightTwips(), 5100);
     EXPECT_FALSE(m->isMdiChild());
     EXPECT_EQ(m->Mskreference->Text(), QStringLiteral("123456781234______"));
