@@ -247,8 +247,8 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
   labelMessages->setObjectName(reglages_.labelMessages);
   labelComparaison = labelRouge(bas);
   labelComparaison->setObjectName(reglages_.labelComparaison);
-  labelMessages->setMinimumHeight(platform::twipsToPixels(450));
-  labelComparaison->setMinimumHeight(platform::twipsToPixels(420));
+  // Room for three lines each: a comparison of long totals wraps onto a third.
+  for (QLabel* l : {labelMessages, labelComparaison}) l->setMinimumHeight(3 * l->fontMetrics().lineSpacing());
   totaux->addWidget(LabelTot, 0, 0);
   totaux->addWidget(LabTotSalaires, 0, 1);
   totaux->addWidget(LabelTotNbSal, 1, 0);

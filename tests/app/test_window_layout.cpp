@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
@@ -260,6 +262,27 @@ QWidget* saisieLigneCi(StartedApp& a) {
   return f;
 }
 
+// The validation windows after a run on a declaration file: a fixture whose
+// header is replaced by one with long values, under its export name. The
+// run's verdict boxes are its answer, not a fault of the window.
+QWidget* validation(StartedApp& a, const char* item, const char* fenetre, const char* fixture, const char* entete,
+                    const char* nom) {
+  QFile source(QStringLiteral(DAS_TEST_DATA "/") + QString::fromLatin1(fixture));
+  EXPECT_TRUE(source.open(QIODevice::ReadOnly)) << fixture;
+  QList<QByteArray> lignes = source.readAll().split('\n');
+  lignes[1] = QByteArray(entete) + '\r';
+  const QString chemin = QDir(a.folder()).filePath(QString::fromLatin1(nom));
+  QFile cible(chemin);
+  EXPECT_TRUE(cible.open(QIODevice::WriteOnly)) << nom;
+  cible.write(lignes.join('\n'));
+  cible.close();
+  QWidget* f = parMenu(a.main(), item, fenetre);
+  a.ui().openWith(chemin);
+  appuyer(f, "CmdExtFichier");
+  a.ui().clear();
+  return f;
+}
+
 QWidget* modifLigneDac(StartedApp& a) { return ouvertPar(a, lignesDac(a), "cmdmod", "frm_modif_lndac"); }
 
 using Ouverture = std::function<QWidget*(StartedApp&)>;
@@ -353,6 +376,24 @@ const Fenetre kWindows[] = {
     {"frmlnCi", lignesCi},
     {"frm_add_LnCi", saisieLigneCi},
     {"frm_modif_lnCi", [](StartedApp& a) { return ouvertPar(a, lignesCi(a), "cmdmod", "frm_modif_lnCi"); }},
+    {"FrmDasValide",
+     [](StartedApp& a) {
+       return validation(a, "wvalidate", "FrmDasValide", "das_v5_clean.txt",
+                         "12345678;2025;2;987 654 321 098,76;99999;", "12345678_DAS_2025.txt");
+     }},
+    {"FrmDacValide",
+     [](StartedApp& a) {
+       return validation(a, "wValideDac", "FrmDacValide", "dac_clean.txt",
+                         "12345678;2025T2;2;987654321098.76;99999;99999;", "12345678_DAC_NOMINATIVE_2025T2.txt");
+     }},
+    {"FrmFileCI",
+     [](StartedApp& a) {
+       return validation(a, "wValidListNom", "FrmFileCI", "ci_v3_clean.txt",
+                         "123456780123456789;12/01/2025;28/02/2025;987654321098.76;99999;256790123485.68;"
+                         "120592592406.16;3703703704.12;48;00100001000000000144;AGENCE BORDJ EL KIFFAN CENTRE;"
+                         "0213456789;",
+                         "123456780123456789_CI.txt");
+     }},
 };
 
 std::string nomDuCas(const Fenetre& f) { return f.etat ? std::string(f.nom) + "_" + f.etat : std::string(f.nom); }

@@ -157,7 +157,10 @@ void checkGroupTitle(QGroupBox* g, QStringList& faults) {
   const QRect title = groupTitle(g);
   if (title.isNull()) return;
   const QString text = shownText(g->title());
-  const int need = QFontMetrics(g->font()).horizontalAdvance(text);
+  // The title is drawn from its start: blanks at its end show nothing.
+  qsizetype end = text.size();
+  while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+  const int need = QFontMetrics(g->font()).horizontalAdvance(text.left(end));
   if (!g->rect().contains(title) || title.width() < need)
     faults << QStringLiteral("%1 : titre « %2 » coupé (%3)")
                   .arg(nameOf(g), text, size(need, std::min(title.width(), g->width() - title.left())));
