@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <functional>
 
@@ -283,6 +285,21 @@ QWidget* validation(StartedApp& a, const char* item, const char* fenetre, const 
   return f;
 }
 
+QWidget* validationDas(StartedApp& a) {
+  return validation(a, "wvalidate", "FrmDasValide", "das_v5_clean.txt", "12345678;2025;2;987 654 321 098,76;99999;",
+                    "12345678_DAS_2025.txt");
+}
+QWidget* validationDac(StartedApp& a) {
+  return validation(a, "wValideDac", "FrmDacValide", "dac_clean.txt", "12345678;2025T2;2;987654321098.76;99999;99999;",
+                    "12345678_DAC_NOMINATIVE_2025T2.txt");
+}
+QWidget* validationCi(StartedApp& a) {
+  return validation(a, "wValidListNom", "FrmFileCI", "ci_v3_clean.txt",
+                    "123456780123456789;12/01/2025;28/02/2025;987654321098.76;99999;256790123485.68;120592592406.16;"
+                    "3703703704.12;48;00100001000000000144;AGENCE BORDJ EL KIFFAN CENTRE;0213456789;",
+                    "123456780123456789_CI.txt");
+}
+
 QWidget* modifLigneDac(StartedApp& a) { return ouvertPar(a, lignesDac(a), "cmdmod", "frm_modif_lndac"); }
 
 using Ouverture = std::function<QWidget*(StartedApp&)>;
@@ -292,6 +309,19 @@ Ouverture puisAppuyer(Ouverture ouvrir, const char* bouton) {
   return [ouvrir, bouton](StartedApp& a) {
     QWidget* f = ouvrir(a);
     appuyer(f, bouton);
+    return f;
+  };
+}
+
+// A window opened, then a tab of its tabbed panel clicked.
+Ouverture puisOnglet(Ouverture ouvrir, int onglet) {
+  return [ouvrir, onglet](StartedApp& a) {
+    QWidget* f = ouvrir(a);
+    if (auto* t = controle<QTabWidget>(f, "SSTab1")) {
+      QApplication::processEvents();
+      QTest::mouseClick(t->tabBar(), Qt::LeftButton, Qt::NoModifier, t->tabBar()->tabRect(onglet).center());
+      EXPECT_EQ(t->currentIndex(), onglet);
+    }
     return f;
   };
 }
@@ -376,24 +406,13 @@ const Fenetre kWindows[] = {
     {"frmlnCi", lignesCi},
     {"frm_add_LnCi", saisieLigneCi},
     {"frm_modif_lnCi", [](StartedApp& a) { return ouvertPar(a, lignesCi(a), "cmdmod", "frm_modif_lnCi"); }},
-    {"FrmDasValide",
-     [](StartedApp& a) {
-       return validation(a, "wvalidate", "FrmDasValide", "das_v5_clean.txt",
-                         "12345678;2025;2;987 654 321 098,76;99999;", "12345678_DAS_2025.txt");
-     }},
-    {"FrmDacValide",
-     [](StartedApp& a) {
-       return validation(a, "wValideDac", "FrmDacValide", "dac_clean.txt",
-                         "12345678;2025T2;2;987654321098.76;99999;99999;", "12345678_DAC_NOMINATIVE_2025T2.txt");
-     }},
-    {"FrmFileCI",
-     [](StartedApp& a) {
-       return validation(a, "wValidListNom", "FrmFileCI", "ci_v3_clean.txt",
-                         "123456780123456789;12/01/2025;28/02/2025;987654321098.76;99999;256790123485.68;"
-                         "120592592406.16;3703703704.12;48;00100001000000000144;AGENCE BORDJ EL KIFFAN CENTRE;"
-                         "0213456789;",
-                         "123456780123456789_CI.txt");
-     }},
+    {"FrmDasValide", validationDas},
+    {"FrmDasValide", puisOnglet(validationDas, 1), "onglet2"},
+    {"FrmDasValide", puisOnglet(validationDas, 2), "onglet3"},
+    {"FrmDacValide", validationDac},
+    {"FrmDacValide", puisOnglet(validationDac, 1), "onglet2"},
+    {"FrmFileCI", validationCi},
+    {"FrmFileCI", puisOnglet(validationCi, 1), "onglet2"},
 };
 
 std::string nomDuCas(const Fenetre& f) { return f.etat ? std::string(f.nom) + "_" + f.etat : std::string(f.nom); }
