@@ -25,19 +25,19 @@ frm_mod_ent::frm_mod_ent(QWidget* parent) : platform::Form(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
   placer(new QLabel(QStringLiteral("Somme des salaires"), this), QStringLiteral("Label1"), 120, 180, 1740, 255);
-  sumedit = placer(new platform::AmountBox(this), QStringLiteral("sumedit"), 1920, 135, 1560, 315);
+  sumedit = placer(new platform::AmountBox(this), QStringLiteral("sumedit"), 1920, 135, 1920, 315);
   sumedit->setMaxLength(15);
   sumedit->setDisplayFormat(QStringLiteral("#,##0.00;(#,##0.00)"));
   placer(new QLabel(QStringLiteral("Nombre de salariés"), this), QStringLiteral("Label2"), 120, 630, 1740, 255);
-  totaledit = placer(new platform::MaskEdBox(this), QStringLiteral("totaledit"), 1920, 585, 1560, 315);
+  totaledit = placer(new platform::MaskEdBox(this), QStringLiteral("totaledit"), 1920, 585, 1920, 315);
   totaledit->setPromptChar(QLatin1Char(' '));
   totaledit->setMaxLength(5);
   cmplCheck = placer(new QCheckBox(QStringLiteral("DAS complémentaire"), this), QStringLiteral("cmplCheck"), 120, 1080,
-                     3360, 285);
+                     3720, 285);
   cmplCheck->setToolTip(QStringLiteral("Cochez si cette DAS est complémentaire"));
-  cmdok = placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("cmdok"), 120, 1560, 1620, 375);
+  cmdok = placer(new QPushButton(QStringLiteral("Enregistrer"), this), QStringLiteral("cmdok"), 120, 1560, 1800, 375);
   cmdcancel =
-      placer(new QPushButton(QStringLiteral("Annuler"), this), QStringLiteral("cmdcancel"), 1860, 1560, 1620, 375);
+      placer(new QPushButton(QStringLiteral("Annuler"), this), QStringLiteral("cmdcancel"), 2040, 1560, 1800, 375);
   cmdcancel->setToolTip(
       QStringLiteral("pour fermer cette fenêtre sans appliquer les odifications apportées à l'en-tête DAS"));
 
@@ -48,7 +48,9 @@ frm_mod_ent::frm_mod_ent(QWidget* parent) : platform::Form(parent) {
   registres::surPerteFocus(sumedit, [this] { sumedit_LostFocus(); });
 
   setFixedBorder();
-  setSizeTwips(3615, 2640);
+  // Wider than designed (3615): an amount of the header picture's full size
+  // shows whole.
+  setSizeTwips(3975, 2640);
   Centrer_Feuille(this);
 }
 

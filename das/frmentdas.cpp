@@ -172,7 +172,6 @@ frmentdas::frmentdas(QWidget* parent) : platform::Form(parent) {
   // Filling the grid at load is not a selection: the commands wait for one,
   // a click on the row shown first included.
   connect(DataGrid1, &platform::DataGrid::rowColChange, this, &frmentdas::DataGrid1_RowColChange);
-  connect(DataGrid1, &QAbstractItemView::clicked, this, &frmentdas::DataGrid1_RowColChange);
 }
 
 frmentdas::~frmentdas() { DataGrid1->setDataSource(nullptr); }

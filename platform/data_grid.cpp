@@ -56,8 +56,8 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
   QVariant v = rs_->valueAt(index.row(), index.column());
   if (vb::isNull(v)) return QString();
   if (v.typeId() == QMetaType::QDate) return vb::FormatDate(v.toDate());
-  if (formats_.contains(index.column()) && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ||
-                                            v.typeId() == QMetaType::LongLong))
+  if (formats_.contains(index.column()) &&
+      (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong))
     return vb::Format(v.toDouble(), formats_.value(index.column()));
   if (v.typeId() == QMetaType::Double) return vb::CStr(v.toDouble());
   // A cell is one line: a text typed over several shows its lines side by side.
@@ -83,6 +83,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new RecordsetMo
   setSortingEnabled(false);
   verticalHeader()->setDefaultSectionSize(20);
   horizontalHeader()->setSectionsClickable(true);
+  connect(this, &DataGrid::rowColChange, this, [this] { ++emissions_; });
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int section) { emit headClick(columnField(section)); });
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -204,6 +205,12 @@ QString DataGrid::columnField(int column) const {
 }
 
 int DataGrid::columnCount() const { return model_->columnCount(); }
+
+void DataGrid::mousePressEvent(QMouseEvent* event) {
+  const int avant = emissions_;
+  QTableView::mousePressEvent(event);
+  if (emissions_ == avant && indexAt(event->position().toPoint()).isValid()) emit rowColChange();
+}
 
 void DataGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   QTableView::mouseDoubleClickEvent(event);

@@ -65,18 +65,22 @@ class DataGrid : public QTableView {
   static constexpr int kRowsMeasured = 50;
 
  signals:
-  void rowColChange();          // the selected row changed
-  void dblClick();              // double-click on a row
+  void rowColChange();                   // the selected row changed
+  void dblClick();                       // double-click on a row
   void headClick(const QString& field);  // click on a column header: that column's field
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // A click on a row raises rowColChange once, also on the row already
+  // current (a grid opens on its first row, which the user then clicks).
+  void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void followRecordset(int row);
   RecordsetModel* model_;
   bool syncing_ = false;
+  int emissions_ = 0;  // rowColChange raised so far
   void fillLastColumn();
   void fitColumn(int column);
   int neededWidth(int column) const;

@@ -1,5 +1,7 @@
 #include "platform/mask_ed_box.h"
 
+#include <QValidator>
+
 #include "platform/vb_values.h"
 
 namespace platform {
@@ -25,15 +27,33 @@ QString toQtMask(const QString& vbMask, QChar prompt) {
       continue;
     }
     switch (c.unicode()) {
-      case '#': out += QLatin1Char('9'); break;
-      case '9': out += QLatin1Char('0'); break;
-      case '?': out += QLatin1Char('a'); break;
-      case 'A': out += QLatin1Char('N'); break;
-      case 'a': out += QLatin1Char('n'); break;
-      case '&': out += QLatin1Char('X'); break;
-      case 'C': out += QLatin1Char('x'); break;
-      case '>': out += QLatin1Char('>'); break;
-      case '<': out += QLatin1Char('<'); break;
+      case '#':
+        out += QLatin1Char('9');
+        break;
+      case '9':
+        out += QLatin1Char('0');
+        break;
+      case '?':
+        out += QLatin1Char('a');
+        break;
+      case 'A':
+        out += QLatin1Char('N');
+        break;
+      case 'a':
+        out += QLatin1Char('n');
+        break;
+      case '&':
+        out += QLatin1Char('X');
+        break;
+      case 'C':
+        out += QLatin1Char('x');
+        break;
+      case '>':
+        out += QLatin1Char('>');
+        break;
+      case '<':
+        out += QLatin1Char('<');
+        break;
       default:
         if (kQtSpecial.contains(c)) out += QLatin1Char('\\');
         out += c;
@@ -141,7 +161,26 @@ void MaskEdBox::mouseReleaseEvent(QMouseEvent* event) {
   allerAuDebutSiVide();
 }
 
-AmountBox::AmountBox(QWidget* parent) : QLineEdit(parent) {}
+namespace {
+
+// Refuses a typed text longer than the box's limit; a text the program set
+// longer than that may still be shortened.
+class LimiteSaisie : public QValidator {
+ public:
+  explicit LimiteSaisie(AmountBox* box) : QValidator(box), box_(box) {}
+  State validate(QString& input, int&) const override {
+    const int max = box_->maxLength();
+    if (max <= 0 || input.size() <= max || input.size() < box_->text().size()) return Acceptable;
+    return Invalid;
+  }
+
+ private:
+  AmountBox* box_;
+};
+
+}  // namespace
+
+AmountBox::AmountBox(QWidget* parent) : QLineEdit(parent) { setValidator(new LimiteSaisie(this)); }
 
 void AmountBox::applyFormat() {
   if (picture_.isEmpty()) return;

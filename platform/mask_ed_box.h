@@ -48,6 +48,11 @@ class AmountBox : public QLineEdit {
   Q_OBJECT
  public:
   explicit AmountBox(QWidget* parent = nullptr);
+  // Limits what the user types, as the old amount box did; a value set by
+  // the program is shown whole (QLineEdit's own limit would cut it, and a
+  // save without a keystroke would then store the cut amount).
+  void setMaxLength(int length) { limite_ = length; }
+  int maxLength() const { return limite_; }
   void setDisplayFormat(const QString& picture) { picture_ = picture; }
   QString displayFormat() const { return picture_; }
   // Applies the picture to the current text when it is numeric.
@@ -58,6 +63,7 @@ class AmountBox : public QLineEdit {
 
  private:
   QString picture_;
+  int limite_ = 0;
 };
 
 }  // namespace platform

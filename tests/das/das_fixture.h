@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 #include <QDate>
 
 #include "common/keys.h"
@@ -102,8 +103,9 @@ struct DasApp : ::testing::Test {
     for (int i = 1; i <= rs.recordCount(); ++i) {
       if (rs.valueAt(i - 1, 0).toString() == emp && rs.valueAt(i - 1, 1).toInt() == an &&
           rs.valueAt(i - 1, 2).toInt() == type) {
-        f->DataGrid1->selectRow(i - 1);
-        emit f->DataGrid1->clicked(f->DataGrid1->model()->index(i - 1, 0));
+        const QModelIndex cellule = f->DataGrid1->model()->index(i - 1, 0);
+        f->DataGrid1->scrollTo(cellule);
+        QTest::mouseClick(f->DataGrid1->viewport(), Qt::LeftButton, {}, f->DataGrid1->visualRect(cellule).center());
         QApplication::processEvents();
         ASSERT_EQ(rs.absolutePosition(), i);
         return;

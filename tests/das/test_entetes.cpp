@@ -329,7 +329,7 @@ TEST_F(Modification, FilledFromTheSelectedHeader) {
   frm_mod_ent* w = ouvrirModification(f);
   ASSERT_TRUE(w);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Modifier en-tête DAS"));
-  EXPECT_EQ(w->widthTwips(), 3615);
+  EXPECT_EQ(w->widthTwips(), 3975);
   EXPECT_EQ(w->heightTwips(), 2640);
   EXPECT_EQ(w->sumedit->text(), QStringLiteral("1 234 567,50"));
   EXPECT_EQ(w->totaledit->Text(), QStringLiteral("12"));

@@ -65,6 +65,24 @@ TEST_F(GridTest, SelectedRowAndCurrentRowMoveTogether) {
   EXPECT_EQ(grid.currentIndex().row(), 3);
 }
 
+// A click on a row raises the row change once, also on the row that is
+// already current when the grid opens (a single header must be selectable).
+TEST_F(GridTest, AClickRaisesTheRowChangeOnceEvenOnTheCurrentRow) {
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  int changes = 0;
+  QObject::connect(&grid, &DataGrid::rowColChange, [&] { ++changes; });
+  auto cliquer = [&](int row) {
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(row, 0)).center());
+  };
+  cliquer(0);  // the current row
+  EXPECT_EQ(changes, 1);
+  cliquer(2);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(rs.absolutePosition(), 3);
+}
+
 // Each column shows its caption and its texts whole (a text typed over two
 // lines on one line), and the last one takes the room left beside them.
 TEST_F(GridTest, ColumnsShowTheirCaptionsAndTextsWhole) {
@@ -189,6 +207,26 @@ TEST(AmountBoxTest, AppliesItsPictureWhenFocusLeaves) {
   box.setText("abc");
   box.applyFormat();
   EXPECT_EQ(box.text(), "abc");
+}
+
+// The limit holds for what is typed only: an amount the program shows is
+// shown whole, so a save without a keystroke stores it unchanged.
+TEST(AmountBoxTest, TheLimitHoldsForTypingOnly) {
+  AmountBox box;
+  box.setMaxLength(15);
+  box.setText("12 345 678 901,23");
+  EXPECT_EQ(box.text(), "12 345 678 901,23");
+  box.setFocus();
+  box.end(false);
+  QTest::keyClick(&box, Qt::Key_Backspace);
+  EXPECT_EQ(box.text(), "12 345 678 901,2");  // shortening is allowed
+  box.setText("123456789012345");
+  box.end(false);
+  QTest::keyClicks(&box, "6");
+  EXPECT_EQ(box.text(), "123456789012345");  // typing past the limit is not
+  box.setText("12");
+  QTest::keyClicks(&box, "3");
+  EXPECT_EQ(box.text(), "123");
 }
 
 TEST(UiServiceTest, ScriptedDoubleAnswersInOrderAndRecords) {
