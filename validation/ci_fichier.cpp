@@ -33,22 +33,6 @@ bool seulement(const QString& t, QStringView permis) {
   return true;
 }
 
-// An amount in ten-thousandths, as a currency value holds it; nothing when
-// the text does not convert or the value is beyond the currency's range.
-std::optional<qint64> monnaie(const QString& texte) {
-  try {
-    return std::llround(vb::CCur(texte) * 10000);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-std::optional<qint64> monnaie(double valeur) {
-  try {
-    return std::llround(vb::CCur(valeur) * 10000);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
 // Rounded to cents the way the display pictures round (halves away from 0).
 qint64 auCentime(qint64 dixMilliemes) {
   const qint64 a = (std::llabs(dixMilliemes) + 50) / 100 * 100;
@@ -331,10 +315,10 @@ void FormatCi::comparerLigne(const LigneConstat& s, Execution& e) {
 
   const auto heures = nombreLocal(ligne_[Nb_Heure]);
   const auto salaire = nombreLocal(ligne_[Salaire_Horaire]);
-  const auto declare = monnaie(ligne_[Mt_Indemnise]);
+  const auto declare = dixMilliemes(ligne_[Mt_Indemnise]);
   if (heures && salaire && declare) {
     // Versions 2.0 and 3.0 compare to the cent; version 1.0 to four places.
-    const auto calcule = monnaie(*heures * *salaire * 0.75);
+    const auto calcule = dixMilliemes(*heures * *salaire * 0.75);
     const bool juste = calcule && (version_ == Version::V1 ? *calcule : auCentime(*calcule)) == *declare;
     if (!juste) ajouter(Classe::Corrige, u"  -  Salaire horaire ou montant indemnise incorrecte !");
   }
@@ -354,8 +338,8 @@ void FormatCi::terminer(Execution& e) {
   QString& comparaison = e.libelles[kLabComparaison];
   comparaison.clear();
 
-  const auto lignes = monnaie(total);
-  const auto declare = affichee_.montantAffiche ? monnaie(*affichee_.montantAffiche) : std::nullopt;
+  const auto lignes = dixMilliemes(total);
+  const auto declare = affichee_.montantAffiche ? dixMilliemes(*affichee_.montantAffiche) : std::nullopt;
   if (!lignes || !declare) {
     comparaison = QStringLiteral("Montant indemnisé de l'Entête illisible : comparaison impossible");
   } else if (*lignes != *declare) {

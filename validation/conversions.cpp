@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 
 #include "platform/vb_values.h"
 
@@ -218,6 +219,22 @@ std::optional<double> nombreLocal(const QString& texte) {
   }
   if (!platform::vb::IsNumeric(texte)) return std::nullopt;
   return platform::vb::CDbl(texte);
+}
+
+std::optional<qint64> dixMilliemes(const QString& texte) {
+  try {
+    return std::llround(platform::vb::CCur(texte) * 10000);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<qint64> dixMilliemes(double valeur) {
+  try {
+    return std::llround(platform::vb::CCur(valeur) * 10000);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 void majusculesEnPlace(QString& texte) {

@@ -44,6 +44,12 @@ std::optional<double> montantLigne(QStringView texte);
 // fields of a file are.
 std::optional<double> nombreLocal(const QString& texte);
 
+// A currency value (four decimals, halves to even) in ten-thousandths, from a
+// text under the locale or from a number; nothing when it does not convert or
+// lies beyond the currency's range.
+std::optional<qint64> dixMilliemes(const QString& texte);
+std::optional<qint64> dixMilliemes(double valeur);
+
 // Upper case in place, one character for one, as the rules turn a field to
 // upper case: the field keeps its length ("ß" stays).
 void majusculesEnPlace(QString& texte);

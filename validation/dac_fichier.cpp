@@ -205,17 +205,19 @@ void FormatDac::terminer(Execution& e) {
 
   QString& comparaison = e.libelles[kLabComparaison];
   comparaison.clear();
-  // Both amounts as the window shows them.
-  if (vb::IsNumeric(entete_.Assiette)) {
-    const double d = vb::CCur(total) - vb::CCur(entete_.Assiette);
-    if (d == 0)
-      comparaison = QStringLiteral("Total Lignes DAC = Entête DAC");
-    else
-      comparaison = (d > 0 ? QStringLiteral("Total Lignes DAC > Entête DAC de  ")
-                           : QStringLiteral("Total Lignes DAC < Entête DAC de  ")) %
-                    vb::Format(d, kPictureTotal);
-  } else {
+  // Both amounts as the window shows them, as currency values.
+  const auto lignes = dixMilliemes(total);
+  const auto declare = dixMilliemes(entete_.Assiette);
+  if (!declare) {
     comparaison = QStringLiteral("Montant Total des assiettes de l'Entête illisible : comparaison impossible");
+  } else if (!lignes) {
+    comparaison = QStringLiteral("Montant Total des assiettes des Lignes hors limites : comparaison impossible");
+  } else if (*lignes == *declare) {
+    comparaison = QStringLiteral("Total Lignes DAC = Entête DAC");
+  } else {
+    comparaison = (*lignes > *declare ? QStringLiteral("Total Lignes DAC > Entête DAC de  ")
+                                      : QStringLiteral("Total Lignes DAC < Entête DAC de  ")) %
+                  vb::Format(double(*lignes - *declare) / 10000, kPictureTotal);
   }
   const double k = double(e.nombreLignes) - valeurEnTete(entete_.Effectif_total);
   if (!comparaison.isEmpty()) comparaison += u'\n';

@@ -268,6 +268,19 @@ TEST(DacFichier, AccountShareDecidesTheVerdict) {
   }
 }
 
+// Found by fuzzing: a line total beyond the currency's range is no failure;
+// only the comparison of the amounts is left undone.
+TEST(DacFichier, TotalBeyondTheCurrencyRange) {
+  Separateur sep(u'.');
+  QStringList champs = champsDac();
+  champs[15] = "100123000012347000";
+  const auto e = valider(fichierDac({ligne(champs)}));
+  EXPECT_EQ(e.issue, Issue::Complete);
+  EXPECT_EQ(e.libelles.value("LabDAC2"),
+            "Montant Total des assiettes des Lignes hors limites : comparaison impossible\n"
+            "Total Nb Salariés Lignes DAC = Entête DAC");
+}
+
 TEST(DacFichier, PeriodBounds) {
   struct Cas {
     const char* code;
