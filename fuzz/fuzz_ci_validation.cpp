@@ -36,8 +36,8 @@ void verifier(bool condition) {
 
 void valider(const QByteArray& octets, const QString& nom) {
   validation::ci::FormatCi format(2026);
-  const validation::Execution e = validation::executerValidation(
-      format, nom, [&octets](QString*) { return std::optional<QByteArray>(octets); });
+  const validation::Execution e =
+      validation::executerValidation(format, nom, [&octets](QString*) { return std::optional<QByteArray>(octets); });
   // Nothing ends a run of a CI file once its header is read.
   verifier(e.issue != validation::Issue::Erreur);
   for (const validation::ListeConstats* l : {&e.constats.rejets(), &e.constats.corriges()}) {

@@ -221,6 +221,14 @@ std::optional<double> nombreLocal(const QString& texte) {
   return platform::vb::CDbl(texte);
 }
 
+bool seulementParmi(QStringView texte, QStringView permis) {
+  return std::all_of(texte.begin(), texte.end(), [permis](QChar c) { return permis.contains(c); });
+}
+
+QString avecSepDecimal(QString montant) {
+  return montant.replace(platform::vb::groupSeparator(), platform::vb::decimalSeparator());
+}
+
 std::optional<qint64> dixMilliemes(const QString& texte) {
   try {
     return std::llround(platform::vb::CCur(texte) * 10000);

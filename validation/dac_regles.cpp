@@ -32,7 +32,9 @@ const QString& colonneNom(const LigneDac& l, ContexteDac& c) {
   return c.colonne;
 }
 
-QString prefixe(const LigneDac& l, ContexteDac& c) { return u"Ligne N°:" % numeroTexte(c) % u"  -  N° SS: " % l[NumSalarie]; }
+QString prefixe(const LigneDac& l, ContexteDac& c) {
+  return u"Ligne N°:" % numeroTexte(c) % u"  -  N° SS: " % l[NumSalarie];
+}
 QString prefixeNom(const LigneDac& l, ContexteDac& c) { return prefixe(l, c) % u"  -  Nom : " % colonneNom(l, c); }
 
 QString courtStandard(const QString& label, const QString& valeur, QStringView raison) {
@@ -82,8 +84,7 @@ void standardDac(Classe classe, bool bloquant, const LigneDac& l, ContexteDac& c
   ajouter(classe, bloquant, l, c, prefixeNom(l, c) % u"  -  " % label % u" = " % valeur % raison,
           courtStandard(label, valeur, raison));
 }
-void rejetStandard(const LigneDac& l, ContexteDac& c, const QString& label, const QString& valeur,
-                   QStringView raison) {
+void rejetStandard(const LigneDac& l, ContexteDac& c, const QString& label, const QString& valeur, QStringView raison) {
   standardDac(Classe::Rejet, true, l, c, label, valeur, raison);
 }
 void corrigeStandard(const LigneDac& l, ContexteDac& c, const QString& label, const QString& valeur,
@@ -95,9 +96,8 @@ void corrigeStandard(const LigneDac& l, ContexteDac& c, const QString& label, co
 
 // V0: the value converts and does not begin with a negative number.
 bool nonNumerique(const LigneDac& l, ContexteDac& c, const QString& label, const QString& valeur) {
-  const bool chiffres = !valeur.isEmpty() && std::all_of(valeur.begin(), valeur.end(), [](QChar ch) {
-    return ch >= u'0' && ch <= u'9';
-  });
+  const bool chiffres =
+      !valeur.isEmpty() && std::all_of(valeur.begin(), valeur.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
   if (chiffres || (nombreLocal(valeur) && valeurEnTete(valeur) >= 0)) return false;
   rejetStandard(l, c, label, valeur, u" est Non Numérique");
   return true;
@@ -306,8 +306,7 @@ void Verif_DateNaissance(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Date Naissance");
   const QString& v = l[date_naiss];
   if (vb::Trim(v).isEmpty()) {
-    rejet(l, c, u"Ligne N°: " % numeroTexte(c) % u"  -  N° SS: " % l[NumSalarie] % u"  -  " % label %
-                    u" est Vide",
+    rejet(l, c, u"Ligne N°: " % numeroTexte(c) % u"  -  N° SS: " % l[NumSalarie] % u"  -  " % label % u" est Vide",
           label % u" est Vide");
     return;
   }
@@ -375,8 +374,8 @@ void Verif_CommuneNaissance(LigneDac& l, ContexteDac& c) {
   if (nonNumerique(l, c, label, v) || est(l[etranger], u"O")) return;
   const double code = valeurEnTete(v);
   if (v.left(4) == u"0000" || code < 101 || code > 4838)
-    rejetColonne(l, c, v, longNombre(l, c, u"  -  Commune naissance : ", v),
-                 label % u" Commune naissance Incorrecte", /*bloquant=*/false);
+    rejetColonne(l, c, v, longNombre(l, c, u"  -  Commune naissance : ", v), label % u" Commune naissance Incorrecte",
+                 /*bloquant=*/false);
 }
 
 void Verif_Assiette(LigneDac& l, ContexteDac& c) {

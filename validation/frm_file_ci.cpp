@@ -63,9 +63,9 @@ void FrmFileCI::disposerEntete() {
     const char* nom;
     int rang, largeur;  // twips
   };
-  const Place places[] = {{"LabEmpl", 0, 1350},        {"LabRef", 0, 1350},    {"LabDateArret", 0, 1350},
+  const Place places[] = {{"LabEmpl", 0, 1350},        {"LabRef", 0, 1350},      {"LabDateArret", 0, 1350},
                           {"LabDateReprise", 0, 1350}, {"LabEffectif", 0, 1350}, {"LabMtIndemnise", 1, 1830},
-                          {"LabChg26", 1, 2550},       {"LabCh1221", 1, 1875}, {"LabChg0375", 1, 1875},
+                          {"LabChg26", 1, 2550},       {"LabCh1221", 1, 1875},   {"LabChg0375", 1, 1875},
                           {"LabNCompte", 2, 2700},     {"LanBanque", 2, 3600}};
   int x = 1995;
   int rang = 0;
