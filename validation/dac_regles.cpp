@@ -22,20 +22,29 @@ const QString& numeroTexte(ContexteDac& c) {
   return c.texteNumero;
 }
 
-// nom " " prenom, built once for all the findings of a line.
-const QString& colonneNom(const LigneDac& l, ContexteDac& c) {
-  if (c.colonne.isNull() || c.colonnePour[0] != l[nom] || c.colonnePour[1] != l[prenom]) {
-    c.colonnePour[0] = l[nom];
-    c.colonnePour[1] = l[prenom];
-    c.colonne = l[nom] % u' ' % l[prenom];
-  }
-  return c.colonne;
+// "Ligne N°:" n "  -  N° SS: " ss: the social-security number is never
+// changed by a check.
+const QString& prefixe(const LigneDac& l, ContexteDac& c) {
+  if (c.prefixe.isNull()) c.prefixe = u"Ligne N°:" % numeroTexte(c) % u"  -  N° SS: " % l[NumSalarie];
+  return c.prefixe;
 }
 
-QString prefixe(const LigneDac& l, ContexteDac& c) {
-  return u"Ligne N°:" % numeroTexte(c) % u"  -  N° SS: " % l[NumSalarie];
+// nom " " prenom, and the prefix followed by the name part.
+void suivreNom(const LigneDac& l, ContexteDac& c) {
+  if (!c.colonne.isNull() && c.colonnePour[0] == l[nom] && c.colonnePour[1] == l[prenom]) return;
+  c.colonnePour[0] = l[nom];
+  c.colonnePour[1] = l[prenom];
+  c.colonne = l[nom] % u' ' % l[prenom];
+  c.prefixeNom = prefixe(l, c) % u"  -  Nom : " % c.colonne;
 }
-QString prefixeNom(const LigneDac& l, ContexteDac& c) { return prefixe(l, c) % u"  -  Nom : " % colonneNom(l, c); }
+const QString& colonneNom(const LigneDac& l, ContexteDac& c) {
+  suivreNom(l, c);
+  return c.colonne;
+}
+const QString& prefixeNom(const LigneDac& l, ContexteDac& c) {
+  suivreNom(l, c);
+  return c.prefixeNom;
+}
 
 QString courtStandard(const QString& label, const QString& valeur, QStringView raison) {
   return label % u" = " % valeur % raison;

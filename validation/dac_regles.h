@@ -64,9 +64,9 @@ struct ContexteDac {
   int numero = 0;         // the detail line's ordinal
   qint32 nationaux = 0;   // this line counts as national (1) or not (0)
   qint32 sansCompte = 0;  // this national line has no valid account (1)
-  // Texts shared by the findings of one line (the name column is rebuilt
-  // when a check changes the name).
-  QString texteNumero, colonne, colonnePour[2];
+  // Texts shared by the findings of one line, built once (those with the
+  // name again when a check changes the name).
+  QString texteNumero, prefixe, colonne, prefixeNom, colonnePour[2];
 };
 
 // The checks, one per label of the schedule. Each makes at most one finding.
