@@ -265,11 +265,7 @@ bool FormatCi::lireEntete(const QString& ligne, Execution& e) {
     return false;
   }
 
-  const QString messages = Verif_EnteteFichier(entete_);
-  if (!messages.isEmpty()) {
-    e.boite(messages, QStringLiteral("DAS INFO"));
-    e.ajouterMessage(kLabMessages, QString(messages).replace(u'\r', u'\n'));
-  }
+  e.messagesEntete(Verif_EnteteFichier(entete_), QStringLiteral("DAS INFO"), kLabMessages);
   affichee_ = Affiche_Entete(entete_, e);
   return true;
 }

@@ -247,8 +247,10 @@ std::optional<qint64> dixMilliemes(double valeur) {
 
 void majusculesEnPlace(QString& texte) {
   for (qsizetype i = 0; i < texte.size(); ++i) {
-    const QChar u = texte.at(i).toUpper();
-    if (u != texte.at(i)) texte[i] = u;
+    const QChar c = texte.at(i);
+    // Most characters are ASCII: no table look-up for them.
+    const QChar u = c.unicode() < 0x80 ? (c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c) : c.toUpper();
+    if (u != c) texte[i] = u;
   }
 }
 

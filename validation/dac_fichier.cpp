@@ -138,11 +138,7 @@ bool FormatDac::lireEntete(const QString& ligne, Execution& e) {
   }
   if (employeurFaux || periodeFausse) return false;
 
-  const QString messages = Verif_EnteteFichier(entete_);
-  if (!messages.isEmpty()) {
-    e.boite(messages, kTitre);
-    e.ajouterMessage(kLabMessages, QString(messages).replace(u'\r', u'\n'));
-  }
+  e.messagesEntete(Verif_EnteteFichier(entete_), kTitre, kLabMessages);
 
   e.libelles[QStringLiteral("LabSalDAC")] = entete_.Assiette;
   e.libelles[QStringLiteral("LabNbDAC")] = entete_.Effectif_total;

@@ -31,15 +31,6 @@ const std::array<QString, 23> kLibelles = {
     QStringLiteral("Mail"),
 };
 
-// Upper-cases a field in place (a field already in upper case is not copied).
-void majuscules(QString& t) {
-  for (QChar c : t)
-    if ((c >= u'a' && c <= u'z') || (c.unicode() >= 0x80 && c.isLower())) {
-      t = t.toUpper();
-      return;
-    }
-}
-
 bool estUn(const QString& t, std::initializer_list<const char16_t*> valeurs) {
   for (const char16_t* v : valeurs)
     if (est(t, v)) return true;
@@ -52,6 +43,10 @@ double arrondiPair(double v) { return v - std::floor(v) == 0.5 ? 2 * std::round(
 }  // namespace
 
 const QString& libelle(LabelDas label) { return kLibelles[size_t(label)]; }
+
+namespace {
+const QString kOuiNon = QStringLiteral(" est Différent de O(Oui) ou N(Non)");
+}
 
 void RunDas::preparerCampagne() {
   premierJour = lireDateSouple(QStringView(campagne).left(10));
@@ -247,23 +242,26 @@ bool ControlesDas::Duree_Compatible() const {
   return disponible >= facteur * *duree;
 }
 
+bool ControlesDas::corrigerCode(QString& valeur, LabelDas label, std::initializer_list<const char16_t*> permis,
+                                const QString& raison, const QString& remplacement) {
+  if (estUn(valeur, permis)) return false;
+  r_.constats->corriger(standard(C::Corrige, false, id(), libelle(label), valeur, raison), valeur, remplacement);
+  return true;
+}
+
 void ControlesDas::Verif_Code(QString& valeur, LabelDas label) {
-  majuscules(valeur);
+  majusculesEnPlace(valeur);
   const QString& lab = libelle(label);
   LigneDas& l = r_.ligne;
   Constats& k = *r_.constats;
   switch (label) {
     case LabelDas::SituationFamiliale:
-      if (!estUn(valeur, {u"M", u"C"}))
-        k.corriger(standard(C::Corrige, false, id(), lab, valeur,
-                            QStringLiteral(" est Différente de M(Marié) ou C(Célibataire)")),
-                   l.sf, QStringLiteral("C"));
+      corrigerCode(valeur, label, {u"M", u"C"}, QStringLiteral(" est Différente de M(Marié) ou C(Célibataire)"),
+                   QStringLiteral("C"));
       return;
     case LabelDas::Categorie:
-      if (!estUn(valeur, {u"M", u"F"}))
-        k.corriger(standard(C::Corrige, false, id(), lab, valeur,
-                            QStringLiteral(" est Différente de M(Masculin) ou F(Féminin)")),
-                   l.sexe, QStringLiteral("M"));
+      corrigerCode(valeur, label, {u"M", u"F"}, QStringLiteral(" est Différente de M(Masculin) ou F(Féminin)"),
+                   QStringLiteral("M"));
       return;
     case LabelDas::TypeDuree: {
       if (!estUn(valeur, {u"M", u"J", u"H"})) {
@@ -281,10 +279,8 @@ void ControlesDas::Verif_Code(QString& valeur, LabelDas label) {
       return;
     }
     case LabelDas::Presume:
-      if (!estUn(valeur, {u"O", u"N"})) {
-        k.corriger(standard(C::Corrige, false, id(), lab, valeur, QStringLiteral(" est Différent de O(Oui) ou N(Non)")),
-                   l.presume, QStringLiteral("N"));
-      } else if (est(valeur, u"O") && QStringView(l.date_naiss).left(5) != u"01/01") {
+      if (corrigerCode(valeur, label, {u"O", u"N"}, kOuiNon, QStringLiteral("N"))) return;
+      if (est(valeur, u"O") && QStringView(l.date_naiss).left(5) != u"01/01") {
         const LigneConstat& li = id();
         ajouter(constat(C::Rejet, true, li,
                         prefixeNom(li) % QStringLiteral(" date de naissance non conforme pour un présumé, elle doit "
@@ -293,10 +289,8 @@ void ControlesDas::Verif_Code(QString& valeur, LabelDas label) {
       }
       return;
     case LabelDas::Etranger:
-      if (!estUn(valeur, {u"O", u"N"})) {
-        k.corriger(standard(C::Corrige, false, id(), lab, valeur, QStringLiteral(" est Différent de O(Oui) ou N(Non)")),
-                   l.etranger, QStringLiteral("N"));
-      } else if (est(valeur, u"O")) {
+      if (corrigerCode(valeur, label, {u"O", u"N"}, kOuiNon, QStringLiteral("N"))) return;
+      if (est(valeur, u"O")) {
         const double nat = valeurEnTete(sansBlancsAutour(l.IdNat));
         if (nat == 4 || nat > 246 || nat < 1) {
           const LigneConstat& li = id();
@@ -323,11 +317,9 @@ void ControlesDas::Verif_Code(QString& valeur, LabelDas label) {
         ajouter(standard(C::Corrige, false, id(), lab, valeur, QStringLiteral(" est incorrecte")));
       return;
     case LabelDas::TypeEntreeSortie: {
-      if (!estUn(valeur, {u"E", u"S"})) {
-        k.corriger(standard(C::Corrige, false, id(), lab, valeur, QStringLiteral(" est Différent de E(Entrée) ou S(Sortie)")),
-                   l.type_date_es, QStringLiteral("E"));
+      if (corrigerCode(valeur, label, {u"E", u"S"}, QStringLiteral(" est Différent de E(Entrée) ou S(Sortie)"),
+                       QStringLiteral("E")))
         return;
-      }
       if (!Duree_Compatible()) {
         const LigneConstat& li = id();
         ajouter(constat(C::Rejet, true, li,
@@ -370,8 +362,8 @@ void ControlesDas::Verif_Code(QString& valeur, LabelDas label) {
 // ---- Texts and accounts
 
 void ControlesDas::Verif_Texte(QString& valeur, QString& valeur2, LabelDas label) {
-  majuscules(valeur);
-  majuscules(valeur2);
+  majusculesEnPlace(valeur);
+  majusculesEnPlace(valeur2);
   const QString& lab = libelle(label);
   LigneDas& l = r_.ligne;
   const LigneConstat& li = id();

@@ -68,6 +68,10 @@ class ControlesDas {
   // The line as the findings show it now (built again when a field of it changed).
   const LigneConstat& id() const;
   void ajouter(Constat c) { r_.constats->ajouter(std::move(c)); }
+  // A one-letter code outside `permis`: the corrected anomaly with its reason,
+  // and the fund's value written into the field. true when it corrected.
+  bool corrigerCode(QString& valeur, LabelDas label, std::initializer_list<const char16_t*> permis,
+                    const QString& raison, const QString& remplacement);
   RunDas& r_;
   mutable LigneConstat id_;
   mutable bool idPret_ = false;

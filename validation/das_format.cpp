@@ -20,30 +20,28 @@ const QString kPicture = QStringLiteral("## ### ### ### ###.00");
 
 using M = QString LigneDas::*;
 
-// Fields 1 to 34 of a version 5.0 line.
-constexpr std::array<M, 34> kOrdre5 = {
-    &LigneDas::num_salarie,  &LigneDas::nom,          &LigneDas::prenom,     &LigneDas::sf,
-    &LigneDas::date_naiss,   &LigneDas::lieu_naiss,   &LigneDas::adresse,    &LigneDas::ville,
-    &LigneDas::c_postal,     &LigneDas::presume,      &LigneDas::etranger,   &LigneDas::num_cpt_ccp,
-    &LigneDas::num_cpt_banc, &LigneDas::banque,       &LigneDas::agence_banque, &LigneDas::profes,
-    &LigneDas::sal_annuel,   &LigneDas::nbj_travail,  &LigneDas::type_dure,  &LigneDas::date_es,
-    &LigneDas::type_date_es, &LigneDas::sexe,         &LigneDas::telephone,  &LigneDas::Email,
-    &LigneDas::CinNumber,    &LigneDas::IdNat,        &LigneDas::PrenomPere, &LigneDas::NomMere,
-    &LigneDas::PrenomMere,   &LigneDas::NIN,          &LigneDas::NumActeNaiss, &LigneDas::IdFonction,
-    &LigneDas::confirme,     &LigneDas::MotifDuree,
+// Fields 1 to 26, the same in both versions.
+constexpr std::array<M, 26> kDebut = {
+    &LigneDas::num_salarie,  &LigneDas::nom,         &LigneDas::prenom,     &LigneDas::sf,
+    &LigneDas::date_naiss,   &LigneDas::lieu_naiss,  &LigneDas::adresse,    &LigneDas::ville,
+    &LigneDas::c_postal,     &LigneDas::presume,     &LigneDas::etranger,   &LigneDas::num_cpt_ccp,
+    &LigneDas::num_cpt_banc, &LigneDas::banque,      &LigneDas::agence_banque, &LigneDas::profes,
+    &LigneDas::sal_annuel,   &LigneDas::nbj_travail, &LigneDas::type_dure,  &LigneDas::date_es,
+    &LigneDas::type_date_es, &LigneDas::sexe,        &LigneDas::telephone,  &LigneDas::Email,
+    &LigneDas::CinNumber,    &LigneDas::IdNat,
 };
+// Fields 27 to 34 of a version 5.0 line.
+constexpr std::array<M, 8> kFin5 = {&LigneDas::PrenomPere, &LigneDas::NomMere,      &LigneDas::PrenomMere,
+                                    &LigneDas::NIN,        &LigneDas::NumActeNaiss, &LigneDas::IdFonction,
+                                    &LigneDas::confirme,   &LigneDas::MotifDuree};
+// Fields 27 to 32 of a version 4.0 line: the identity fields in the older order.
+constexpr std::array<M, 6> kFin4 = {&LigneDas::NumActeNaiss, &LigneDas::NIN,        &LigneDas::PrenomPere,
+                                    &LigneDas::NomMere,      &LigneDas::PrenomMere, &LigneDas::IdFonction};
 
-// A version 4.0 line has its identity fields 27 to 31 in the older order.
-constexpr std::array<M, 32> kOrdre4 = {
-    &LigneDas::num_salarie,  &LigneDas::nom,          &LigneDas::prenom,     &LigneDas::sf,
-    &LigneDas::date_naiss,   &LigneDas::lieu_naiss,   &LigneDas::adresse,    &LigneDas::ville,
-    &LigneDas::c_postal,     &LigneDas::presume,      &LigneDas::etranger,   &LigneDas::num_cpt_ccp,
-    &LigneDas::num_cpt_banc, &LigneDas::banque,       &LigneDas::agence_banque, &LigneDas::profes,
-    &LigneDas::sal_annuel,   &LigneDas::nbj_travail,  &LigneDas::type_dure,  &LigneDas::date_es,
-    &LigneDas::type_date_es, &LigneDas::sexe,         &LigneDas::telephone,  &LigneDas::Email,
-    &LigneDas::CinNumber,    &LigneDas::IdNat,        &LigneDas::NumActeNaiss, &LigneDas::NIN,
-    &LigneDas::PrenomPere,   &LigneDas::NomMere,      &LigneDas::PrenomMere, &LigneDas::IdFonction,
-};
+M champ(bool version4, int i) {
+  if (i < 26) return kDebut[size_t(i)];
+  return version4 ? kFin4[size_t(i - 26)] : kFin5[size_t(i - 26)];
+}
 
 bool queDesChiffres(const QString& t, QStringView permis) {
   for (QChar c : t)
@@ -74,25 +72,6 @@ QString Verif_EnteteFichier(const EnteteDas& e) {
 
 QString texteCampagne(const QString& annee) {
   return QStringLiteral("01/07/") % entier(valeurEnTete(annee) - 1) % QStringLiteral("-30/06/") % annee;
-}
-
-double montantLigne(const QString& salaire) {
-  QString t = salaire;
-  t.replace(u',', u'.');
-  const qsizetype point = t.indexOf(u'.');
-  QStringView entiere(t);
-  int centimes = 0;
-  if (point >= 0) {
-    entiere = QStringView(t).left(point);
-    for (int k = 1; k <= 2; ++k) {
-      if (point + k >= t.size()) break;
-      const QChar c = t[point + k];
-      if (c < u'0' || c > u'9') return 0;
-      centimes += (k == 1 ? 10 : 1) * c.digitValue();
-    }
-  }
-  const double base = valeurEnTete(entiere);
-  return entiere.startsWith(u'-') ? base - centimes / 100.0 : base + centimes / 100.0;
 }
 
 QList<std::pair<QString, QString>> legendesMois(const QString& annee) {
@@ -158,11 +137,7 @@ bool FormatDas::lireEntete(const QString& ligne, Execution& e) {
   run_.annee = entete_.annee;
   run_.campagne = texteCampagne(entete_.annee);
   run_.preparerCampagne();
-  const QString messages = Verif_EnteteFichier(entete_);
-  if (!messages.isEmpty()) {
-    e.boite(messages, kInfo);
-    e.ajouterMessage(kLabDAS, QString(messages).replace(u'\r', u'\n'));
-  }
+  e.messagesEntete(Verif_EnteteFichier(entete_), kInfo, kLabDAS);
 
   // Affiche_Entete
   e.libelles[QStringLiteral("LabSalDAS")] = entete_.total;
@@ -189,7 +164,7 @@ int FormatDas::Decoupe_Ligne(const QString& ligne) {
   run_.ligne = LigneDas();
   LigneDas& l = run_.ligne;
   for (int i = 0; i < attendus; ++i)
-    l.*(run_.version4 ? kOrdre4[size_t(i)] : kOrdre5[size_t(i)]) = std::move(champs[i]);
+    l.*champ(run_.version4, i) = std::move(champs[i]);
   l.sal_annuel = sansBlancs(l.sal_annuel).replace(u',', u'.');
   l.nbj_travail = sansBlancs(l.nbj_travail);
   return trouves;
@@ -239,7 +214,8 @@ void FormatDas::validerLigne(const QString& texte, int numero, Execution& e) {
   if (!l.Email.isEmpty()) c.Verif_Code(l.Email, L::Mail);
   c.verifierNomsMere();
 
-  e.totalLignes += montantLigne(l.sal_annuel);
+  // A salary whose cents are not digits was listed by its own check and adds nothing.
+  if (const auto montant = montantLigne(l.sal_annuel)) e.totalLignes += *montant;
 }
 
 // ---- End of the run
@@ -258,15 +234,15 @@ void FormatDas::terminer(Execution& e) {
   e.libelles[QStringLiteral("LabSalDAS")] = platform::vb::Format(declare, kPicture);
   e.libelles[QStringLiteral("LabTotSalaries")] = QString::number(e.nombreLignes);
 
-  // Both amounts as shown, to the cent.
-  auto centimes = [](double v) { return std::isfinite(v) ? std::llround(std::clamp(v, -1e17, 1e17) * 100) : 0LL; };
-  const qint64 ecart = centimes(e.totalLignes) - centimes(declare);
+  // Both amounts as shown, to the cent (in whole cents, so that the
+  // difference carries no binary noise).
+  const double ecart = (std::round(e.totalLignes * 100) - std::round(declare * 100)) / 100;
   QString comparaison;
   if (ecart == 0) comparaison = QStringLiteral("Total Lignes DAS = Entête DAS");
   else
     comparaison = (ecart > 0 ? QStringLiteral("Total Lignes DAS > Entête DAS de  ")
                              : QStringLiteral("Total Lignes DAS < Entête DAS de  ")) %
-                  texteNombre(double(ecart) / 100);
+                  texteNombre(ecart);
   const double ecartNombre = double(e.nombreLignes) - valeurEnTete(entete_.nombre);
   comparaison += u'\n';
   if (ecartNombre == 0) comparaison += QStringLiteral("Total Nb Salariés Lignes DAS = Entête DAS");

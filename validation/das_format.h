@@ -25,8 +25,6 @@ struct EnteteDas {
 QString Verif_EnteteFichier(const EnteteDas& e);
 // "01/07/" Y-1 "-30/06/" Y.
 QString texteCampagne(const QString& annee);
-// What a salary adds to the line total; nothing when its cents are not digits.
-double montantLigne(const QString& salaire);
 // The DAC-tab captions ("Lab07" -> "2009-07" ...) for the header year.
 QList<std::pair<QString, QString>> legendesMois(const QString& annee);
 

@@ -12,10 +12,8 @@ validation::ReglagesFenetre reglagesDac() {
   r.titre = QStringLiteral("Validation Déclaration Nominative");
   r.itemMenu = QStringLiteral("wValideDac");
   r.ongletRejet = QStringLiteral("Erreurs Rejet DAC");
-  r.aide1 = QStringLiteral("1° Onglet :") + QString(35, u' ') +
-            QStringLiteral("L' impression des Erreurs de Rejet de Votre DAC");
-  r.aide2 = QStringLiteral("2° Onglet :") + QString(51, u' ') +
-            QStringLiteral("L' impression des Modifications qui Seront Opérées sur les Erreurs Sans Incidence");
+  r.aide1 = QStringLiteral("1° Onglet :") + QString(35, u' ') + QStringLiteral("L' impression des Erreurs de Rejet de Votre DAC");
+  r.aide2 = validation::aideOngletModifications();
   r.entetes = {{QStringLiteral("LabEmpl"), QStringLiteral("N° Employeur :")},
                {QStringLiteral("LabAnn"), QStringLiteral("Période :")},
                {QStringLiteral("LabSalDAC"), QStringLiteral("Mt assiettes:")},

@@ -2,11 +2,14 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "platform/ui_service.h"
 #include "validation/das_dacs.h"
@@ -22,8 +25,7 @@ validation::ReglagesFenetre reglagesDas() {
   r.ongletRejet = QStringLiteral("Erreurs Rejet DAS");
   r.aide1 = QStringLiteral("1° Onglet :") + QString(35, u' ') +
             QStringLiteral("L' impression des Erreurs de Rejet de Votre DAS");
-  r.aide2 = QStringLiteral("2° Onglet :") + QString(51, u' ') +
-            QStringLiteral("L' impression des Modifications qui Seront Opérées sur les Erreurs Sans Incidence");
+  r.aide2 = validation::aideOngletModifications();
   r.aide3 = QStringLiteral("3° Onglet :") + QString(51, u' ') +
             QStringLiteral("La Saisie de vos DACs de Juillet à Juin et leur Confrontation avec la DAS ");
   r.entetes = {{QStringLiteral("LabEmpl"), QStringLiteral("N° Employeur :")},
@@ -40,14 +42,6 @@ validation::ReglagesFenetre reglagesDas() {
   return r;
 }
 
-template <typename W>
-W* placer(W* w, const QString& nom, int gauche, int haut, int largeur, int hauteur) {
-  w->setObjectName(nom);
-  w->setGeometry(platform::twipsToPixels(gauche), platform::twipsToPixels(haut), platform::twipsToPixels(largeur),
-                 platform::twipsToPixels(hauteur));
-  return w;
-}
-
 void colorer(QWidget* w, const QColor& fond) {
   w->setAutoFillBackground(true);
   QPalette p = w->palette();
@@ -60,48 +54,70 @@ void colorer(QWidget* w, const QColor& fond) {
 FrmDasValide::FrmDasValide(QWidget* parent) : validation::FrmValidation(reglagesDas(), parent) {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("Onglet3"));
-  auto* cadre = placer(new QGroupBox(page), QStringLiteral("Frame3"), 60, 0, 6135, 2940);
+  auto* rangeeOnglet = new QHBoxLayout(page);
+  auto* cadre = new QGroupBox(page);
+  cadre->setObjectName(QStringLiteral("Frame3"));
+  auto* grille = new QGridLayout(cadre);
+  grille->setVerticalSpacing(2);
+  rangeeOnglet->addWidget(cadre);
 
   // Rows from July to June: three months, then their quarter a little lower.
   const char* rangees[4][4] = {{"07", "08", "09", "T3"}, {"10", "11", "12", "T4"}, {"01", "02", "03", "T1"},
                                {"04", "05", "06", "T2"}};
   const QString bulle = QStringLiteral("Valeur calculée sur les lignes DAS pour le montant total des salaires");
   for (int r = 0; r < 4; ++r) {
-    const int y = 120 + r * 690;
+    const int y = r * 3;
+    if (r > 0) {
+      auto* ligne = new QFrame(cadre);
+      ligne->setObjectName(QStringLiteral("Line%1").arg(r));
+      ligne->setFrameShape(QFrame::HLine);
+      grille->addWidget(ligne, y - 1, 0, 1, 4);
+    }
     for (int c = 0; c < 4; ++c) {
       const QString mois = QLatin1String(rangees[r][c]);
       const bool trimestre = c == 3;
-      const int x = 120 + c * 1485;
-      const int decalage = trimestre ? 120 : 0;
-      placer(new QLabel(mois, cadre), QStringLiteral("Lab") + mois, x, y + decalage, 1335, 210);
-      auto* b = placer(new QLineEdit(cadre), QStringLiteral("Txt") + mois, x, y + decalage + 225, 1335, 300);
+      // The quarter's caption and box sit a little lower than its months'.
+      auto* place = new QWidget(cadre);
+      auto* pile = new QVBoxLayout(place);
+      pile->setContentsMargins(0, trimestre ? 6 : 0, 0, trimestre ? 0 : 6);
+      pile->setSpacing(1);
+      auto* legende = new QLabel(mois, place);
+      legende->setObjectName(QStringLiteral("Lab") + mois);
+      auto* b = new QLineEdit(place);
+      b->setObjectName(QStringLiteral("Txt") + mois);
       b->setAlignment(Qt::AlignRight);
       b->setToolTip(bulle);
+      b->setFixedWidth(platform::twipsToPixels(1335));
+      b->setMinimumHeight(b->sizeHint().height());
       colorer(b, trimestre ? QColor(255, 255, 0) : QColor(255, 255, 192));
       b->installEventFilter(this);
       boites_.insert(mois, b);
-    }
-    if (r > 0) {
-      auto* ligne = placer(new QFrame(cadre), QStringLiteral("Line%1").arg(r), 60, y - 90, 6015, 15);
-      ligne->setFrameShape(QFrame::HLine);
+      pile->addWidget(legende);
+      pile->addWidget(b);
+      grille->addWidget(place, y, c);
     }
   }
 
-  placer(new QLabel(QStringLiteral("Total DACs :"), page), QStringLiteral("LabDAC"), 6360, 180, 1215, 255);
-  LabSommeDAC = placer(new QLabel(page), QStringLiteral("LabSommeDAC"), 7605, 150, 2175, 300);
+  auto* droite = new QVBoxLayout;
+  auto* total = new QHBoxLayout;
+  auto* labDac = new QLabel(QStringLiteral("Total DACs :"), page);
+  labDac->setObjectName(QStringLiteral("LabDAC"));
+  LabSommeDAC = new QLabel(page);
+  LabSommeDAC->setObjectName(QStringLiteral("LabSommeDAC"));
   LabSommeDAC->setFrameShape(QFrame::Box);
   LabSommeDAC->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  CmdVerifier = placer(new QPushButton(QStringLiteral("Vérifier DAS/DACs"), page), QStringLiteral("CmdVerifier"), 6360,
-                       660, 3420, 375);
-  LabDAS3 = placer(new QLabel(page), QStringLiteral("LabDAS3"), 6360, 1200, 3420, 1200);
-  LabDAS3->setWordWrap(true);
-  LabDAS3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  QPalette p = LabDAS3->palette();
-  p.setColor(QPalette::WindowText, Qt::red);
-  LabDAS3->setPalette(p);
-  QFont f = LabDAS3->font();
-  f.setBold(true);
-  LabDAS3->setFont(f);
+  LabSommeDAC->setMinimumWidth(platform::twipsToPixels(2175));
+  total->addWidget(labDac);
+  total->addWidget(LabSommeDAC, 1);
+  droite->addLayout(total);
+  CmdVerifier = new QPushButton(QStringLiteral("Vérifier DAS/DACs"), page);
+  CmdVerifier->setObjectName(QStringLiteral("CmdVerifier"));
+  droite->addWidget(CmdVerifier);
+  LabDAS3 = validation::labelRouge(page);
+  LabDAS3->setObjectName(QStringLiteral("LabDAS3"));
+  LabDAS3->setMinimumWidth(platform::twipsToPixels(3420));
+  droite->addWidget(LabDAS3, 1);
+  rangeeOnglet->addLayout(droite, 1);
   ajouterOnglet(page, QStringLiteral("Verification DACs"));
 
   // The comparison needs a run that reached its totals.

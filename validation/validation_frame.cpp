@@ -17,6 +17,12 @@ void Execution::ajouterMessage(const QString& label, const QString& texte) {
   l += texte;
 }
 
+void Execution::messagesEntete(const QString& texte, const QString& titre, const QString& label) {
+  if (texte.isEmpty()) return;
+  boite(texte, titre);
+  ajouterMessage(label, QString(texte).replace(u'\r', u'\n'));
+}
+
 QString texteResume(qint32 rejets, qint32 corriges) {
   return QStringLiteral("Extraction Terminée avec Nombre Erreurs : \r  - De Rejet : ") % QString::number(rejets) %
          QStringLiteral("\r  - Sans Incidence : ") % QString::number(corriges);

@@ -68,6 +68,9 @@ struct Execution {
   // Appends a text to a message label, after a line break when the label
   // already holds something other than blanks.
   void ajouterMessage(const QString& label, const QString& texte);
+  // The header checks' text (lines joined by CR): shown in a box and kept in
+  // the message label; nothing when it is empty.
+  void messagesEntete(const QString& texte, const QString& titre, const QString& label);
 };
 
 // The titles and messages that differ between the formats.

@@ -2,12 +2,16 @@
 
 #include <QAbstractListModel>
 #include <QAction>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/main1.h"
 #include "common/programme.h"
@@ -59,14 +63,6 @@ class ModeleConstats : public QAbstractListModel {
 
 namespace {
 
-template <typename W>
-W* placer(W* w, const QString& nom, int gauche, int haut, int largeur, int hauteur) {
-  w->setObjectName(nom);
-  w->setGeometry(platform::twipsToPixels(gauche), platform::twipsToPixels(haut), platform::twipsToPixels(largeur),
-                 platform::twipsToPixels(hauteur));
-  return w;
-}
-
 QLabel* valeur(QWidget* parent) {
   auto* l = new QLabel(parent);
   l->setFrameShape(QFrame::Box);
@@ -81,7 +77,14 @@ QLabel* valeur(QWidget* parent) {
   return l;
 }
 
-QLabel* rouge(QWidget* parent) {
+}  // namespace
+
+QString aideOngletModifications() {
+  return QStringLiteral("2° Onglet :") + QString(51, u' ') +
+         QStringLiteral("L' impression des Modifications qui Seront Opérées sur les Erreurs Sans Incidence");
+}
+
+QLabel* labelRouge(QWidget* parent) {
   auto* l = new QLabel(parent);
   QPalette p = l->palette();
   p.setColor(QPalette::WindowText, Qt::red);
@@ -93,8 +96,6 @@ QLabel* rouge(QWidget* parent) {
   l->setWordWrap(true);
   return l;
 }
-
-}  // namespace
 
 void ecrireLabel(QLabel* label, const QString& texte) {
   if (!label) return;
@@ -109,38 +110,71 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
   setObjectName(reglages_.nom);
   setWindowTitle(reglages_.titre);
 
+  // Layouts rather than fixed places: every caption fits at the interface
+  // font, and the window grows only when a help text needs it.
+  auto* principal = new QVBoxLayout(this);
+  principal->setContentsMargins(4, 4, 4, 4);
+  principal->setSpacing(4);
+
   // Upper frame: the button and the header labels, a caption over each value.
-  auto* haut = placer(new QGroupBox(QStringLiteral("Veuillez Sélectionner le Fichier à Valider S.V.P :"), this),
-                      QStringLiteral("Frame1"), 120, 60, 10425, 1455);
-  CmdExtFichier = placer(new QPushButton(QStringLiteral("Extraire Fichier"), haut), QStringLiteral("CmdExtFichier"),
-                         150, 420, 1695, 495);
-  const int parLigne = 6;
+  auto* haut = new QGroupBox(QStringLiteral("Veuillez Sélectionner le Fichier à Valider S.V.P :"), this);
+  haut->setObjectName(QStringLiteral("Frame1"));
+  auto* grille = new QGridLayout(haut);
+  grille->setHorizontalSpacing(6);
+  grille->setVerticalSpacing(2);
+  CmdExtFichier = new QPushButton(QStringLiteral("Extraire Fichier"), haut);
+  CmdExtFichier->setObjectName(QStringLiteral("CmdExtFichier"));
+  CmdExtFichier->setMinimumHeight(platform::twipsToPixels(495));
   const int nEntetes = int(reglages_.entetes.size());
-  const int rangees = (nEntetes + parLigne - 1) / parLigne;
-  const int largeur = 1350;
-  for (int i = 0; i < nEntetes; ++i) {
-    const int col = i % parLigne;
-    const int rang = i / parLigne;
-    const int x = 1995 + col * (largeur + 60);
-    const int y = rangees > 1 ? 240 + rang * 600 : 360;
-    auto* legende = placer(new QLabel(reglages_.entetes[size_t(i)].second, haut),
-                           QStringLiteral("Lab_") + reglages_.entetes[size_t(i)].first, x, y, largeur, 240);
-    legende->setWordWrap(false);
-    placer(valeur(haut), reglages_.entetes[size_t(i)].first, x, y + 255, largeur, 300);
+  std::vector<int> parRangee = reglages_.entetesParRangee;
+  if (parRangee.empty()) {
+    const int n = nEntetes > 6 ? (nEntetes + 1) / 2 : nEntetes;
+    for (int reste = nEntetes; reste > 0; reste -= n) parRangee.push_back(std::min(n, reste));
   }
+  grille->addWidget(CmdExtFichier, 0, 0, Qt::AlignVCenter);
+  // One grid per row: the rows do not share their column widths.
+  auto* rangees = new QVBoxLayout;
+  rangees->setSpacing(2);
+  grille->addLayout(rangees, 0, 1);
+  grille->setColumnStretch(1, 1);
+  int i = 0;
+  for (int rang = 0; rang < int(parRangee.size()); ++rang) {
+    auto* ligne = new QGridLayout;
+    ligne->setHorizontalSpacing(6);
+    ligne->setVerticalSpacing(1);
+    for (int colonne = 0; colonne < parRangee[size_t(rang)] && i < nEntetes; ++colonne, ++i) {
+      const ReglagesFenetre::Entete& e = reglages_.entetes[size_t(i)];
+      auto* legende = new QLabel(e.legende, haut);
+      legende->setObjectName(QStringLiteral("Lab_") + e.nom);
+      auto* v = valeur(haut);
+      v->setObjectName(e.nom);
+      v->setMinimumWidth(platform::twipsToPixels(e.largeur > 0 ? e.largeur : 1215));
+      v->setMinimumHeight(platform::twipsToPixels(300));
+      ligne->addWidget(legende, 0, colonne, Qt::AlignBottom);
+      ligne->addWidget(v, 1, colonne);
+    }
+    rangees->addLayout(ligne);
+  }
+  principal->addWidget(haut);
 
   // Middle frame: the help texts and the tabs.
-  auto* milieu = placer(new QGroupBox(QStringLiteral("Vous Pouvez Procéder à : "), this), QStringLiteral("Frame5"),
-                        120, 1560, 10425, 4935);
-  int y = 240;
+  auto* milieu = new QGroupBox(QStringLiteral("Vous Pouvez Procéder à : "), this);
+  milieu->setObjectName(QStringLiteral("Frame5"));
+  auto* colonne = new QVBoxLayout(milieu);
+  colonne->setContentsMargins(2, 2, 2, 2);
+  colonne->setSpacing(2);
   for (const auto& [nom, texte] : {std::pair{QStringLiteral("Label3"), reglages_.aide1},
                                    std::pair{QStringLiteral("Label5"), reglages_.aide2},
                                    std::pair{QStringLiteral("Label4"), reglages_.aide3}}) {
     if (nom == QStringLiteral("Label4") && texte.isEmpty()) continue;
-    placer(new QLabel(texte, milieu), nom, 150, y, 10125, 240);
-    y += 255;
+    auto* aide = new QLabel(texte, milieu);
+    aide->setObjectName(nom);
+    colonne->addWidget(aide);
   }
-  SSTab1 = placer(new QTabWidget(milieu), QStringLiteral("SSTab1"), 150, y + 60, 10125, 4935 - y - 180);
+  SSTab1 = new QTabWidget(milieu);
+  SSTab1->setObjectName(QStringLiteral("SSTab1"));
+  colonne->addWidget(SSTab1, 1);
+  principal->addWidget(milieu, 1);
 
   struct Onglet {
     Classe classe;
@@ -152,30 +186,35 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
       {Classe::Corrige, QStringLiteral("Erreurs / Lignes OK"), QStringLiteral("ListeErrOK"),
        QStringLiteral("CmdImprimerOK"), QStringLiteral("Imprimer Modifications"), QStringLiteral("ok")},
   };
-  const int largeurOnglet = platform::pixelsToTwips(SSTab1->width()) - 120;
-  const int hauteurOnglet = platform::pixelsToTwips(SSTab1->height()) - 480;
   for (const Onglet& o : onglets) {
     auto* page = new QWidget;
     page->setObjectName(o.liste + QStringLiteral("_page"));
-    auto* visible = placer(new QListView(page), o.liste, 60, 60, largeurOnglet - 120, hauteurOnglet - 600);
+    auto* pile = new QVBoxLayout(page);
+    pile->setContentsMargins(4, 4, 4, 4);
+    auto* visible = new QListView(page);
+    visible->setObjectName(o.liste);
     visible->setUniformItemSizes(true);
     visible->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* m = new ModeleConstats(o.classe, ModeleConstats::Colonne::Texte, this);
     visible->setModel(m);
     modeles_.push_back(m);
+    pile->addWidget(visible, 1);
     const std::pair<const char*, ModeleConstats::Colonne> caches[] = {{"ListeO", ModeleConstats::Colonne::Ligne},
                                                                         {"ListeN", ModeleConstats::Colonne::NumSS},
                                                                         {"ListeNP", ModeleConstats::Colonne::Nom},
                                                                         {"ListeE", ModeleConstats::Colonne::Court}};
-    for (const auto& [nom, colonne] : caches) {
-      auto* liste = placer(new QListView(page), QString::fromLatin1(nom) + o.suffixe, 0, 0, 100, 100);
-      auto* mc = new ModeleConstats(o.classe, colonne, this);
+    for (const auto& [nom, colonneListe] : caches) {
+      auto* liste = new QListView(page);
+      liste->setObjectName(QString::fromLatin1(nom) + o.suffixe);
+      auto* mc = new ModeleConstats(o.classe, colonneListe, this);
       liste->setModel(mc);
       liste->setVisible(false);
       modeles_.push_back(mc);
     }
-    auto* bouton = placer(new QPushButton(o.texteBouton, page), o.bouton, (largeurOnglet - 2415) / 2,
-                          hauteurOnglet - 480, 2415, 375);
+    auto* bouton = new QPushButton(o.texteBouton, page);
+    bouton->setObjectName(o.bouton);
+    bouton->setMinimumWidth(platform::twipsToPixels(2415));
+    pile->addWidget(bouton, 0, Qt::AlignHCenter);
     const Classe classe = o.classe;
     connect(bouton, &QPushButton::clicked, this, [this, classe] { imprimer(classe, Sortie::Imprimante); });
     bouton->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -191,15 +230,41 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
     SSTab1->addTab(page, o.legende);
   }
 
-  // Bottom frame: totals and the two red message labels.
-  auto* bas = placer(new QGroupBox(this), QStringLiteral("Frame2"), 120, 6540, 10425, 1455);
-  LabelTot = placer(new QLabel(reglages_.legendeTotal, bas), QStringLiteral("LabelTot"), 150, 240, 2295, 255);
-  LabTotSalaires = placer(valeur(bas), QStringLiteral("LabTotSalaires"), 2490, 210, 2055, 300);
-  LabelTotNbSal = placer(new QLabel(reglages_.legendeNombre, bas), QStringLiteral("LabelTotNbSal"), 150, 660, 2295, 255);
-  LabTotSalaries = placer(valeur(bas), QStringLiteral("LabTotSalaries"), 2490, 630, 2055, 300);
-  labelMessages = placer(rouge(bas), reglages_.labelMessages, 4665, 150, 2835, 1230);
-  labelComparaison = placer(rouge(bas), reglages_.labelComparaison, 7560, 150, 2775, 1230);
-  cmdexit = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("cmdexit"), 4545, 8040, 1695, 375);
+  // Bottom frame: the totals on the left, the two red message labels on the right.
+  auto* bas = new QGroupBox(this);
+  bas->setObjectName(QStringLiteral("Frame2"));
+  auto* totaux = new QGridLayout(bas);
+  LabelTot = new QLabel(reglages_.legendeTotal, bas);
+  LabelTot->setObjectName(QStringLiteral("LabelTot"));
+  LabTotSalaires = valeur(bas);
+  LabTotSalaires->setObjectName(QStringLiteral("LabTotSalaires"));
+  LabTotSalaires->setMinimumWidth(platform::twipsToPixels(2055));
+  LabelTotNbSal = new QLabel(reglages_.legendeNombre, bas);
+  LabelTotNbSal->setObjectName(QStringLiteral("LabelTotNbSal"));
+  LabTotSalaries = valeur(bas);
+  LabTotSalaries->setObjectName(QStringLiteral("LabTotSalaries"));
+  labelMessages = labelRouge(bas);
+  labelMessages->setObjectName(reglages_.labelMessages);
+  labelComparaison = labelRouge(bas);
+  labelComparaison->setObjectName(reglages_.labelComparaison);
+  labelMessages->setMinimumHeight(platform::twipsToPixels(450));
+  labelComparaison->setMinimumHeight(platform::twipsToPixels(420));
+  totaux->addWidget(LabelTot, 0, 0);
+  totaux->addWidget(LabTotSalaires, 0, 1);
+  totaux->addWidget(LabelTotNbSal, 1, 0);
+  totaux->addWidget(LabTotSalaries, 1, 1);
+  auto* messages = new QVBoxLayout;
+  messages->addWidget(labelMessages);
+  messages->addWidget(labelComparaison);
+  totaux->addLayout(messages, 0, 2, 3, 1);
+  totaux->setColumnStretch(2, 1);
+  totaux->setRowStretch(2, 1);
+  principal->addWidget(bas);
+
+  cmdexit = new QPushButton(QStringLiteral("Fermer"), this);
+  cmdexit->setObjectName(QStringLiteral("cmdexit"));
+  cmdexit->setMinimumWidth(platform::twipsToPixels(1695));
+  principal->addWidget(cmdexit, 0, Qt::AlignHCenter);
 
   connect(CmdExtFichier, &QPushButton::clicked, this, &FrmValidation::CmdExtFichier_Click);
   connect(cmdexit, &QPushButton::clicked, this, &FrmValidation::unload);
@@ -207,7 +272,7 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
   // Load step.
   setMdiChild(true);
   setFixedBorder();
-  setSizeTwips(10785, 8565);
+  ajusterTaille();
   Centrer_Feuille(this);
   SSTab1->setEnabled(false);
   labelMessages->clear();
@@ -223,14 +288,37 @@ void FrmValidation::onUnload() {
     if (QAction* a = p->item(reglages_.itemMenu)) a->setEnabled(true);
 }
 
-void FrmValidation::ajouterOnglet(QWidget* page, const QString& legende) { SSTab1->addTab(page, legende); }
+void FrmValidation::ajouterOnglet(QWidget* page, const QString& legende) {
+  SSTab1->addTab(page, legende);
+  ajusterTaille();
+  Centrer_Feuille(this);
+}
+
+void FrmValidation::ajusterTaille() {
+  // The window's size, larger only where its texts would not fit in it. The
+  // sub-window's title bar and borders take their room from that size: the
+  // contents get what is left, so that nothing is cut at the bottom.
+  ensurePolished();
+  // A tab added after the first sizing: the cached layout sizes are stale.
+  for (QWidget* w : findChildren<QWidget*>()) w->updateGeometry();
+  for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
+  const int titre = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  const int bord = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+  const QSize minimum = minimumSizeHint();
+  const int largeur = std::max(10785, platform::pixelsToTwips(minimum.width() + 2 * bord));
+  const int hauteur = std::max(8565, platform::pixelsToTwips(minimum.height() + titre + 2 * bord));
+  setSizeTwips(largeur, hauteur);
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  setFixedSize(platform::twipsToPixels(largeur) - 2 * bord, platform::twipsToPixels(hauteur) - titre - 2 * bord);
+}
 
 QLabel* FrmValidation::label(const QString& nom) const { return findChild<QLabel*>(nom); }
 
 void FrmValidation::vider() {
   for (ModeleConstats* m : modeles_) m->montrer(nullptr);
   execution_ = Execution();
-  for (const auto& [nom, legende] : reglages_.entetes) ecrireLabel(label(nom), QString());
+  for (const ReglagesFenetre::Entete& e : reglages_.entetes) ecrireLabel(label(e.nom), QString());
   ecrireLabel(LabelTot, reglages_.legendeTotal);
   ecrireLabel(LabelTotNbSal, reglages_.legendeNombre);
   for (QLabel* l : {LabTotSalaires, LabTotSalaries, labelMessages, labelComparaison}) {

@@ -39,8 +39,17 @@ struct ReglagesFenetre {
   QString aide1;        // Label3
   QString aide2;        // Label5
   QString aide3;        // Label4 (empty: none)
-  // Header labels, by objectName and caption, in display order.
-  std::vector<std::pair<QString, QString>> entetes;
+  // Header labels, by objectName and caption, in display order; a value that
+  // holds long texts gives its width (twips).
+  struct Entete {
+    QString nom;
+    QString legende;
+    int largeur = 0;
+  };
+  std::vector<Entete> entetes;
+  // How many header labels each row takes, in order (empty: one row of up
+  // to six, two rows beyond).
+  std::vector<int> entetesParRangee;
   QString legendeTotal;   // LabelTot when a run starts
   QString legendeNombre;  // LabelTotNbSal when a run starts
   QString labelMessages;     // "LabDAS"
@@ -92,6 +101,8 @@ class FrmValidation : public platform::Form {
   void onUnload() override;
 
  private:
+  // 10785 x 8565 twips, larger where the contents need it.
+  void ajusterTaille();
   void montrer(const Execution& e);
   void vider();
 
@@ -100,6 +111,10 @@ class FrmValidation : public platform::Form {
   std::vector<ModeleConstats*> modeles_;
 };
 
+// The help text over the corrected-anomaly tab of the DAS and DAC windows.
+QString aideOngletModifications();
+// A message label: red, bold, wrapped.
+QLabel* labelRouge(QWidget* parent);
 // Shows a label's caption the way the window writes it (line breaks kept).
 void ecrireLabel(QLabel* label, const QString& texte);
 

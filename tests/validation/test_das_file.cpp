@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "das_fixture.h"
+#include "validation/conversions.h"
 #include "platform/vb_values.h"
 
 using namespace das_test;
@@ -236,6 +237,14 @@ TEST(DasFichier, TotalBelowTheHeaderShowsTheShortfallWithItsSign) {
             "Total Lignes DAS < Entête DAS de  -100\nTotal Nb Salariés Lignes DAS < Entête DAS de  -1");
 }
 
+// A declared total far beyond any salary mass (found by the fuzzer): the
+// difference is shown, nothing overflows.
+TEST(DasFichier, HugeDeclaredTotalIsComparedWithoutOverflow) {
+  const validation::Execution e = valider(fichier({ligne(champsNational())}, "12345678;2010;1;99999999999999999999999;1;"));
+  ASSERT_EQ(e.issue, Issue::Complete);
+  EXPECT_TRUE(e.libelles.value("LabDAS2").startsWith("Total Lignes DAS < Entête DAS de  -1")) << e.libelles.value("LabDAS2").toStdString();
+}
+
 TEST(DasFichier, ToleratedRejectionsOnlyGiveTheTolerantVerdict) {
   const validation::Execution e = valider(fixture("das_tolerated_only.txt"));
   ASSERT_EQ(e.issue, Issue::Complete);
@@ -275,6 +284,19 @@ TEST(DasFichier, LowNinRateIsShownWhenTheFileHasNoBlockingError) {
   EXPECT_EQ(e.boites[1].titre, "DECLARATIONS VELMORANT");
 }
 
+// More lines than a 16-bit count holds: counted, totalled and rated as any.
+TEST(DasFichier, FortyThousandLinesRunToTheirTotals) {
+  QStringList lignes;
+  const QString l = ligne(champsNational());
+  for (int i = 0; i < 40000; ++i) lignes << l;
+  const validation::Execution e = valider(fichier(lignes, "12345678;2010;1;9600000000;40000;"));
+  ASSERT_EQ(e.issue, Issue::Complete);
+  EXPECT_EQ(e.nombreLignes, 40000);
+  EXPECT_DOUBLE_EQ(e.totalLignes, 9600000000.0);
+  EXPECT_TRUE(e.constats.rejets().vide());
+  EXPECT_EQ(e.libelles.value("LabDAS2"), "Total Lignes DAS = Entête DAS\nTotal Nb Salariés Lignes DAS = Entête DAS");
+}
+
 TEST(DasFichier, MonthCaptionsOfTheDacTabFollowTheHeaderYear) {
   const validation::Execution e = valider(fixture("das_v5_clean.txt"));
   EXPECT_EQ(e.libelles.value("Lab07"), "2009-07");
@@ -293,14 +315,14 @@ TEST(DasFichier, Utf8WithByteOrderMarkReadsLikeTheWindowsCodePage) {
 }
 
 TEST(DasMontant, CentsAreReadFromTwoPlacesAtMost) {
-  EXPECT_DOUBLE_EQ(validation::montantLigne("1500.5"), 1500.50);
-  EXPECT_DOUBLE_EQ(validation::montantLigne("1500,50"), 1500.50);
-  EXPECT_DOUBLE_EQ(validation::montantLigne("1500.509"), 1500.50);
-  EXPECT_DOUBLE_EQ(validation::montantLigne("1500"), 1500);
-  EXPECT_DOUBLE_EQ(validation::montantLigne("-12.25"), -12.25);
-  EXPECT_DOUBLE_EQ(validation::montantLigne("ABC"), 0);
+  const struct {
+    const char* salaire;
+    double montant;
+  } cas[] = {{"1500.5", 1500.50}, {"1500,50", 1500.50}, {"1500.509", 1500.50}, {"1500", 1500},
+             {"-12.25", -12.25},  {"ABC", 0}};
+  for (const auto& c : cas) EXPECT_DOUBLE_EQ(validation::montantLigne(QString(c.salaire)).value_or(-1), c.montant) << c.salaire;
   // Not a number: reported by its own check and adds nothing.
-  EXPECT_DOUBLE_EQ(validation::montantLigne("12.A5"), 0);
+  EXPECT_FALSE(validation::montantLigne(u"12.A5").has_value());
 }
 
 }  // namespace

@@ -212,6 +212,11 @@ std::vector<Regle> regles() {
       {"entry_june_241_hours", 5, {{19, "01/06/2010"}, {17, "241"}, {18, "H"}},
        {{R, true, "{PN}  Nombre de jour travaillé ou Date entrée/sortie non valide ", "Type Entrée / Sortie date incorrecte"}}},
       // ---- Texts
+      {"lower_case_surname_shown_as_read_before_its_check", 5, {{1, "benali"}, {10, "X"}, {3, "X"}},
+       {{K, false, "{P}  -  Nom : benali KARIM  -  Etranger = X est Différent de O(Oui) ou N(Non)",
+         "Etranger = X est Différent de O(Oui) ou N(Non)", "benali KARIM"},
+        {K, false, "{PN}  -  Situation Familiale = X est Différente de M(Marié) ou C(Célibataire)",
+         "Situation Familiale = X est Différente de M(Marié) ou C(Célibataire)", "BENALI KARIM"}}},
       {"surname_with_digit", 5, {{1, "BEN4LI"}},
        {{R, true, "{P}  -  Nom : BEN4LI  - Prénom: KARIM  -  Nom est Vide ou incorrecte", "Nom est Vide", "BEN4LI KARIM"}}},
       {"first_name_empty", 5, {{2, ""}},

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -55,8 +56,15 @@ class FenetreDas : public testing::Test {
 
 TEST_F(FenetreDas, OpensOnceFromTheMenuAndGivesItsItemBackWhenClosed) {
   EXPECT_EQ(f_->windowTitle(), "Validation Déclaration Annuelle des Salaires (D.A.S)");
-  EXPECT_EQ(f_->widthTwips(), 10785);
-  EXPECT_EQ(f_->heightTwips(), 8565);
+  // 10785 twips wide, grown where the help texts need it; every caption fits.
+  EXPECT_GE(f_->widthTwips(), 10785);
+  app_.main().show();
+  QApplication::processEvents();
+  for (auto* l : f_->findChildren<QLabel*>())
+    if (!l->wordWrap() && l->isVisibleTo(f_)) {
+      EXPECT_GE(l->width(), l->sizeHint().width()) << l->objectName().toStdString();
+    }
+  EXPECT_GE(f_->heightTwips(), 8565);
   EXPECT_FALSE(app_.main().item("wvalidate")->isEnabled());
   EXPECT_FALSE(f_->SSTab1->isEnabled());
   EXPECT_EQ(f_->SSTab1->count(), 3);
