@@ -230,6 +230,8 @@ QString avecSepDecimal(QString montant) {
 }
 
 std::optional<qint64> dixMilliemes(const QString& texte) {
+  // Tested first: a thrown conversion error costs more than the whole check.
+  if (!platform::vb::IsNumeric(texte)) return std::nullopt;
   try {
     return std::llround(platform::vb::CCur(texte) * 10000);
   } catch (const std::exception&) {
