@@ -335,7 +335,7 @@ void FormatCi::terminer(Execution& e) {
     comparaison = QStringLiteral("Montant indemnisé de l'Entête illisible : comparaison impossible");
   } else if (*lignes != *declare) {
     e.libellesRougeFonce << QStringLiteral("LabTotSalaires") << QStringLiteral("LabMtIndemnise");
-    const double d = double(*lignes - *declare) / 10000;
+    const double d = (double(*lignes) - double(*declare)) / 10000;
     comparaison =
         (d > 0 ? QStringLiteral("Cumul Montant indemnisé du Fichier déclaration nominative > Entête Fichier de  ")
                : QStringLiteral("Cumul Montant indemnisé du Fichier déclaration nominative < Entête Fichier de  ")) %

@@ -229,11 +229,20 @@ QString avecSepDecimal(QString montant) {
   return montant.replace(platform::vb::groupSeparator(), platform::vb::decimalSeparator());
 }
 
+namespace {
+// Currency values reach 922,337,203,685,477.5807: in ten-thousandths the
+// topmost ones do not fit a 64-bit count once rounded through a double.
+std::optional<qint64> dixMilliemesDe(double monnaie) {
+  if (!(std::fabs(monnaie) < 9e14)) return std::nullopt;
+  return std::llround(monnaie * 10000);
+}
+}  // namespace
+
 std::optional<qint64> dixMilliemes(const QString& texte) {
   // Tested first: a thrown conversion error costs more than the whole check.
   if (!platform::vb::IsNumeric(texte)) return std::nullopt;
   try {
-    return std::llround(platform::vb::CCur(texte) * 10000);
+    return dixMilliemesDe(platform::vb::CCur(texte));
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -241,7 +250,7 @@ std::optional<qint64> dixMilliemes(const QString& texte) {
 
 std::optional<qint64> dixMilliemes(double valeur) {
   try {
-    return std::llround(platform::vb::CCur(valeur) * 10000);
+    return dixMilliemesDe(platform::vb::CCur(valeur));
   } catch (const std::exception&) {
     return std::nullopt;
   }

@@ -201,7 +201,7 @@ void FormatDac::terminer(Execution& e) {
   } else {
     comparaison = (*lignes > *declare ? QStringLiteral("Total Lignes DAC > Entête DAC de  ")
                                       : QStringLiteral("Total Lignes DAC < Entête DAC de  ")) %
-                  vb::Format(double(*lignes - *declare) / 10000, kPictureTotal);
+                  vb::Format((double(*lignes) - double(*declare)) / 10000, kPictureTotal);
   }
   const double k = double(e.nombreLignes) - valeurEnTete(entete_.Effectif_total);
   if (!comparaison.isEmpty()) comparaison += u'\n';

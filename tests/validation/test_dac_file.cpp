@@ -297,6 +297,12 @@ TEST(DacFichier, TotalBeyondTheCurrencyRange) {
   EXPECT_EQ(e.libelles.value("LabDAC2"),
             "Montant Total des assiettes des Lignes hors limites : comparaison impossible\n"
             "Total Nb Salariés Lignes DAC = Entête DAC");
+  // Two amounts near the currency's ends: their difference is still shown (the
+  // picture puts the digits beyond its places in its first one).
+  champs[15] = "800000000000000";
+  const auto f = valider(fichierDac({ligne(champs)}, "12345678;2024T1;1;-800000000000000;1;1;"));
+  EXPECT_EQ(f.libelles.value("LabDAC2").section(u'\n', 0, 0),
+            "Total Lignes DAC > Entête DAC de  1600 000 000 000 000.00");
 }
 
 TEST(DacFichier, PeriodBounds) {
