@@ -1,11 +1,12 @@
 // The DAC and CI file validations over large files: a clean file and one
-// whose every line is wrong in every field, at 10,000, 50,000 and 100,000
-// detail lines (each CI version apart), beside a plain split of the same
-// file into its fields. Items per second are detail lines per second.
+// whose every line is wrong in every field it can be (22 findings a DAC line,
+// 13 a CI record), at 25,000, 50,000 and 100,000 detail lines (each CI
+// version apart), beside a plain split of the same file into its fields.
+// Items per second are detail lines per second; the fitted complexity shows
+// whether time grows with the lines alone.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 #include <memory>
@@ -51,9 +52,18 @@ QByteArray fichierCi(Version v, int lignes, bool faux) {
   QByteArray b = QByteArray("DECLARATION CHOMAGE INTEMPERIE VELMORANT VER ") + ver + "\r\n";
   const QByteArray total = QByteArray::number(qint64(lignes) * 600);
   if (v == Version::V1) {
-    b += colonnes({{"12345678", 8}, {"0000000001", 10}, {"01/02/2024", 10}, {"10/02/2024", 10}, {total, 15},
-                   {QByteArray::number(lignes), 5}, {"0", 15}, {"0", 15}, {"0", 15}, {"", 2},
-                   {"00100123000012345636", 20}, {"AGENCE CENTRE", 30}}) +
+    b += colonnes({{"12345678", 8},
+                   {"0000000001", 10},
+                   {"01/02/2024", 10},
+                   {"10/02/2024", 10},
+                   {total, 15},
+                   {QByteArray::number(lignes), 5},
+                   {"0", 15},
+                   {"0", 15},
+                   {"0", 15},
+                   {"", 2},
+                   {"00100123000012345636", 20},
+                   {"AGENCE CENTRE", 30}}) +
          "\r\n";
   } else {
     b += "123456780000000001;01/02/2024;10/02/2024;" + total + ';' + QByteArray::number(lignes) +
@@ -61,11 +71,28 @@ QByteArray fichierCi(Version v, int lignes, bool faux) {
   }
   QByteArray ligne;
   if (v == Version::V1) {
-    ligne = faux ? colonnes({{"85A23456782.", 12}, {"", 30}, {"", 30}, {"05/13/1990", 10}, {"", 25},
-                             {"", 10}, {"31/02/2024", 10}, {"01/2/2024", 10}, {"8h", 5}, {"0", 15}, {"1x", 15}})
-                 : colonnes({{"851234567826", 12}, {"BENSALEM", 30}, {"AHMED", 30}, {"15/03/1985", 10},
-                             {"MACON", 25}, {"01/01/2020", 10}, {"01/02/2024", 10}, {"10/02/2024", 10}, {"40", 5},
-                             {"20", 15}, {"600", 15}});
+    ligne = faux ? colonnes({{"85A23456782.", 12},
+                             {"", 30},
+                             {"", 30},
+                             {"05/13/1990", 10},
+                             {"", 25},
+                             {"", 10},
+                             {"31/02/2024", 10},
+                             {"01/2/2024", 10},
+                             {"8h", 5},
+                             {"0", 15},
+                             {"1x", 15}})
+                 : colonnes({{"851234567826", 12},
+                             {"BENSALEM", 30},
+                             {"AHMED", 30},
+                             {"15/03/1985", 10},
+                             {"MACON", 25},
+                             {"01/01/2020", 10},
+                             {"01/02/2024", 10},
+                             {"10/02/2024", 10},
+                             {"40", 5},
+                             {"20", 15},
+                             {"600", 15}});
   } else {
     ligne = faux ? "85A23456782.;;;05/13/1990;;;31/02/2024;01/2/2024;8h;0;1x;"
                  : "851234567826;BENSALEM;AHMED;15/03/1985;MACON;01/01/2020;01/02/2024;10/02/2024;40;20;600;";
@@ -83,33 +110,37 @@ validation::Execution executer(validation::FormatValidation& f, const QString& n
 
 // ---- Benchmarks -------------------------------------------------------------------
 
-void BM_Dac(benchmark::State& state, bool faux) {
-  platform::vb::setDecimalSeparator(u'.');
+// One run per iteration. The run's results stay in the window until the next
+// run: freeing them is not part of this one.
+template <typename Format>
+void mesurer(benchmark::State& state, const QString& nom, const QByteArray& octets, Format&& nouveau) {
   const int lignes = int(state.range(0));
-  const QByteArray octets = fichierDac(lignes, faux);
+  qint64 constats = 0;
   for (auto _ : state) {
-    validation::dac::FormatDac f;
-    auto e = std::make_unique<validation::Execution>(executer(f, QStringLiteral("12345678_DAC_NOMINATIVE_2024T1.txt"), octets));
+    auto f = nouveau();
+    auto e = std::make_unique<validation::Execution>(executer(*f, nom, octets));
     if (e->nombreLignes != lignes) state.SkipWithError("lignes perdues");
-    benchmark::DoNotOptimize(e->constats.rejets().taille());
+    constats = e->constats.rejets().taille() + e->constats.corriges().taille();
+    benchmark::DoNotOptimize(e->totalLignes);
     state.PauseTiming();
     e.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * lignes);
+  state.SetComplexityN(lignes);
+  state.counters["constats"] = double(constats);
+}
+
+void BM_Dac(benchmark::State& state, bool faux) {
+  platform::vb::setDecimalSeparator(u'.');
+  mesurer(state, QStringLiteral("12345678_DAC_NOMINATIVE_2024T1.txt"), fichierDac(int(state.range(0)), faux),
+          [] { return std::make_unique<validation::dac::FormatDac>(); });
 }
 
 void BM_Ci(benchmark::State& state, Version v, bool faux) {
   platform::vb::setDecimalSeparator(u'.');
-  const int lignes = int(state.range(0));
-  const QByteArray octets = fichierCi(v, lignes, faux);
-  for (auto _ : state) {
-    validation::ci::FormatCi f(2026);
-    const auto e = executer(f, QStringLiteral("123456780000000001_CI.txt"), octets);
-    if (e.nombreLignes != lignes) state.SkipWithError("lignes perdues");
-    benchmark::DoNotOptimize(e.constats.rejets().taille());
-  }
-  state.SetItemsProcessed(state.iterations() * lignes);
+  mesurer(state, QStringLiteral("123456780000000001_CI.txt"), fichierCi(v, int(state.range(0)), faux),
+          [] { return std::make_unique<validation::ci::FormatCi>(2026); });
 }
 
 // Reading the lines and cutting them into their fields, nothing else.
@@ -128,6 +159,7 @@ void decoupage(benchmark::State& state, const QByteArray& octets, int champs, in
     benchmark::DoNotOptimize(n);
   }
   state.SetItemsProcessed(state.iterations() * lignes);
+  state.SetComplexityN(lignes);
 }
 
 void BM_DacDecoupage(benchmark::State& state) {
@@ -141,7 +173,7 @@ void BM_CiDecoupage(benchmark::State& state, Version v) {
 }
 
 void tailles(benchmark::internal::Benchmark* b) {
-  b->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+  b->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 }
 
 BENCHMARK_CAPTURE(BM_Dac, propre, false)->Apply(tailles);
@@ -159,10 +191,4 @@ BENCHMARK_CAPTURE(BM_CiDecoupage, v3, Version::V3)->Apply(tailles);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

@@ -25,30 +25,6 @@ const QString kCorriger = QStringLiteral("\rVeuillez corriger SVP !!!");
 const QString kPicture = QStringLiteral("## ### ### ###.00");
 const QString kPictureEcart = QStringLiteral("## ### ### ###.##");
 
-QString avecSepDecimal(QString t) { return t.replace(vb::groupSeparator(), vb::decimalSeparator()); }
-
-bool seulement(const QString& t, QStringView permis) {
-  for (QChar c : t)
-    if (!permis.contains(c)) return false;
-  return true;
-}
-
-// An amount in ten-thousandths, as a currency value holds it; nothing when
-// the text does not convert or the value is beyond the currency's range.
-std::optional<qint64> monnaie(const QString& texte) {
-  try {
-    return std::llround(vb::CCur(texte) * 10000);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-std::optional<qint64> monnaie(double valeur) {
-  try {
-    return std::llround(vb::CCur(valeur) * 10000);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
 // Rounded to cents the way the display pictures round (halves away from 0).
 qint64 auCentime(qint64 dixMilliemes) {
   const qint64 a = (std::llabs(dixMilliemes) + 50) / 100 * 100;
@@ -130,7 +106,7 @@ QString Verif_EnteteFichier(const EnteteCi& e) {
   };
   QString r;
   for (const Regle& g : regles) {
-    if (seulement(g.champ, g.permis)) continue;
+    if (seulementParmi(g.champ, g.permis)) continue;
     // The first message has no blank before its "!!!", the later ones do.
     if (r.isEmpty())
       r = g.texte % u"!!!";
@@ -228,9 +204,10 @@ int DecouperLigne(const QString& ligne, Version version, LigneCi& l) {
       int colonne, largeur;
     };
     static const Colonnes colonnes[] = {
-        {N_SecSoc, 1, 12},       {nom, 13, 30},         {prenom, 43, 30},        {date_naiss, 73, 10},
-        {profes, 83, 25},        {Date_embauche, 108, 10}, {date_arret, 118, 10}, {Date_reprise, 128, 10},
-        {Nb_Heure, 138, 5},      {Salaire_Horaire, 143, 15}, {Mt_Indemnise, 158, 15},
+        {N_SecSoc, 1, 12},          {nom, 13, 30},           {prenom, 43, 30},
+        {date_naiss, 73, 10},       {profes, 83, 25},        {Date_embauche, 108, 10},
+        {date_arret, 118, 10},      {Date_reprise, 128, 10}, {Nb_Heure, 138, 5},
+        {Salaire_Horaire, 143, 15}, {Mt_Indemnise, 158, 15},
     };
     for (const Colonnes& c : colonnes) l[c.champ] = champFixe(t, c.colonne, c.largeur);
     l[IdFonction].clear();
@@ -248,8 +225,9 @@ FormatCi::FormatCi(int anneeCourante) : anneeCourante_(anneeCourante) {
   reglages_.titreChoix = QStringLiteral("DAS INFO");
   reglages_.titreFichier = kTitreFichier;
   reglages_.messagePremiereLigne =
-      QStringLiteral("Erreur Première Ligne différente de DECLARATION CHOMAGE INTEMPERIE VELMORANT VER 1.0 ou 2.0 ou "
-                     "3.0") +
+      QStringLiteral(
+          "Erreur Première Ligne différente de DECLARATION CHOMAGE INTEMPERIE VELMORANT VER 1.0 ou 2.0 ou "
+          "3.0") +
       kCorriger;
   reglages_.labelMessages = kLabMessages;
   reglages_.labelComparaison = kLabComparaison;
@@ -297,8 +275,9 @@ void FormatCi::validerLigne(const QString& ligne, int numero, Execution& e) {
   const int trouves = DecouperLigne(ligne, version_, ligne_);
   if (trouves < attendus) {
     const LigneConstat s = sujet(ligne_, ContexteCi{e.constats, numero});
-    const QString raison = u"Ligne incomplète : " % QString::number(trouves) % u" champ(s) suivi(s) de ';' au lieu de " %
-                           QString::number(attendus) % u", ligne non vérifiée";
+    const QString raison = u"Ligne incomplète : " % QString::number(trouves) %
+                           u" champ(s) suivi(s) de ';' au lieu de " % QString::number(attendus) %
+                           u", ligne non vérifiée";
     e.constats.ajouter(constat(Classe::Rejet, true, s, prefixe(s) % u"  -  " % raison, raison));
     return;
   }
@@ -327,10 +306,10 @@ void FormatCi::comparerLigne(const LigneConstat& s, Execution& e) {
 
   const auto heures = nombreLocal(ligne_[Nb_Heure]);
   const auto salaire = nombreLocal(ligne_[Salaire_Horaire]);
-  const auto declare = monnaie(ligne_[Mt_Indemnise]);
+  const auto declare = dixMilliemes(ligne_[Mt_Indemnise]);
   if (heures && salaire && declare) {
     // Versions 2.0 and 3.0 compare to the cent; version 1.0 to four places.
-    const auto calcule = monnaie(*heures * *salaire * 0.75);
+    const auto calcule = dixMilliemes(*heures * *salaire * 0.75);
     const bool juste = calcule && (version_ == Version::V1 ? *calcule : auCentime(*calcule)) == *declare;
     if (!juste) ajouter(Classe::Corrige, u"  -  Salaire horaire ou montant indemnise incorrecte !");
   }
@@ -350,16 +329,17 @@ void FormatCi::terminer(Execution& e) {
   QString& comparaison = e.libelles[kLabComparaison];
   comparaison.clear();
 
-  const auto lignes = monnaie(total);
-  const auto declare = affichee_.montantAffiche ? monnaie(*affichee_.montantAffiche) : std::nullopt;
+  const auto lignes = dixMilliemes(total);
+  const auto declare = affichee_.montantAffiche ? dixMilliemes(*affichee_.montantAffiche) : std::nullopt;
   if (!lignes || !declare) {
     comparaison = QStringLiteral("Montant indemnisé de l'Entête illisible : comparaison impossible");
   } else if (*lignes != *declare) {
     e.libellesRougeFonce << QStringLiteral("LabTotSalaires") << QStringLiteral("LabMtIndemnise");
-    const double d = double(*lignes - *declare) / 10000;
-    comparaison = (d > 0 ? QStringLiteral("Cumul Montant indemnisé du Fichier déclaration nominative > Entête Fichier de  ")
-                         : QStringLiteral("Cumul Montant indemnisé du Fichier déclaration nominative < Entête Fichier de  ")) %
-                  vb::Format(std::fabs(d), kPictureEcart);
+    const double d = (double(*lignes) - double(*declare)) / 10000;
+    comparaison =
+        (d > 0 ? QStringLiteral("Cumul Montant indemnisé du Fichier déclaration nominative > Entête Fichier de  ")
+               : QStringLiteral("Cumul Montant indemnisé du Fichier déclaration nominative < Entête Fichier de  ")) %
+        vb::Format(std::fabs(d), kPictureEcart);
   }
 
   const double ecart = valeurEnTete(QString::number(e.nombreLignes)) - valeurEnTete(entete_.Effect_Mis_arret);

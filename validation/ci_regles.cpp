@@ -15,20 +15,14 @@ namespace {
 
 void ajouter(ContexteCi& c, Constat k) { c.constats.ajouter(std::move(k)); }
 
-void rejetStandard(const LigneCi& l, ContexteCi& c, const QString& label, const QString& valeur,
-                   const QString& raison, bool bloquant = true) {
+void rejetStandard(const LigneCi& l, ContexteCi& c, const QString& label, const QString& valeur, const QString& raison,
+                   bool bloquant = true) {
   ajouter(c, standard(Classe::Rejet, bloquant, sujet(l, c), label, valeur, raison));
 }
 
 // Characters 4 and 5 of a date, compared as text, come after "12": a month
 // that only the month-first reading made a date.
 bool moisApres12(const QString& v) { return vb::Mid(v, 4, 2) > u"12"; }
-
-bool seulement(const QString& t, QStringView permis) {
-  for (QChar ch : t)
-    if (!permis.contains(ch)) return false;
-  return true;
-}
 
 const QString kNonValide = QStringLiteral(" est Non Valide");
 const QString kNonNumerique = QStringLiteral(" est Non Numérique");
@@ -54,8 +48,8 @@ void Verif_DateNaissance(LigneCi& l, ContexteCi& c) {
   }
   if (moisApres12(v)) {
     ajouter(c, constat(Classe::Rejet, true, s,
-                       u"Ligne N°:" % QString::number(s.numero) % u" - N° SS: " % s.numSS % u" - Nom : " % s.nom % u' ' %
-                           s.prenom % u"  -  " % label % u" = " % v % kNonValide,
+                       u"Ligne N°:" % QString::number(s.numero) % u" - N° SS: " % s.numSS % u" - Nom : " % s.nom %
+                           u' ' % s.prenom % u"  -  " % label % u" = " % v % kNonValide,
                        label % u" = " % v % kNonValide));
     return;
   }
@@ -87,7 +81,7 @@ void Verif_NumSalarie(LigneCi& l, ContexteCi& c) {
   static const QString label = QStringLiteral("N° Salarié");
   const QString& v = l[N_SecSoc];
   if (vb::Trim(v).isEmpty()) return;
-  if (!seulement(v, u"0123456789.,"))
+  if (!seulementParmi(v, u"0123456789.,"))
     rejetStandard(l, c, label, v, kNonNumerique);
   else if (v.contains(u'.'))
     rejetStandard(l, c, label, v, kNonNumerique, /*bloquant=*/false);
@@ -97,13 +91,13 @@ void Verif_Montant(LigneCi& l, Champ champ, const QString& label, ContexteCi& c)
   const QString& v = l[champ];
   // Digits and separators only, and a number the rules can compute with:
   // an empty or lone separator is reported here rather than failing later.
-  if (!seulement(v, u"0123456789.,") || !nombreLocal(v)) rejetStandard(l, c, label, v, kNonNumerique);
+  if (!seulementParmi(v, u"0123456789.,") || !nombreLocal(v)) rejetStandard(l, c, label, v, kNonNumerique);
 }
 
 void Verif_Heures(LigneCi& l, ContexteCi& c) {
   static const QString label = QStringLiteral("Durée Travaillée");
   const QString& v = l[Nb_Heure];
-  if (!seulement(v, u"0123456789.,")) {
+  if (!seulementParmi(v, u"0123456789.,")) {
     rejetStandard(l, c, label, v, kNonNumerique);
     return;
   }

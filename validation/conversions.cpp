@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 
 #include "platform/vb_values.h"
 
@@ -218,6 +219,41 @@ std::optional<double> nombreLocal(const QString& texte) {
   }
   if (!platform::vb::IsNumeric(texte)) return std::nullopt;
   return platform::vb::CDbl(texte);
+}
+
+bool seulementParmi(QStringView texte, QStringView permis) {
+  return std::all_of(texte.begin(), texte.end(), [permis](QChar c) { return permis.contains(c); });
+}
+
+QString avecSepDecimal(QString montant) {
+  return montant.replace(platform::vb::groupSeparator(), platform::vb::decimalSeparator());
+}
+
+namespace {
+// Currency values reach 922,337,203,685,477.5807: in ten-thousandths the
+// topmost ones do not fit a 64-bit count once rounded through a double.
+std::optional<qint64> dixMilliemesDe(double monnaie) {
+  if (!(std::fabs(monnaie) < 9e14)) return std::nullopt;
+  return std::llround(monnaie * 10000);
+}
+}  // namespace
+
+std::optional<qint64> dixMilliemes(const QString& texte) {
+  // Tested first: a thrown conversion error costs more than the whole check.
+  if (!platform::vb::IsNumeric(texte)) return std::nullopt;
+  try {
+    return dixMilliemesDe(platform::vb::CCur(texte));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<qint64> dixMilliemes(double valeur) {
+  try {
+    return dixMilliemesDe(platform::vb::CCur(valeur));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 void majusculesEnPlace(QString& texte) {

@@ -44,6 +44,19 @@ std::optional<double> montantLigne(QStringView texte);
 // fields of a file are.
 std::optional<double> nombreLocal(const QString& texte);
 
+// True when every character of the text is one of `permis` (the empty text
+// included): the header checks' test of digits and separators.
+bool seulementParmi(QStringView texte, QStringView permis);
+// The amount with the other decimal separator made the locale's, as the DAC
+// and CI files' amounts are read.
+QString avecSepDecimal(QString montant);
+
+// A currency value (four decimals, halves to even) in ten-thousandths, from a
+// text under the locale or from a number; nothing when it does not convert or
+// lies beyond the currency's range.
+std::optional<qint64> dixMilliemes(const QString& texte);
+std::optional<qint64> dixMilliemes(double valeur);
+
 // Upper case in place, one character for one, as the rules turn a field to
 // upper case: the field keeps its length ("ß" stays).
 void majusculesEnPlace(QString& texte);

@@ -19,18 +19,6 @@ const QString kTitre = QStringLiteral("DAC INFO");
 const QString kCorriger = QStringLiteral("\rVeuillez corriger SVP !!!");
 const QString kPictureTotal = QStringLiteral("## ### ### ### ###.00");
 
-// The locale's decimal separator and the other one.
-QChar sepDecimal() { return vb::decimalSeparator(); }
-QChar sepAutre() { return vb::groupSeparator(); }
-
-QString avecSepDecimal(QString t) { return t.replace(sepAutre(), sepDecimal()); }
-
-bool seulement(const QString& t, QStringView permis) {
-  for (QChar c : t)
-    if (!permis.contains(c)) return false;
-  return true;
-}
-
 }  // namespace
 
 bool DecouperEntete(const QString& ligne, EnteteDac& e) {
@@ -62,20 +50,19 @@ QString Verif_EnteteFichier(const EnteteDac& e) {
   };
   if (e.Type_Dac.size() == 1 && valeurEnTete(e.Type_Dac) == 0)
     ajouter(QStringLiteral("Numéro DAC Nul!!! Il Doit Etre Supérieur à 0 !!!"), QString());
-  if (!seulement(e.Type_Dac, u"0123456789")) {
+  if (!seulementParmi(e.Type_Dac, u"0123456789")) {
     const QString t = QStringLiteral("Numéro DAC Non Numérique ou Négatif!!!");
     ajouter(t, t);
   }
-  if (!seulement(e.Assiette, u"0123456789.,"))
+  if (!seulementParmi(e.Assiette, u"0123456789.,"))
     ajouter(QStringLiteral("Montant Total des assiettes Non Numérique ou Négatif!!!"),
             QStringLiteral("Montant Total des assiettes Non Numérique ou Négatif !!!"));
-  if (!seulement(e.Effectif_total, u"0123456789"))
+  if (!seulementParmi(e.Effectif_total, u"0123456789"))
     ajouter(QStringLiteral("Nombre Total des Salariés Non Numérique ou Négatif!!!"),
             QStringLiteral("Nombre Total des Salariés Non Numérique ou Négatif !!!"));
   // A negative number shows a sign in its first two characters; one that
   // does not convert is reported the same way.
-  const bool effectifFaux =
-      !e.effectifReel || !seulement(QString::number(*e.effectifReel).left(2), u"0123456789");
+  const bool effectifFaux = !e.effectifReel || !seulementParmi(QString::number(*e.effectifReel).left(2), u"0123456789");
   if (effectifFaux)
     ajouter(QStringLiteral("Nombre Total des employés sans les sortants Non Numérique ou Négatif!!!"),
             QStringLiteral("Nombre Total des employés sans les sortants Non Numérique ou Négatif !!!"));
@@ -85,14 +72,14 @@ QString Verif_EnteteFichier(const EnteteDac& e) {
 std::optional<PeriodeDac> BornesPeriode(const QString& code) {
   if (code.size() != 6) return std::nullopt;
   const QString annee = code.left(4);
-  if (!seulement(annee, u"0123456789")) return std::nullopt;
+  if (!seulementParmi(annee, u"0123456789")) return std::nullopt;
   const int a = annee.toInt();
   const QStringView fin = QStringView(code).right(2);
   int premier = 0, dernier = 0;
   if (fin.size() == 2 && fin[0] == u'T' && fin[1] >= u'1' && fin[1] <= u'4') {
     premier = (fin[1].digitValue() - 1) * 3 + 1;
     dernier = premier + 2;
-  } else if (seulement(fin.toString(), u"0123456789") && fin.toInt() >= 1 && fin.toInt() <= 12) {
+  } else if (seulementParmi(fin.toString(), u"0123456789") && fin.toInt() >= 1 && fin.toInt() <= 12) {
     premier = dernier = fin.toInt();
   } else {
     return std::nullopt;
@@ -139,9 +126,10 @@ bool FormatDac::lireEntete(const QString& ligne, Execution& e) {
   const bool employeurFaux = vb::Mid(e.nomChoisi, 1, 8) != entete_.NumEmployeur;
   const bool periodeFausse = vb::Mid(e.nomChoisi, 25, 6) != entete_.Periode;
   if (employeurFaux) {
-    e.boite(QStringLiteral("Erreur N° Employeur ou la période déclarée -  Deuxième Ligne différent du Nom du Fichier ") +
-                kCorriger,
-            kTitre);
+    e.boite(
+        QStringLiteral("Erreur N° Employeur ou la période déclarée -  Deuxième Ligne différent du Nom du Fichier ") +
+            kCorriger,
+        kTitre);
     e.ajouterMessage(kLabMessages, QStringLiteral("N° Employeur Deuxième Ligne différent du Nom du Fichier!!!"));
   }
   if (periodeFausse) {
@@ -201,17 +189,19 @@ void FormatDac::terminer(Execution& e) {
 
   QString& comparaison = e.libelles[kLabComparaison];
   comparaison.clear();
-  // Both amounts as the window shows them.
-  if (vb::IsNumeric(entete_.Assiette)) {
-    const double d = vb::CCur(total) - vb::CCur(entete_.Assiette);
-    if (d == 0)
-      comparaison = QStringLiteral("Total Lignes DAC = Entête DAC");
-    else
-      comparaison = (d > 0 ? QStringLiteral("Total Lignes DAC > Entête DAC de  ")
-                           : QStringLiteral("Total Lignes DAC < Entête DAC de  ")) %
-                    vb::Format(d, kPictureTotal);
-  } else {
+  // Both amounts as the window shows them, as currency values.
+  const auto lignes = dixMilliemes(total);
+  const auto declare = dixMilliemes(entete_.Assiette);
+  if (!declare) {
     comparaison = QStringLiteral("Montant Total des assiettes de l'Entête illisible : comparaison impossible");
+  } else if (!lignes) {
+    comparaison = QStringLiteral("Montant Total des assiettes des Lignes hors limites : comparaison impossible");
+  } else if (*lignes == *declare) {
+    comparaison = QStringLiteral("Total Lignes DAC = Entête DAC");
+  } else {
+    comparaison = (*lignes > *declare ? QStringLiteral("Total Lignes DAC > Entête DAC de  ")
+                                      : QStringLiteral("Total Lignes DAC < Entête DAC de  ")) %
+                  vb::Format((double(*lignes) - double(*declare)) / 10000, kPictureTotal);
   }
   const double k = double(e.nombreLignes) - valeurEnTete(entete_.Effectif_total);
   if (!comparaison.isEmpty()) comparaison += u'\n';

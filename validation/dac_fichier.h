@@ -23,10 +23,10 @@ constexpr int kChampsEntete = 6;
 struct EnteteDac {
   QString NumEmployeur;
   QString Periode;
-  QString Type_Dac;        // blanks removed
-  QString Assiette;        // the other decimal separator made the locale's
-  QString Effectif_total;  // blanks removed
-  QString Effectif_Reel;   // trimmed, as written
+  QString Type_Dac;                    // blanks removed
+  QString Assiette;                    // the other decimal separator made the locale's
+  QString Effectif_total;              // blanks removed
+  QString Effectif_Reel;               // trimmed, as written
   std::optional<qint32> effectifReel;  // its whole value, when it has one
 };
 

@@ -22,18 +22,29 @@ const QString& numeroTexte(ContexteDac& c) {
   return c.texteNumero;
 }
 
-// nom " " prenom, built once for all the findings of a line.
-const QString& colonneNom(const LigneDac& l, ContexteDac& c) {
-  if (c.colonne.isNull() || c.colonnePour[0] != l[nom] || c.colonnePour[1] != l[prenom]) {
-    c.colonnePour[0] = l[nom];
-    c.colonnePour[1] = l[prenom];
-    c.colonne = l[nom] % u' ' % l[prenom];
-  }
-  return c.colonne;
+// "Ligne N°:" n "  -  N° SS: " ss: the social-security number is never
+// changed by a check.
+const QString& prefixe(const LigneDac& l, ContexteDac& c) {
+  if (c.prefixe.isNull()) c.prefixe = u"Ligne N°:" % numeroTexte(c) % u"  -  N° SS: " % l[NumSalarie];
+  return c.prefixe;
 }
 
-QString prefixe(const LigneDac& l, ContexteDac& c) { return u"Ligne N°:" % numeroTexte(c) % u"  -  N° SS: " % l[NumSalarie]; }
-QString prefixeNom(const LigneDac& l, ContexteDac& c) { return prefixe(l, c) % u"  -  Nom : " % colonneNom(l, c); }
+// nom " " prenom, and the prefix followed by the name part.
+void suivreNom(const LigneDac& l, ContexteDac& c) {
+  if (!c.colonne.isNull() && c.colonnePour[0] == l[nom] && c.colonnePour[1] == l[prenom]) return;
+  c.colonnePour[0] = l[nom];
+  c.colonnePour[1] = l[prenom];
+  c.colonne = l[nom] % u' ' % l[prenom];
+  c.prefixeNom = prefixe(l, c) % u"  -  Nom : " % c.colonne;
+}
+const QString& colonneNom(const LigneDac& l, ContexteDac& c) {
+  suivreNom(l, c);
+  return c.colonne;
+}
+const QString& prefixeNom(const LigneDac& l, ContexteDac& c) {
+  suivreNom(l, c);
+  return c.prefixeNom;
+}
 
 QString courtStandard(const QString& label, const QString& valeur, QStringView raison) {
   return label % u" = " % valeur % raison;
@@ -82,8 +93,7 @@ void standardDac(Classe classe, bool bloquant, const LigneDac& l, ContexteDac& c
   ajouter(classe, bloquant, l, c, prefixeNom(l, c) % u"  -  " % label % u" = " % valeur % raison,
           courtStandard(label, valeur, raison));
 }
-void rejetStandard(const LigneDac& l, ContexteDac& c, const QString& label, const QString& valeur,
-                   QStringView raison) {
+void rejetStandard(const LigneDac& l, ContexteDac& c, const QString& label, const QString& valeur, QStringView raison) {
   standardDac(Classe::Rejet, true, l, c, label, valeur, raison);
 }
 void corrigeStandard(const LigneDac& l, ContexteDac& c, const QString& label, const QString& valeur,
@@ -95,9 +105,8 @@ void corrigeStandard(const LigneDac& l, ContexteDac& c, const QString& label, co
 
 // V0: the value converts and does not begin with a negative number.
 bool nonNumerique(const LigneDac& l, ContexteDac& c, const QString& label, const QString& valeur) {
-  const bool chiffres = !valeur.isEmpty() && std::all_of(valeur.begin(), valeur.end(), [](QChar ch) {
-    return ch >= u'0' && ch <= u'9';
-  });
+  const bool chiffres =
+      !valeur.isEmpty() && std::all_of(valeur.begin(), valeur.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
   if (chiffres || (nombreLocal(valeur) && valeurEnTete(valeur) >= 0)) return false;
   rejetStandard(l, c, label, valeur, u" est Non Numérique");
   return true;
@@ -306,8 +315,7 @@ void Verif_DateNaissance(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Date Naissance");
   const QString& v = l[date_naiss];
   if (vb::Trim(v).isEmpty()) {
-    rejet(l, c, u"Ligne N°: " % numeroTexte(c) % u"  -  N° SS: " % l[NumSalarie] % u"  -  " % label %
-                    u" est Vide",
+    rejet(l, c, u"Ligne N°: " % numeroTexte(c) % u"  -  N° SS: " % l[NumSalarie] % u"  -  " % label % u" est Vide",
           label % u" est Vide");
     return;
   }
@@ -375,8 +383,8 @@ void Verif_CommuneNaissance(LigneDac& l, ContexteDac& c) {
   if (nonNumerique(l, c, label, v) || est(l[etranger], u"O")) return;
   const double code = valeurEnTete(v);
   if (v.left(4) == u"0000" || code < 101 || code > 4838)
-    rejetColonne(l, c, v, longNombre(l, c, u"  -  Commune naissance : ", v),
-                 label % u" Commune naissance Incorrecte", /*bloquant=*/false);
+    rejetColonne(l, c, v, longNombre(l, c, u"  -  Commune naissance : ", v), label % u" Commune naissance Incorrecte",
+                 /*bloquant=*/false);
 }
 
 void Verif_Assiette(LigneDac& l, ContexteDac& c) {

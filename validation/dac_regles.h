@@ -61,35 +61,35 @@ struct ContexteDac {
   ContexteDac(Constats& k, const PeriodeDac& p, int n) : constats(k), periode(p), numero(n) {}
   Constats& constats;
   PeriodeDac periode;
-  int numero = 0;          // the detail line's ordinal
-  qint32 nationaux = 0;    // this line counts as national (1) or not (0)
-  qint32 sansCompte = 0;   // this national line has no valid account (1)
-  // Texts shared by the findings of one line (the name column is rebuilt
-  // when a check changes the name).
-  QString texteNumero, colonne, colonnePour[2];
+  int numero = 0;         // the detail line's ordinal
+  qint32 nationaux = 0;   // this line counts as national (1) or not (0)
+  qint32 sansCompte = 0;  // this national line has no valid account (1)
+  // Texts shared by the findings of one line, built once (those with the
+  // name again when a check changes the name).
+  QString texteNumero, prefixe, colonne, prefixeNom, colonnePour[2];
 };
 
 // The checks, one per label of the schedule. Each makes at most one finding.
-void Verif_Etranger(LigneDac& l, ContexteDac& c);         // "Etranger"
-void Verif_NumSalarie(LigneDac& l, ContexteDac& c);       // "N° Salarié"
-void Verif_Nom(LigneDac& l, Champ champ, ContexteDac& c);  // "Nom", "Prenom"
-void Verif_DateNaissance(LigneDac& l, ContexteDac& c);     // "Date Naissance"
+void Verif_Etranger(LigneDac& l, ContexteDac& c);             // "Etranger"
+void Verif_NumSalarie(LigneDac& l, ContexteDac& c);           // "N° Salarié"
+void Verif_Nom(LigneDac& l, Champ champ, ContexteDac& c);     // "Nom", "Prenom"
+void Verif_DateNaissance(LigneDac& l, ContexteDac& c);        // "Date Naissance"
 void Verif_Parent(LigneDac& l, Champ champ, ContexteDac& c);  // "PrenomPere", "NomMere", "PrenomMere"
-void Verif_Fonction(LigneDac& l, ContexteDac& c);          // "Fonction"
-void Verif_Adresse(LigneDac& l, ContexteDac& c);           // "Adresse"
-void Verif_NIN(LigneDac& l, ContexteDac& c);               // "NIN"
-void Verif_ActeNaissance(LigneDac& l, ContexteDac& c);     // "Acte Naissance"
-void Verif_CommuneNaissance(LigneDac& l, ContexteDac& c);  // "Commune Naissance"
-void Verif_Nationalite(LigneDac& l, ContexteDac& c);       // "Nationalite"
-void Verif_Presume(LigneDac& l, ContexteDac& c);           // "Présumé"
-void Verif_Comptes(LigneDac& l, ContexteDac& c);           // "N° Compte CCP"
-void Verif_Assiette(LigneDac& l, ContexteDac& c);          // "Salaire Annuel"
-void Verif_Duree(LigneDac& l, ContexteDac& c);             // "Durée Travaillée"
-void Verif_TypeDuree(LigneDac& l, ContexteDac& c);         // "Type Durée Travaillée"
-void Verif_DateES(LigneDac& l, ContexteDac& c);            // "Date Entrée / Sortie"
-void Verif_TypeES(LigneDac& l, ContexteDac& c);            // "Type Entrée / Sortie"
-void Verif_Telephone(LigneDac& l, ContexteDac& c);         // "Telephone"
-void Verif_Mail(LigneDac& l, ContexteDac& c);              // "Mail"
+void Verif_Fonction(LigneDac& l, ContexteDac& c);             // "Fonction"
+void Verif_Adresse(LigneDac& l, ContexteDac& c);              // "Adresse"
+void Verif_NIN(LigneDac& l, ContexteDac& c);                  // "NIN"
+void Verif_ActeNaissance(LigneDac& l, ContexteDac& c);        // "Acte Naissance"
+void Verif_CommuneNaissance(LigneDac& l, ContexteDac& c);     // "Commune Naissance"
+void Verif_Nationalite(LigneDac& l, ContexteDac& c);          // "Nationalite"
+void Verif_Presume(LigneDac& l, ContexteDac& c);              // "Présumé"
+void Verif_Comptes(LigneDac& l, ContexteDac& c);              // "N° Compte CCP"
+void Verif_Assiette(LigneDac& l, ContexteDac& c);             // "Salaire Annuel"
+void Verif_Duree(LigneDac& l, ContexteDac& c);                // "Durée Travaillée"
+void Verif_TypeDuree(LigneDac& l, ContexteDac& c);            // "Type Durée Travaillée"
+void Verif_DateES(LigneDac& l, ContexteDac& c);               // "Date Entrée / Sortie"
+void Verif_TypeES(LigneDac& l, ContexteDac& c);               // "Type Entrée / Sortie"
+void Verif_Telephone(LigneDac& l, ContexteDac& c);            // "Telephone"
+void Verif_Mail(LigneDac& l, ContexteDac& c);                 // "Mail"
 
 // Every check of a line in the order of the schedule, with its conditions.
 void VerifierLigne(LigneDac& l, ContexteDac& c);

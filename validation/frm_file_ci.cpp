@@ -1,9 +1,6 @@
 #include "validation/frm_file_ci.h"
 
-#include <QGroupBox>
 #include <QLabel>
-#include <QListView>
-#include <QPushButton>
 
 #include "platform/ui_service.h"
 #include "validation/ci_fichier.h"

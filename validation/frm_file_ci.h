@@ -14,6 +14,4 @@ class FrmFileCI : public validation::FrmValidation {
  protected:
   std::unique_ptr<validation::FormatValidation> nouveauFormat() override;
   void viderAvantRun() override;
-
- private:
 };

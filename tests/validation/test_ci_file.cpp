@@ -59,16 +59,6 @@ TEST(CiFichier, CleanFilesOfEachVersion) {
   }
 }
 
-struct Refus {
-  std::string cas;
-  QString nom;
-  QByteArray octets;
-  Issue issue;
-  QStringList boites;
-  QString titre;
-  QString labDAS = QString();
-};
-
 TEST(CiFichier, FilesThatAreNotCiFilesEndTheRun) {
   Separateur sep(u'.');
   const QString corriger = "\rVeuillez corriger SVP !!!";
@@ -80,32 +70,44 @@ TEST(CiFichier, FilesThatAreNotCiFilesEndTheRun) {
   const QString labReference = "Référence Deuxième Ligne différente du Nom du Fichier!!!";
   const Refus cas[] = {
       {"no_file", "", propre, Issue::PasDeFichier, {"Aucun fichier n'a été sélectionné !!!"}, "DAS INFO"},
-      {"other_extension", "123456780000000001_CI.doc", propre, Issue::MauvaiseExtension,
-       {"Format Fichier Sélectionné Incorrect (Différent de .txt) !!!"}, "DAS INFO"},
+      {"other_extension",
+       "123456780000000001_CI.doc",
+       propre,
+       Issue::MauvaiseExtension,
+       {"Format Fichier Sélectionné Incorrect (Différent de .txt) !!!"},
+       "DAS INFO"},
       {"empty", kNomCi, octetsFixture("ci_empty.txt"), Issue::Vide, {"FICHIER VIDE !!!!!!!!!!!"}, "DAS INFO"},
       {"version_4", kNomCi, fichierCi("4.0", {}), Issue::PremiereLigne, {premiere}, titre},
-      {"tab_then_blank", kNomCi, octetsFixture("ci_first_line_tab_then_blank.txt"), Issue::PremiereLigne, {premiere},
+      {"tab_then_blank",
+       kNomCi,
+       octetsFixture("ci_first_line_tab_then_blank.txt"),
+       Issue::PremiereLigne,
+       {premiere},
        titre},
-      {"first_line_only", kNomCi, octetsFixture("ci_first_line_only.txt"), Issue::Incomplet,
-       {"FICHIER INCOMPLET !!!!!!!!!!!"}, titre},
-      {"header_short_of_a_field", kNomCi, octetsFixture("ci_header_short.txt"), Issue::Entete,
-       {"Erreur Deuxième Ligne incomplète : l'entête doit compter 11 champs suivis chacun de ';' " + corriger}, titre,
+      {"first_line_only",
+       kNomCi,
+       octetsFixture("ci_first_line_only.txt"),
+       Issue::Incomplet,
+       {"FICHIER INCOMPLET !!!!!!!!!!!"},
+       titre},
+      {"header_short_of_a_field",
+       kNomCi,
+       octetsFixture("ci_header_short.txt"),
+       Issue::Entete,
+       {"Erreur Deuxième Ligne incomplète : l'entête doit compter 11 champs suivis chacun de ';' " + corriger},
+       titre,
        "Entête Deuxième Ligne incomplète!!!"},
       {"other_reference", "123456780000000002_CI.txt", propre, Issue::Entete, {reference}, titre, labReference},
       {"name_without_underscore", "123456780000000001.txt", propre, Issue::Entete, {reference}, titre, labReference},
-      {"reference_in_lower_case_never_matches", "12345678000000000a_CI.txt",
-       fichierCi("3.0", {}, QString(kEnteteCi).replace("0000000001;", "000000000a;")), Issue::Entete, {reference},
-       titre, labReference},
+      {"reference_in_lower_case_never_matches",
+       "12345678000000000a_CI.txt",
+       fichierCi("3.0", {}, QString(kEnteteCi).replace("0000000001;", "000000000a;")),
+       Issue::Entete,
+       {reference},
+       titre,
+       labReference},
   };
-  for (const Refus& r : cas) {
-    const auto e = valider(r.octets, r.nom);
-    EXPECT_EQ(e.issue, r.issue) << r.cas;
-    EXPECT_EQ(textesBoites(e), r.boites) << r.cas;
-    for (const auto& b : e.boites) EXPECT_EQ(b.titre, r.titre) << r.cas;
-    EXPECT_EQ(e.libelles.value("LabDAS"), r.labDAS) << r.cas;
-    EXPECT_FALSE(e.ongletsActives) << r.cas;
-    EXPECT_TRUE(e.constats.rejets().vide()) << r.cas;
-  }
+  for (const Refus& r : cas) verifierRefus(valider(r.octets, r.nom), r, "LabDAS");
 }
 
 TEST(CiFichier, NamesAndFirstLinesThatPass) {
@@ -184,22 +186,75 @@ TEST(CiFichier, HeaderDatesChargesAndAccount) {
       {"ci_rate_is_0_375_percent", "01/02/2024", "10/02/2024", "1000", "260", "122.1", "37.50", rib, {ci}, {}},
       {"every_charge_wrong", "01/02/2024", "10/02/2024", "1000", "26", "12.21", "0.375", rib, {ss26, cp, ci}, {}},
       {"charges_rounded_to_the_cent", "01/02/2024", "10/02/2024", "32,34", "8.41", "3.95", "0.12", rib, {}, {}},
-      {"resume_before_stop_then_the_rest_is_still_checked", "10/02/2024", "01/02/2024", "1000", "260", "122.1", "1",
-       rib, {dates, ci}, {listeDates}},
-      {"account_of_19_digits", "01/02/2024", "10/02/2024", "1000", "260", "122.1", "3.75", rib.left(19), {compte},
+      {"resume_before_stop_then_the_rest_is_still_checked",
+       "10/02/2024",
+       "01/02/2024",
+       "1000",
+       "260",
+       "122.1",
+       "1",
+       rib,
+       {dates, ci},
+       {listeDates}},
+      {"account_of_19_digits",
+       "01/02/2024",
+       "10/02/2024",
+       "1000",
+       "260",
+       "122.1",
+       "3.75",
+       rib.left(19),
+       {compte},
        {listeCompte}},
-      {"postal_account", "01/02/2024", "10/02/2024", "1000", "260", "122.1", "3.75", "00700000000000000097", {compte},
+      {"postal_account",
+       "01/02/2024",
+       "10/02/2024",
+       "1000",
+       "260",
+       "122.1",
+       "3.75",
+       "00700000000000000097",
+       {compte},
        {listeCompte}},
-      {"account_with_a_wrong_key", "01/02/2024", "10/02/2024", "1000", "260", "122.1", "3.75",
-       "00100123000012345637", {compte}, {listeCompte}},
+      {"account_with_a_wrong_key",
+       "01/02/2024",
+       "10/02/2024",
+       "1000",
+       "260",
+       "122.1",
+       "3.75",
+       "00100123000012345637",
+       {compte},
+       {listeCompte}},
       // What cannot be read is reported; only what needs it is skipped.
-      {"resume_date_empty", "01/02/2024", "", "1000", "260", "122.1", "3.75", rib,
+      {"resume_date_empty",
+       "01/02/2024",
+       "",
+       "1000",
+       "260",
+       "122.1",
+       "3.75",
+       rib,
        {"Date reprise du chantier non valide (), veuillez la corriger SVP"},
        {"Erreur Date reprise du chantier non valide :  !"}},
-      {"stop_date_impossible", "30/02/2024", "10/02/2024", "1000", "260", "122.1", "3.75", rib,
+      {"stop_date_impossible",
+       "30/02/2024",
+       "10/02/2024",
+       "1000",
+       "260",
+       "122.1",
+       "3.75",
+       rib,
        {"Date arrêt du chantier non valide (30/02/2024), veuillez la corriger SVP"},
        {"Erreur Date arrêt du chantier non valide : 30/02/2024 !"}},
-      {"total_empty", "01/02/2024", "10/02/2024", "", "260", "122.1", "3.75", "1",
+      {"total_empty",
+       "01/02/2024",
+       "10/02/2024",
+       "",
+       "260",
+       "122.1",
+       "3.75",
+       "1",
        {"le montant indemnisé de l'entête est illisible, les charges ne peuvent être contrôlées", compte},
        {listeCompte}},
       {"charge_empty", "01/02/2024", "10/02/2024", "1000", "", "122.1", "3.75", rib, {ss26}, {}},
@@ -243,8 +298,7 @@ TEST(CiFichier, HeaderFaultsAloneBringNoVerdict) {
   EXPECT_EQ(e.libelles.value("LabDAS2"),
             "Cumul Montant indemnisé du Fichier déclaration nominative < Entête Fichier de  600.Total Nb Salariés du "
             "Fichier < Entête Fichier de  1");
-  EXPECT_EQ(e.libellesRougeFonce,
-            QStringList({"LabTotSalaires", "LabMtIndemnise", "LabTotSalaries", "LabEffectif"}));
+  EXPECT_EQ(e.libellesRougeFonce, QStringList({"LabTotSalaires", "LabMtIndemnise", "LabTotSalaries", "LabEffectif"}));
 }
 
 // A header whose dates and total cannot be read: each is reported, the lines
@@ -296,9 +350,10 @@ TEST(CiFichier, Version1RecordsCutShort) {
   EXPECT_EQ(e.nombreLignes, 2);
   QStringList courts;
   for (const auto* c : e.constats.rejets().colonnes()) courts << QString::number(c->ligne) + " " + c->court;
-  EXPECT_EQ(courts, QStringList({"1 Date Arret =  est Vide", "1 Date Reprise =  est Vide",
-                                 "1 Durée Travaillée =  est Non Numérique", "1 Salaire Horraire =  est Non Numérique",
-                                 "1 Salaire Indemnise =  est Non Numérique", "2 Salaire Indemnise =  est Non Numérique"}));
+  EXPECT_EQ(courts,
+            QStringList({"1 Date Arret =  est Vide", "1 Date Reprise =  est Vide",
+                         "1 Durée Travaillée =  est Non Numérique", "1 Salaire Horraire =  est Non Numérique",
+                         "1 Salaire Indemnise =  est Non Numérique", "2 Salaire Indemnise =  est Non Numérique"}));
 }
 
 TEST(CiFichier, RecordsOfEachVersionLength) {

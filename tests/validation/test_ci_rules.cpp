@@ -12,20 +12,13 @@ using validation::Classe;
 
 namespace {
 
-struct Regle {
-  std::string cas;
-  std::vector<std::pair<int, QString>> changements;  // 0-based field, value
-  std::vector<Attendu> attendus;
-  QString version = "3.0";
-};
-
-void PrintTo(const Regle& r, std::ostream* os) { *os << r.cas; }
-
 const Classe R = Classe::Rejet;
 const Classe K = Classe::Corrige;
 
 // The record's own comparisons: visible list only, no short text.
-Attendu comparaison(Classe c, const QString& raison) { return {c, false, "{PN}" + raison, QString(), std::nullopt, false}; }
+Attendu comparaison(Classe c, const QString& raison) {
+  return {c, false, "{PN}" + raison, QString(), std::nullopt, false};
+}
 const Attendu kIndemnite = comparaison(K, "  -  Salaire horaire ou montant indemnise incorrecte !");
 
 std::vector<Regle> regles() {
@@ -35,14 +28,17 @@ std::vector<Regle> regles() {
       // ---- Social-security number
       {"ss_empty_only_differs_from_the_birth_year",
        {{0, ""}},
-       {{K, false, "Ligne N°:1  -  N° SS:   -  Nom : BENSALEM AHMED  -  Année Naissance = 85 est Différente du Début N° SS = ",
+       {{K, false,
+         "Ligne N°:1  -  N° SS:   -  Nom : BENSALEM AHMED  -  Année Naissance = 85 est Différente du Début N° SS = ",
          "Année Naissance = 85 est Différente du Début N° SS = "}}},
       {"ss_with_a_letter",
        {{0, "85123456782A"}},
-       {{R, true, "{PN}  -  N° Salarié = 85123456782A est Non Numérique", "N° Salarié = 85123456782A est Non Numérique"}}},
+       {{R, true, "{PN}  -  N° Salarié = 85123456782A est Non Numérique",
+         "N° Salarié = 85123456782A est Non Numérique"}}},
       {"ss_with_a_point_is_tolerated",
        {{0, "851234567.26"}},
-       {{R, false, "{PN}  -  N° Salarié = 851234567.26 est Non Numérique", "N° Salarié = 851234567.26 est Non Numérique"}}},
+       {{R, false, "{PN}  -  N° Salarié = 851234567.26 est Non Numérique",
+         "N° Salarié = 851234567.26 est Non Numérique"}}},
       {"ss_with_a_comma_passes", {{0, "851234567,26"}}, {}},
       {"ss_zeros_are_not_compared", {{0, "000000000000"}}, {}},
       {"ss_of_another_birth_year",
@@ -56,7 +52,8 @@ std::vector<Regle> regles() {
          "Durée Travaillée = 8 est (>0) pour un Salaire Annuel Nul (=0)"}}},
       {"nil_hours_and_wage",
        {{8, "0"}, {9, "0"}, {10, "0"}},
-       {{K, false, "{PN}  -  Durée Travaillée et Salaire Annuel Nuls (=0)", "Durée Travaillée et Salaire Annuel Nuls (=0)"}}},
+       {{K, false, "{PN}  -  Durée Travaillée et Salaire Annuel Nuls (=0)",
+         "Durée Travaillée et Salaire Annuel Nuls (=0)"}}},
       {"nil_hours_with_a_wage",
        {{8, "0"}},
        {{K, false, "{PN}  -  Durée Travaillée = 0 pour Salaire Annuel >0, Risque Erreur (Sauf si Rappel)",
@@ -97,7 +94,9 @@ std::vector<Regle> regles() {
       {"function_code_of_2",
        {{11, "12"}},
        {{R, true, "{PN}  -  Code Fonction est Vide ou inccorect", "Code Fonction est Vide"}}},
-      {"function_code_empty", {{11, ""}}, {{R, true, "{PN}  -  Code Fonction est Vide ou inccorect", "Code Fonction est Vide"}}},
+      {"function_code_empty",
+       {{11, ""}},
+       {{R, true, "{PN}  -  Code Fonction est Vide ou inccorect", "Code Fonction est Vide"}}},
       {"function_code_letters", {{11, "ab12"}}, {}},
       {"version_2_has_no_function_code", {{11, "12"}}, {}, "2.0"},
       // ---- Dates (the computer's year is 2026)
@@ -107,32 +106,35 @@ std::vector<Regle> regles() {
          "Date Naissance est Vide"}}},
       {"birth_date_impossible",
        {{3, "31/02/1985"}},
-       {{R, true, "{PN}  -  Date Naissance = 31/02/1985 est Non Valide", "Date Naissance = 31/02/1985 est Non Valide"}}},
+       {{R, true, "{PN}  -  Date Naissance = 31/02/1985 est Non Valide",
+         "Date Naissance = 31/02/1985 est Non Valide"}}},
       {"birth_date_month_first",
        {{3, "05/13/1985"}},
-       {{R, true, "Ligne N°:1 - N° SS: 851234567826 - Nom : BENSALEM AHMED  -  Date Naissance = 05/13/1985 est Non Valide",
+       {{R, true,
+         "Ligne N°:1 - N° SS: 851234567826 - Nom : BENSALEM AHMED  -  Date Naissance = 05/13/1985 est Non Valide",
          "Date Naissance = 05/13/1985 est Non Valide"}}},
       {"birth_date_2_then_slash",
        {{3, "01/2/1985"}},
-       {{R, true, "Ligne N°:1 - N° SS: 851234567826 - Nom : BENSALEM AHMED  -  Date Naissance = 01/2/1985 est Non Valide",
+       {{R, true,
+         "Ligne N°:1 - N° SS: 851234567826 - Nom : BENSALEM AHMED  -  Date Naissance = 01/2/1985 est Non Valide",
          "Date Naissance = 01/2/1985 est Non Valide"}}},
       {"birth_date_one_digit_day_and_month", {{3, "1/2/1985"}}, {}},
       {"born_in_2010_passes", {{3, "15/06/2010"}, {0, "101234567826"}}, {}},
       {"born_in_2011",
        {{3, "15/06/2011"}, {0, "111234567826"}},
-       {{R, true, "Ligne N°:1  -  N° SS: 111234567826  -  Nom : BENSALEM AHMED  -  Date Naissance = 15/06/2011 est Non Valide",
+       {{R, true,
+         "Ligne N°:1  -  N° SS: 111234567826  -  Nom : BENSALEM AHMED  -  Date Naissance = 15/06/2011 est Non Valide",
          "Date Naissance = 15/06/2011 est Non Valide"}}},
       {"born_in_1926_passes", {{3, "15/06/1926"}, {0, "261234567826"}}, {}},
       {"born_in_1925",
        {{3, "15/06/1925"}, {0, "251234567826"}},
-       {{R, true, "Ligne N°:1  -  N° SS: 251234567826  -  Nom : BENSALEM AHMED  -  Date Naissance = 15/06/1925 est Non Valide",
+       {{R, true,
+         "Ligne N°:1  -  N° SS: 251234567826  -  Nom : BENSALEM AHMED  -  Date Naissance = 15/06/1925 est Non Valide",
          "Date Naissance = 15/06/1925 est Non Valide"}}},
       {"birth_year_of_two_digits",
        {{3, "15/06/85"}},
        {{R, true, "{PN}  -  Date Naissance = 15/06/85 est Non Valide", "Date Naissance = 15/06/85 est Non Valide"}}},
-      {"hire_date_empty",
-       {{5, ""}},
-       {{R, true, "{PN}  -  Date Embauche est Vide", "Date Embauche =  est Vide"}}},
+      {"hire_date_empty", {{5, ""}}, {{R, true, "{PN}  -  Date Embauche est Vide", "Date Embauche =  est Vide"}}},
       {"stop_date_month_first",
        {{6, "02/13/2024"}},
        // read month first, the stop comes after the resume
@@ -151,8 +153,7 @@ std::vector<Regle> regles() {
        {comparaison(R, "  -  Date reprise de ce salarié non compatible avec celle du chantier")}},
       {"short_record",
        {{11, "0000"}},
-       {{R, true,
-         "{P}  -  Ligne incomplète : 11 champ(s) suivi(s) de ';' au lieu de 12, ligne non vérifiée",
+       {{R, true, "{P}  -  Ligne incomplète : 11 champ(s) suivi(s) de ';' au lieu de 12, ligne non vérifiée",
          "Ligne incomplète : 11 champ(s) suivi(s) de ';' au lieu de 12, ligne non vérifiée"}}},
   };
 }
@@ -167,10 +168,18 @@ QString colonnesV1(const QStringList& c) {
 
 // The version 1.0 form of the clean header.
 QString enteteV1() {
-  const std::pair<const char*, int> champs[] = {{"12345678", 8}, {"0000000001", 10}, {"01/02/2024", 10},
-                                                {"10/02/2024", 10}, {"600", 15}, {"1", 5}, {"156", 15},
-                                                {"73.26", 15}, {"2.25", 15}, {"40", 2},
-                                                {"00100123000012345636", 20}, {"AGENCE CENTRE", 30}};
+  const std::pair<const char*, int> champs[] = {{"12345678", 8},
+                                                {"0000000001", 10},
+                                                {"01/02/2024", 10},
+                                                {"10/02/2024", 10},
+                                                {"600", 15},
+                                                {"1", 5},
+                                                {"156", 15},
+                                                {"73.26", 15},
+                                                {"2.25", 15},
+                                                {"40", 2},
+                                                {"00100123000012345636", 20},
+                                                {"AGENCE CENTRE", 30}};
   QString l;
   for (const auto& [texte, largeur] : champs) l += QString::fromLatin1(texte).leftJustified(largeur, u' ');
   return l;

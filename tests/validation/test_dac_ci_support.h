@@ -1,9 +1,10 @@
 #pragma once
 // Runs of the DAC and CI validations over fixtures or texts, without a window.
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QString>
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -60,9 +61,31 @@ class Separateur {
 // A national employee's clean DAC detail line, field by field (0-based), for
 // the period 2024T1 of the header "12345678;2024T1;1;30000;1;1;".
 inline QStringList champsDac() {
-  return {"851234567826", "BENSALEM", "AHMED", "15/03/1985", "N", "01234", "1601", "ALI", "BENALI", "FATIMA", "N",
-          "109876543012345678", "00000000000000000000", "00100123000012345636", "MACON", "30000", "22", "J",
-          "01/01/2024", "E", "0555123456", "a.b@x.dz", "000000000000000", "004", "12 RUE DES OLIVIERS ALGER"};
+  return {"851234567826",
+          "BENSALEM",
+          "AHMED",
+          "15/03/1985",
+          "N",
+          "01234",
+          "1601",
+          "ALI",
+          "BENALI",
+          "FATIMA",
+          "N",
+          "109876543012345678",
+          "00000000000000000000",
+          "00100123000012345636",
+          "MACON",
+          "30000",
+          "22",
+          "J",
+          "01/01/2024",
+          "E",
+          "0555123456",
+          "a.b@x.dz",
+          "000000000000000",
+          "004",
+          "12 RUE DES OLIVIERS ALGER"};
 }
 
 inline QString ligne(const QStringList& champs) { return champs.join(u';') + u';'; }
@@ -79,8 +102,8 @@ inline QByteArray fichierDac(const QStringList& lignes, const QString& entete = 
 // A clean CI version 3.0 detail record, field by field (0-based), for the
 // header "123456780000000001;01/02/2024;10/02/2024;600;1;156;73.26;2.25;40;...".
 inline QStringList champsCi() {
-  return {"851234567826", "BENSALEM", "AHMED", "15/03/1985", "MACON", "01/01/2020",
-          "01/02/2024",   "10/02/2024", "40", "20", "600", "0000"};
+  return {"851234567826", "BENSALEM",   "AHMED", "15/03/1985", "MACON", "01/01/2020",
+          "01/02/2024",   "10/02/2024", "40",    "20",         "600",   "0000"};
 }
 
 inline const QString kNomCi = QStringLiteral("123456780000000001_CI.txt");
@@ -102,8 +125,40 @@ struct Attendu {
   QString texte;
   QString court;
   std::optional<QString> nom = std::nullopt;  // name column, checked when given
-  bool colonnes = true;  // false: in the visible list only
+  bool colonnes = true;                       // false: in the visible list only
 };
+
+// One rule case: a clean line with a few fields changed (0-based) and the
+// findings it then raises.
+struct Regle {
+  std::string cas;
+  std::vector<std::pair<int, QString>> changements;
+  std::vector<Attendu> attendus;
+  QString version = "3.0";  // CI files only
+};
+inline void PrintTo(const Regle& r, std::ostream* os) { *os << r.cas; }
+
+// A file that is not of its kind, and how its run ends: the boxes with their
+// title, the message label, no tab enabled, no finding.
+struct Refus {
+  std::string cas;
+  QString nom;
+  QByteArray octets;
+  validation::Issue issue;
+  QStringList boites;
+  QString titre;
+  QString messages = QString();
+};
+
+inline void verifierRefus(const validation::Execution& e, const Refus& r, const QString& labelMessages) {
+  EXPECT_EQ(e.issue, r.issue) << r.cas;
+  EXPECT_EQ(textesBoites(e), r.boites) << r.cas;
+  for (const auto& b : e.boites) EXPECT_EQ(b.titre, r.titre) << r.cas;
+  EXPECT_EQ(e.libelles.value(labelMessages), r.messages) << r.cas;
+  EXPECT_FALSE(e.ongletsActives) << r.cas;
+  EXPECT_EQ(e.nombreLignes, 0) << r.cas;
+  EXPECT_TRUE(e.constats.rejets().vide()) << r.cas;
+}
 
 // The findings of a run, both classes, against the expected ones in raise
 // order within each class.

@@ -59,9 +59,15 @@ TEST_F(Fenetres, EachOpensOnceFromItsMenuItemAndGivesItBack) {
     QStringList entetes;
     QString messages;
   } cas[] = {
-      {"wValideDac", "FrmDacValide", "Validation Déclaration Nominative", "Erreurs Rejet DAC",
-       {"LabEmpl", "LabAnn", "LabSalDAC", "LabNbDAC", "LabNbDACReel", "LabNumDAC"}, "LabDAC"},
-      {"wValidListNom", "FrmFileCI", "Validation Fichier Liste Nominative \"Chômage Intempèries\"",
+      {"wValideDac",
+       "FrmDacValide",
+       "Validation Déclaration Nominative",
+       "Erreurs Rejet DAC",
+       {"LabEmpl", "LabAnn", "LabSalDAC", "LabNbDAC", "LabNbDACReel", "LabNumDAC"},
+       "LabDAC"},
+      {"wValidListNom",
+       "FrmFileCI",
+       "Validation Fichier Liste Nominative \"Chômage Intempèries\"",
        "Erreurs Rejet Liste Nominative",
        {"LabEmpl", "LabRef", "LabDateArret", "LabDateReprise", "LabMtIndemnise", "LabEffectif", "LabChg26", "LabCh1221",
         "LabChg0375", "LabNCompte", "LanBanque"},
@@ -189,10 +195,10 @@ TEST_F(Fenetres, PrintButtonsUseTheWindowsTitles) {
     app_.ui().saveWith(pdf);
     f->imprimer(validation::Classe::Rejet, validation::Sortie::Pdf);
     EXPECT_TRUE(QFile::exists(pdf)) << c.nom;
-    EXPECT_TRUE(validation::lignesImpression(f->derniereExecution().constats.rejets(),
-                                             {f->reglages().titreRejet, f->derniereExecution().employeur,
-                                              f->derniereExecution().anneeOuPeriode},
-                                             1)
+    EXPECT_TRUE(validation::lignesImpression(
+                    f->derniereExecution().constats.rejets(),
+                    {f->reglages().titreRejet, f->derniereExecution().employeur, f->derniereExecution().anneeOuPeriode},
+                    1)
                     .contains("\t" + c.titre))
         << c.nom;
     f->cmdexit->click();

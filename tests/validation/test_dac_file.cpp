@@ -50,58 +50,75 @@ TEST(DacFichier, CleanFileHasNoFindingAndNoVerdict) {
   EXPECT_EQ(e.anneeOuPeriode, "2024T1");
 }
 
-struct Refus {
-  std::string cas;
-  QString nom;
-  QByteArray octets;
-  Issue issue;
-  QStringList boites;
-  QString titre;
-  QString labDAC = QString();
-};
-
 TEST(DacFichier, FilesThatAreNotDacFilesEndTheRun) {
   Separateur sep(u'.');
   const QString corriger = "\rVeuillez corriger SVP !!!";
   const QByteArray propre = octetsFixture("dac_clean.txt");
   const Refus cas[] = {
       {"no_file", "", propre, Issue::PasDeFichier, {"Aucun fichier n'a été sélectionné !!!"}, "Dac INFO"},
-      {"other_extension", "12345678_DAC_NOMINATIVE_2024T1.csv", propre, Issue::MauvaiseExtension,
-       {"Format Fichier Sélectionné Incorrect (Différent de .txt) !!!"}, "Dac INFO"},
-      {"no_extension", "12345678_DAC_NOMINATIVE_2024T1", propre, Issue::MauvaiseExtension,
-       {"Format Fichier Sélectionné Incorrect (Différent de .txt) !!!"}, "Dac INFO"},
+      {"other_extension",
+       "12345678_DAC_NOMINATIVE_2024T1.csv",
+       propre,
+       Issue::MauvaiseExtension,
+       {"Format Fichier Sélectionné Incorrect (Différent de .txt) !!!"},
+       "Dac INFO"},
+      {"no_extension",
+       "12345678_DAC_NOMINATIVE_2024T1",
+       propre,
+       Issue::MauvaiseExtension,
+       {"Format Fichier Sélectionné Incorrect (Différent de .txt) !!!"},
+       "Dac INFO"},
       {"empty", kNomDac, octetsFixture("dac_empty.txt"), Issue::Vide, {"FICHIER VIDE !!!!!!!!!!!"}, "Dac INFO"},
-      {"first_line_of_another_format", kNomDac, fichier({"DAS VELMORANT VER 5.0", "12345678;2024T1;1;0;0;0;"}),
-       Issue::PremiereLigne, {"Erreur Format de la Première Ligne incorrecte   " + corriger}, "DAC INFO"},
-      {"first_line_blank_then_tab", kNomDac, octetsFixture("dac_first_line_blank_then_tab.txt"), Issue::PremiereLigne,
-       {"Erreur Format de la Première Ligne incorrecte   " + corriger}, "DAC INFO"},
-      {"first_line_only", kNomDac, octetsFixture("dac_first_line_only.txt"), Issue::Incomplet,
-       {"FICHIER INCOMPLET !!!!!!!!!!!"}, "DAC INFO"},
-      {"header_short_of_a_field", kNomDac, octetsFixture("dac_header_short.txt"), Issue::Entete,
+      {"first_line_of_another_format",
+       kNomDac,
+       fichier({"DAS VELMORANT VER 5.0", "12345678;2024T1;1;0;0;0;"}),
+       Issue::PremiereLigne,
+       {"Erreur Format de la Première Ligne incorrecte   " + corriger},
+       "DAC INFO"},
+      {"first_line_blank_then_tab",
+       kNomDac,
+       octetsFixture("dac_first_line_blank_then_tab.txt"),
+       Issue::PremiereLigne,
+       {"Erreur Format de la Première Ligne incorrecte   " + corriger},
+       "DAC INFO"},
+      {"first_line_only",
+       kNomDac,
+       octetsFixture("dac_first_line_only.txt"),
+       Issue::Incomplet,
+       {"FICHIER INCOMPLET !!!!!!!!!!!"},
+       "DAC INFO"},
+      {"header_short_of_a_field",
+       kNomDac,
+       octetsFixture("dac_header_short.txt"),
+       Issue::Entete,
        {"Erreur Deuxième Ligne incomplète : l'entête doit compter 6 champs suivis chacun de ';' " + corriger},
-       "DAC INFO", "Entête Deuxième Ligne incomplète!!!"},
-      {"employer_and_period_differ", "87654321_DAC_NOMINATIVE_2024T2.txt", propre, Issue::Entete,
+       "DAC INFO",
+       "Entête Deuxième Ligne incomplète!!!"},
+      {"employer_and_period_differ",
+       "87654321_DAC_NOMINATIVE_2024T2.txt",
+       propre,
+       Issue::Entete,
        {"Erreur N° Employeur ou la période déclarée -  Deuxième Ligne différent du Nom du Fichier " + corriger,
         "Erreur Année Deuxième Ligne différente du Nom du Fichier " + corriger},
        "DAC INFO",
        "N° Employeur Deuxième Ligne différent du Nom du Fichier!!!\nPeriode Deuxième Ligne différente du Nom du "
        "Fichier!!!"},
-      {"period_after_the_last_underscore", "12345678_DAC_2024T1.txt", propre, Issue::Entete,
-       {"Erreur Année Deuxième Ligne différente du Nom du Fichier " + corriger}, "DAC INFO",
+      {"period_after_the_last_underscore",
+       "12345678_DAC_2024T1.txt",
+       propre,
+       Issue::Entete,
+       {"Erreur Année Deuxième Ligne différente du Nom du Fichier " + corriger},
+       "DAC INFO",
        "Periode Deuxième Ligne différente du Nom du Fichier!!!"},
-      {"period_that_names_no_quarter", "12345678_DAC_NOMINATIVE_2024T5.txt", octetsFixture("dac_period_invalid.txt"),
-       Issue::Entete, {"Erreur Période Deuxième Ligne incorrecte : 2024T5" + corriger}, "DAC INFO",
+      {"period_that_names_no_quarter",
+       "12345678_DAC_NOMINATIVE_2024T5.txt",
+       octetsFixture("dac_period_invalid.txt"),
+       Issue::Entete,
+       {"Erreur Période Deuxième Ligne incorrecte : 2024T5" + corriger},
+       "DAC INFO",
        "Période Deuxième Ligne incorrecte!!!"},
   };
-  for (const Refus& r : cas) {
-    const auto e = valider(r.octets, r.nom);
-    EXPECT_EQ(e.issue, r.issue) << r.cas;
-    EXPECT_EQ(textesBoites(e), r.boites) << r.cas;
-    for (const auto& b : e.boites) EXPECT_EQ(b.titre, r.titre) << r.cas;
-    EXPECT_EQ(e.libelles.value("LabDAC"), r.labDAC) << r.cas;
-    EXPECT_FALSE(e.ongletsActives) << r.cas;
-    EXPECT_EQ(e.nombreLignes, 0) << r.cas;
-  }
+  for (const Refus& r : cas) verifierRefus(valider(r.octets, r.nom), r, "LabDAC");
 }
 
 TEST(DacFichier, NamesThatPass) {
@@ -126,7 +143,8 @@ TEST(DacFichier, HeaderChecks) {
       {"0", "30000", "1", "1", "Numéro DAC Nul!!! Il Doit Etre Supérieur à 0 !!!"},
       {"00", "30000", "1", "1", ""},
       {"", "", "", "0", ""},
-      {"A", "30000", "1", "1", "Numéro DAC Nul!!! Il Doit Etre Supérieur à 0 !!!\rNuméro DAC Non Numérique ou Négatif!!!"},
+      {"A", "30000", "1", "1",
+       "Numéro DAC Nul!!! Il Doit Etre Supérieur à 0 !!!\rNuméro DAC Non Numérique ou Négatif!!!"},
       {"2", "1 000", "1", "1", "Montant Total des assiettes Non Numérique ou Négatif!!!"},
       {"2", "1000,50", "1", "1", ""},
       {"2", "30000", "-3", "7", "Nombre Total des Salariés Non Numérique ou Négatif!!!"},
@@ -266,6 +284,25 @@ TEST(DacFichier, AccountShareDecidesTheVerdict) {
       EXPECT_EQ(e.boites[1].icone, c.icone) << c.cas;
     }
   }
+}
+
+// Found by fuzzing: a line total beyond the currency's range is no failure;
+// only the comparison of the amounts is left undone.
+TEST(DacFichier, TotalBeyondTheCurrencyRange) {
+  Separateur sep(u'.');
+  QStringList champs = champsDac();
+  champs[15] = "100123000012347000";
+  const auto e = valider(fichierDac({ligne(champs)}));
+  EXPECT_EQ(e.issue, Issue::Complete);
+  EXPECT_EQ(e.libelles.value("LabDAC2"),
+            "Montant Total des assiettes des Lignes hors limites : comparaison impossible\n"
+            "Total Nb Salariés Lignes DAC = Entête DAC");
+  // Two amounts near the currency's ends: their difference is still shown (the
+  // picture puts the digits beyond its places in its first one).
+  champs[15] = "800000000000000";
+  const auto f = valider(fichierDac({ligne(champs)}, "12345678;2024T1;1;-800000000000000;1;1;"));
+  EXPECT_EQ(f.libelles.value("LabDAC2").section(u'\n', 0, 0),
+            "Total Lignes DAC > Entête DAC de  1600 000 000 000 000.00");
 }
 
 TEST(DacFichier, PeriodBounds) {

@@ -12,16 +12,8 @@ using validation::Classe;
 
 namespace {
 
-struct Regle {
-  std::string cas;
-  std::vector<std::pair<int, QString>> changements;  // 0-based field, value
-  std::vector<Attendu> attendus;
-};
-
 // A social-security number with its key.
 QString ss(const QString& dix) { return dix + Cle_SS(dix); }
-
-void PrintTo(const Regle& r, std::ostream* os) { *os << r.cas; }
 
 const Classe R = Classe::Rejet;
 const Classe K = Classe::Corrige;
@@ -41,15 +33,18 @@ std::vector<Regle> regles() {
          "Etranger = X est Différent de O(Oui) ou N(Non)", "BENSALEM AHMED"}}},
       {"foreigner_flag_empty_then_national_checks_run",
        {{10, ""}, {13, zeros}},
-       {{K, false, "{P}  -  Etranger =  est Différent de O(Oui) ou N(Non)", "Etranger =  est Différent de O(Oui) ou N(Non)"},
+       {{K, false, "{P}  -  Etranger =  est Différent de O(Oui) ou N(Non)",
+         "Etranger =  est Différent de O(Oui) ou N(Non)"},
         {R, false, "{PN}  -  N° Compte CCP  " + zeros + "   " + zeros + " / et compte Bancaire non disponible",
          "N° Compte CCP / et compte Bancaire non disponible"}}},
       {"foreigner_with_the_national_code",
        {{10, "O"}, {23, "004"}},
        {{R, true, "{P}  -  Etranger = O code nationalité incorrecte", "Etranger mal renseignée"}}},
-      {"foreigner_code_000", {{10, "O"}, {23, "000"}},
+      {"foreigner_code_000",
+       {{10, "O"}, {23, "000"}},
        {{R, true, "{P}  -  Etranger = O code nationalité incorrecte", "Etranger mal renseignée"}}},
-      {"foreigner_code_247", {{10, "O"}, {23, "247"}},
+      {"foreigner_code_247",
+       {{10, "O"}, {23, "247"}},
        {{R, true, "{P}  -  Etranger = O code nationalité incorrecte", "Etranger mal renseignée"}}},
       {"foreigner_codes_1_and_246_pass", {{10, "O"}, {23, "001"}}, {}},
       {"foreigner_code_246", {{10, "O"}, {23, "246"}}, {}},
@@ -57,7 +52,8 @@ std::vector<Regle> regles() {
       // ---- Presumed birth date, duration unit and range
       {"presumed_empty_is_corrected",
        {{4, ""}},
-       {{K, false, "{PN}  -  Présumé =  est Différent de O(Oui) ou N(Non)", "Présumé =  est Différent de O(Oui) ou N(Non)"}}},
+       {{K, false, "{PN}  -  Présumé =  est Différent de O(Oui) ou N(Non)",
+         "Présumé =  est Différent de O(Oui) ou N(Non)"}}},
       {"unit_lower_case_j", {{17, "j"}}, {}},
       {"unit_unknown",
        {{17, "q"}},
@@ -67,7 +63,8 @@ std::vector<Regle> regles() {
       {"days_91",
        {{16, "91"}, {15, "100000"}},
        {{R, true,
-         "{P}  -  Type Durée Travaillée = J pour une Durée Travaillée = 91 Se Trouvant en dehors de l'Intervalle Autorisé",
+         "{P}  -  Type Durée Travaillée = J pour une Durée Travaillée = 91 Se Trouvant en dehors de l'Intervalle "
+         "Autorisé",
          "Type Durée Travaillée = J pour une Durée Travaillée = 91 Se Trouvant en dehors de l'Intervalle Autorisé"}}},
       {"hours_720_pass", {{17, "H"}, {16, "720"}, {15, "100000"}}, {}},
       {"hours_721",
@@ -80,7 +77,8 @@ std::vector<Regle> regles() {
        {{16, "-1"}},
        {{R, true, "{PN}  -  Durée Travaillée = -1 est Non Numérique", "Durée Travaillée = -1 est Non Numérique"},
         {R, true,
-         "{P}  -  Type Durée Travaillée = J pour une Durée Travaillée = -1 Se Trouvant en dehors de l'Intervalle Autorisé",
+         "{P}  -  Type Durée Travaillée = J pour une Durée Travaillée = -1 Se Trouvant en dehors de l'Intervalle "
+         "Autorisé",
          "Type Durée Travaillée = J pour une Durée Travaillée = -1 Se Trouvant en dehors de l'Intervalle Autorisé"},
         {K, false, kSmig, kSmigCourt}}},
       // ---- Telephone and e-mail
@@ -105,9 +103,11 @@ std::vector<Regle> regles() {
       {"entry_after_the_period",
        {{18, "01/04/2024"}},
        {{R, true, "{P}  date entrée hors limite", "Type Entrée / Sortie = E Date entrée hors limite"}}},
-      {"entry_before_the_period_gets_the_whole_period", {{18, "01/12/2023"}, {16, "91"}, {15, "100000"}},
+      {"entry_before_the_period_gets_the_whole_period",
+       {{18, "01/12/2023"}, {16, "91"}, {15, "100000"}},
        {{R, true,
-         "{P}  -  Type Durée Travaillée = J pour une Durée Travaillée = 91 Se Trouvant en dehors de l'Intervalle Autorisé",
+         "{P}  -  Type Durée Travaillée = J pour une Durée Travaillée = 91 Se Trouvant en dehors de l'Intervalle "
+         "Autorisé",
          "Type Durée Travaillée = J pour une Durée Travaillée = 91 Se Trouvant en dehors de l'Intervalle Autorisé"}}},
       {"exit_on_the_last_day", {{19, "S"}, {18, "31/03/2024"}}, {}},
       {"exit_before_the_period",
@@ -168,8 +168,8 @@ std::vector<Regle> regles() {
        {{5, "00000"}},
        {{R, true, "{P}  Numéro  SS ou Numéro acte de naissance incorrect !",
          "N° Salarié pas de correspondance entre N° acte de naissance et N° SS"},
-        {R, false, "{P}  -  Numéro acte naissance : 00000 Incorrecte ", "Acte Naissance Numéro acte naissance Incorrecte",
-         "00000"},
+        {R, false, "{P}  -  Numéro acte naissance : 00000 Incorrecte ",
+         "Acte Naissance Numéro acte naissance Incorrecte", "00000"},
         {K, false, "{P}  -  NIN : 109876543012345678 Incorrecte ", "NIN NIN Incorrecte"}}},
       {"foreigner_number_ignores_the_certificate", {{10, "O"}, {23, "010"}, {5, "05678"}}, {}},
       // ---- NIN and place of birth
@@ -203,7 +203,8 @@ std::vector<Regle> regles() {
         {K, false, kSmig, kSmigCourt}}},
       {"nil_duration_and_amount",
        {{16, "0"}, {15, "0"}},
-       {{K, false, "{PN}  -  Durée Travaillée et Salaire Annuel Nuls (=0)", "Durée Travaillée et Salaire Annuel Nuls (=0)"}}},
+       {{K, false, "{PN}  -  Durée Travaillée et Salaire Annuel Nuls (=0)",
+         "Durée Travaillée et Salaire Annuel Nuls (=0)"}}},
       {"nil_duration_with_a_negative_amount",
        {{16, "0"}, {15, "-5"}},
        {{R, true, "{PN}  -  Salaire Annuel = -5 est Non Numérique", "Salaire Annuel = -5 est Non Numérique"}}},
@@ -214,6 +215,10 @@ std::vector<Regle> regles() {
          "N° Salarié =  est Non Numérique", "bensalem AHMED"},
         {K, false, "Ligne N°:1  -  N° SS:   -  Nom : BENSALEM AHMED  -  Telephone = 0123456789 est incorrecte",
          "Telephone = 0123456789 est incorrecte", "BENSALEM AHMED"}}},
+      {"accented_name_in_upper_case",
+       {{1, "bensalém"}, {20, "0123456789"}},
+       {{K, false, "{P}  -  Nom : BENSALÉM AHMED  -  Telephone = 0123456789 est incorrecte",
+         "Telephone = 0123456789 est incorrecte", "BENSALÉM AHMED"}}},
       {"name_empty",
        {{1, ""}},
        {{R, true, "{P}  -  Nom :   - Prénom: AHMED  -  Nom est Vide", "Nom est Vide", " AHMED"}}},

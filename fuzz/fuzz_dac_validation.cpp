@@ -1,0 +1,61 @@
+// Any bytes as a DAC file: the reader, the header and its period, the
+// splitting and the whole schedule of line checks must end without a crash,
+// a leak or a sanitizer report, and leave their lists and counters
+// consistent. Both decimal separators are tried.
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/vb_values.h"
+#include "validation/dac_fichier.h"
+#include "validation/field_splitter.h"
+#include "validation/file_reader.h"
+#include "validation/finding_print.h"
+#include "validation/validation_frame.h"
+
+namespace {
+
+// The name a file would need for its header to match it, so that most inputs
+// reach their detail lines.
+QString nomSelonEntete(const QByteArray& octets) {
+  validation::LecteurFichier l(octets);
+  l.lireLigne();
+  QString champs[2];
+  validation::decouperChamps(l.lireLigne(), champs, 2);
+  return champs[0].leftJustified(8, u'_', true) + QStringLiteral("_DAC_NOMINATIVE_") +
+         champs[1].leftJustified(6, u'_', true) + QStringLiteral(".txt");
+}
+
+void verifier(bool condition) {
+  if (!condition) std::abort();
+}
+
+void valider(const QByteArray& octets, const QString& nom) {
+  validation::dac::FormatDac format;
+  const validation::Execution e =
+      validation::executerValidation(format, nom, [&octets](QString*) { return std::optional<QByteArray>(octets); });
+  // Nothing ends a run of a DAC file once its header is read.
+  verifier(e.issue != validation::Issue::Erreur);
+  for (const validation::ListeConstats* l : {&e.constats.rejets(), &e.constats.corriges()}) {
+    verifier(l->compte() == l->taille());
+    verifier(l->colonnes().size() == size_t(l->taille()));
+    if (l->taille() < 200) verifier(!validation::lignesImpression(*l, {"T ", "E", "P"}, 2).isEmpty());
+  }
+  verifier(format.sansCompte() <= format.nationaux());
+  if (e.issue == validation::Issue::Complete) verifier(e.ongletsActives);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QByteArray octets(reinterpret_cast<const char*>(data), qsizetype(size));
+  const QString nom = nomSelonEntete(octets);
+  for (QChar separateur : {QChar(u'.'), QChar(u',')}) {
+    platform::vb::setDecimalSeparator(separateur);
+    valider(octets, nom);
+  }
+  valider(octets, QStringLiteral("12345678_DAC_NOMINATIVE_2024T1.txt"));
+  return 0;
+}
