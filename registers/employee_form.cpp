@@ -132,7 +132,9 @@ void FicheSalarie::construire() {
   etrangerCheck = new QCheckBox(QStringLiteral("Étranger"), this);
   largeurGauche = std::max(largeurGauche, platform::pixelsToTwips(etrangerCheck->sizeHint().width()));
   // The date box and "Présumé" beside it, or a commune entry, fill a box of the left column.
-  const int largeurDate = largeurTexte(this, kVideDate) + 240;
+  // Wide enough for a typed date, whose digits are wider than the prompts.
+  const int largeurDate =
+      std::max(largeurTexte(this, kVideDate), largeurTexte(this, QStringLiteral("00/00/0000"))) + 240;
   const int boitesGauche =
       std::max(2250, largeurDate + Colonne::kEspace + platform::pixelsToTwips(presumeCheck->sizeHint().width()));
   // The 18 digits of the NIN fill a box of the right column.

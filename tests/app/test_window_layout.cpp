@@ -353,7 +353,7 @@ const Fenetre kWindows[] = {
     {"mod_bnq", [](StartedApp& a) { return parBouton(a.main(), "wbnq", "Frm_BNQ", "Command1", "mod_bnq"); }},
     {"frmsalarie", [](StartedApp& a) { return parMenu(a.main(), "wsal", "frmsalarie"); }},
     {"frm_add_sal", [](StartedApp& a) { return parBouton(a.main(), "wsal", "frmsalarie", "cmdajt", "frm_add_sal"); }},
-    // Its birth date and e-mail boxes are narrower than the values they load.
+    // Its e-mail box scrolls a 40-character address, as a text box does.
     {"frm_mod_sal", [](StartedApp& a) { return parBouton(a.main(), "wsal", "frmsalarie", "cmdmodif", "frm_mod_sal"); },
      nullptr, false},
     {"frm_ins_num_sal",
