@@ -1,0 +1,230 @@
+// From the database to the fund's checks: a small declaration of each kind
+// (DAS, CI, DAC) is exported by the program's own command into the fixed
+// folder, then read back by the validation run the validation windows use.
+// The file must come out clean (no rejection, a complete run) under both
+// decimal separators, since amounts are written with the locale's one.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+#include "ci/frm_ent_ci.h"
+#include "common/install_folder.h"
+#include "common/keys.h"
+#include "dac/dac_export.h"
+#include "das/das_export.h"
+#include "das/entete_das.h"
+#include "platform/data_grid.h"
+#include "platform/database.h"
+#include "platform/vb_values.h"
+#include "support/started_app.h"
+#include "validation/ci_fichier.h"
+#include "validation/dac_fichier.h"
+#include "validation/das_format.h"
+#include "validation/validation_frame.h"
+
+namespace {
+
+namespace vb = platform::vb;
+using testing_support::StartedApp;
+using validation::Classe;
+using validation::Execution;
+using validation::Issue;
+
+struct Separateur {
+  explicit Separateur(QChar c) { vb::setDecimalSeparator(c); }
+  ~Separateur() { vb::setDecimalSeparator(QChar()); }
+};
+
+// A social-security number with its key, as the entry windows check it.
+QString numeroSS(const QString& dix) { return dix + Cle_SS(dix); }
+
+// A bank account (RIB) of 20 digits: the 3-digit bank, then digits whose
+// characters 4 to 20 leave remainder 0 modulo 97.
+QString rib(const QString& banque, const QString& quinze) {
+  const qint64 base = quinze.toLongLong() * 100;
+  const qint64 cle = (97 - base % 97) % 97;
+  const QString r = banque + quinze + QStringLiteral("%1").arg(cle, 2, 10, QLatin1Char('0'));
+  EXPECT_TRUE(Verif_CompteBanque(r)) << r.toStdString();
+  return r;
+}
+
+// A postal account: its number and its key.
+QString ccp(const QString& numero) {
+  QString n = numero;
+  const QString cle = Cle_CCP(n);
+  QString compte = numero + cle;
+  EXPECT_TRUE(Verif_CompteCCP(compte)) << compte.toStdString();
+  return numero + cle;
+}
+
+void inserer(platform::Connection& cnx, const QString& table, const QMap<QString, QVariant>& c) {
+  QStringList marques(c.size(), QStringLiteral("?"));
+  QVariantList valeurs;
+  for (const QVariant& v : c) valeurs << (v.isValid() ? v : QVariant(QMetaType(QMetaType::QString)));
+  cnx.execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                  .arg(table, QStringList(c.keys()).join(QLatin1Char(',')), marques.join(QLatin1Char(','))),
+              valeurs);
+}
+
+// Every finding of a run, for the failure messages.
+std::string bilan(const Execution& e) {
+  QStringList t;
+  t << QStringLiteral("issue %1").arg(int(e.issue));
+  for (const auto& b : e.boites) t << QStringLiteral("[boîte] ") + b.titre + QStringLiteral(": ") + b.texte;
+  for (const auto& c : e.constats.rejets().constats()) t << QStringLiteral("[rejet] ") + c.texte;
+  for (const auto& c : e.constats.corriges().constats()) t << QStringLiteral("[corrigé] ") + c.texte;
+  for (auto it = e.libelles.cbegin(); it != e.libelles.cend(); ++it)
+    t << QStringLiteral("[%1] %2").arg(it.key(), it.value());
+  return t.join(QLatin1Char('\n')).toStdString();
+}
+
+QByteArray lire(const QString& chemin) {
+  QFile f(chemin);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A clean verdict: the run reached its end, raised no rejection and found
+// no error; the corrected anomalies are returned for the case to judge.
+QStringList verdictPropre(const Execution& e, const QString& chemin) {
+  const std::string contexte = bilan(e) + "\n--- fichier:\n" + lire(chemin).toStdString();
+  EXPECT_EQ(e.issue, Issue::Complete) << contexte;
+  EXPECT_TRUE(e.constats.rejets().vide()) << contexte;
+  EXPECT_EQ(e.constats.rejets().compte(), 0) << contexte;
+  EXPECT_FALSE(e.constats.aDesErreurs()) << contexte;
+  return e.constats.corriges().textes();
+}
+
+class ExportsValides : public ::testing::TestWithParam<QChar> {
+ protected:
+  ExportsValides() : sep_(GetParam()) {}
+  QString expor(const QString& nom) const { return QDir(app.folder()).filePath(QStringLiteral("expor/") + nom); }
+
+  Separateur sep_;
+  StartedApp app;
+};
+
+// ---- DAS: campaign 2010 (01/07/2009-30/06/2010) of employer 12345678
+
+TEST_P(ExportsValides, DasExportedIsClean) {
+  platform::Connection& cnx = app.cnx();
+  inserer(cnx, QStringLiteral("employeur"),
+          {{"num_emp", "12345678"},
+           {"rais_soc", "SARL BATIR"},
+           {"adresse", "ZONE INDUSTRIELLE ROUIBA"},
+           {"tel", "021000000"}});
+  const QString national = numeroSS(QStringLiteral("7512345678"));
+  const QString nationale = numeroSS(QStringLiteral("8800420031"));
+  const QString etranger = numeroSS(QStringLiteral("8098765432"));
+  // A national employee who entered during the campaign, paid on a postal account.
+  inserer(cnx, QStringLiteral("salarie"),
+          {{"Num_Salarie", national},       {"cpt_z", 1},
+           {"nom", "BENALI"},               {"prenom", QStringLiteral("KARIM")},
+           {"sf", "M"},                     {"date_naiss", "1975-03-12"},
+           {"lieu_naiss", "ALGER CENTRE"},  {"adresse", "12 RUE DES FRERES BAB EL OUED"},
+           {"profes", "MACON"},             {"ville", "ALGER"},
+           {"c_postal", "16000"},           {"presume", "N"},
+           {"etranger", "N"},               {"num_cpt_ccp", ccp(QStringLiteral("1234567"))},
+           {"num_cpt_banc", ""},            {"banque", ""},
+           {"SEXE", "M"},                   {"Telephone", "0550123456"},
+           {"Email", "karim@mail.dz"},      {"CinNumber", "000000123456789"},
+           {"IdNat", "004"},                {"NumActeNaiss", "01234"},
+           {"NIN", "119750012012345678"},   {"PrenomPere", "AHMED"},
+           {"NomMere", "HADDAD"},           {"PrenomMere", "FATIMA"},
+           {"IdFonction", "0101"}});
+  // A national employee present all the campaign, paid on a bank account.
+  inserer(cnx, QStringLiteral("salarie"),
+          {{"Num_Salarie", nationale},      {"cpt_z", 1},
+           {"nom", "HAMIDI"},               {"prenom", QStringLiteral("SAMIA")},
+           {"sf", "C"},                     {"date_naiss", "1988-03-11"},
+           {"lieu_naiss", "BLIDA"},         {"adresse", "3 CITE DES PINS"},
+           {"profes", "COMPTABLE"},         {"ville", "BLIDA"},
+           {"c_postal", "09000"},           {"presume", "N"},
+           {"etranger", "N"},               {"num_cpt_ccp", ""},
+           {"num_cpt_banc", rib(QStringLiteral("001"), QStringLiteral("002300000123456"))},
+           {"banque", "BNA"},               {"agence_banque", "BLIDA"},
+           {"SEXE", "F"},                   {"Telephone", "0661234567"},
+           {"Email", ""},                   {"CinNumber", "000000987654321"},
+           {"IdNat", "004"},                {"NumActeNaiss", "00042"},
+           {"NIN", "219880009000421234"},   {"PrenomPere", "MOHAMED"},
+           {"NomMere", "KACI"},             {"PrenomMere", "FATMA"},
+           {"IdFonction", "0903"}});
+  // A foreign employee who left during the campaign: no NIN, no account.
+  inserer(cnx, QStringLiteral("salarie"),
+          {{"Num_Salarie", etranger},       {"cpt_z", 1},
+           {"nom", "SMITH"},                {"prenom", "JOHN"},
+           {"sf", "C"},                     {"date_naiss", "1980-05-01"},
+           {"lieu_naiss", QVariant()},      {"adresse", "5 BOULEVARD KRIM BELKACEM"},
+           {"profes", QVariant()},          {"ville", "ORAN"},
+           {"c_postal", "31000"},           {"presume", "N"},
+           {"etranger", "O"},               {"num_cpt_ccp", ""},
+           {"num_cpt_banc", ""},            {"banque", QVariant()},
+           {"SEXE", "M"},                   {"Telephone", QVariant()},
+           {"Email", "john@mail.com"},      {"CinNumber", QVariant()},
+           {"IdNat", "150"},                {"NumActeNaiss", QVariant()},
+           {"NIN", QVariant()},             {"PrenomPere", "PETER"},
+           {"NomMere", "BROWN"},            {"PrenomMere", "MARY"},
+           {"IdFonction", "0202"}});
+  const struct {
+    QString num;
+    double salaire;
+    int duree;
+    const char* type;
+    QVariant date;
+    QVariant mouvement;
+  } lignes[] = {
+      {national, 120000.5, 10, "M", QStringLiteral("2009-09-01"), QStringLiteral("E")},
+      {nationale, 254310.75, 12, "M", QStringLiteral("2005-02-01"), QStringLiteral("E")},
+      {etranger, 36000.25, 180, "J", QStringLiteral("2010-03-31"), QStringLiteral("S")},
+  };
+  double total = 0;
+  for (const auto& l : lignes) {
+    inserer(cnx, QStringLiteral("ligne_das"),
+            {{"num_salarie", l.num},
+             {"cpt_z", 1},
+             {"num_emp", "12345678"},
+             {"annee", 2010},
+             {"type_das", 1},
+             {"sal_annuel", l.salaire},
+             {"nbj_travail", l.duree},
+             {"type_dure", QString::fromLatin1(l.type)},
+             {"date_es", l.date},
+             {"type_date_es", l.mouvement},
+             {"Confirme", "N"},
+             {"MotifDuree", ""}});
+    total += l.salaire;
+  }
+  inserer(cnx, QStringLiteral("entete_das"),
+          {{"num_emp", "12345678"},
+           {"annee", 2010},
+           {"Type", 1},
+           {"sum_annuel", total},
+           {"total_salarie", 3},
+           {"sum_calc", total},
+           {"total_calc", 3}});
+
+  platform::Recordset rs;
+  rs.open(QStringLiteral("select * from entete_das"), cnx);
+  const std::optional<das::EnteteDas> entete = das::lireEntete(rs);
+  ASSERT_TRUE(entete);
+  const std::optional<QString> chemin = das::exporterDeclaration(cnx, {*entete, true});
+  ASSERT_TRUE(chemin) << app.ui().texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(*chemin, expor(QStringLiteral("12345678_DAS_2010.txt")));
+
+  validation::FormatDas format;
+  const Execution e = validation::executerValidation(format, *chemin);
+  EXPECT_EQ(verdictPropre(e, *chemin), QStringList()) << bilan(e);
+  EXPECT_EQ(e.nombreLignes, 3);
+  EXPECT_DOUBLE_EQ(e.totalLignes, total);
+}
+
+INSTANTIATE_TEST_SUITE_P(Separateurs, ExportsValides, ::testing::Values(QChar(u'.'), QChar(u',')),
+                         [](const ::testing::TestParamInfo<QChar>& i) {
+                           return i.param == u'.' ? std::string("Point") : std::string("Virgule");
+                         });
+
+}  // namespace
