@@ -13,6 +13,8 @@
 #include <QPushButton>
 
 #include "ci/frm_ent_ci.h"
+#include "ci/header_checks.h"
+#include "ci/line_checks.h"
 #include "common/install_folder.h"
 #include "common/keys.h"
 #include "dac/dac_export.h"
@@ -22,6 +24,7 @@
 #include "platform/database.h"
 #include "platform/vb_values.h"
 #include "support/started_app.h"
+#include "tests/ci/ci_fixture.h"
 #include "validation/ci_fichier.h"
 #include "validation/dac_fichier.h"
 #include "validation/das_format.h"
@@ -220,6 +223,125 @@ TEST_P(ExportsValides, DasExportedIsClean) {
   EXPECT_EQ(verdictPropre(e, *chemin), QStringList()) << bilan(e);
   EXPECT_EQ(e.nombreLignes, 3);
   EXPECT_DOUBLE_EQ(e.totalLignes, total);
+}
+
+// ---- CI: a site stopped four days, six weeks before today
+
+TEST_P(ExportsValides, CiExportedIsClean) {
+  platform::Connection& cnx = app.cnx();
+  const QDate today = app.ui().today();
+  const QDate arret = today.addDays(-42), reprise = today.addDays(-38);
+  const QString reference = QStringLiteral("123456780000000017");
+  const QString compte = rib(QStringLiteral("001"), QStringLiteral("002300000123456"));
+  ci_fixture::employeur(cnx);
+  struct Employe {
+    QString num;
+    QString nom, prenom, naissance, profes, fonction;
+    QDate embauche;
+    QString salaire;  // the hourly wage as typed
+  };
+  const Employe employes[] = {
+      {numeroSS(QStringLiteral("8501235678")), QStringLiteral("BENALI"), QStringLiteral("AHMED"),
+       QStringLiteral("1985-06-15"), QStringLiteral("MACON"), QStringLiteral("0712"), QDate(2005, 3, 1),
+       QStringLiteral("187.35")},
+      {numeroSS(QStringLiteral("9200420031")), QStringLiteral("HAMIDI"), QStringLiteral("SAMIA"),
+       QStringLiteral("1992-03-11"), QStringLiteral("COFFREUR"), QStringLiteral("0713"), today.addDays(-200),
+       QStringLiteral("150,5")},
+      // A foreign worker, hired this year.
+      {numeroSS(QStringLiteral("8098765432")), QStringLiteral("SMITH"), QStringLiteral("JOHN"),
+       QStringLiteral("1980-05-01"), QStringLiteral("FERRAILLEUR"), QStringLiteral("0714"), today.addDays(-120),
+       QStringLiteral("210.45")},
+  };
+  const ci::DeclarationCi decl{reference, QStringLiteral("12345678"), arret, reprise};
+  const QString jj = QStringLiteral("dd/MM/yyyy");
+  double total = 0;
+  int cpt = 0;
+  for (const Employe& s : employes) {
+    cnx.execute(QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom, prenom, date_naiss, profes, IdFonction, "
+                               "etranger) values (?, 1, ?, ?, ?, ?, ?, ?)"),
+                {s.num, s.nom, s.prenom, s.naissance, s.profes, s.fonction,
+                 s.nom == QLatin1String("SMITH") ? QStringLiteral("O") : QStringLiteral("N")});
+    // What the line window computes and checks from the typed values.
+    const QString heures = *ci::HeuresParDefaut(arret.toString(jj), reprise.toString(jj));
+    const ci::Indemnite ind = ci::Calcul_Indemnite(heures, s.salaire);
+    ASSERT_TRUE(ind.calculee) << s.salaire.toStdString();
+    const ci::Refus r = ci::Valider_Saisie(
+        {s.embauche.toString(jj), arret.toString(jj), reprise.toString(jj), heures, ind.salaire}, decl,
+        ci::FenetreLigne::Ajout);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const ci::ValeursLigne v = ci::ConvertirLigne(heures, ind.salaire, ind.libelle);
+    ci_fixture::Ligne l;
+    l.reference = reference;
+    l.numero = s.num;
+    l.cpt = 1;
+    l.embauche = s.embauche;
+    l.arret = arret;
+    l.reprise = reprise;
+    l.heures = v.heures;
+    l.salaire = v.salaire;
+    l.indemnite = v.indemnite;
+    ci_fixture::ligne(cnx, l);
+    total += v.indemnite;
+    ++cpt;
+  }
+  EXPECT_TRUE(app.ui().messages.empty()) << app.ui().texts().join(QLatin1Char('|')).toStdString();
+  // The header as the header window checks it, the charges as it proposes them.
+  auto charge = [&](double taux) { return vb::CDbl(ci::ChargeAttendue(vb::CStr(total), taux).trimmed()); };
+  ci_fixture::Entete e;
+  e.reference = reference;
+  e.arret = arret;
+  e.reprise = reprise;
+  e.effectif = cpt;
+  e.montant = total;
+  e.sommeCalculee = total;
+  e.nombreCalcule = cpt;
+  e.chargePat = charge(ci::kTauxChargePat);
+  e.chargeCp = charge(ci::kTauxChargeCp);
+  e.chargeCi = charge(ci::kTauxChargeCi);
+  e.heures = 40;
+  e.compte = compte;
+  e.libelleAgence = QStringLiteral("AGENCE BLIDA CENTRE");
+  e.telephone = QStringLiteral("025000000");
+  ci::SaisieEntete saisie;
+  saisie.employeur = e.employeur;
+  saisie.reference = reference;
+  saisie.banque = compte.left(3);
+  saisie.compte = compte;
+  saisie.codeAgence = compte.mid(3, 5);
+  saisie.libelleAgence = e.libelleAgence.toString();
+  saisie.dateArret = arret.toString(jj);
+  saisie.dateReprise = reprise.toString(jj);
+  saisie.montant = vb::CStr(total);
+  saisie.charge26 = vb::CStr(e.chargePat);
+  saisie.charge1221 = vb::CStr(e.chargeCp);
+  saisie.charge0375 = vb::CStr(e.chargeCi);
+  saisie.effectif = QString::number(cpt);
+  saisie.heures = QStringLiteral("40");
+  saisie.telephone = e.telephone.toString();
+  const ci::Refus r = ci::Verif_entete(saisie, today);
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  ASSERT_TRUE(app.ui().messages.empty()) << app.ui().texts().join(QLatin1Char('|')).toStdString();
+  ci_fixture::entete(cnx, e);
+  app.main().rs_EntCi.requery();
+
+  // The header window's export button, the path fixed.
+  app.main().item(QStringLiteral("wTraitCi"))->trigger();
+  auto* f = qobject_cast<FrmEntCi*>(app.main().fenetre(QStringLiteral("FrmEntCi")));
+  ASSERT_TRUE(f);
+  f->chkChemin->setChecked(true);
+  f->DataGrid1->setCurrentIndex(f->DataGrid1->model()->index(0, 2));
+  f->cmdexpor->click();
+  const QString chemin = expor(reference + QStringLiteral("_CI .txt"));
+  ASSERT_TRUE(QFile::exists(chemin)) << app.ui().texts().join(QLatin1Char('|')).toStdString();
+
+  validation::ci::FormatCi format(today.year());
+  const Execution x = validation::executerValidation(format, chemin);
+  EXPECT_EQ(verdictPropre(x, chemin), QStringList()) << bilan(x);
+  EXPECT_EQ(x.nombreLignes, 3);
+  EXPECT_DOUBLE_EQ(x.totalLignes, total);
+  // No box: the charges, the dates and the account passed; totals agree.
+  EXPECT_TRUE(x.boites.size() == 1) << bilan(x);
+  EXPECT_EQ(x.libelles.value(QStringLiteral("LabDAS2")), QString()) << bilan(x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Separateurs, ExportsValides, ::testing::Values(QChar(u'.'), QChar(u',')),
