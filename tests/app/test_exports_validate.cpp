@@ -18,6 +18,7 @@
 #include "common/install_folder.h"
 #include "common/keys.h"
 #include "dac/dac_export.h"
+#include "dac/ligne_rules.h"
 #include "das/das_export.h"
 #include "das/entete_das.h"
 #include "platform/data_grid.h"
@@ -25,6 +26,7 @@
 #include "platform/vb_values.h"
 #include "support/started_app.h"
 #include "tests/ci/ci_fixture.h"
+#include "tests/dac/dac_rows.h"
 #include "validation/ci_fichier.h"
 #include "validation/dac_fichier.h"
 #include "validation/das_format.h"
@@ -342,6 +344,123 @@ TEST_P(ExportsValides, CiExportedIsClean) {
   // No box: the charges, the dates and the account passed; totals agree.
   EXPECT_TRUE(x.boites.size() == 1) << bilan(x);
   EXPECT_EQ(x.libelles.value(QStringLiteral("LabDAS2")), QString()) << bilan(x);
+}
+
+// ---- DAC: the first quarter of 2024
+
+TEST_P(ExportsValides, DacExportedIsClean) {
+  platform::Connection& cnx = app.cnx();
+  dac_rows::ajouterEmployeur(cnx, QStringLiteral("12345678"));
+  dac_rows::ajouterPeriode(cnx, QStringLiteral("2024T1"));
+  // A national employee present all the quarter, paid on a bank account.
+  dac_rows::Salarie a;
+  a.num = numeroSS(QStringLiteral("8512340001"));
+  a.banque = rib(QStringLiteral("001"), QStringLiteral("002300000123456"));
+  // A national employee who entered during the quarter, paid on a postal account.
+  dac_rows::Salarie b;
+  b.num = numeroSS(QStringLiteral("9200420031"));
+  b.nom = QStringLiteral("HAMIDI");
+  b.prenom = QStringLiteral("SAMIA");
+  b.dateNaiss = QDate(1992, 3, 11);
+  b.numActe = QStringLiteral("00042");
+  b.commune = QStringLiteral("0101");
+  b.prenomPere = QStringLiteral("SAID");
+  b.nomMere = QStringLiteral("MEZIANE");
+  b.prenomMere = QStringLiteral("NADIA");
+  b.nin = QStringLiteral("219920009000421234");
+  b.ccp = ccp(QStringLiteral("1234567"));
+  b.banque = QStringLiteral("");
+  b.adresse = QStringLiteral("3 CITE DES PINS BLIDA");
+  b.telephone = QStringLiteral("0661234567");
+  b.email = QStringLiteral("");
+  b.cin = QStringLiteral("000000987654321");
+  // A foreign employee who left during the quarter: no NIN, no account.
+  dac_rows::Salarie c;
+  c.num = numeroSS(QStringLiteral("8098765432"));
+  c.nom = QStringLiteral("SMITH");
+  c.prenom = QStringLiteral("JOHN");
+  c.dateNaiss = QDate(1980, 5, 1);
+  c.etranger = QStringLiteral("O");
+  c.numActe = QVariant();
+  c.commune = QVariant();
+  c.prenomPere = QStringLiteral("PETER");
+  c.nomMere = QStringLiteral("BROWN");
+  c.prenomMere = QStringLiteral("MARY");
+  c.nin = QVariant();
+  c.ccp = QVariant();
+  c.banque = QVariant();
+  c.profes = QStringLiteral("INGENIEUR");
+  c.adresse = QStringLiteral("5 BOULEVARD KRIM BELKACEM ORAN");
+  c.telephone = QVariant();
+  c.email = QStringLiteral("john@mail.com");
+  c.cin = QVariant();
+  c.idNat = QStringLiteral("150");
+  for (const dac_rows::Salarie* s : {&a, &b, &c}) dac_rows::ajouterSalarie(cnx, *s);
+
+  // The lines as the entry window checks and stores them.
+  const struct {
+    const dac_rows::Salarie* salarie;
+    dac::Mouvement mouvement;
+    const char* date;
+    dac::UniteDuree unite;
+    const char* duree;
+    const char* assiette;  // typed with "." and swapped to the locale's separator
+  } saisies[] = {
+      {&a, dac::Mouvement::Entree, "01/09/2019", dac::UniteDuree::Jours, "63", "58320.75"},
+      {&b, dac::Mouvement::Entree, "12/02/2024", dac::UniteDuree::Jours, "35", "31250.5"},
+      {&c, dac::Mouvement::Sortie, "15/03/2024", dac::UniteDuree::Heures, "400", "48000.25"},
+  };
+  double total = 0;
+  for (const auto& s : saisies) {
+    dac::SaisieLigne l;
+    l.mouvement = s.mouvement;
+    l.date = QString::fromLatin1(s.date);
+    l.unite = s.unite;
+    l.duree = QString::fromLatin1(s.duree);
+    l.assiette = QString::fromLatin1(s.assiette).replace(QLatin1Char('.'), GetParam());
+    l.numSalarie = s.salarie->num;
+    l.periode = QStringLiteral("2024T1");
+    const dac::Verdict v = dac::Valider_Saisie(l, dac::FenetreLigne::Saisie, [](const QString&) { return true; });
+    ASSERT_EQ(v.issue, dac::Verdict::Issue::Valide) << v.message.toStdString();
+    dac_rows::Ligne r;
+    r.num = s.salarie->num;
+    r.assiette = v.assiette;
+    r.nbjt = v.duree;
+    r.typeNbjt = s.unite == dac::UniteDuree::Jours ? QStringLiteral("J") : QStringLiteral("H");
+    r.dateES = v.date;
+    r.typeES = s.mouvement == dac::Mouvement::Entree ? QStringLiteral("E") : QStringLiteral("S");
+    dac_rows::ajouterLigne(cnx, r);
+    total += v.assiette;
+  }
+  dac_rows::Entete e;
+  e.assiette = total;
+  e.effectif = 3;
+  e.assietteCalc = total;
+  e.effectifCalc = 3;
+  dac_rows::ajouterEntete(cnx, e);
+  app.main().rs_EntDac.requery();
+
+  dac::DemandeExport d;
+  d.declaration = {QStringLiteral("12345678"), QStringLiteral("2024T1"), 1};
+  d.assiette = total;
+  d.effectifTotal = 3;
+  d.cheminFige = true;
+  ASSERT_EQ(dac::exporterDac(d), dac::IssueExport::Exportee) << app.ui().texts().join(QLatin1Char('|')).toStdString();
+  const QString chemin = expor(QStringLiteral("12345678_DAC_NOMINATIVE_2024T1.txt"));
+  ASSERT_TRUE(QFile::exists(chemin));
+
+  validation::dac::FormatDac format;
+  const Execution x = validation::executerValidation(format, chemin);
+  // The export's filler for a missing e-mail is the fund's own and reads as
+  // a wrong address: a corrected anomaly, never a rejection.
+  EXPECT_EQ(verdictPropre(x, chemin),
+            QStringList{QStringLiteral("Ligne N°:2  -  N° SS: ") + b.num +
+                        QStringLiteral("  -  Nom : HAMIDI SAMIA  -  Mail = NON FOURNIE est incorrecte")})
+      << bilan(x);
+  EXPECT_EQ(x.nombreLignes, 3);
+  EXPECT_DOUBLE_EQ(x.totalLignes, total);
+  EXPECT_EQ(format.nationaux(), 2);
+  EXPECT_EQ(format.sansCompte(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Separateurs, ExportsValides, ::testing::Values(QChar(u'.'), QChar(u',')),
