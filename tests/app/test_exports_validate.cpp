@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <tuple>
 
 #include "ci/frm_ent_ci.h"
 #include "ci/header_checks.h"
@@ -21,6 +22,7 @@
 #include "dac/ligne_rules.h"
 #include "das/das_export.h"
 #include "das/entete_das.h"
+#include "das/ligne_checks.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/vb_values.h"
@@ -174,43 +176,84 @@ TEST_P(ExportsValides, DasExportedIsClean) {
            {"NIN", QVariant()},             {"PrenomPere", "PETER"},
            {"NomMere", "BROWN"},            {"PrenomMere", "MARY"},
            {"IdFonction", "0202"}});
+  // Two more nationals: a bonus paid after leaving (no duration, its reason
+  // chosen), and a high salary for a short stay, confirmed.
+  const QString prime = numeroSS(QStringLiteral("7000770012"));
+  const QString court = numeroSS(QStringLiteral("9000880045"));
+  for (const auto& [num, nom, prenom, naissance, acte, nin] :
+       {std::tuple{prime, "CHÉRIF", "MOURAD", "1970-01-20", "00077", "119700010000771234"},
+        std::tuple{court, "MEZIANE", "LYNA", "1990-07-04", "00088", "219900020000881234"}}) {
+    inserer(cnx, QStringLiteral("salarie"),
+            {{"Num_Salarie", num},           {"cpt_z", 1},
+             {"nom", QString::fromUtf8(nom)}, {"prenom", QString::fromUtf8(prenom)},
+             {"sf", "C"},                    {"date_naiss", QString::fromLatin1(naissance)},
+             {"lieu_naiss", "TIZI OUZOU"},   {"adresse", "7 RUE LARBI BEN MHIDI"},
+             {"profes", "CHAUFFEUR"},        {"ville", "TIZI OUZOU"},
+             {"c_postal", "15000"},          {"presume", "N"},
+             {"etranger", "N"},              {"num_cpt_ccp", ccp(QStringLiteral("7654321"))},
+             {"num_cpt_banc", ""},           {"banque", ""},
+             {"SEXE", num == prime ? "M" : "F"}, {"Telephone", "0770123456"},
+             {"Email", ""},                  {"CinNumber", "000000111222333"},
+             {"IdNat", "004"},               {"NumActeNaiss", QString::fromLatin1(acte)},
+             {"NIN", QString::fromLatin1(nin)}, {"PrenomPere", "ALI"},
+             {"NomMere", "AIT AHMED"},       {"PrenomMere", "DJAMILA"},
+             {"IdFonction", "0404"}});
+  }
+  // The lines as the entry window checks and stores them.
   const struct {
     QString num;
-    double salaire;
-    int duree;
-    const char* type;
-    QVariant date;
-    QVariant mouvement;
-  } lignes[] = {
-      {national, 120000.5, 10, "M", QStringLiteral("2009-09-01"), QStringLiteral("E")},
-      {nationale, 254310.75, 12, "M", QStringLiteral("2005-02-01"), QStringLiteral("E")},
-      {etranger, 36000.25, 180, "J", QStringLiteral("2010-03-31"), QStringLiteral("S")},
+    const char* salaire;  // typed with "." and swapped to the locale's separator
+    das::Duree duree;
+    das::Mouvement mouvement;
+    const char* date;
+    const char* motif;
+  } saisies[] = {
+      {national, "120000.5", {10, "M"}, das::Mouvement::Entree, "01/09/2009", ""},
+      {nationale, "254310.75", {12, "M"}, das::Mouvement::Entree, "01/02/2005", ""},
+      {etranger, "36000.25", {180, "J"}, das::Mouvement::Sortie, "31/03/2010", ""},
+      {prime, "15000.4", {0, "J"}, das::Mouvement::Sortie, "15/07/2009", "Bénéfice"},
+      {court, "21500.6", {10, "J"}, das::Mouvement::Entree, "10/06/2010", ""},
   };
   double total = 0;
-  for (const auto& l : lignes) {
+  for (const auto& l : saisies) {
+    das::SaisieLigne saisie;
+    saisie.numero = l.num.left(10);
+    saisie.salaire = QString::fromLatin1(l.salaire).replace(QLatin1Char('.'), GetParam());
+    saisie.mouvement = l.mouvement;
+    saisie.date = QString::fromLatin1(l.date);
+    saisie.motifActif = *l.motif != 0;
+    saisie.motif = QString::fromUtf8(l.motif);
+    saisie.annee = 2010;
+    das::Controle controle;
+    controle.duree = [&] { return l.duree; };
+    controle.salarie = [] { return true; };
+    controle.autresLignes = [] { return QList<QVariant>(); };
+    controle.question = [](const platform::MessageRequest&) { return true; };
+    const das::Verdict v = das::verifierLigne(das::FenetreLigne::Saisie, saisie, controle);
+    ASSERT_TRUE(v.accepte) << l.num.toStdString() << " " << v.message.toStdString();
     inserer(cnx, QStringLiteral("ligne_das"),
             {{"num_salarie", l.num},
              {"cpt_z", 1},
              {"num_emp", "12345678"},
              {"annee", 2010},
              {"type_das", 1},
-             {"sal_annuel", l.salaire},
-             {"nbj_travail", l.duree},
-             {"type_dure", QString::fromLatin1(l.type)},
-             {"date_es", l.date},
-             {"type_date_es", l.mouvement},
-             {"Confirme", "N"},
-             {"MotifDuree", ""}});
-    total += l.salaire;
+             {"sal_annuel", v.salaire},
+             {"nbj_travail", v.duree.D},
+             {"type_dure", v.duree.U},
+             {"date_es", QDate::fromString(saisie.date, QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate)},
+             {"type_date_es", l.mouvement == das::Mouvement::Sortie ? "S" : "E"},
+             {"Confirme", v.Confirme},
+             {"MotifDuree", v.MotifDuree}});
+    total += v.salaire;
   }
   inserer(cnx, QStringLiteral("entete_das"),
           {{"num_emp", "12345678"},
            {"annee", 2010},
            {"Type", 1},
            {"sum_annuel", total},
-           {"total_salarie", 3},
+           {"total_salarie", 5},
            {"sum_calc", total},
-           {"total_calc", 3}});
+           {"total_calc", 5}});
 
   platform::Recordset rs;
   rs.open(QStringLiteral("select * from entete_das"), cnx);
@@ -223,7 +266,7 @@ TEST_P(ExportsValides, DasExportedIsClean) {
   validation::FormatDas format;
   const Execution e = validation::executerValidation(format, *chemin);
   EXPECT_EQ(verdictPropre(e, *chemin), QStringList()) << bilan(e);
-  EXPECT_EQ(e.nombreLignes, 3);
+  EXPECT_EQ(e.nombreLignes, 5);
   EXPECT_DOUBLE_EQ(e.totalLignes, total);
 }
 
