@@ -284,6 +284,7 @@ TEST_P(ExportsValides, CiExportedIsClean) {
     QString nom, prenom, naissance, profes, fonction;
     QDate embauche;
     QString salaire;  // the hourly wage as typed
+    QString heures = {};  // typed over the default hours of the stop
   };
   const Employe employes[] = {
       {numeroSS(QStringLiteral("8501235678")), QStringLiteral("BENALI"), QStringLiteral("AHMED"),
@@ -296,6 +297,10 @@ TEST_P(ExportsValides, CiExportedIsClean) {
       {numeroSS(QStringLiteral("8098765432")), QStringLiteral("SMITH"), QStringLiteral("JOHN"),
        QStringLiteral("1980-05-01"), QStringLiteral("FERRAILLEUR"), QStringLiteral("0714"), today.addDays(-120),
        QStringLiteral("210.45")},
+      // Hours typed by hand whose indemnity falls on half a cent.
+      {numeroSS(QStringLiteral("8800990077")), QStringLiteral("CHÉRIF"), QStringLiteral("MOURAD"),
+       QStringLiteral("1988-04-02"), QStringLiteral("GRUTIER"), QStringLiteral("0715"), QDate(2019, 9, 1),
+       QStringLiteral("187.33"), QStringLiteral("30")},
   };
   const ci::DeclarationCi decl{reference, QStringLiteral("12345678"), arret, reprise};
   const QString jj = QStringLiteral("dd/MM/yyyy");
@@ -307,7 +312,8 @@ TEST_P(ExportsValides, CiExportedIsClean) {
                 {s.num, s.nom, s.prenom, s.naissance, s.profes, s.fonction,
                  s.nom == QLatin1String("SMITH") ? QStringLiteral("O") : QStringLiteral("N")});
     // What the line window computes and checks from the typed values.
-    const QString heures = *ci::HeuresParDefaut(arret.toString(jj), reprise.toString(jj));
+    const QString heures =
+        s.heures.isEmpty() ? *ci::HeuresParDefaut(arret.toString(jj), reprise.toString(jj)) : s.heures;
     const ci::Indemnite ind = ci::Calcul_Indemnite(heures, s.salaire);
     ASSERT_TRUE(ind.calculee) << s.salaire.toStdString();
     const ci::Refus r = ci::Valider_Saisie(
@@ -382,7 +388,7 @@ TEST_P(ExportsValides, CiExportedIsClean) {
   validation::ci::FormatCi format(today.year());
   const Execution x = validation::executerValidation(format, chemin);
   EXPECT_EQ(verdictPropre(x, chemin), QStringList()) << bilan(x);
-  EXPECT_EQ(x.nombreLignes, 3);
+  EXPECT_EQ(x.nombreLignes, 4);
   EXPECT_DOUBLE_EQ(x.totalLignes, total);
   // No box: the charges, the dates and the account passed; totals agree.
   EXPECT_TRUE(x.boites.size() == 1) << bilan(x);
