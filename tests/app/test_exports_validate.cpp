@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <tuple>
+#include <vector>
 
 #include "ci/frm_ent_ci.h"
 #include "ci/header_checks.h"
@@ -395,7 +396,7 @@ TEST_P(ExportsValides, CiExportedIsClean) {
   EXPECT_EQ(x.libelles.value(QStringLiteral("LabDAS2")), QString()) << bilan(x);
 }
 
-// ---- DAC: the first quarter of 2024
+// ---- DAC: the first quarter of 2024 and the month of February 2024
 
 TEST_P(ExportsValides, DacExportedIsClean) {
   platform::Connection& cnx = app.cnx();
@@ -446,70 +447,88 @@ TEST_P(ExportsValides, DacExportedIsClean) {
   c.idNat = QStringLiteral("150");
   for (const dac_rows::Salarie* s : {&a, &b, &c}) dac_rows::ajouterSalarie(cnx, *s);
 
-  // The lines as the entry window checks and stores them.
-  const struct {
+  // The lines as the entry window checks and stores them, for a quarter and
+  // for the month of February of a leap year.
+  struct Saisie {
     const dac_rows::Salarie* salarie;
     dac::Mouvement mouvement;
     const char* date;
     dac::UniteDuree unite;
     const char* duree;
     const char* assiette;  // typed with "." and swapped to the locale's separator
-  } saisies[] = {
-      {&a, dac::Mouvement::Entree, "01/09/2019", dac::UniteDuree::Jours, "63", "58320.75"},
-      {&b, dac::Mouvement::Entree, "12/02/2024", dac::UniteDuree::Jours, "35", "31250.5"},
-      {&c, dac::Mouvement::Sortie, "15/03/2024", dac::UniteDuree::Heures, "400", "48000.25"},
   };
-  double total = 0;
-  for (const auto& s : saisies) {
-    dac::SaisieLigne l;
-    l.mouvement = s.mouvement;
-    l.date = QString::fromLatin1(s.date);
-    l.unite = s.unite;
-    l.duree = QString::fromLatin1(s.duree);
-    l.assiette = QString::fromLatin1(s.assiette).replace(QLatin1Char('.'), GetParam());
-    l.numSalarie = s.salarie->num;
-    l.periode = QStringLiteral("2024T1");
-    const dac::Verdict v = dac::Valider_Saisie(l, dac::FenetreLigne::Saisie, [](const QString&) { return true; });
-    ASSERT_EQ(v.issue, dac::Verdict::Issue::Valide) << v.message.toStdString();
-    dac_rows::Ligne r;
-    r.num = s.salarie->num;
-    r.assiette = v.assiette;
-    r.nbjt = v.duree;
-    r.typeNbjt = s.unite == dac::UniteDuree::Jours ? QStringLiteral("J") : QStringLiteral("H");
-    r.dateES = v.date;
-    r.typeES = s.mouvement == dac::Mouvement::Entree ? QStringLiteral("E") : QStringLiteral("S");
-    dac_rows::ajouterLigne(cnx, r);
-    total += v.assiette;
+  const struct {
+    const char* periode;
+    std::vector<Saisie> saisies;
+  } declarations[] = {
+      {"2024T1",
+       {{&a, dac::Mouvement::Entree, "01/09/2019", dac::UniteDuree::Jours, "63", "58320.75"},
+        {&b, dac::Mouvement::Entree, "12/02/2024", dac::UniteDuree::Jours, "35", "31250.5"},
+        {&c, dac::Mouvement::Sortie, "15/03/2024", dac::UniteDuree::Heures, "400", "48000.25"}}},
+      {"202402",
+       {{&a, dac::Mouvement::Entree, "01/09/2019", dac::UniteDuree::Jours, "21", "19440.25"},
+        {&b, dac::Mouvement::Entree, "12/02/2024", dac::UniteDuree::Jours, "14", "12500.6"},
+        {&c, dac::Mouvement::Sortie, "29/02/2024", dac::UniteDuree::Heures, "168", "17640.8"}}},
+  };
+  for (const auto& decl : declarations) {
+    SCOPED_TRACE(decl.periode);
+    const QString periode = QString::fromLatin1(decl.periode);
+    if (periode != QLatin1String("2024T1")) dac_rows::ajouterPeriode(cnx, periode);
+    double total = 0;
+    for (const Saisie& s : decl.saisies) {
+      dac::SaisieLigne l;
+      l.mouvement = s.mouvement;
+      l.date = QString::fromLatin1(s.date);
+      l.unite = s.unite;
+      l.duree = QString::fromLatin1(s.duree);
+      l.assiette = QString::fromLatin1(s.assiette).replace(QLatin1Char('.'), GetParam());
+      l.numSalarie = s.salarie->num;
+      l.periode = periode;
+      const dac::Verdict v = dac::Valider_Saisie(l, dac::FenetreLigne::Saisie, [](const QString&) { return true; });
+      ASSERT_EQ(v.issue, dac::Verdict::Issue::Valide) << v.message.toStdString();
+      dac_rows::Ligne r;
+      r.num = s.salarie->num;
+      r.periode = periode;
+      r.assiette = v.assiette;
+      r.nbjt = v.duree;
+      r.typeNbjt = s.unite == dac::UniteDuree::Jours ? QStringLiteral("J") : QStringLiteral("H");
+      r.dateES = v.date;
+      r.typeES = s.mouvement == dac::Mouvement::Entree ? QStringLiteral("E") : QStringLiteral("S");
+      dac_rows::ajouterLigne(cnx, r);
+      total += v.assiette;
+    }
+    dac_rows::Entete e;
+    e.periode = periode;
+    e.assiette = total;
+    e.effectif = 3;
+    e.assietteCalc = total;
+    e.effectifCalc = 3;
+    dac_rows::ajouterEntete(cnx, e);
+    app.main().rs_EntDac.requery();
+
+    dac::DemandeExport d;
+    d.declaration = {QStringLiteral("12345678"), periode, 1};
+    d.assiette = total;
+    d.effectifTotal = 3;
+    d.cheminFige = true;
+    ASSERT_EQ(dac::exporterDac(d), dac::IssueExport::Exportee)
+        << app.ui().texts().join(QLatin1Char('|')).toStdString();
+    const QString chemin = expor(QStringLiteral("12345678_DAC_NOMINATIVE_") + periode + QStringLiteral(".txt"));
+    ASSERT_TRUE(QFile::exists(chemin));
+
+    validation::dac::FormatDac format;
+    const Execution x = validation::executerValidation(format, chemin);
+    // The export's filler for a missing e-mail is the fund's own and reads as
+    // a wrong address: a corrected anomaly, never a rejection.
+    EXPECT_EQ(verdictPropre(x, chemin),
+              QStringList{QStringLiteral("Ligne N°:2  -  N° SS: ") + b.num +
+                          QStringLiteral("  -  Nom : HAMIDI SAMIA  -  Mail = NON FOURNIE est incorrecte")})
+        << bilan(x);
+    EXPECT_EQ(x.nombreLignes, 3);
+    EXPECT_DOUBLE_EQ(x.totalLignes, total);
+    EXPECT_EQ(format.nationaux(), 2);
+    EXPECT_EQ(format.sansCompte(), 0);
   }
-  dac_rows::Entete e;
-  e.assiette = total;
-  e.effectif = 3;
-  e.assietteCalc = total;
-  e.effectifCalc = 3;
-  dac_rows::ajouterEntete(cnx, e);
-  app.main().rs_EntDac.requery();
-
-  dac::DemandeExport d;
-  d.declaration = {QStringLiteral("12345678"), QStringLiteral("2024T1"), 1};
-  d.assiette = total;
-  d.effectifTotal = 3;
-  d.cheminFige = true;
-  ASSERT_EQ(dac::exporterDac(d), dac::IssueExport::Exportee) << app.ui().texts().join(QLatin1Char('|')).toStdString();
-  const QString chemin = expor(QStringLiteral("12345678_DAC_NOMINATIVE_2024T1.txt"));
-  ASSERT_TRUE(QFile::exists(chemin));
-
-  validation::dac::FormatDac format;
-  const Execution x = validation::executerValidation(format, chemin);
-  // The export's filler for a missing e-mail is the fund's own and reads as
-  // a wrong address: a corrected anomaly, never a rejection.
-  EXPECT_EQ(verdictPropre(x, chemin),
-            QStringList{QStringLiteral("Ligne N°:2  -  N° SS: ") + b.num +
-                        QStringLiteral("  -  Nom : HAMIDI SAMIA  -  Mail = NON FOURNIE est incorrecte")})
-      << bilan(x);
-  EXPECT_EQ(x.nombreLignes, 3);
-  EXPECT_DOUBLE_EQ(x.totalLignes, total);
-  EXPECT_EQ(format.nationaux(), 2);
-  EXPECT_EQ(format.sansCompte(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Separateurs, ExportsValides, ::testing::Values(QChar(u'.'), QChar(u',')),
