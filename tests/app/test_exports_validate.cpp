@@ -30,6 +30,7 @@
 #include "support/started_app.h"
 #include "tests/ci/ci_fixture.h"
 #include "tests/dac/dac_rows.h"
+#include "tests/das/test_das_export_fixture.h"
 #include "validation/ci_fichier.h"
 #include "validation/dac_fichier.h"
 #include "validation/das_format.h"
@@ -39,14 +40,10 @@ namespace {
 
 namespace vb = platform::vb;
 using testing_support::StartedApp;
-using validation::Classe;
 using validation::Execution;
 using validation::Issue;
 
-struct Separateur {
-  explicit Separateur(QChar c) { vb::setDecimalSeparator(c); }
-  ~Separateur() { vb::setDecimalSeparator(QChar()); }
-};
+using dac_rows::Separateur;
 
 // A social-security number with its key, as the entry windows check it.
 QString numeroSS(const QString& dix) { return dix + Cle_SS(dix); }
@@ -70,14 +67,7 @@ QString ccp(const QString& numero) {
   return numero + cle;
 }
 
-void inserer(platform::Connection& cnx, const QString& table, const QMap<QString, QVariant>& c) {
-  QStringList marques(c.size(), QStringLiteral("?"));
-  QVariantList valeurs;
-  for (const QVariant& v : c) valeurs << (v.isValid() ? v : QVariant(QMetaType(QMetaType::QString)));
-  cnx.execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                  .arg(table, QStringList(c.keys()).join(QLatin1Char(',')), marques.join(QLatin1Char(','))),
-              valeurs);
-}
+using das_fixture::inserer;
 
 // Every finding of a run, for the failure messages.
 std::string bilan(const Execution& e) {
@@ -200,7 +190,9 @@ TEST_P(ExportsValides, DasExportedIsClean) {
              {"NomMere", "AIT AHMED"},       {"PrenomMere", "DJAMILA"},
              {"IdFonction", "0404"}});
   }
-  // The lines as the entry window checks and stores them.
+  // The lines as the entry window checks and stores them. Each has its
+  // movement and date: the fund rejects a line without an entry or exit date,
+  // which the entry window lets through when no movement is chosen.
   const struct {
     QString num;
     const char* salaire;  // typed with "." and swapped to the locale's separator
@@ -280,6 +272,8 @@ TEST_P(ExportsValides, CiExportedIsClean) {
   const QString reference = QStringLiteral("123456780000000017");
   const QString compte = rib(QStringLiteral("001"), QStringLiteral("002300000123456"));
   ci_fixture::employeur(cnx);
+  // Professions as the employee file import writes them: the employee
+  // windows leave `profes` empty, and the fund rejects a CI line without one.
   struct Employe {
     QString num;
     QString nom, prenom, naissance, profes, fonction;
