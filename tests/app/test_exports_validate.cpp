@@ -1,0 +1,533 @@
+// From the database to the fund's checks: a small declaration of each kind
+// (DAS, CI, DAC) is exported by the program's own command into the fixed
+// folder, then read back by the validation run the validation windows use.
+// The file must come out clean (no rejection, a complete run) under both
+// decimal separators, since amounts are written with the locale's one.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <tuple>
+#include <vector>
+
+#include "ci/frm_ent_ci.h"
+#include "ci/header_checks.h"
+#include "ci/line_checks.h"
+#include "common/install_folder.h"
+#include "common/keys.h"
+#include "dac/dac_export.h"
+#include "dac/ligne_rules.h"
+#include "das/das_export.h"
+#include "das/entete_das.h"
+#include "das/ligne_checks.h"
+#include "platform/data_grid.h"
+#include "platform/database.h"
+#include "platform/vb_values.h"
+#include "support/started_app.h"
+#include "tests/ci/ci_fixture.h"
+#include "tests/dac/dac_rows.h"
+#include "tests/das/test_das_export_fixture.h"
+#include "validation/ci_fichier.h"
+#include "validation/dac_fichier.h"
+#include "validation/das_format.h"
+#include "validation/validation_frame.h"
+
+namespace {
+
+namespace vb = platform::vb;
+using testing_support::StartedApp;
+using validation::Execution;
+using validation::Issue;
+
+using dac_rows::Separateur;
+
+// A social-security number with its key, as the entry windows check it.
+QString numeroSS(const QString& dix) { return dix + Cle_SS(dix); }
+
+// A bank account (RIB) of 20 digits: the 3-digit bank, then digits whose
+// characters 4 to 20 leave remainder 0 modulo 97.
+QString rib(const QString& banque, const QString& quinze) {
+  const qint64 base = quinze.toLongLong() * 100;
+  const qint64 cle = (97 - base % 97) % 97;
+  const QString r = banque + quinze + QStringLiteral("%1").arg(cle, 2, 10, QLatin1Char('0'));
+  EXPECT_TRUE(Verif_CompteBanque(r)) << r.toStdString();
+  return r;
+}
+
+// A postal account: its number and its key.
+QString ccp(const QString& numero) {
+  QString n = numero;
+  const QString cle = Cle_CCP(n);
+  QString compte = numero + cle;
+  EXPECT_TRUE(Verif_CompteCCP(compte)) << compte.toStdString();
+  return numero + cle;
+}
+
+using das_fixture::inserer;
+
+// Every finding of a run, for the failure messages.
+std::string bilan(const Execution& e) {
+  QStringList t;
+  t << QStringLiteral("issue %1").arg(int(e.issue));
+  for (const auto& b : e.boites) t << QStringLiteral("[boîte] ") + b.titre + QStringLiteral(": ") + b.texte;
+  for (const auto& c : e.constats.rejets().constats()) t << QStringLiteral("[rejet] ") + c.texte;
+  for (const auto& c : e.constats.corriges().constats()) t << QStringLiteral("[corrigé] ") + c.texte;
+  for (auto it = e.libelles.cbegin(); it != e.libelles.cend(); ++it)
+    t << QStringLiteral("[%1] %2").arg(it.key(), it.value());
+  return t.join(QLatin1Char('\n')).toStdString();
+}
+
+QByteArray lire(const QString& chemin) {
+  QFile f(chemin);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A clean verdict: the run reached its end, raised no rejection and found
+// no error; the corrected anomalies are returned for the case to judge.
+QStringList verdictPropre(const Execution& e, const QString& chemin) {
+  const std::string contexte = bilan(e) + "\n--- fichier:\n" + lire(chemin).toStdString();
+  EXPECT_EQ(e.issue, Issue::Complete) << contexte;
+  EXPECT_TRUE(e.constats.rejets().vide()) << contexte;
+  EXPECT_EQ(e.constats.rejets().compte(), 0) << contexte;
+  EXPECT_FALSE(e.constats.aDesErreurs()) << contexte;
+  return e.constats.corriges().textes();
+}
+
+class ExportsValides : public ::testing::TestWithParam<QChar> {
+ protected:
+  ExportsValides() : sep_(GetParam()) {}
+  QString expor(const QString& nom) const { return QDir(app.folder()).filePath(QStringLiteral("expor/") + nom); }
+
+  Separateur sep_;
+  StartedApp app;
+};
+
+// ---- DAS: campaign 2010 (01/07/2009-30/06/2010) of employer 12345678
+
+TEST_P(ExportsValides, DasExportedIsClean) {
+  platform::Connection& cnx = app.cnx();
+  inserer(cnx, QStringLiteral("employeur"),
+          {{"num_emp", "12345678"},
+           {"rais_soc", "SARL BATIR"},
+           {"adresse", "ZONE INDUSTRIELLE ROUIBA"},
+           {"tel", "021000000"}});
+  const QString national = numeroSS(QStringLiteral("7512345678"));
+  const QString nationale = numeroSS(QStringLiteral("8800420031"));
+  const QString etranger = numeroSS(QStringLiteral("8098765432"));
+  // A national employee who entered during the campaign, paid on a postal account.
+  inserer(cnx, QStringLiteral("salarie"),
+          {{"Num_Salarie", national},       {"cpt_z", 1},
+           {"nom", "BENALI"},               {"prenom", QStringLiteral("KARIM")},
+           {"sf", "M"},                     {"date_naiss", "1975-03-12"},
+           {"lieu_naiss", "ALGER CENTRE"},  {"adresse", "12 RUE DES FRERES BAB EL OUED"},
+           {"profes", "MACON"},             {"ville", "ALGER"},
+           {"c_postal", "16000"},           {"presume", "N"},
+           {"etranger", "N"},               {"num_cpt_ccp", ccp(QStringLiteral("1234567"))},
+           {"num_cpt_banc", ""},            {"banque", ""},
+           {"SEXE", "M"},                   {"Telephone", "0550123456"},
+           {"Email", "karim@mail.dz"},      {"CinNumber", "000000123456789"},
+           {"IdNat", "004"},                {"NumActeNaiss", "01234"},
+           {"NIN", "119750012012345678"},   {"PrenomPere", "AHMED"},
+           {"NomMere", "HADDAD"},           {"PrenomMere", "FATIMA"},
+           {"IdFonction", "0101"}});
+  // A national employee present all the campaign, paid on a bank account.
+  inserer(cnx, QStringLiteral("salarie"),
+          {{"Num_Salarie", nationale},      {"cpt_z", 1},
+           {"nom", "HAMIDI"},               {"prenom", QStringLiteral("SAMIA")},
+           {"sf", "C"},                     {"date_naiss", "1988-03-11"},
+           {"lieu_naiss", "BLIDA"},         {"adresse", "3 CITE DES PINS"},
+           {"profes", "COMPTABLE"},         {"ville", "BLIDA"},
+           {"c_postal", "09000"},           {"presume", "N"},
+           {"etranger", "N"},               {"num_cpt_ccp", ""},
+           {"num_cpt_banc", rib(QStringLiteral("001"), QStringLiteral("002300000123456"))},
+           {"banque", "BNA"},               {"agence_banque", "BLIDA"},
+           {"SEXE", "F"},                   {"Telephone", "0661234567"},
+           {"Email", ""},                   {"CinNumber", "000000987654321"},
+           {"IdNat", "004"},                {"NumActeNaiss", "00042"},
+           {"NIN", "219880009000421234"},   {"PrenomPere", "MOHAMED"},
+           {"NomMere", "KACI"},             {"PrenomMere", "FATMA"},
+           {"IdFonction", "0903"}});
+  // A foreign employee who left during the campaign: no NIN, no account.
+  inserer(cnx, QStringLiteral("salarie"),
+          {{"Num_Salarie", etranger},       {"cpt_z", 1},
+           {"nom", "SMITH"},                {"prenom", "JOHN"},
+           {"sf", "C"},                     {"date_naiss", "1980-05-01"},
+           {"lieu_naiss", QVariant()},      {"adresse", "5 BOULEVARD KRIM BELKACEM"},
+           {"profes", QVariant()},          {"ville", "ORAN"},
+           {"c_postal", "31000"},           {"presume", "N"},
+           {"etranger", "O"},               {"num_cpt_ccp", ""},
+           {"num_cpt_banc", ""},            {"banque", QVariant()},
+           {"SEXE", "M"},                   {"Telephone", QVariant()},
+           {"Email", "john@mail.com"},      {"CinNumber", QVariant()},
+           {"IdNat", "150"},                {"NumActeNaiss", QVariant()},
+           {"NIN", QVariant()},             {"PrenomPere", "PETER"},
+           {"NomMere", "BROWN"},            {"PrenomMere", "MARY"},
+           {"IdFonction", "0202"}});
+  // Two more nationals: a bonus paid after leaving (no duration, its reason
+  // chosen), and a high salary for a short stay, confirmed.
+  const QString prime = numeroSS(QStringLiteral("7000770012"));
+  const QString court = numeroSS(QStringLiteral("9000880045"));
+  for (const auto& [num, nom, prenom, naissance, acte, nin] :
+       {std::tuple{prime, "CHÉRIF", "MOURAD", "1970-01-20", "00077", "119700010000771234"},
+        std::tuple{court, "MEZIANE", "LYNA", "1990-07-04", "00088", "219900020000881234"}}) {
+    inserer(cnx, QStringLiteral("salarie"),
+            {{"Num_Salarie", num},           {"cpt_z", 1},
+             {"nom", QString::fromUtf8(nom)}, {"prenom", QString::fromUtf8(prenom)},
+             {"sf", "C"},                    {"date_naiss", QString::fromLatin1(naissance)},
+             {"lieu_naiss", "TIZI OUZOU"},   {"adresse", "7 RUE LARBI BEN MHIDI"},
+             {"profes", "CHAUFFEUR"},        {"ville", "TIZI OUZOU"},
+             {"c_postal", "15000"},          {"presume", "N"},
+             {"etranger", "N"},              {"num_cpt_ccp", ccp(QStringLiteral("7654321"))},
+             {"num_cpt_banc", ""},           {"banque", ""},
+             {"SEXE", num == prime ? "M" : "F"}, {"Telephone", "0770123456"},
+             {"Email", ""},                  {"CinNumber", "000000111222333"},
+             {"IdNat", "004"},               {"NumActeNaiss", QString::fromLatin1(acte)},
+             {"NIN", QString::fromLatin1(nin)}, {"PrenomPere", "ALI"},
+             {"NomMere", "AIT AHMED"},       {"PrenomMere", "DJAMILA"},
+             {"IdFonction", "0404"}});
+  }
+  // The lines as the entry window checks and stores them. Each has its
+  // movement and date: the fund rejects a line without an entry or exit date,
+  // which the entry window lets through when no movement is chosen.
+  const struct {
+    QString num;
+    const char* salaire;  // typed with "." and swapped to the locale's separator
+    das::Duree duree;
+    das::Mouvement mouvement;
+    const char* date;
+    const char* motif;
+  } saisies[] = {
+      {national, "120000.5", {10, "M"}, das::Mouvement::Entree, "01/09/2009", ""},
+      {nationale, "254310.75", {12, "M"}, das::Mouvement::Entree, "01/02/2005", ""},
+      {etranger, "36000.25", {180, "J"}, das::Mouvement::Sortie, "31/03/2010", ""},
+      {prime, "15000.4", {0, "J"}, das::Mouvement::Sortie, "15/07/2009", "Bénéfice"},
+      {court, "21500.6", {10, "J"}, das::Mouvement::Entree, "10/06/2010", ""},
+  };
+  double total = 0;
+  for (const auto& l : saisies) {
+    das::SaisieLigne saisie;
+    saisie.numero = l.num.left(10);
+    saisie.salaire = QString::fromLatin1(l.salaire).replace(QLatin1Char('.'), GetParam());
+    saisie.mouvement = l.mouvement;
+    saisie.date = QString::fromLatin1(l.date);
+    saisie.motifActif = *l.motif != 0;
+    saisie.motif = QString::fromUtf8(l.motif);
+    saisie.annee = 2010;
+    das::Controle controle;
+    controle.duree = [&] { return l.duree; };
+    controle.salarie = [] { return true; };
+    controle.autresLignes = [] { return QList<QVariant>(); };
+    controle.question = [](const platform::MessageRequest&) { return true; };
+    const das::Verdict v = das::verifierLigne(das::FenetreLigne::Saisie, saisie, controle);
+    ASSERT_TRUE(v.accepte) << l.num.toStdString() << " " << v.message.toStdString();
+    inserer(cnx, QStringLiteral("ligne_das"),
+            {{"num_salarie", l.num},
+             {"cpt_z", 1},
+             {"num_emp", "12345678"},
+             {"annee", 2010},
+             {"type_das", 1},
+             {"sal_annuel", v.salaire},
+             {"nbj_travail", v.duree.D},
+             {"type_dure", v.duree.U},
+             {"date_es", QDate::fromString(saisie.date, QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate)},
+             {"type_date_es", l.mouvement == das::Mouvement::Sortie ? "S" : "E"},
+             {"Confirme", v.Confirme},
+             {"MotifDuree", v.MotifDuree}});
+    total += v.salaire;
+  }
+  inserer(cnx, QStringLiteral("entete_das"),
+          {{"num_emp", "12345678"},
+           {"annee", 2010},
+           {"Type", 1},
+           {"sum_annuel", total},
+           {"total_salarie", 5},
+           {"sum_calc", total},
+           {"total_calc", 5}});
+
+  platform::Recordset rs;
+  rs.open(QStringLiteral("select * from entete_das"), cnx);
+  const std::optional<das::EnteteDas> entete = das::lireEntete(rs);
+  ASSERT_TRUE(entete);
+  const std::optional<QString> chemin = das::exporterDeclaration(cnx, {*entete, true});
+  ASSERT_TRUE(chemin) << app.ui().texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(*chemin, expor(QStringLiteral("12345678_DAS_2010.txt")));
+
+  validation::FormatDas format;
+  const Execution e = validation::executerValidation(format, *chemin);
+  EXPECT_EQ(verdictPropre(e, *chemin), QStringList()) << bilan(e);
+  EXPECT_EQ(e.nombreLignes, 5);
+  EXPECT_DOUBLE_EQ(e.totalLignes, total);
+}
+
+// ---- CI: a site stopped four days, six weeks before today
+
+TEST_P(ExportsValides, CiExportedIsClean) {
+  platform::Connection& cnx = app.cnx();
+  const QDate today = app.ui().today();
+  const QDate arret = today.addDays(-42), reprise = today.addDays(-38);
+  const QString reference = QStringLiteral("123456780000000017");
+  const QString compte = rib(QStringLiteral("001"), QStringLiteral("002300000123456"));
+  ci_fixture::employeur(cnx);
+  // Professions as the employee file import writes them: the employee
+  // windows leave `profes` empty, and the fund rejects a CI line without one.
+  struct Employe {
+    QString num;
+    QString nom, prenom, naissance, profes, fonction;
+    QDate embauche;
+    QString salaire;  // the hourly wage as typed
+    QString heures = {};  // typed over the default hours of the stop
+  };
+  const Employe employes[] = {
+      {numeroSS(QStringLiteral("8501235678")), QStringLiteral("BENALI"), QStringLiteral("AHMED"),
+       QStringLiteral("1985-06-15"), QStringLiteral("MACON"), QStringLiteral("0712"), QDate(2005, 3, 1),
+       QStringLiteral("187.35")},
+      {numeroSS(QStringLiteral("9200420031")), QStringLiteral("HAMIDI"), QStringLiteral("SAMIA"),
+       QStringLiteral("1992-03-11"), QStringLiteral("COFFREUR"), QStringLiteral("0713"), today.addDays(-200),
+       QStringLiteral("150,5")},
+      // A foreign worker, hired this year.
+      {numeroSS(QStringLiteral("8098765432")), QStringLiteral("SMITH"), QStringLiteral("JOHN"),
+       QStringLiteral("1980-05-01"), QStringLiteral("FERRAILLEUR"), QStringLiteral("0714"), today.addDays(-120),
+       QStringLiteral("210.45")},
+      // Hours typed by hand whose indemnity falls on half a cent.
+      {numeroSS(QStringLiteral("8800990077")), QStringLiteral("CHÉRIF"), QStringLiteral("MOURAD"),
+       QStringLiteral("1988-04-02"), QStringLiteral("GRUTIER"), QStringLiteral("0715"), QDate(2019, 9, 1),
+       QStringLiteral("187.33"), QStringLiteral("30")},
+  };
+  const ci::DeclarationCi decl{reference, QStringLiteral("12345678"), arret, reprise};
+  const QString jj = QStringLiteral("dd/MM/yyyy");
+  double total = 0;
+  int cpt = 0;
+  for (const Employe& s : employes) {
+    cnx.execute(QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom, prenom, date_naiss, profes, IdFonction, "
+                               "etranger) values (?, 1, ?, ?, ?, ?, ?, ?)"),
+                {s.num, s.nom, s.prenom, s.naissance, s.profes, s.fonction,
+                 s.nom == QLatin1String("SMITH") ? QStringLiteral("O") : QStringLiteral("N")});
+    // What the line window computes and checks from the typed values.
+    const QString heures =
+        s.heures.isEmpty() ? *ci::HeuresParDefaut(arret.toString(jj), reprise.toString(jj)) : s.heures;
+    const ci::Indemnite ind = ci::Calcul_Indemnite(heures, s.salaire);
+    ASSERT_TRUE(ind.calculee) << s.salaire.toStdString();
+    const ci::Refus r = ci::Valider_Saisie(
+        {s.embauche.toString(jj), arret.toString(jj), reprise.toString(jj), heures, ind.salaire}, decl,
+        ci::FenetreLigne::Ajout);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const ci::ValeursLigne v = ci::ConvertirLigne(heures, ind.salaire, ind.libelle);
+    ci_fixture::Ligne l;
+    l.reference = reference;
+    l.numero = s.num;
+    l.cpt = 1;
+    l.embauche = s.embauche;
+    l.arret = arret;
+    l.reprise = reprise;
+    l.heures = v.heures;
+    l.salaire = v.salaire;
+    l.indemnite = v.indemnite;
+    ci_fixture::ligne(cnx, l);
+    total += v.indemnite;
+    ++cpt;
+  }
+  EXPECT_TRUE(app.ui().messages.empty()) << app.ui().texts().join(QLatin1Char('|')).toStdString();
+  // The header as the header window checks it, the charges as it proposes them.
+  auto charge = [&](double taux) { return vb::CDbl(ci::ChargeAttendue(vb::CStr(total), taux).trimmed()); };
+  ci_fixture::Entete e;
+  e.reference = reference;
+  e.arret = arret;
+  e.reprise = reprise;
+  e.effectif = cpt;
+  e.montant = total;
+  e.sommeCalculee = total;
+  e.nombreCalcule = cpt;
+  e.chargePat = charge(ci::kTauxChargePat);
+  e.chargeCp = charge(ci::kTauxChargeCp);
+  e.chargeCi = charge(ci::kTauxChargeCi);
+  e.heures = 40;
+  e.compte = compte;
+  e.libelleAgence = QStringLiteral("AGENCE BLIDA CENTRE");
+  e.telephone = QStringLiteral("025000000");
+  ci::SaisieEntete saisie;
+  saisie.employeur = e.employeur;
+  saisie.reference = reference;
+  saisie.banque = compte.left(3);
+  saisie.compte = compte;
+  saisie.codeAgence = compte.mid(3, 5);
+  saisie.libelleAgence = e.libelleAgence.toString();
+  saisie.dateArret = arret.toString(jj);
+  saisie.dateReprise = reprise.toString(jj);
+  saisie.montant = vb::CStr(total);
+  saisie.charge26 = vb::CStr(e.chargePat);
+  saisie.charge1221 = vb::CStr(e.chargeCp);
+  saisie.charge0375 = vb::CStr(e.chargeCi);
+  saisie.effectif = QString::number(cpt);
+  saisie.heures = QStringLiteral("40");
+  saisie.telephone = e.telephone.toString();
+  const ci::Refus r = ci::Verif_entete(saisie, today);
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  ASSERT_TRUE(app.ui().messages.empty()) << app.ui().texts().join(QLatin1Char('|')).toStdString();
+  ci_fixture::entete(cnx, e);
+  app.main().rs_EntCi.requery();
+
+  // The header window's export button, the path fixed.
+  app.main().item(QStringLiteral("wTraitCi"))->trigger();
+  auto* f = qobject_cast<FrmEntCi*>(app.main().fenetre(QStringLiteral("FrmEntCi")));
+  ASSERT_TRUE(f);
+  f->chkChemin->setChecked(true);
+  f->DataGrid1->setCurrentIndex(f->DataGrid1->model()->index(0, 2));
+  f->cmdexpor->click();
+  const QString chemin = expor(reference + QStringLiteral("_CI .txt"));
+  ASSERT_TRUE(QFile::exists(chemin)) << app.ui().texts().join(QLatin1Char('|')).toStdString();
+
+  validation::ci::FormatCi format(today.year());
+  const Execution x = validation::executerValidation(format, chemin);
+  EXPECT_EQ(verdictPropre(x, chemin), QStringList()) << bilan(x);
+  EXPECT_EQ(x.nombreLignes, 4);
+  EXPECT_DOUBLE_EQ(x.totalLignes, total);
+  // No box: the charges, the dates and the account passed; totals agree.
+  EXPECT_TRUE(x.boites.size() == 1) << bilan(x);
+  EXPECT_EQ(x.libelles.value(QStringLiteral("LabDAS2")), QString()) << bilan(x);
+}
+
+// ---- DAC: the first quarter of 2024 and the month of February 2024
+
+TEST_P(ExportsValides, DacExportedIsClean) {
+  platform::Connection& cnx = app.cnx();
+  dac_rows::ajouterEmployeur(cnx, QStringLiteral("12345678"));
+  dac_rows::ajouterPeriode(cnx, QStringLiteral("2024T1"));
+  // A national employee present all the quarter, paid on a bank account.
+  dac_rows::Salarie a;
+  a.num = numeroSS(QStringLiteral("8512340001"));
+  a.banque = rib(QStringLiteral("001"), QStringLiteral("002300000123456"));
+  // A national employee who entered during the quarter, paid on a postal account.
+  dac_rows::Salarie b;
+  b.num = numeroSS(QStringLiteral("9200420031"));
+  b.nom = QStringLiteral("HAMIDI");
+  b.prenom = QStringLiteral("SAMIA");
+  b.dateNaiss = QDate(1992, 3, 11);
+  b.numActe = QStringLiteral("00042");
+  b.commune = QStringLiteral("0101");
+  b.prenomPere = QStringLiteral("SAID");
+  b.nomMere = QStringLiteral("MEZIANE");
+  b.prenomMere = QStringLiteral("NADIA");
+  b.nin = QStringLiteral("219920009000421234");
+  b.ccp = ccp(QStringLiteral("1234567"));
+  b.banque = QStringLiteral("");
+  b.adresse = QStringLiteral("3 CITE DES PINS BLIDA");
+  b.telephone = QStringLiteral("0661234567");
+  b.email = QStringLiteral("");
+  b.cin = QStringLiteral("000000987654321");
+  // A foreign employee who left during the quarter: no NIN, no account.
+  dac_rows::Salarie c;
+  c.num = numeroSS(QStringLiteral("8098765432"));
+  c.nom = QStringLiteral("SMITH");
+  c.prenom = QStringLiteral("JOHN");
+  c.dateNaiss = QDate(1980, 5, 1);
+  c.etranger = QStringLiteral("O");
+  c.numActe = QVariant();
+  c.commune = QVariant();
+  c.prenomPere = QStringLiteral("PETER");
+  c.nomMere = QStringLiteral("BROWN");
+  c.prenomMere = QStringLiteral("MARY");
+  c.nin = QVariant();
+  c.ccp = QVariant();
+  c.banque = QVariant();
+  c.profes = QStringLiteral("INGENIEUR");
+  c.adresse = QStringLiteral("5 BOULEVARD KRIM BELKACEM ORAN");
+  c.telephone = QVariant();
+  c.email = QStringLiteral("john@mail.com");
+  c.cin = QVariant();
+  c.idNat = QStringLiteral("150");
+  for (const dac_rows::Salarie* s : {&a, &b, &c}) dac_rows::ajouterSalarie(cnx, *s);
+
+  // The lines as the entry window checks and stores them, for a quarter and
+  // for the month of February of a leap year.
+  struct Saisie {
+    const dac_rows::Salarie* salarie;
+    dac::Mouvement mouvement;
+    const char* date;
+    dac::UniteDuree unite;
+    const char* duree;
+    const char* assiette;  // typed with "." and swapped to the locale's separator
+  };
+  const struct {
+    const char* periode;
+    std::vector<Saisie> saisies;
+  } declarations[] = {
+      {"2024T1",
+       {{&a, dac::Mouvement::Entree, "01/09/2019", dac::UniteDuree::Jours, "63", "58320.75"},
+        {&b, dac::Mouvement::Entree, "12/02/2024", dac::UniteDuree::Jours, "35", "31250.5"},
+        {&c, dac::Mouvement::Sortie, "15/03/2024", dac::UniteDuree::Heures, "400", "48000.25"}}},
+      {"202402",
+       {{&a, dac::Mouvement::Entree, "01/09/2019", dac::UniteDuree::Jours, "21", "19440.25"},
+        {&b, dac::Mouvement::Entree, "12/02/2024", dac::UniteDuree::Jours, "14", "12500.6"},
+        {&c, dac::Mouvement::Sortie, "29/02/2024", dac::UniteDuree::Heures, "168", "17640.8"}}},
+  };
+  for (const auto& decl : declarations) {
+    SCOPED_TRACE(decl.periode);
+    const QString periode = QString::fromLatin1(decl.periode);
+    if (periode != QLatin1String("2024T1")) dac_rows::ajouterPeriode(cnx, periode);
+    double total = 0;
+    for (const Saisie& s : decl.saisies) {
+      dac::SaisieLigne l;
+      l.mouvement = s.mouvement;
+      l.date = QString::fromLatin1(s.date);
+      l.unite = s.unite;
+      l.duree = QString::fromLatin1(s.duree);
+      l.assiette = QString::fromLatin1(s.assiette).replace(QLatin1Char('.'), GetParam());
+      l.numSalarie = s.salarie->num;
+      l.periode = periode;
+      const dac::Verdict v = dac::Valider_Saisie(l, dac::FenetreLigne::Saisie, [](const QString&) { return true; });
+      ASSERT_EQ(v.issue, dac::Verdict::Issue::Valide) << v.message.toStdString();
+      dac_rows::Ligne r;
+      r.num = s.salarie->num;
+      r.periode = periode;
+      r.assiette = v.assiette;
+      r.nbjt = v.duree;
+      r.typeNbjt = s.unite == dac::UniteDuree::Jours ? QStringLiteral("J") : QStringLiteral("H");
+      r.dateES = v.date;
+      r.typeES = s.mouvement == dac::Mouvement::Entree ? QStringLiteral("E") : QStringLiteral("S");
+      dac_rows::ajouterLigne(cnx, r);
+      total += v.assiette;
+    }
+    dac_rows::Entete e;
+    e.periode = periode;
+    e.assiette = total;
+    e.effectif = 3;
+    e.assietteCalc = total;
+    e.effectifCalc = 3;
+    dac_rows::ajouterEntete(cnx, e);
+    app.main().rs_EntDac.requery();
+
+    dac::DemandeExport d;
+    d.declaration = {QStringLiteral("12345678"), periode, 1};
+    d.assiette = total;
+    d.effectifTotal = 3;
+    d.cheminFige = true;
+    ASSERT_EQ(dac::exporterDac(d), dac::IssueExport::Exportee)
+        << app.ui().texts().join(QLatin1Char('|')).toStdString();
+    const QString chemin = expor(QStringLiteral("12345678_DAC_NOMINATIVE_") + periode + QStringLiteral(".txt"));
+    ASSERT_TRUE(QFile::exists(chemin));
+
+    validation::dac::FormatDac format;
+    const Execution x = validation::executerValidation(format, chemin);
+    // The export's filler for a missing e-mail is the fund's own and reads as
+    // a wrong address: a corrected anomaly, never a rejection.
+    EXPECT_EQ(verdictPropre(x, chemin),
+              QStringList{QStringLiteral("Ligne N°:2  -  N° SS: ") + b.num +
+                          QStringLiteral("  -  Nom : HAMIDI SAMIA  -  Mail = NON FOURNIE est incorrecte")})
+        << bilan(x);
+    EXPECT_EQ(x.nombreLignes, 3);
+    EXPECT_DOUBLE_EQ(x.totalLignes, total);
+    EXPECT_EQ(format.nationaux(), 2);
+    EXPECT_EQ(format.sansCompte(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Separateurs, ExportsValides, ::testing::Values(QChar(u'.'), QChar(u',')),
+                         [](const ::testing::TestParamInfo<QChar>& i) {
+                           return i.param == u'.' ? std::string("Point") : std::string("Virgule");
+                         });
+
+}  // namespace
