@@ -324,7 +324,7 @@ TEST_F(DasExport, TheSaveDialogCancelledEmptyOrOutOfReach) {
   s.ui.saveWith(std::nullopt);
   EXPECT_FALSE(exporter());
   EXPECT_TRUE(s.ui.messages.isEmpty());
-  // An empty name: the Part's box.
+  // An empty name: its own box.
   s.ui.saveWith(QString());
   EXPECT_FALSE(exporter());
   ASSERT_EQ(s.ui.messages.size(), 1);
