@@ -36,11 +36,8 @@ frmlnCi::frmlnCi(QWidget* parent) : platform::Form(parent) {
   auto* recherche =
       placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("FrameRecherche"), 120, 60, 9180, 1380);
   placer(new QLabel(QStringLiteral("Numéro de salarié"), recherche), QString(), 120, 330, 1740, 255);
-  const auto r =
-      registres::creerRechercheLignes(recherche, {1920, 300, 1560, 315}, {3600, 300, 1300, 375}, {5000, 300, 1300, 375});
-  num_salarieedit = r.numero;
-  Cmdchr = r.chercher;
-  cmdend = r.rafraichir;
+  std::tie(num_salarieedit, Cmdchr, cmdend) = registres::creerRechercheLignes(
+      recherche, {1920, 300, 1560, 315}, {3600, 300, 1300, 375}, {5000, 300, 1300, 375});
   LabCot = placer(new QLabel(recherche), QStringLiteral("LabCot"), 120, 705, 8940, 585);
 
   FrameLignes =
@@ -52,12 +49,8 @@ frmlnCi::frmlnCi(QWidget* parent) : platform::Form(parent) {
   LabNom = placer(new QLabel(salarie), QStringLiteral("LabNom"), 120, 300, 5160, 255);
   LabPrenom = placer(new QLabel(salarie), QStringLiteral("LabPrenom"), 120, 600, 5160, 255);
 
-  const auto c = registres::creerCommandesLignes(this, {5700, 6060, 1700, 375}, {7560, 6060, 1700, 375},
-                                                 {5700, 6520, 1700, 375}, {7560, 6520, 1700, 375});
-  cmdajt = c.ajouter;
-  cmdmod = c.modifier;
-  cmdsup = c.supprimer;
-  cmdclose = c.fermer;
+  std::tie(cmdajt, cmdmod, cmdsup, cmdclose) = registres::creerCommandesLignes(
+      this, {5700, 6060, 1700, 375}, {7560, 6060, 1700, 375}, {5700, 6520, 1700, 375}, {7560, 6520, 1700, 375});
 
   connect(Cmdchr, &QPushButton::clicked, this, &frmlnCi::Cmdchr_Click);
   connect(cmdend, &QPushButton::clicked, this, &frmlnCi::reinit);

@@ -29,11 +29,8 @@ frmlndac::frmlndac(QWidget* parent) : platform::Form(parent) {
   setWindowTitle(QStringLiteral("Modification et saisie de la Déclaration nominatuve"));
 
   Frame1 = placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("Frame1"), 120, 60, 9240, 840);
-  const auto r =
+  std::tie(num_salarieedit, Cmdchr, cmdend) =
       registres::creerRechercheLignes(Frame1, {120, 330, 2280, 315}, {2520, 300, 1320, 375}, {3960, 300, 1320, 375});
-  num_salarieedit = r.numero;
-  Cmdchr = r.chercher;
-  cmdend = r.rafraichir;
   // The employer's name and address may each hold a line break: LabCot has
   // room for three lines, taken from the grid.
   LabCot = placer(new QLabel(this), QStringLiteral("LabCot"), 120, 945, 9240, 585);
@@ -48,12 +45,8 @@ frmlndac::frmlndac(QWidget* parent) : platform::Form(parent) {
   LabCCP = placer(new QLabel(Frame5), QStringLiteral("LabCCP"), 120, 630, 4440, 255);
   LabBanque = placer(new QLabel(Frame5), QStringLiteral("LabBanque"), 4680, 630, 4440, 255);
 
-  const auto c = registres::creerCommandesLignes(this, {120, 6240, 1440, 375}, {1680, 6240, 1440, 375},
-                                                 {3240, 6240, 1440, 375}, {7920, 6240, 1440, 375});
-  cmdajt = c.ajouter;
-  cmdmod = c.modifier;
-  cmdsup = c.supprimer;
-  cmdclose = c.fermer;
+  std::tie(cmdajt, cmdmod, cmdsup, cmdclose) = registres::creerCommandesLignes(
+      this, {120, 6240, 1440, 375}, {1680, 6240, 1440, 375}, {3240, 6240, 1440, 375}, {7920, 6240, 1440, 375});
 
   connect(Cmdchr, &QPushButton::clicked, this, &frmlndac::Cmdchr_Click);
   connect(cmdend, &QPushButton::clicked, this, [this] {

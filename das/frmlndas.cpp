@@ -50,11 +50,8 @@ frmlndas::frmlndas(QWidget* parent) : platform::Form(parent) {
   // room for three lines, taken from the grid.
   Frame1 = placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("Frame1"), 120, 60, 9300, 1380);
   placer(new QLabel(QStringLiteral("Numéro de salarié"), Frame1), QStringLiteral("Label1"), 120, 330, 1560, 255);
-  const auto r =
+  std::tie(num_salarieedit, Cmdchr, cmdend) =
       registres::creerRechercheLignes(Frame1, {1740, 285, 1800, 315}, {3660, 285, 1260, 375}, {5040, 285, 1260, 375});
-  num_salarieedit = r.numero;
-  Cmdchr = r.chercher;
-  cmdend = r.rafraichir;
   LabCot = placer(new QLabel(Frame1), QStringLiteral("LabCot"), 120, 705, 9060, 585);
   LabCot->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -68,12 +65,8 @@ frmlndas::frmlndas(QWidget* parent) : platform::Form(parent) {
   LabCCP = placer(new QLabel(Frame5), QStringLiteral("LabCCP"), 120, 855, 6180, 255);
   LabBanque = placer(new QLabel(Frame5), QStringLiteral("LabBanque"), 120, 1140, 6180, 255);
 
-  const auto c = registres::creerCommandesLignes(this, {6720, 5040, 2700, 375}, {6720, 5460, 2700, 375},
-                                                 {6720, 5880, 2700, 375}, {6720, 6300, 2700, 375});
-  cmdajt = c.ajouter;
-  cmdmod = c.modifier;
-  cmdsup = c.supprimer;
-  cmdclose = c.fermer;
+  std::tie(cmdajt, cmdmod, cmdsup, cmdclose) = registres::creerCommandesLignes(
+      this, {6720, 5040, 2700, 375}, {6720, 5460, 2700, 375}, {6720, 5880, 2700, 375}, {6720, 6300, 2700, 375});
 
   connect(Cmdchr, &QPushButton::clicked, this, &frmlndas::Cmdchr_Click);
   connect(cmdend, &QPushButton::clicked, this, &frmlndas::cmdend_Click);

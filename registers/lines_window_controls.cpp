@@ -20,29 +20,31 @@ QPushButton* bouton(QWidget* parent, const QString& texte, const QString& name, 
 }
 }  // namespace
 
-RechercheLignes creerRechercheLignes(QWidget* cadre, Place numero, Place chercher, Place rafraichir) {
-  RechercheLignes r;
-  r.numero = poser(new QLineEdit(cadre), QStringLiteral("num_salarieedit"), numero,
-                   QStringLiteral("Tout ou une partie du numéro de salarié à rechercher"));
-  r.numero->setMaxLength(12);
-  r.chercher = bouton(cadre, QStringLiteral("Chercher"), QStringLiteral("Cmdchr"), chercher,
-                      QStringLiteral("pour lancer la recherche"));
-  r.rafraichir = bouton(cadre, QStringLiteral("Raffraichir"), QStringLiteral("cmdend"), rafraichir,
-                        QStringLiteral("Pour réafficher toutes les lignes DAS"));
-  return r;
+std::tuple<QLineEdit*, QPushButton*, QPushButton*> creerRechercheLignes(QWidget* cadre, Place numero, Place chercher,
+                                                                        Place rafraichir) {
+  auto* boite = poser(new QLineEdit(cadre), QStringLiteral("num_salarieedit"), numero,
+                      QStringLiteral("Tout ou une partie du numéro de salarié à rechercher"));
+  boite->setMaxLength(12);
+  auto* chercherBouton = bouton(cadre, QStringLiteral("Chercher"), QStringLiteral("Cmdchr"), chercher,
+                                QStringLiteral("pour lancer la recherche"));
+  auto* rafraichirBouton = bouton(cadre, QStringLiteral("Raffraichir"), QStringLiteral("cmdend"), rafraichir,
+                                  QStringLiteral("Pour réafficher toutes les lignes DAS"));
+  return {boite, chercherBouton, rafraichirBouton};
 }
 
-CommandesLignes creerCommandesLignes(QWidget* fenetre, Place ajouter, Place modifier, Place supprimer, Place fermer) {
-  CommandesLignes c;
-  c.ajouter = bouton(fenetre, QStringLiteral("Ajouter"), QStringLiteral("cmdajt"), ajouter,
-                     QStringLiteral("pour ajouter une nouvelle ligne DAS"));
-  c.modifier = bouton(fenetre, QStringLiteral("Modifier"), QStringLiteral("cmdmod"), modifier,
-                      QStringLiteral("Pour modifier la ligne DAS sélectionnée"));
-  c.supprimer = bouton(fenetre, QStringLiteral("Supprimer"), QStringLiteral("cmdsup"), supprimer,
-                       QStringLiteral("pour supprimer la ligne DAS séléctionnée"));
-  c.fermer = bouton(fenetre, QStringLiteral("Fermer"), QStringLiteral("cmdclose"), fermer,
-                    QStringLiteral("pour fermer cette fenêtre"));
-  return c;
+std::tuple<QPushButton*, QPushButton*, QPushButton*, QPushButton*> creerCommandesLignes(QWidget* fenetre, Place ajouter,
+                                                                                        Place modifier, Place supprimer,
+                                                                                        Place fermer) {
+  // One statement each: the order of creation is the tab order.
+  auto* a = bouton(fenetre, QStringLiteral("Ajouter"), QStringLiteral("cmdajt"), ajouter,
+                   QStringLiteral("pour ajouter une nouvelle ligne DAS"));
+  auto* m = bouton(fenetre, QStringLiteral("Modifier"), QStringLiteral("cmdmod"), modifier,
+                   QStringLiteral("Pour modifier la ligne DAS sélectionnée"));
+  auto* s = bouton(fenetre, QStringLiteral("Supprimer"), QStringLiteral("cmdsup"), supprimer,
+                   QStringLiteral("pour supprimer la ligne DAS séléctionnée"));
+  auto* f = bouton(fenetre, QStringLiteral("Fermer"), QStringLiteral("cmdclose"), fermer,
+                   QStringLiteral("pour fermer cette fenêtre"));
+  return {a, m, s, f};
 }
 
 }  // namespace registres
