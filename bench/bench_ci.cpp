@@ -13,12 +13,9 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <memory>
 
-#include "app/install.h"
 #include "app/mdi_princ.h"
-#include "app/schema.h"
 #include "bench_ui.h"
 #include "ci/frm_ent_ci.h"
 #include "ci/frm_ln_ci.h"
@@ -42,30 +39,10 @@ class UiExport : public bench::UiSilencieuse {
   QString dernier;
 };
 
-struct Environnement {
-  QTemporaryDir dossier;
-  UiExport ui;
-  std::unique_ptr<MDI_princ> principal;
+struct Environnement : bench::ProgrammeDemarre<UiExport> {
   FrmEntCi* entetes = nullptr;
 
-  Environnement() {
-    platform::UiService::install(&ui);
-    common::setInstallFolder(dossier.path());
-    QString erreur;
-    if (!app::setUpInstallation(dossier.path(), &erreur)) qFatal("%s", qPrintable(erreur));
-    {
-      platform::Connection c;
-      c.open(common::databasePath());
-      using app::schema::Creation;
-      for (Creation w : {Creation::Ci, Creation::Periode, Creation::Dac, Creation::Nationalite, Creation::Banque,
-                         Creation::Commune, Creation::CtrlFile, Creation::Wilaya, Creation::Metiers})
-        app::schema::creer(c, w);
-      remplir(c);
-    }
-    principal = std::make_unique<MDI_princ>();
-    principal->resize(1280, 960);
-    principal->show();
-    principal->Charger();
+  Environnement() : ProgrammeDemarre(remplir) {
     entetes = bench::ouvrirParMenu<FrmEntCi>(*principal, "wTraitCi", "FrmEntCi");
     if (!entetes) qFatal("no header window");
     // The declaration of the first reference, by a click on one of its cells.
@@ -74,10 +51,6 @@ struct Environnement {
       if (rs.valueAt(i, 0).toString() == kReference)
         entetes->DataGrid1->setCurrentIndex(entetes->DataGrid1->model()->index(i, 1));
     entetes->chkChemin->setChecked(true);
-  }
-  ~Environnement() {
-    principal.reset();
-    platform::UiService::install(nullptr);
   }
 
   static void remplir(platform::Connection& c) {

@@ -12,12 +12,9 @@
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <memory>
 
-#include "app/install.h"
 #include "app/mdi_princ.h"
-#include "app/schema.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/ui_service.h"
@@ -29,34 +26,8 @@ namespace {
 
 constexpr int kEmployes = 100000;
 
-struct Environnement {
-  QTemporaryDir dossier;
-  bench::UiSilencieuse ui;
-  std::unique_ptr<MDI_princ> principal;
-
-  Environnement() {
-    platform::UiService::install(&ui);
-    common::setInstallFolder(dossier.path());
-    QString erreur;
-    if (!app::setUpInstallation(dossier.path(), &erreur)) qFatal("%s", qPrintable(erreur));
-    {
-      platform::Connection c;
-      c.open(common::databasePath());
-      using app::schema::Creation;
-      for (Creation w : {Creation::Ci, Creation::Periode, Creation::Dac, Creation::Nationalite, Creation::Banque,
-                         Creation::Commune, Creation::CtrlFile, Creation::Wilaya, Creation::Metiers})
-        app::schema::creer(c, w);
-      remplir(c);
-    }
-    principal = std::make_unique<MDI_princ>();
-    principal->resize(1280, 960);
-    principal->show();
-    principal->Charger();
-  }
-  ~Environnement() {
-    principal.reset();
-    platform::UiService::install(nullptr);
-  }
+struct Environnement : bench::ProgrammeDemarre<> {
+  Environnement() : ProgrammeDemarre(remplir) {}
 
   static void remplir(platform::Connection& c) {
     static const char* const noms[] = {"BENALI",  "BOUZID", "HAMIDI",   "BENAMAR",  "KACI",   "MEZIANE", "SAIDI",

@@ -7,8 +7,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QTemporaryDir>
 #include <QWidget>
+#include <memory>
 
+#include "app/install.h"
+#include "app/mdi_princ.h"
+#include "app/schema.h"
+#include "common/install_folder.h"
 #include "common/programme.h"
 #include "platform/app_env.h"
 #include "platform/database.h"
@@ -32,6 +38,40 @@ class UiSilencieuse : public platform::UiService {
 
  private:
   bool ended_ = false;
+};
+
+// The program started on a new installation in a temporary folder, its
+// database holding every table and filled by `remplir` before the start,
+// the main window shown at a fixed size; `Ui` answers its boxes.
+template <class Ui = UiSilencieuse>
+struct ProgrammeDemarre {
+  QTemporaryDir dossier;
+  Ui ui;
+  std::unique_ptr<MDI_princ> principal;
+
+  explicit ProgrammeDemarre(void (*remplir)(platform::Connection&)) {
+    platform::UiService::install(&ui);
+    common::setInstallFolder(dossier.path());
+    QString erreur;
+    if (!app::setUpInstallation(dossier.path(), &erreur)) qFatal("%s", qPrintable(erreur));
+    {
+      platform::Connection c;
+      c.open(common::databasePath());
+      using app::schema::Creation;
+      for (Creation w : {Creation::Ci, Creation::Periode, Creation::Dac, Creation::Nationalite, Creation::Banque,
+                         Creation::Commune, Creation::CtrlFile, Creation::Wilaya, Creation::Metiers})
+        app::schema::creer(c, w);
+      remplir(c);
+    }
+    principal = std::make_unique<MDI_princ>();
+    principal->resize(1280, 960);
+    principal->show();
+    principal->Charger();
+  }
+  ~ProgrammeDemarre() {
+    principal.reset();
+    platform::UiService::install(nullptr);
+  }
 };
 
 // The window a menu item opens, once the events its opening posted are handled.

@@ -1,7 +1,5 @@
 #include "ci/ci_widgets.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -16,25 +14,6 @@
 namespace ci {
 
 namespace {
-
-// The focus leaves the control for another control: not when its window is
-// left for a message box, a menu or another window.
-class Sortie : public QObject {
- public:
-  Sortie(QObject* parent, std::function<void()> action) : QObject(parent), action_(std::move(action)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusOut) {
-      const auto raison = static_cast<QFocusEvent*>(event)->reason();
-      if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason) action_();
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void()> action_;
-};
 
 // At most 15 typed characters; the grouping marks the display picture adds
 // are not counted.
@@ -51,10 +30,6 @@ class LimiteMontant : public QValidator {
 };
 
 }  // namespace
-
-void surSortie(QWidget* widget, std::function<void()> action) {
-  widget->installEventFilter(new Sortie(widget, std::move(action)));
-}
 
 void selectionnerSurEntree(QLineEdit* box) {
   // Deferred: a mouse click that gives the focus would place the cursor after.

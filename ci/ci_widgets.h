@@ -21,7 +21,7 @@ namespace ci {
 // Runs the action when the user leaves the control for another control of
 // its window. Leaving the window itself (a message box or another window
 // coming up) is no leaving of the control, as the old LostFocus was not.
-void surSortie(QWidget* widget, std::function<void()> action);
+using registres::surSortie;
 // The whole text is selected when the box gets the focus.
 void selectionnerSurEntree(QLineEdit* box);
 

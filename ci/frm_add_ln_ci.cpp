@@ -137,17 +137,6 @@ void frm_add_LnCi::cmdins_Click() {
   });
 }
 
-void frm_add_LnCi::creerSalarie(const QString& numero, const QString& cle, bool verrouiller) {
-  common::Programme& m = *common::Principal();
-  auto* fiche = m.obtenir<frm_add_sal>(QStringLiteral("frm_add_sal"));
-  if (verrouiller)
-    fiche->ProposerNumero(numero, cle, true);
-  else
-    fiche->num_salmask->setText(numero);
-  fiche->ChargerNationalites(m.cnx, m.rs_nat);
-  platform::ui().showModal(fiche);
-}
-
 void frm_add_LnCi::cmdok_Click() {
   common::Programme& m = *common::Principal();
   frmlnCi* liste = lignes();
@@ -168,7 +157,7 @@ void frm_add_LnCi::cmdok_Click() {
       return;
     }
     if (m.rs_sal.empty()) {
-      if (creerSalarieDemande()) creerSalarie(numero, QString(), false);
+      if (creerSalarieDemande()) OuvrirFicheSalarie(numero, QString(), false);
       return;
     }
     if (!ci::LireSalarie(m.cnx, numero + mskcle->Text(), cpt)) {
@@ -176,7 +165,7 @@ void frm_add_LnCi::cmdok_Click() {
       if (creerSalarieDemande()) {
         QString complet = numero;
         num_saledit->setText(Completer_Espaces(complet));
-        creerSalarie(num_saledit->Text(), mskcle->Text(), true);
+        OuvrirFicheSalarie(num_saledit->Text(), mskcle->Text(), true);
       }
       return;
     }

@@ -40,9 +40,6 @@ class frm_add_LnCi : public FicheLigneCi {
   void cmdins_Click();
   void cmdok_Click();
   void cmdanul_Click();
-  // Opens the employee entry window with the number (and the key, both
-  // locked, when `verrouiller`).
-  void creerSalarie(const QString& numero, const QString& cle, bool verrouiller);
   // The next line starts from these boxes.
   void Preparer_Suivante();
 };

@@ -426,13 +426,7 @@ void FrmEntCi::OuvrirLignes(bool modal) {
         ci::RequeteListe(d.reference, modal ? ci::OrdreColonnes::Bouton : ci::OrdreColonnes::DoubleClic);
     ci::OuvrirLignes(m.Rs_LnCi, m.cnx, requete);
     lignes->Ouvrir(d, requete);
-    if (modal) {
-      platform::ui().showModal(lignes);
-    } else {
-      lignes->show();
-      lignes->raise();
-      lignes->activateWindow();
-    }
+    common::Montrer(lignes, modal);
   });
 }
 

@@ -15,6 +15,7 @@
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
+#include "registers/lines_window_controls.h"
 #include "registers/register_widgets.h"
 
 namespace vb = platform::vb;
@@ -35,15 +36,8 @@ frmlnCi::frmlnCi(QWidget* parent) : platform::Form(parent) {
   auto* recherche =
       placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("FrameRecherche"), 120, 60, 9180, 1380);
   placer(new QLabel(QStringLiteral("Numéro de salarié"), recherche), QString(), 120, 330, 1740, 255);
-  num_salarieedit = placer(new QLineEdit(recherche), QStringLiteral("num_salarieedit"), 1920, 300, 1560, 315);
-  num_salarieedit->setMaxLength(12);
-  num_salarieedit->setToolTip(QStringLiteral("Tout ou une partie du numéro de salarié à rechercher"));
-  Cmdchr = placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Cmdchr"), 3600, 300, 1300,
-                  375);
-  Cmdchr->setToolTip(QStringLiteral("pour lancer la recherche"));
-  cmdend = placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 5000, 300,
-                  1300, 375);
-  cmdend->setToolTip(QStringLiteral("Pour réafficher toutes les lignes DAS"));
+  std::tie(num_salarieedit, Cmdchr, cmdend) = registres::creerRechercheLignes(
+      recherche, {1920, 300, 1560, 315}, {3600, 300, 1300, 375}, {5000, 300, 1300, 375});
   LabCot = placer(new QLabel(recherche), QStringLiteral("LabCot"), 120, 705, 8940, 585);
 
   FrameLignes =
@@ -55,14 +49,8 @@ frmlnCi::frmlnCi(QWidget* parent) : platform::Form(parent) {
   LabNom = placer(new QLabel(salarie), QStringLiteral("LabNom"), 120, 300, 5160, 255);
   LabPrenom = placer(new QLabel(salarie), QStringLiteral("LabPrenom"), 120, 600, 5160, 255);
 
-  cmdajt = placer(new QPushButton(QStringLiteral("Ajouter"), this), QStringLiteral("cmdajt"), 5700, 6060, 1700, 375);
-  cmdajt->setToolTip(QStringLiteral("pour ajouter une nouvelle ligne DAS"));
-  cmdmod = placer(new QPushButton(QStringLiteral("Modifier"), this), QStringLiteral("cmdmod"), 7560, 6060, 1700, 375);
-  cmdmod->setToolTip(QStringLiteral("Pour modifier la ligne DAS sélectionnée"));
-  cmdsup = placer(new QPushButton(QStringLiteral("Supprimer"), this), QStringLiteral("cmdsup"), 5700, 6520, 1700, 375);
-  cmdsup->setToolTip(QStringLiteral("pour supprimer la ligne DAS séléctionnée"));
-  cmdclose = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("cmdclose"), 7560, 6520, 1700, 375);
-  cmdclose->setToolTip(QStringLiteral("pour fermer cette fenêtre"));
+  std::tie(cmdajt, cmdmod, cmdsup, cmdclose) = registres::creerCommandesLignes(
+      this, {5700, 6060, 1700, 375}, {7560, 6060, 1700, 375}, {5700, 6520, 1700, 375}, {7560, 6520, 1700, 375});
 
   connect(Cmdchr, &QPushButton::clicked, this, &frmlnCi::Cmdchr_Click);
   connect(cmdend, &QPushButton::clicked, this, &frmlnCi::reinit);

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QWidget>
 
 #include "common/main1.h"
+#include "platform/ui_service.h"
 #include "platform/vb_values.h"
 
 namespace common {
@@ -38,6 +40,16 @@ void RemplirListe(QComboBox* liste, platform::Recordset& rs, const QString& colo
     rs.setAbsolutePosition(i);
     liste->addItem(platform::vb::textOr(rs.field(colonne)));
   }
+}
+
+void Montrer(QWidget* fenetre, bool modal) {
+  if (modal) {
+    platform::ui().showModal(fenetre);
+    return;
+  }
+  fenetre->show();
+  fenetre->raise();
+  fenetre->activateWindow();
 }
 
 }  // namespace common

@@ -71,4 +71,8 @@ void brancher(Programme& p, const QString& item, std::function<void()> handler);
 // named column; the recordset is left on its last row.
 void RemplirListe(QComboBox* liste, platform::Recordset& rs, const QString& colonne);
 
+// A window opened from another: shown modally through the UI service (back
+// when it is closed), or modeless and brought to the front.
+void Montrer(QWidget* fenetre, bool modal);
+
 }  // namespace common

@@ -1,8 +1,6 @@
 #include "dac/dac_widgets.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,35 +80,6 @@ void dessinerColonnes(platform::DataGrid* grille, const QVector<Colonne>& colonn
   };
   QObject::connect(grille->model(), &QAbstractItemModel::modelReset, grille, appliquer);
   appliquer();
-}
-
-namespace {
-class Crochet : public QObject {
- public:
-  Crochet(QObject* parent, QEvent::Type type, std::function<void()> action)
-      : QObject(parent), type_(type), action_(std::move(action)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == type_) {
-      const auto raison = static_cast<QFocusEvent*>(event)->reason();
-      if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason) action_();
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QEvent::Type type_;
-  std::function<void()> action_;
-};
-}  // namespace
-
-void surSortie(QWidget* widget, std::function<void()> action) {
-  widget->installEventFilter(new Crochet(widget, QEvent::FocusOut, std::move(action)));
-}
-
-void surEntree(QWidget* widget, std::function<void()> action) {
-  widget->installEventFilter(new Crochet(widget, QEvent::FocusIn, std::move(action)));
 }
 
 void toutSelectionner(QLineEdit* box) {

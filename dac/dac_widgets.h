@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "dac/ligne_rules.h"
+#include "registers/register_widgets.h"
 
 class QCheckBox;
 class QComboBox;
@@ -54,11 +55,11 @@ struct Colonne {
 };
 void dessinerColonnes(platform::DataGrid* grille, const QVector<Colonne>& colonnes);
 
-// Runs the action when the widget is left for another control of the program
-// (not when a message box or another window takes the focus).
-void surSortie(QWidget* widget, std::function<void()> action);
-// Runs the action when the widget takes the focus.
-void surEntree(QWidget* widget, std::function<void()> action);
+// Runs the action when the widget is left for / takes the focus from another
+// control of the program (not when a message box or another window takes the
+// focus or gives it back).
+using registres::surEntree;
+using registres::surSortie;
 // Selects the whole text of a box once it has the focus.
 void toutSelectionner(QLineEdit* box);
 

@@ -277,13 +277,7 @@ void frmDecNom::ouvrirLignes(dac::OrdreChamps ordre, bool modal) {
   auto* lignes = m->obtenir<frmlndac>(QStringLiteral("frmlndac"));
   if (ordre == dac::OrdreChamps::Bouton) lignes->cmdend->setEnabled(false);
   lignes->ouvrir(d, dac::requeteLignes(d, ordre));
-  if (modal) {
-    platform::ui().showModal(lignes);
-  } else {
-    lignes->show();
-    lignes->raise();
-    lignes->activateWindow();
-  }
+  common::Montrer(lignes, modal);
 }
 
 void frmDecNom::cmddetail_Click() {

@@ -8,6 +8,7 @@
 
 #include "common/main1.h"
 #include "common/programme.h"
+#include "common/transfer_window.h"
 #include "dac/transfert_dac.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
@@ -17,6 +18,12 @@
 
 namespace vb = platform::vb;
 using registres::placer;
+
+namespace {
+common::ChoixTransfert choix(const frmexpdac& f) {
+  return {f.cmbemp, f.CmbPeriode, f.CmbPeriodeDest, f.CmdAfficher, f.cmdTransf, f.Command1};
+}
+}  // namespace
 
 frmexpdac::frmexpdac(QWidget* parent) : platform::Form(parent) {
   setObjectName(QStringLiteral("frmexpdac"));
@@ -100,15 +107,7 @@ void frmexpdac::CmdAfficher_Click() {
     source_ = std::move(source);
     DataGrid2->setDataSource(&m->rs_lndac);
     DataGrid2->refresh();
-    const bool lignes = !m->rs_lndac.empty();
-    cmdTransf->setEnabled(lignes);
-    CmbPeriodeDest->setEnabled(lignes);
-    if (lignes) {
-      cmbemp->setEnabled(false);
-      CmbPeriode->setEnabled(false);
-      CmdAfficher->setEnabled(false);
-    }
-    Command1->setText(QStringLiteral("Annuler"));
+    common::SourceAffichee(choix(*this), !m->rs_lndac.empty());
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
   }
@@ -144,13 +143,7 @@ void frmexpdac::Command1_Click() {
   }
   try {
     common::Programme* m = common::Principal();
-    Command1->setText(QStringLiteral("Fermer"));
-    cmbemp->setEnabled(true);
-    CmbPeriode->setEnabled(true);
-    CmdAfficher->setEnabled(true);
-    cmdTransf->setEnabled(false);
-    CmbPeriodeDest->setCurrentIndex(-1);
-    CmbPeriodeDest->setEnabled(false);
+    common::SourceAbandonnee(choix(*this));
     // A query that finds no line empties the grid.
     m->rs_lndac.open(dac::requeteSource(), m->cnx, {CmbPeriode->currentText(), QStringLiteral("XXXXX")});
     DataGrid2->setDataSource(&m->rs_lndac);

@@ -14,6 +14,7 @@
 #include "platform/database.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
+#include "registers/lines_window_controls.h"
 #include "registers/register_widgets.h"
 
 namespace vb = platform::vb;
@@ -28,14 +29,8 @@ frmlndac::frmlndac(QWidget* parent) : platform::Form(parent) {
   setWindowTitle(QStringLiteral("Modification et saisie de la Déclaration nominatuve"));
 
   Frame1 = placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("Frame1"), 120, 60, 9240, 840);
-  num_salarieedit = placer(new QLineEdit(Frame1), QStringLiteral("num_salarieedit"), 120, 330, 2280, 315);
-  num_salarieedit->setMaxLength(12);
-  num_salarieedit->setToolTip(QStringLiteral("Tout ou une partie du numéro de salarié à rechercher"));
-  Cmdchr = placer(new QPushButton(QStringLiteral("Chercher"), Frame1), QStringLiteral("Cmdchr"), 2520, 300, 1320, 375);
-  Cmdchr->setToolTip(QStringLiteral("pour lancer la recherche"));
-  cmdend =
-      placer(new QPushButton(QStringLiteral("Raffraichir"), Frame1), QStringLiteral("cmdend"), 3960, 300, 1320, 375);
-  cmdend->setToolTip(QStringLiteral("Pour réafficher toutes les lignes DAS"));
+  std::tie(num_salarieedit, Cmdchr, cmdend) =
+      registres::creerRechercheLignes(Frame1, {120, 330, 2280, 315}, {2520, 300, 1320, 375}, {3960, 300, 1320, 375});
   // The employer's name and address may each hold a line break: LabCot has
   // room for three lines, taken from the grid.
   LabCot = placer(new QLabel(this), QStringLiteral("LabCot"), 120, 945, 9240, 585);
@@ -50,14 +45,8 @@ frmlndac::frmlndac(QWidget* parent) : platform::Form(parent) {
   LabCCP = placer(new QLabel(Frame5), QStringLiteral("LabCCP"), 120, 630, 4440, 255);
   LabBanque = placer(new QLabel(Frame5), QStringLiteral("LabBanque"), 4680, 630, 4440, 255);
 
-  cmdajt = placer(new QPushButton(QStringLiteral("Ajouter"), this), QStringLiteral("cmdajt"), 120, 6240, 1440, 375);
-  cmdajt->setToolTip(QStringLiteral("pour ajouter une nouvelle ligne DAS"));
-  cmdmod = placer(new QPushButton(QStringLiteral("Modifier"), this), QStringLiteral("cmdmod"), 1680, 6240, 1440, 375);
-  cmdmod->setToolTip(QStringLiteral("Pour modifier la ligne DAS sélectionnée"));
-  cmdsup = placer(new QPushButton(QStringLiteral("Supprimer"), this), QStringLiteral("cmdsup"), 3240, 6240, 1440, 375);
-  cmdsup->setToolTip(QStringLiteral("pour supprimer la ligne DAS séléctionnée"));
-  cmdclose = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("cmdclose"), 7920, 6240, 1440, 375);
-  cmdclose->setToolTip(QStringLiteral("pour fermer cette fenêtre"));
+  std::tie(cmdajt, cmdmod, cmdsup, cmdclose) = registres::creerCommandesLignes(
+      this, {120, 6240, 1440, 375}, {1680, 6240, 1440, 375}, {3240, 6240, 1440, 375}, {7920, 6240, 1440, 375});
 
   connect(Cmdchr, &QPushButton::clicked, this, &frmlndac::Cmdchr_Click);
   connect(cmdend, &QPushButton::clicked, this, [this] {

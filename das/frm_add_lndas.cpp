@@ -157,25 +157,16 @@ void frm_add_lndas::cmdins_Click() {
 
 bool frm_add_lndas::salarieExiste() {
   common::Programme& m = *common::Principal();
-  auto ouvrirFiche = [&m](const QString& numero, const QString& cle, bool verrouiller) {
-    auto* fiche = m.obtenir<frm_add_sal>(QStringLiteral("frm_add_sal"));
-    if (verrouiller)
-      fiche->ProposerNumero(numero, cle, true);
-    else
-      fiche->num_salmask->setText(numero);
-    fiche->ChargerNationalites(m.cnx, m.rs_nat);
-    platform::ui().showModal(fiche);
-  };
   auto question = [] {
     return platform::MsgBox(kCreer, Buttons::YesNo, Icon::Warning, common::AppTitle, 1) == Answer::Yes;
   };
   if (m.rs_sal.empty()) {
-    if (question()) ouvrirFiche(vb::Trim(num_saledit->Text()), QString(), false);
+    if (question()) OuvrirFicheSalarie(vb::Trim(num_saledit->Text()), QString(), false);
     return false;
   }
   if (das::chercherSalarie(m.cnx, numeroComplet(), cpt)) return true;
   Avertir(QStringLiteral("ce salarié n'existe pas! Nous vous invitons à le créer"));
-  if (question()) ouvrirFiche(num_saledit->Text(), mskcle->Text(), true);
+  if (question()) OuvrirFicheSalarie(num_saledit->Text(), mskcle->Text(), true);
   return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include "common/main1.h"
 #include "common/programme.h"
+#include "common/transfer_window.h"
 #include "das/das_transfer.h"
 #include "platform/data_grid.h"
 #include "platform/ui_service.h"
@@ -18,7 +19,10 @@ using registres::placer;
 
 namespace {
 const QString kFermer = QStringLiteral("Fermer");
-const QString kAnnuler = QStringLiteral("Annuler");
+
+common::ChoixTransfert choix(const frmexpdas& f) {
+  return {f.cmbemp, f.cmbannee, f.CmbAnneeDest, f.CmdAfficher, f.cmdTransf, f.Command1};
+}
 }  // namespace
 
 frmexpdas::frmexpdas(QWidget* parent) : platform::Form(parent) {
@@ -103,15 +107,7 @@ void frmexpdas::CmdAfficher_Click() {
     m->rs_lndas.open(das_transfert::requeteLignes(), m->cnx, params);
     sourceOuverte_ = true;
     lierGrille();
-    const bool vide = m->rs_lndas.empty();
-    cmdTransf->setEnabled(!vide);
-    CmbAnneeDest->setEnabled(!vide);
-    if (!vide) {
-      cmbemp->setEnabled(false);
-      cmbannee->setEnabled(false);
-      CmdAfficher->setEnabled(false);
-    }
-    Command1->setText(kAnnuler);
+    common::SourceAffichee(choix(*this), !m->rs_lndas.empty());
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
   }
@@ -149,13 +145,7 @@ void frmexpdas::Command1_Click() {
     unload();
     return;
   }
-  Command1->setText(kFermer);
-  cmbemp->setEnabled(true);
-  cmbannee->setEnabled(true);
-  CmdAfficher->setEnabled(true);
-  cmdTransf->setEnabled(false);
-  CmbAnneeDest->setCurrentIndex(-1);
-  CmbAnneeDest->setEnabled(false);
+  common::SourceAbandonnee(choix(*this));
   try {
     common::Programme* m = common::Principal();
     // A query that matches no line: the grid shows none.

@@ -16,6 +16,7 @@
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
+#include "registers/lines_window_controls.h"
 #include "registers/register_widgets.h"
 
 namespace vb = platform::vb;
@@ -49,14 +50,8 @@ frmlndas::frmlndas(QWidget* parent) : platform::Form(parent) {
   // room for three lines, taken from the grid.
   Frame1 = placer(new QGroupBox(QStringLiteral("Rechercher"), this), QStringLiteral("Frame1"), 120, 60, 9300, 1380);
   placer(new QLabel(QStringLiteral("Numéro de salarié"), Frame1), QStringLiteral("Label1"), 120, 330, 1560, 255);
-  num_salarieedit = placer(new QLineEdit(Frame1), QStringLiteral("num_salarieedit"), 1740, 285, 1800, 315);
-  num_salarieedit->setMaxLength(12);
-  num_salarieedit->setToolTip(QStringLiteral("Tout ou une partie du numéro de salarié à rechercher"));
-  Cmdchr = placer(new QPushButton(QStringLiteral("Chercher"), Frame1), QStringLiteral("Cmdchr"), 3660, 285, 1260, 375);
-  Cmdchr->setToolTip(QStringLiteral("pour lancer la recherche"));
-  cmdend =
-      placer(new QPushButton(QStringLiteral("Raffraichir"), Frame1), QStringLiteral("cmdend"), 5040, 285, 1260, 375);
-  cmdend->setToolTip(QStringLiteral("Pour réafficher toutes les lignes DAS"));
+  std::tie(num_salarieedit, Cmdchr, cmdend) =
+      registres::creerRechercheLignes(Frame1, {1740, 285, 1800, 315}, {3660, 285, 1260, 375}, {5040, 285, 1260, 375});
   LabCot = placer(new QLabel(Frame1), QStringLiteral("LabCot"), 120, 705, 9060, 585);
   LabCot->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -70,19 +65,8 @@ frmlndas::frmlndas(QWidget* parent) : platform::Form(parent) {
   LabCCP = placer(new QLabel(Frame5), QStringLiteral("LabCCP"), 120, 855, 6180, 255);
   LabBanque = placer(new QLabel(Frame5), QStringLiteral("LabBanque"), 120, 1140, 6180, 255);
 
-  auto bouton = [this](const QString& texte, const QString& name, const QString& bulle, int top) {
-    auto* b = placer(new QPushButton(texte, this), name, 6720, top, 2700, 375);
-    b->setToolTip(bulle);
-    return b;
-  };
-  cmdajt = bouton(QStringLiteral("Ajouter"), QStringLiteral("cmdajt"),
-                  QStringLiteral("pour ajouter une nouvelle ligne DAS"), 5040);
-  cmdmod = bouton(QStringLiteral("Modifier"), QStringLiteral("cmdmod"),
-                  QStringLiteral("Pour modifier la ligne DAS sélectionnée"), 5460);
-  cmdsup = bouton(QStringLiteral("Supprimer"), QStringLiteral("cmdsup"),
-                  QStringLiteral("pour supprimer la ligne DAS séléctionnée"), 5880);
-  cmdclose =
-      bouton(QStringLiteral("Fermer"), QStringLiteral("cmdclose"), QStringLiteral("pour fermer cette fenêtre"), 6300);
+  std::tie(cmdajt, cmdmod, cmdsup, cmdclose) = registres::creerCommandesLignes(
+      this, {6720, 5040, 2700, 375}, {6720, 5460, 2700, 375}, {6720, 5880, 2700, 375}, {6720, 6300, 2700, 375});
 
   connect(Cmdchr, &QPushButton::clicked, this, &frmlndas::Cmdchr_Click);
   connect(cmdend, &QPushButton::clicked, this, &frmlndas::cmdend_Click);

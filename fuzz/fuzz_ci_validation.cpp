@@ -9,12 +9,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/fuzz_validation.h"
 #include "platform/vb_values.h"
 #include "validation/ci_fichier.h"
 #include "validation/field_splitter.h"
 #include "validation/file_reader.h"
-#include "validation/finding_print.h"
-#include "validation/validation_frame.h"
 
 namespace {
 
@@ -30,24 +29,12 @@ QString nomSelonEntete(const QByteArray& octets) {
   return (e.employeur + e.reference).toUpper() + QStringLiteral("_CI.txt");
 }
 
-void verifier(bool condition) {
-  if (!condition) std::abort();
-}
-
 void valider(const QByteArray& octets, const QString& nom) {
   validation::ci::FormatCi format(2026);
   const validation::Execution e =
-      validation::executerValidation(format, nom, [&octets](QString*) { return std::optional<QByteArray>(octets); });
+      fuzz::valider(format, octets, nom, fuzz::Comptage::EntetesNonComptees, {"T ", "E", "A"});
   // Nothing ends a run of a CI file once its header is read.
-  verifier(e.issue != validation::Issue::Erreur);
-  for (const validation::ListeConstats* l : {&e.constats.rejets(), &e.constats.corriges()}) {
-    // Header findings stand in the rejection list uncounted; the record's
-    // own comparisons are counted but have no columns.
-    verifier(l->compte() <= l->taille());
-    verifier(l->colonnes().size() <= size_t(l->taille()));
-    if (l->taille() < 200) verifier(!validation::lignesImpression(*l, {"T ", "E", "A"}, 2).isEmpty());
-  }
-  if (e.issue == validation::Issue::Complete) verifier(e.ongletsActives);
+  fuzz::verifier(e.issue != validation::Issue::Erreur);
 }
 
 }  // namespace

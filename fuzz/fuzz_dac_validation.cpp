@@ -8,12 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/fuzz_validation.h"
 #include "platform/vb_values.h"
 #include "validation/dac_fichier.h"
 #include "validation/field_splitter.h"
 #include "validation/file_reader.h"
-#include "validation/finding_print.h"
-#include "validation/validation_frame.h"
 
 namespace {
 
@@ -28,23 +27,12 @@ QString nomSelonEntete(const QByteArray& octets) {
          champs[1].leftJustified(6, u'_', true) + QStringLiteral(".txt");
 }
 
-void verifier(bool condition) {
-  if (!condition) std::abort();
-}
-
 void valider(const QByteArray& octets, const QString& nom) {
   validation::dac::FormatDac format;
-  const validation::Execution e =
-      validation::executerValidation(format, nom, [&octets](QString*) { return std::optional<QByteArray>(octets); });
+  const validation::Execution e = fuzz::valider(format, octets, nom, fuzz::Comptage::Toutes, {"T ", "E", "P"});
   // Nothing ends a run of a DAC file once its header is read.
-  verifier(e.issue != validation::Issue::Erreur);
-  for (const validation::ListeConstats* l : {&e.constats.rejets(), &e.constats.corriges()}) {
-    verifier(l->compte() == l->taille());
-    verifier(l->colonnes().size() == size_t(l->taille()));
-    if (l->taille() < 200) verifier(!validation::lignesImpression(*l, {"T ", "E", "P"}, 2).isEmpty());
-  }
-  verifier(format.sansCompte() <= format.nationaux());
-  if (e.issue == validation::Issue::Complete) verifier(e.ongletsActives);
+  fuzz::verifier(e.issue != validation::Issue::Erreur);
+  fuzz::verifier(format.sansCompte() <= format.nationaux());
 }
 
 }  // namespace

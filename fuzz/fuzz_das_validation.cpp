@@ -7,12 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/fuzz_validation.h"
 #include "platform/vb_values.h"
 #include "validation/das_format.h"
 #include "validation/field_splitter.h"
 #include "validation/file_reader.h"
-#include "validation/finding_print.h"
-#include "validation/validation_frame.h"
 
 namespace {
 
@@ -27,20 +26,9 @@ QString nomSelonEntete(const QByteArray& octets) {
          QStringLiteral(".txt");
 }
 
-void verifier(bool condition) {
-  if (!condition) std::abort();
-}
-
 void valider(const QByteArray& octets, const QString& nom) {
   validation::FormatDas format;
-  const validation::Execution e = validation::executerValidation(
-      format, nom, [&octets](QString*) { return std::optional<QByteArray>(octets); });
-  for (const validation::ListeConstats* l : {&e.constats.rejets(), &e.constats.corriges()}) {
-    verifier(l->compte() == l->taille());
-    verifier(l->colonnes().size() == size_t(l->taille()));
-    if (l->taille() < 200) verifier(!validation::lignesImpression(*l, {"T ", "E", "A"}, 2).isEmpty());
-  }
-  if (e.issue == validation::Issue::Complete) verifier(e.ongletsActives);
+  fuzz::valider(format, octets, nom, fuzz::Comptage::Toutes, {"T ", "E", "A"});
 }
 
 }  // namespace

@@ -463,8 +463,7 @@ bool FicheSalarie::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (event->type() == QEvent::FocusOut) {
     // A box that another window (a message box) takes the focus from is not left.
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+    if (registres::autreFenetre(static_cast<QFocusEvent*>(event)->reason()))
       return platform::Form::eventFilter(watched, event);
     if (watched == MskDate) {
       MskDate_LostFocus();

@@ -57,6 +57,17 @@ void frm_add_sal::ProposerNumero(const QString& numero, const QString& cle, bool
   clemask->setEnabled(!verrouiller);
 }
 
+void OuvrirFicheSalarie(const QString& numero, const QString& cle, bool verrouiller) {
+  common::Programme& m = *common::Principal();
+  auto* fiche = m.obtenir<frm_add_sal>(QStringLiteral("frm_add_sal"));
+  if (verrouiller)
+    fiche->ProposerNumero(numero, cle, true);
+  else
+    fiche->num_salmask->setText(numero);
+  fiche->ChargerNationalites(m.cnx, m.rs_nat);
+  platform::ui().showModal(fiche);
+}
+
 void frm_add_sal::cmdok_Click() {
   common::Programme* m = common::Principal();
   if (!m) return;

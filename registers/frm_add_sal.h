@@ -30,3 +30,8 @@ class frm_add_sal : public FicheSalarie {
   void cmdanul_Click();
   void Vider();
 };
+
+// A line window's employee that does not exist: opens this window modally,
+// its nationality list filled, with the number typed there (and the key, both
+// locked, when `verrouiller`; the number alone, still editable, otherwise).
+void OuvrirFicheSalarie(const QString& numero, const QString& cle, bool verrouiller);

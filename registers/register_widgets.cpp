@@ -1,6 +1,7 @@
 #include "registers/register_widgets.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QPointer>
 #include <QTimer>
@@ -84,29 +85,45 @@ int largeurTexte(const QWidget* widget, const QString& texte) {
 }
 
 namespace {
+// `memeFenetre`: only a move of the focus inside the program's windows runs
+// the action.
 class FocusHook : public QObject {
  public:
-  FocusHook(QObject* parent, QEvent::Type type, std::function<void()> action)
-      : QObject(parent), type_(type), action_(std::move(action)) {}
+  FocusHook(QObject* parent, QEvent::Type type, bool memeFenetre, std::function<void()> action)
+      : QObject(parent), type_(type), memeFenetre_(memeFenetre), action_(std::move(action)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == type_) action_();
+    if (event->type() == type_ && !(memeFenetre_ && autreFenetre(static_cast<QFocusEvent*>(event)->reason())))
+      action_();
     return QObject::eventFilter(watched, event);
   }
 
  private:
   QEvent::Type type_;
+  bool memeFenetre_;
   std::function<void()> action_;
 };
 }  // namespace
 
+bool autreFenetre(Qt::FocusReason raison) {
+  return raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason;
+}
+
 void surPriseFocus(QWidget* widget, std::function<void()> action) {
-  widget->installEventFilter(new FocusHook(widget, QEvent::FocusIn, std::move(action)));
+  widget->installEventFilter(new FocusHook(widget, QEvent::FocusIn, false, std::move(action)));
 }
 
 void surPerteFocus(QWidget* widget, std::function<void()> action) {
-  widget->installEventFilter(new FocusHook(widget, QEvent::FocusOut, std::move(action)));
+  widget->installEventFilter(new FocusHook(widget, QEvent::FocusOut, false, std::move(action)));
+}
+
+void surSortie(QWidget* widget, std::function<void()> action) {
+  widget->installEventFilter(new FocusHook(widget, QEvent::FocusOut, true, std::move(action)));
+}
+
+void surEntree(QWidget* widget, std::function<void()> action) {
+  widget->installEventFilter(new FocusHook(widget, QEvent::FocusIn, true, std::move(action)));
 }
 
 void rendreFocus(QWidget* widget) {

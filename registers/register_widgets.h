@@ -57,6 +57,15 @@ int longueurAncienne(const QString& text);
 // Runs the action when the widget gets / loses the keyboard focus.
 void surPriseFocus(QWidget* widget, std::function<void()> action);
 void surPerteFocus(QWidget* widget, std::function<void()> action);
+// The same, but only when the focus moves between controls of the program:
+// a message box, a menu or another window taking the focus (or giving it
+// back) is no leaving or entering of the control, as the old LostFocus and
+// GotFocus were not.
+void surSortie(QWidget* widget, std::function<void()> action);
+void surEntree(QWidget* widget, std::function<void()> action);
+// True when the focus moves because another window or a popup comes up or
+// goes away.
+bool autreFenetre(Qt::FocusReason raison);
 // Gives the focus once the current event is handled (a focus-loss rule that
 // pulls the focus back must not re-enter itself).
 void rendreFocus(QWidget* widget);

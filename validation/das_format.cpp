@@ -43,12 +43,6 @@ M champ(bool version4, int i) {
   return version4 ? kFin4[size_t(i - 26)] : kFin5[size_t(i - 26)];
 }
 
-bool queDesChiffres(const QString& t, QStringView permis) {
-  for (QChar c : t)
-    if (!permis.contains(c)) return false;
-  return true;
-}
-
 // A whole number as the captions and the campaign write it (the leading value).
 QString entier(double v) { return QString::number(qint64(std::llround(std::clamp(v, -1e15, 1e15)))); }
 
@@ -60,11 +54,11 @@ QString Verif_EnteteFichier(const EnteteDas& e) {
   QStringList messages;
   if (e.numero.size() == 1 && valeurEnTete(e.numero) == 0)
     messages << QStringLiteral("Numéro DAS Nul!!! Il Doit Etre Supérieur à 0 !!!");
-  if (!queDesChiffres(e.numero, u"0123456789")) messages << QStringLiteral("Numéro DAS Non Numérique ou Négatif!!!");
-  if (!queDesChiffres(e.total, u"0123456789.,"))
+  if (!seulementParmi(e.numero, u"0123456789")) messages << QStringLiteral("Numéro DAS Non Numérique ou Négatif!!!");
+  if (!seulementParmi(e.total, u"0123456789.,"))
     messages << (messages.isEmpty() ? QStringLiteral("Montant Total des Salaires Non Numérique ou Négatif!!!")
                                     : QStringLiteral("Montant Total des Salaires Non Numérique ou Négatif !!!"));
-  if (!queDesChiffres(e.nombre, u"0123456789"))
+  if (!seulementParmi(e.nombre, u"0123456789"))
     messages << (messages.isEmpty() ? QStringLiteral("Nombre Total des Salariés Non Numérique ou Négatif!!!")
                                     : QStringLiteral("Nombre Total des Salariés Non Numérique ou Négatif !!!"));
   return messages.join(u'\r');
