@@ -6,7 +6,20 @@
 
 namespace platform {
 
+namespace {
+const char* const kDetruit = "platform_form_detruit";
+}  // namespace
+
 Form::Form(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_DeleteOnClose, false); }
+
+// Marked before the widget part deletes the children.
+Form::~Form() { setProperty(kDetruit, true); }
+
+bool enDestruction(const QObject* object) {
+  for (const QObject* o = object; o; o = o->parent())
+    if (o->property(kDetruit).toBool()) return true;
+  return false;
+}
 
 void Form::setSizeTwips(int width, int height) {
   widthTw_ = width;
@@ -27,8 +40,8 @@ void Form::applyBorder() {
   if (!fixedBorder_) return;
   const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
   if (subWindow_) {
-    subWindow_->setWindowFlags((subWindow_->windowFlags() & ~buttons) | Qt::CustomizeWindowHint |
-                               Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    subWindow_->setWindowFlags((subWindow_->windowFlags() & ~buttons) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     subWindow_->setFixedSize(subWindow_->size());
   } else {
     setWindowFlags((windowFlags() & ~buttons) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -18,6 +18,7 @@ class Form : public QWidget {
   Q_OBJECT
  public:
   explicit Form(QWidget* parent = nullptr);
+  ~Form() override;
 
   // Size of the window (its frame for a separate window, the sub-window for an MDI child).
   void setSizeTwips(int width, int height);
@@ -66,5 +67,10 @@ class Form : public QWidget {
   int widthTw_ = 0;
   int heightTw_ = 0;
 };
+
+// Whether the object lies in a form that is being destroyed: the form's own
+// part is gone by then, so its focus rules must not run (its children lose
+// the focus as they are deleted).
+bool enDestruction(const QObject* object);
 
 }  // namespace platform

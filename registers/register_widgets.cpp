@@ -94,7 +94,8 @@ class FocusHook : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == type_ && !(memeFenetre_ && autreFenetre(static_cast<QFocusEvent*>(event)->reason())))
+    if (event->type() == type_ && !platform::enDestruction(watched) &&
+        !(memeFenetre_ && autreFenetre(static_cast<QFocusEvent*>(event)->reason())))
       action_();
     return QObject::eventFilter(watched, event);
   }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "common/keys.h"
 #include "platform/mask_ed_box.h"
@@ -212,6 +213,31 @@ TEST_F(RegisterFields, ACodeBeginningWithABlankIsRefusedAndBlanked) {
   EXPECT_EQ(app.ui().texts(), QStringList{QStringLiteral("Veuillez à ne pas insérer de blancs au début ")});
   EXPECT_EQ(app.ui().messages.value(0).icon, platform::Icon::Warning);
   EXPECT_EQ(box.Text(), QStringLiteral("   "));
+}
+
+}  // namespace
+
+namespace {
+
+// A focus rule does not run while its window is being destroyed: the
+// window's own part is already gone when its boxes lose the focus.
+TEST(FocusHooks, NoRuleRunsWhileTheWindowIsDestroyed) {
+  auto* fenetre = new platform::Form;
+  auto* boite = new QLineEdit(fenetre);
+  auto* autre = new QLineEdit(fenetre);
+  int pertes = 0;
+  registres::surPerteFocus(boite, [&] { ++pertes; });
+  registres::surSortie(boite, [&] { ++pertes; });
+  fenetre->show();
+  fenetre->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre));
+  boite->setFocus();
+  autre->setFocus();
+  EXPECT_EQ(pertes, 2);  // an ordinary loss runs both rules
+  boite->setFocus();
+  pertes = 0;
+  delete fenetre;
+  EXPECT_EQ(pertes, 0);
 }
 
 }  // namespace
