@@ -28,7 +28,19 @@ void LigneConstat::preparer() {
   nc = colonneNom(*this);
 }
 
-Constat constat(Classe classe, bool bloquant, const LigneConstat& l, QString texteLong, QString court) {
+QString TexteConstat::complet() const {
+  if (tete_.isNull() && !tiret_) return corps_;
+  return tiret_ ? QString(tete_ % QStringLiteral("  -  ") % corps_) : QString(tete_ % corps_);
+}
+
+bool TexteConstat::egal(QStringView b) const {
+  const QStringView tiret = tiret_ ? QStringView(u"  -  ") : QStringView();
+  if (b.size() != tete_.size() + tiret.size() + corps_.size()) return false;
+  return b.first(tete_.size()) == tete_ && b.sliced(tete_.size(), tiret.size()) == tiret &&
+         b.sliced(tete_.size() + tiret.size()) == corps_;
+}
+
+Constat constat(Classe classe, bool bloquant, const LigneConstat& l, TexteConstat texteLong, QString court) {
   Constat c;
   c.classe = classe;
   c.bloquant = bloquant;
@@ -42,14 +54,14 @@ Constat constat(Classe classe, bool bloquant, const LigneConstat& l, QString tex
 
 Constat standard(Classe classe, bool bloquant, const LigneConstat& l, const QString& label, const QString& valeur,
                  const QString& raison, const QString& raisonCourte) {
-  return constat(classe, bloquant, l,
-                 prefixeNom(l) % QStringLiteral("  -  ") % label % QStringLiteral(" = ") % valeur % raison,
-                 label % QStringLiteral(" = ") % valeur % raisonCourte);
+  QString court = label % QStringLiteral(" = ") % valeur % raisonCourte;
+  QString corps = raison == raisonCourte ? court : QString(label % QStringLiteral(" = ") % valeur % raison);
+  return constat(classe, bloquant, l, TexteConstat(prefixeNom(l), true, std::move(corps)), std::move(court));
 }
 
 Constat vide(Classe classe, bool bloquant, const LigneConstat& l, const QString& label) {
-  return constat(classe, bloquant, l, prefixeNom(l) % QStringLiteral("  -  ") % label % QStringLiteral(" est Vide"),
-                 label % QStringLiteral(" est Vide"));
+  QString court = label % QStringLiteral(" est Vide");
+  return constat(classe, bloquant, l, TexteConstat(prefixeNom(l), true, court), court);
 }
 
 std::vector<const Constat*> ListeConstats::colonnes() const {
@@ -63,7 +75,7 @@ std::vector<const Constat*> ListeConstats::colonnes() const {
 QStringList ListeConstats::textes() const {
   QStringList r;
   r.reserve(taille());
-  for (const Constat& c : constats_) r.append(c.texte);
+  for (const Constat& c : constats_) r.append(c.texte.complet());
   return r;
 }
 
