@@ -70,6 +70,8 @@ void ajouter(Classe classe, bool bloquant, const LigneDac& l, ContexteDac& c, Te
   k.nom = colonne ? *colonne : colonneNom(l, c);
   k.court = std::move(court);
   k.texte = std::move(texte);
+  // A text written whole still shares the line's prefix it begins with.
+  if (!k.texte.separer(c.prefixeNom)) k.texte.separer(c.prefixe);
   c.constats.ajouter(std::move(k));
 }
 void rejet(const LigneDac& l, ContexteDac& c, TexteConstat texte, QString court, bool bloquant = true) {

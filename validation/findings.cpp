@@ -40,6 +40,17 @@ bool TexteConstat::egal(QStringView b) const {
          b.sliced(tete_.size() + tiret.size()) == corps_;
 }
 
+bool TexteConstat::separer(const QString& tete) {
+  if (!tete_.isNull() || tiret_ || tete.isEmpty() || !corps_.startsWith(tete)) return false;
+  QStringView reste = QStringView(corps_).sliced(tete.size());
+  const bool tiret = reste.startsWith(u"  -  ");
+  if (tiret) reste = reste.sliced(5);
+  corps_ = reste.toString();
+  tete_ = tete;
+  tiret_ = tiret;
+  return true;
+}
+
 Constat constat(Classe classe, bool bloquant, const LigneConstat& l, TexteConstat texteLong, QString court) {
   Constat c;
   c.classe = classe;
@@ -79,7 +90,28 @@ QStringList ListeConstats::textes() const {
   return r;
 }
 
+void Constats::partager(Constat& c) {
+  // Bounded, so a file of all-different texts does not grow the set without end.
+  constexpr qsizetype kMaxCourts = 1 << 16;
+  if (c.court.isEmpty() && c.texte.corps_.isEmpty()) return;
+  const auto interner = [this](QString& t) {
+    const auto it = courts_.constFind(t);
+    if (it != courts_.cend())
+      t = *it;
+    else if (courts_.size() < kMaxCourts)
+      courts_.insert(t);
+  };
+  interner(c.court);
+  QString& corps = c.texte.corps_;
+  if (c.texte.tete_.isNull() && !c.texte.tiret_) return;  // a whole text: nothing repeats
+  if (corps.size() == c.court.size() && corps == c.court)
+    corps = c.court;
+  else
+    interner(corps);
+}
+
 void Constats::ajouter(Constat c) {
+  partager(c);
   ListeConstats& l = listeDe(c.classe);
   if (c.classe == Classe::Rejet && c.bloquant) erreurs_ = true;
   ++l.compte_;
@@ -87,6 +119,7 @@ void Constats::ajouter(Constat c) {
 }
 
 void Constats::ajouterSansCompter(Constat c) {
+  partager(c);
   if (c.classe == Classe::Rejet && c.bloquant) erreurs_ = true;
   listeDe(c.classe).constats_.push_back(std::move(c));
 }
@@ -105,6 +138,7 @@ void Constats::remettreCompteurs() {
 void Constats::vider() {
   rejets_ = ListeConstats();
   corriges_ = ListeConstats();
+  courts_.clear();
   erreurs_ = false;
 }
 

@@ -12,6 +12,7 @@
 // name column, with the separators exactly as the fund's lists show them.
 #include <QString>
 #include <QStringBuilder>
+#include <QSet>
 #include <QStringList>
 #include <deque>
 #include <ostream>
@@ -53,6 +54,9 @@ class TexteConstat {
   QString complet() const;
   explicit operator QString() const { return complet(); }
   std::string toStdString() const { return complet().toStdString(); }
+  // A whole text that begins with `tete` keeps it shared (and the "  -  "
+  // after it as the separator); false when it does not begin so.
+  bool separer(const QString& tete);
   friend bool operator==(const TexteConstat& a, const QString& b) { return a.egal(b); }
   friend bool operator==(const TexteConstat& a, const char* b) { return a.egal(QString::fromUtf8(b)); }
   friend QString operator+(const QString& a, const TexteConstat& b) { return a + b.complet(); }
@@ -60,6 +64,7 @@ class TexteConstat {
   friend void PrintTo(const TexteConstat& t, std::ostream* os) { *os << t.toStdString(); }
 
  private:
+  friend class Constats;
   bool egal(QStringView b) const;
   QString tete_, corps_;
   bool tiret_ = false;
@@ -137,7 +142,11 @@ class Constats {
 
  private:
   ListeConstats& listeDe(Classe c) { return c == Classe::Rejet ? rejets_ : corriges_; }
+  // The same short text is raised again and again (a value wrong on many
+  // lines): every finding shares one copy of it.
+  void partager(Constat& c);
   ListeConstats rejets_, corriges_;
+  QSet<QString> courts_;
   bool erreurs_ = false;
 };
 
