@@ -22,7 +22,7 @@
 
 namespace validation {
 
-enum class Classe { Rejet, Corrige };
+enum class Classe : quint8 { Rejet, Corrige };
 
 // The line a finding is about, as its texts show it when it is raised.
 struct LigneConstat {
@@ -70,7 +70,10 @@ class TexteConstat {
   bool tiret_ = false;
 };
 
+// Millions of findings can be kept: the small members sit in the long text's
+// tail padding (128 bytes a finding with GCC and Clang).
 struct Constat {
+  [[no_unique_address]] TexteConstat texte;  // long text, shown by the window
   Classe classe = Classe::Rejet;
   bool bloquant = true;  // a rejection that sets the has-errors flag
   bool colonnes = true;  // false: the visible list only (neither printed nor in the columns)
@@ -78,7 +81,6 @@ struct Constat {
   QString numSS;
   QString nom;    // the name column
   QString court;  // short text, printed after "  Erreur : "
-  TexteConstat texte;  // long text, shown by the window
 };
 
 // "Ligne N°:" n "  -  N° SS: " ss
