@@ -92,14 +92,14 @@ QStringList ListeConstats::textes() const {
 
 void Constats::partager(Constat& c) {
   // Bounded, so a file of all-different texts does not grow the set without end.
-  constexpr qsizetype kMaxCourts = 1 << 16;
+  constexpr qsizetype kMaxParties = 1 << 16;
   if (c.court.isEmpty() && c.texte.corps_.isEmpty()) return;
   const auto interner = [this](QString& t) {
-    const auto it = courts_.constFind(t);
-    if (it != courts_.cend())
+    const auto it = parties_.constFind(t);
+    if (it != parties_.cend())
       t = *it;
-    else if (courts_.size() < kMaxCourts)
-      courts_.insert(t);
+    else if (parties_.size() < kMaxParties)
+      parties_.insert(t);
   };
   interner(c.court);
   QString& corps = c.texte.corps_;
@@ -138,7 +138,7 @@ void Constats::remettreCompteurs() {
 void Constats::vider() {
   rejets_ = ListeConstats();
   corriges_ = ListeConstats();
-  courts_.clear();
+  parties_.clear();
   erreurs_ = false;
 }
 

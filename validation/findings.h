@@ -148,7 +148,7 @@ class Constats {
   // lines): every finding shares one copy of it.
   void partager(Constat& c);
   ListeConstats rejets_, corriges_;
-  QSet<QString> courts_;
+  QSet<QString> parties_;
   bool erreurs_ = false;
 };
 
