@@ -50,17 +50,17 @@ QString courtStandard(const QString& label, const QString& valeur, QStringView r
   return label % u" = " % valeur % raison;
 }
 // The standard long text without its name part.
-QString longSansNom(const LigneDac& l, ContexteDac& c, const QString& label, const QString& valeur,
-                    QStringView raison) {
-  return prefixe(l, c) % u"  -  " % label % u" = " % valeur % raison;
+TexteConstat longSansNom(const LigneDac& l, ContexteDac& c, const QString& label, const QString& valeur,
+                         QStringView raison) {
+  return {prefixe(l, c), true, courtStandard(label, valeur, raison)};
 }
 // The empty form with a reason of its own.
-QString longVide(const LigneDac& l, ContexteDac& c, const QString& label, QStringView raison) {
-  return prefixeNom(l, c) % u"  -  " % label % raison;
+TexteConstat longVide(const LigneDac& l, ContexteDac& c, const QString& court) {
+  return {prefixeNom(l, c), true, court};
 }
 
 // Adds a finding; its name column is the line's name unless `colonne` is given.
-void ajouter(Classe classe, bool bloquant, const LigneDac& l, ContexteDac& c, QString texte, QString court,
+void ajouter(Classe classe, bool bloquant, const LigneDac& l, ContexteDac& c, TexteConstat texte, QString court,
              const QString* colonne = nullptr) {
   Constat k;
   k.classe = classe;
@@ -70,28 +70,34 @@ void ajouter(Classe classe, bool bloquant, const LigneDac& l, ContexteDac& c, QS
   k.nom = colonne ? *colonne : colonneNom(l, c);
   k.court = std::move(court);
   k.texte = std::move(texte);
+  // A text written whole still shares the line's prefix it begins with.
+  if (!k.texte.separer(c.prefixeNom)) k.texte.separer(c.prefixe);
   c.constats.ajouter(std::move(k));
 }
-void rejet(const LigneDac& l, ContexteDac& c, QString texte, QString court, bool bloquant = true) {
+void rejet(const LigneDac& l, ContexteDac& c, TexteConstat texte, QString court, bool bloquant = true) {
   ajouter(Classe::Rejet, bloquant, l, c, std::move(texte), std::move(court));
 }
 // A rejection whose name column holds another value than the name.
-void rejetColonne(const LigneDac& l, ContexteDac& c, const QString& colonne, QString texte, QString court,
+void rejetColonne(const LigneDac& l, ContexteDac& c, const QString& colonne, TexteConstat texte, QString court,
                   bool bloquant) {
   ajouter(Classe::Rejet, bloquant, l, c, std::move(texte), std::move(court), &colonne);
 }
-void corrige(const LigneDac& l, ContexteDac& c, QString texte, QString court) {
+void corrige(const LigneDac& l, ContexteDac& c, TexteConstat texte, QString court) {
   ajouter(Classe::Corrige, false, l, c, std::move(texte), std::move(court));
 }
 void rejetSansNom(const LigneDac& l, ContexteDac& c, const QString& label, const QString& valeur, QStringView raison,
                   QStringView raisonCourte) {
-  rejet(l, c, longSansNom(l, c, label, valeur, raison), courtStandard(label, valeur, raisonCourte));
+  QString court = courtStandard(label, valeur, raisonCourte);
+  if (raison == raisonCourte)
+    rejet(l, c, TexteConstat(prefixe(l, c), true, court), court);
+  else
+    rejet(l, c, longSansNom(l, c, label, valeur, raison), std::move(court));
 }
 // The standard texts: the name part, label " = " value and the reason.
 void standardDac(Classe classe, bool bloquant, const LigneDac& l, ContexteDac& c, const QString& label,
                  const QString& valeur, QStringView raison) {
-  ajouter(classe, bloquant, l, c, prefixeNom(l, c) % u"  -  " % label % u" = " % valeur % raison,
-          courtStandard(label, valeur, raison));
+  QString court = courtStandard(label, valeur, raison);
+  ajouter(classe, bloquant, l, c, TexteConstat(prefixeNom(l, c), true, court), court);
 }
 void rejetStandard(const LigneDac& l, ContexteDac& c, const QString& label, const QString& valeur, QStringView raison) {
   standardDac(Classe::Rejet, true, l, c, label, valeur, raison);
@@ -115,12 +121,12 @@ bool nonNumerique(const LigneDac& l, ContexteDac& c, const QString& label, const
 // Identity form: the prefix and the long reason; the label and the short reason.
 void rejetIdentite(const LigneDac& l, ContexteDac& c, const QString& label, QStringView raisonLongue,
                    QStringView raisonCourte) {
-  rejet(l, c, prefixe(l, c) % raisonLongue, label % raisonCourte);
+  rejet(l, c, TexteConstat(prefixe(l, c), false, raisonLongue.toString()), label % raisonCourte);
 }
 
 // Number form: the value after a tag, and the value in the name column.
-QString longNombre(const LigneDac& l, ContexteDac& c, QStringView etiquette, const QString& valeur) {
-  return prefixe(l, c) % etiquette % valeur % u" Incorrecte ";
+TexteConstat longNombre(const LigneDac& l, ContexteDac& c, QStringView etiquette, const QString& valeur) {
+  return {prefixe(l, c), false, etiquette % valeur % u" Incorrecte "};
 }
 
 bool cleIncorrecte(const QString& numero) {
@@ -158,7 +164,8 @@ void Verif_Etranger(LigneDac& l, ContexteDac& c) {
   majusculesEnPlace(v);
   if (!est(v, u"O") && !est(v, u"N")) {
     const QString raison = QStringLiteral(" est Différent de O(Oui) ou N(Non)");
-    corrige(l, c, longSansNom(l, c, label, v, raison), courtStandard(label, v, raison));
+    QString court = courtStandard(label, v, raison);
+    corrige(l, c, TexteConstat(prefixe(l, c), true, court), court);
     v = QStringLiteral("N");
   } else if (est(v, u"O")) {
     const double code = valeurEnTete(l[IdNat]);
@@ -404,10 +411,12 @@ void Verif_Duree(LigneDac& l, ContexteDac& c) {
     const QString raison = QStringLiteral(" est (>0) pour un Salaire Annuel Nul (=0)");
     rejetSansNom(l, c, label, v, raison, raison);
   } else if (*montant == 0 && duree == 0) {
-    corrige(l, c, longVide(l, c, label, u" et Salaire Annuel Nuls (=0)"), label % u" et Salaire Annuel Nuls (=0)");
+    const QString court = label % u" et Salaire Annuel Nuls (=0)";
+    corrige(l, c, longVide(l, c, court), court);
   } else if (*montant > 0 && duree == 0) {
     const QString raison = QStringLiteral(" = 0 pour Salaire Annuel >0, Risque Erreur (Sauf si Rappel)");
-    corrige(l, c, longVide(l, c, label, raison), label % raison);
+    const QString court = label % raison;
+    corrige(l, c, longVide(l, c, court), court);
   }
 }
 

@@ -28,7 +28,30 @@ void LigneConstat::preparer() {
   nc = colonneNom(*this);
 }
 
-Constat constat(Classe classe, bool bloquant, const LigneConstat& l, QString texteLong, QString court) {
+QString TexteConstat::complet() const {
+  if (tete_.isNull() && !tiret_) return corps_;
+  return tiret_ ? QString(tete_ % QStringLiteral("  -  ") % corps_) : QString(tete_ % corps_);
+}
+
+bool TexteConstat::egal(QStringView b) const {
+  const QStringView tiret = tiret_ ? QStringView(u"  -  ") : QStringView();
+  if (b.size() != tete_.size() + tiret.size() + corps_.size()) return false;
+  return b.first(tete_.size()) == tete_ && b.sliced(tete_.size(), tiret.size()) == tiret &&
+         b.sliced(tete_.size() + tiret.size()) == corps_;
+}
+
+bool TexteConstat::separer(const QString& tete) {
+  if (!tete_.isNull() || tiret_ || tete.isEmpty() || !corps_.startsWith(tete)) return false;
+  QStringView reste = QStringView(corps_).sliced(tete.size());
+  const bool tiret = reste.startsWith(u"  -  ");
+  if (tiret) reste = reste.sliced(5);
+  corps_ = reste.toString();
+  tete_ = tete;
+  tiret_ = tiret;
+  return true;
+}
+
+Constat constat(Classe classe, bool bloquant, const LigneConstat& l, TexteConstat texteLong, QString court) {
   Constat c;
   c.classe = classe;
   c.bloquant = bloquant;
@@ -42,14 +65,14 @@ Constat constat(Classe classe, bool bloquant, const LigneConstat& l, QString tex
 
 Constat standard(Classe classe, bool bloquant, const LigneConstat& l, const QString& label, const QString& valeur,
                  const QString& raison, const QString& raisonCourte) {
-  return constat(classe, bloquant, l,
-                 prefixeNom(l) % QStringLiteral("  -  ") % label % QStringLiteral(" = ") % valeur % raison,
-                 label % QStringLiteral(" = ") % valeur % raisonCourte);
+  QString court = label % QStringLiteral(" = ") % valeur % raisonCourte;
+  QString corps = raison == raisonCourte ? court : QString(label % QStringLiteral(" = ") % valeur % raison);
+  return constat(classe, bloquant, l, TexteConstat(prefixeNom(l), true, std::move(corps)), std::move(court));
 }
 
 Constat vide(Classe classe, bool bloquant, const LigneConstat& l, const QString& label) {
-  return constat(classe, bloquant, l, prefixeNom(l) % QStringLiteral("  -  ") % label % QStringLiteral(" est Vide"),
-                 label % QStringLiteral(" est Vide"));
+  QString court = label % QStringLiteral(" est Vide");
+  return constat(classe, bloquant, l, TexteConstat(prefixeNom(l), true, court), court);
 }
 
 std::vector<const Constat*> ListeConstats::colonnes() const {
@@ -63,11 +86,32 @@ std::vector<const Constat*> ListeConstats::colonnes() const {
 QStringList ListeConstats::textes() const {
   QStringList r;
   r.reserve(taille());
-  for (const Constat& c : constats_) r.append(c.texte);
+  for (const Constat& c : constats_) r.append(c.texte.complet());
   return r;
 }
 
+void Constats::partager(Constat& c) {
+  // Bounded, so a file of all-different texts does not grow the set without end.
+  constexpr qsizetype kMaxParties = 1 << 16;
+  if (c.court.isEmpty() && c.texte.corps_.isEmpty()) return;
+  const auto interner = [this](QString& t) {
+    const auto it = parties_.constFind(t);
+    if (it != parties_.cend())
+      t = *it;
+    else if (parties_.size() < kMaxParties)
+      parties_.insert(t);
+  };
+  interner(c.court);
+  QString& corps = c.texte.corps_;
+  if (c.texte.tete_.isNull() && !c.texte.tiret_) return;  // a whole text: nothing repeats
+  if (corps.size() == c.court.size() && corps == c.court)
+    corps = c.court;
+  else
+    interner(corps);
+}
+
 void Constats::ajouter(Constat c) {
+  partager(c);
   ListeConstats& l = listeDe(c.classe);
   if (c.classe == Classe::Rejet && c.bloquant) erreurs_ = true;
   ++l.compte_;
@@ -75,6 +119,7 @@ void Constats::ajouter(Constat c) {
 }
 
 void Constats::ajouterSansCompter(Constat c) {
+  partager(c);
   if (c.classe == Classe::Rejet && c.bloquant) erreurs_ = true;
   listeDe(c.classe).constats_.push_back(std::move(c));
 }
@@ -93,6 +138,7 @@ void Constats::remettreCompteurs() {
 void Constats::vider() {
   rejets_ = ListeConstats();
   corriges_ = ListeConstats();
+  parties_.clear();
   erreurs_ = false;
 }
 

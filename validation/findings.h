@@ -11,13 +11,18 @@
 // The text builders give the standard forms: prefix, long, short, empty and
 // name column, with the separators exactly as the fund's lists show them.
 #include <QString>
+#include <QStringBuilder>
+#include <QSet>
 #include <QStringList>
 #include <deque>
+#include <ostream>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace validation {
 
-enum class Classe { Rejet, Corrige };
+enum class Classe : quint8 { Rejet, Corrige };
 
 // The line a finding is about, as its texts show it when it is raised.
 struct LigneConstat {
@@ -34,7 +39,41 @@ struct LigneConstat {
   void preparer();
 };
 
+// A long text kept as its parts: the line's shared prefix, the "  -  "
+// separator or nothing, and the finding's own part (often the short text
+// itself). The parts are implicitly shared strings, so a finding costs no
+// copy of the line's prefix; the whole text is built only when read.
+class TexteConstat {
+ public:
+  TexteConstat() = default;
+  // A whole text: anything a QString is made from.
+  template <typename T, std::enable_if_t<std::is_convertible_v<T&&, QString>, int> = 0>
+  TexteConstat(T&& complet) : corps_(std::forward<T>(complet)) {}  // NOLINT: converts like a QString
+  TexteConstat(QString tete, bool tiret, QString corps)
+      : tete_(std::move(tete)), corps_(std::move(corps)), tiret_(tiret) {}
+  QString complet() const;
+  explicit operator QString() const { return complet(); }
+  std::string toStdString() const { return complet().toStdString(); }
+  // A whole text that begins with `tete` keeps it shared (and the "  -  "
+  // after it as the separator); false when it does not begin so.
+  bool separer(const QString& tete);
+  friend bool operator==(const TexteConstat& a, const QString& b) { return a.egal(b); }
+  friend bool operator==(const TexteConstat& a, const char* b) { return a.egal(QString::fromUtf8(b)); }
+  friend QString operator+(const QString& a, const TexteConstat& b) { return a + b.complet(); }
+  friend QString operator+(const TexteConstat& a, const QString& b) { return a.complet() + b; }
+  friend void PrintTo(const TexteConstat& t, std::ostream* os) { *os << t.toStdString(); }
+
+ private:
+  friend class Constats;
+  bool egal(QStringView b) const;
+  QString tete_, corps_;
+  bool tiret_ = false;
+};
+
+// Millions of findings can be kept: the small members sit in the long text's
+// tail padding (128 bytes a finding with GCC and Clang).
 struct Constat {
+  [[no_unique_address]] TexteConstat texte;  // long text, shown by the window
   Classe classe = Classe::Rejet;
   bool bloquant = true;  // a rejection that sets the has-errors flag
   bool colonnes = true;  // false: the visible list only (neither printed nor in the columns)
@@ -42,7 +81,6 @@ struct Constat {
   QString numSS;
   QString nom;    // the name column
   QString court;  // short text, printed after "  Erreur : "
-  QString texte;  // long text, shown by the window
 };
 
 // "Ligne N°:" n "  -  N° SS: " ss
@@ -53,7 +91,7 @@ QString prefixeNom(const LigneConstat& l);
 QString colonneNom(const LigneConstat& l);
 
 // A finding with the standard name column and the given long and short texts.
-Constat constat(Classe classe, bool bloquant, const LigneConstat& l, QString texteLong, QString court);
+Constat constat(Classe classe, bool bloquant, const LigneConstat& l, TexteConstat texteLong, QString court);
 // Standard form: prefixeNom "  -  " label " = " valeur raison, and
 // label " = " valeur raisonCourte.
 Constat standard(Classe classe, bool bloquant, const LigneConstat& l, const QString& label, const QString& valeur,
@@ -106,7 +144,11 @@ class Constats {
 
  private:
   ListeConstats& listeDe(Classe c) { return c == Classe::Rejet ? rejets_ : corriges_; }
+  // The same short text is raised again and again (a value wrong on many
+  // lines): every finding shares one copy of it.
+  void partager(Constat& c);
   ListeConstats rejets_, corriges_;
+  QSet<QString> parties_;
   bool erreurs_ = false;
 };
 

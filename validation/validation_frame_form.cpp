@@ -45,7 +45,7 @@ class ModeleConstats : public QAbstractListModel {
     if (role != Qt::DisplayRole || !index.isValid() || size_t(index.row()) >= lignes_.size()) return {};
     const Constat& c = *lignes_[size_t(index.row())];
     switch (colonne_) {
-      case Colonne::Texte: return c.texte;
+      case Colonne::Texte: return c.texte.complet();
       case Colonne::Ligne: return QString::number(c.ligne);
       case Colonne::NumSS: return c.numSS;
       case Colonne::Nom: return c.nom;
