@@ -431,7 +431,7 @@ void FrmEntCi::OuvrirLignes(bool modal) {
 }
 
 void FrmEntCi::cmdmod_Click() {
-  ci::piege([this] {
+  ci::piege([] {
     common::Programme& m = principal();
     platform::Recordset& rs = m.rs_EntCi;
     auto champ = [&rs](const char* nom) { return rs.field(QString::fromLatin1(nom)); };
