@@ -1,7 +1,6 @@
 #include "das/frm_imp_ligne.h"
 
 #include <QAction>
-#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include "common/sablier.h"
 #include "das/das_import.h"
 #include "platform/database.h"
+#include "platform/text_file.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "registers/frm_imp.h"
@@ -70,19 +70,16 @@ void FrmImpLigne::CmdImport_Click() {
     return;
   }
   CmdImport->setEnabled(false);
-  QByteArray octets;
-  {
-    QFile fichier(*chemin);
-    if (!fichier.open(QIODevice::ReadOnly)) {
-      Affiche_Erreur(QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2").arg(*chemin, fichier.errorString()));
-      CmdImport->setEnabled(true);
-      return;
-    }
-    octets = fichier.readAll();
+  QString erreur;
+  const auto octets = platform::readFileBytes(*chemin, &erreur);
+  if (!octets) {
+    Affiche_Erreur(erreur);
+    CmdImport->setEnabled(true);
+    return;
   }
 
   common::Sablier sablier;
-  const das_import::FichierV4 lu = das_import::lire(octets);
+  const das_import::FichierV4 lu = das_import::lire(*octets);
   auto surEntete = [this, &sablier] {
     sablier.montrer();
     ProgressBar1->setValue(1);

@@ -73,20 +73,26 @@ QStringList splitTextLines(const QByteArray& bytes) {
   return lines;
 }
 
-std::optional<QStringList> readTextLines(const QString& path, QString* error) {
+std::optional<QByteArray> readFileBytes(const QString& path, QString* error) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     if (error) *error = QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2").arg(path, file.errorString());
     return std::nullopt;
   }
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
     if (error) *error = QStringLiteral("Impossible de lire le fichier « %1 » : %2").arg(path, file.errorString());
     return std::nullopt;
   }
 
   if (error) error->clear();
-  return splitTextLines(bytes);
+  return bytes;
+}
+
+std::optional<QStringList> readTextLines(const QString& path, QString* error) {
+  const auto bytes = readFileBytes(path, error);
+  if (!bytes) return std::nullopt;
+  return splitTextLines(*bytes);
 }
 
 bool TextReader::open(const QString& path) {

@@ -18,6 +18,10 @@ std::optional<QByteArray> encodeWindows1252(const QString& text, int* badIndex =
 // The lines of a text held in memory, as readTextLines cuts a file.
 QStringList splitTextLines(const QByteArray& bytes);
 
+// The bytes of a whole file. nullopt (and *error, in French) when it cannot
+// be opened or read.
+std::optional<QByteArray> readFileBytes(const QString& path, QString* error = nullptr);
+
 // Reads a whole file into lines; every byte reads. nullopt (and *error, in
 // French) when it cannot be opened or read.
 std::optional<QStringList> readTextLines(const QString& path, QString* error = nullptr);
