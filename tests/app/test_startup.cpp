@@ -412,9 +412,10 @@ TEST(StartupTest, EmployeesWithATradeGetItsLabelAsProfession) {
   {
     platform::Connection c;
     c.open(t.dbPath());
-    c.execute("insert into salarie (Num_Salarie, cpt_z, nom, IdFonction, profes) values "
-              "('850123567812', 1, 'A', '0002', null), ('850123567813', 1, 'B', '0002', 'COFFREUR BOISEUR'), "
-              "('850123567814', 1, 'C', '0000', null)");
+    c.execute(
+        "insert into salarie (Num_Salarie, cpt_z, nom, IdFonction, profes) values "
+        "('850123567812', 1, 'A', '0002', null), ('850123567813', 1, 'B', '0002', 'COFFREUR BOISEUR'), "
+        "('850123567814', 1, 'C', '0000', null)");
   }
   Start s = startOnce(t.path(), [](MDI_princ& m) {
     m.rs_sal.moveFirst();
