@@ -34,7 +34,7 @@ QString RefusNumero(const QString& numero) {
     return QStringLiteral(
                "Le numéro employeur « %1 » est incorrect : il doit comporter exactement 8 chiffres, "
                "sans blanc.")
-        .arg(numero);
+        .arg(vb::Trim(numero));
   return {};
 }
 

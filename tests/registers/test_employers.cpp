@@ -403,8 +403,8 @@ TEST(EmployerRules, TheNumberIsEightDigits) {
       {"00000001", {}},
       {"", obligatoire},
       {"        ", obligatoire},
-      {"1234    ", incorrect("1234    ")},
-      {"    5678", incorrect("    5678")},
+      {"1234    ", incorrect("1234")},
+      {"    5678", incorrect("5678")},
       {"1234 678", incorrect("1234 678")},
       {"1234567", incorrect("1234567")},
       {"123456789", incorrect("123456789")},
@@ -431,7 +431,7 @@ TEST_F(EmployerModification, ANumberThatIsNotEightDigitsIsRefusedAndNothingWritt
       {"emptied", QStringLiteral("        "),
        QStringLiteral("Veuillez saisir le numéro employeur SVP : il est obligatoire.")},
       {"shorter", QStringLiteral("1234"),
-       QStringLiteral("Le numéro employeur « 1234     » est incorrect : il doit comporter exactement 8 chiffres, "
+       QStringLiteral("Le numéro employeur « 1234 » est incorrect : il doit comporter exactement 8 chiffres, "
                       "sans blanc.")},
       {"blank among the digits", QStringLiteral("1234 678"),
        QStringLiteral("Le numéro employeur « 1234 678 » est incorrect : il doit comporter exactement 8 chiffres, "
