@@ -16,6 +16,7 @@
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
+#include "registers/employee_save.h"
 
 namespace {
 
@@ -308,6 +309,14 @@ app::FinDemarrage MDI_princ::Charger() {
       return FinDemarrage::Interrompu;
   } catch (const std::exception& e) {
     return arret(e);
+  }
+  // 18. Employees stored with a trade and no profession get the trade's
+  // label, which the declaration files carry. A failure leaves them as they
+  // were and does not stop the program.
+  try {
+    if (remplirProfessions(cnx) > 0) rs_sal.requery();
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
   }
   return FinDemarrage::Complet;
 }

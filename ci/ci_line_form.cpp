@@ -44,6 +44,8 @@ void FicheLigneCi::Charger(frmlnCi* lignes) {
   if (lignes) declaration_ = lignes->declaration();
 }
 
+const ci::DeclarationCi& FicheLigneCi::declaration() const { return lignes_ ? lignes_->declaration() : declaration_; }
+
 ci::SaisieLigne FicheLigneCi::saisie() const {
   return {MskDateEmbauche->Text(), MskDateArret->Text(), MskDateReprise->Text(), TxtNbHeure->text(),
           TxtMtHoraire->text()};
@@ -63,7 +65,7 @@ void FicheLigneCi::Calcul_Indemnite() {
 
 bool FicheLigneCi::Valider_Saisie() {
   try {
-    const ci::Refus r = ci::Valider_Saisie(saisie(), declaration_, fenetre_);
+    const ci::Refus r = ci::Valider_Saisie(saisie(), declaration(), fenetre_);
     if (!r.message.isEmpty()) Avertir(r.message);
     return r.ok;
   } catch (const std::exception& e) {

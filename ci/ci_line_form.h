@@ -62,7 +62,9 @@ class FicheLigneCi : public platform::Form {
   void salaireQuitte();
 
   frmlnCi* lignes() const { return lignes_; }
-  const ci::DeclarationCi& declaration() const { return declaration_; }
+  // The declaration of the lines window while it is open (it follows the
+  // header's modification), else the one it had when this window was loaded.
+  const ci::DeclarationCi& declaration() const;
 
  private:
   ci::FenetreLigne fenetre_;

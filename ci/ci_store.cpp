@@ -133,6 +133,19 @@ int NombreLignes(platform::Connection& cnx, const QString& reference) {
   return cnx.scalar(QStringLiteral("select count(*) from Detail_Ci where n_identif = ?"), {reference}).toInt();
 }
 
+QList<DatesLigneCi> DatesDesLignes(platform::Connection& cnx, const QString& reference) {
+  platform::Recordset rs;
+  rs.open(QStringLiteral("select d.N_SecSoc, s.nom, s.prenom, d.date_arret, d.Date_reprise from Detail_CI d "
+                         "left join salarie s on s.Num_Salarie = d.N_SecSoc and s.cpt_z = d.Cpt_z "
+                         "where trim(d.N_Identif) = ? order by d.N_SecSoc, d.Cpt_z"),
+          cnx, {vb::Trim(reference)});
+  QList<DatesLigneCi> lignes;
+  for (; !rs.eof(); rs.moveNext())
+    lignes.append({vb::textOr(rs.field(0)), vb::textOr(rs.field(1)), vb::textOr(rs.field(2)),
+                   DateDe(rs.field(3)).value_or(QDate()), DateDe(rs.field(4)).value_or(QDate())});
+  return lignes;
+}
+
 bool LigneExiste(platform::Connection& cnx, const QString& reference, const QString& numero, int cpt) {
   return cnx
              .scalar(QStringLiteral("select count(*) from Detail_CI where N_SecSoc = ? and Cpt_z = ? and N_Identif = ?"),

@@ -15,6 +15,8 @@
 #include <optional>
 #include <utility>
 
+#include "ci/header_checks.h"
+
 namespace platform {
 class Connection;
 class Recordset;
@@ -72,6 +74,10 @@ std::optional<QString> LibelleEmployeur(platform::Connection& cnx, const QString
 
 // The number of lines of a declaration (its reference as stored).
 int NombreLignes(platform::Connection& cnx, const QString& reference);
+
+// The dates of every line of a declaration (its reference compared trimmed)
+// with the employee's name, in the order of the employee numbers.
+QList<DatesLigneCi> DatesDesLignes(platform::Connection& cnx, const QString& reference);
 
 // Whether the declaration already has a line of that employee.
 bool LigneExiste(platform::Connection& cnx, const QString& reference, const QString& numero, int cpt);

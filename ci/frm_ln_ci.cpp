@@ -90,6 +90,12 @@ void frmlnCi::ReferenceChangee(const QString& ancienne, const QString& nouvelle)
   Relier();
 }
 
+void frmlnCi::DatesChantierChangees(const QString& reference, const QDate& arret, const QDate& reprise) {
+  if (vb::Trim(declaration_.reference) != vb::Trim(reference)) return;
+  declaration_.arret = arret;
+  declaration_.reprise = reprise;
+}
+
 void frmlnCi::Relier() {
   DataGrid1->setDataSource(&principal().Rs_LnCi);
   DataGrid1->refresh();

@@ -39,6 +39,9 @@ class frmlnCi : public platform::Form {
 
   // The header modification moved the declaration to a new reference.
   void ReferenceChangee(const QString& ancienne, const QString& nouvelle);
+  // The header modification changed the site's dates of the declaration:
+  // the lines added or changed from now on are checked against them.
+  void DatesChantierChangees(const QString& reference, const QDate& arret, const QDate& reprise);
 
   // Recomputes the declaration's totals into its header row.
   void totaux();

@@ -105,6 +105,8 @@ void frm_mod_entci::cmdok_Click() {
     s.dateReprise = MskDateReprise->Text();
     s.libelleAgence = txtAgBnq->text();
     s.compte = MskNCompteBnq->Text();
+    s.heures = CmbHS->currentIndex() >= 0 ? vb::Trim(CmbHS->currentText()) : QString();
+    s.lignes = ci::DatesDesLignes(m.cnx, vb::textOr(m.rs_EntCi.field(QStringLiteral("N_Identifiant"))));
     lue = true;
     refus = ci::VerifierModification(s, platform::ui().today());
   });
@@ -137,8 +139,11 @@ void frm_mod_entci::cmdok_Click() {
         {QStringLiteral("HTS"), vb::Trim(CmbHS->currentText())},
     };
     ci::EnregistrerModification(m.cnx, m.rs_EntCi, m.Rs_LnCi, ancienne, nouvelle, champs);
-    if (auto* lignes = qobject_cast<frmlnCi*>(m.fenetre(QStringLiteral("frmlnCi"))))
+    if (auto* lignes = qobject_cast<frmlnCi*>(m.fenetre(QStringLiteral("frmlnCi")))) {
       lignes->ReferenceChangee(ancienne, nouvelle);
+      lignes->DatesChantierChangees(nouvelle, *vb::parseDate(MskDateArret->Text()),
+                                    *vb::parseDate(MskDateReprise->Text()));
+    }
     unload();
   });
 }

@@ -60,7 +60,7 @@ void frm_modif_lnCi::cmdok_Click() {
     // The stored indemnity is the one of the hours and wage as they are now.
     Calcul_Indemnite();
     if (!Valider_Saisie()) return;
-    if (vb::Val(LblMontantIndemnise->text()) == 0) {
+    if (ci::IndemniteDuLibelle(LblMontantIndemnise->text()) == 0) {
       Avertir(QStringLiteral("Erreur, montant à indemniser incorrecte"));
       return;
     }

@@ -81,7 +81,9 @@ Refus Verif_entete(const SaisieEntete& s, const QDate& today) {
   if (s.employeur.isEmpty()) return refus(QStringLiteral("Veuillez spécifier le numéro employeur SVP"), "cmbemp");
   if (vb::Left(reference, 8) != vb::Trim(s.employeur))
     return refus(QStringLiteral("le numéro de référence ne correspond pas à cet employeur"), "MskReference");
-  if (!vb::IsNumeric(vb::Mid(reference, 9, 10)))
+  // The site's number is digits only: a sign, a separator or a blank that a
+  // number would accept is refused by the fund.
+  if (!ReferenceEnChiffres(reference))
     return refus(QStringLiteral("le numéro de référence est incorrecte !!"), "MskReference");
   if (s.banque.isEmpty()) return refus(QStringLiteral("Veuillez indiquer la banque SVP !"), "CmbBnq");
   if (vb::Left(compte, 3) != s.banque)
@@ -144,6 +146,10 @@ Refus Verif_entete(const SaisieEntete& s, const QDate& today) {
   return {};
 }
 
+bool ReferenceEnChiffres(const QString& reference) {
+  return reference.size() > 8 && reference.size() <= 18 && QueDesChiffres(reference);
+}
+
 QString EchangerSeparateur(const QString& texte) {
   QString t = texte;
   if (t.indexOf(QLatin1Char(','), 1) >= 0) return t.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -170,7 +176,8 @@ Refus VerifierModification(SaisieModifEntete& s, const QDate& today) {
     return refus(QStringLiteral("le numéro de référence ne correspond pas à cet employeur"));
   // A reference of the employer number alone (nothing after it, not even the
   // prompt) would be stored as 8 digits: refused as the prompt is.
-  if (vb::Mid(reference, 9, 1) == QLatin1String("_") || reference.size() < 9)
+  if (vb::Mid(reference, 9, 1) == QLatin1String("_") || reference.size() < 9 ||
+      !ReferenceEnChiffres(NouvelleReference(reference)))
     return refus(QStringLiteral("le numéro de référence est incorrecte"));
   if (!vb::IsNumeric(s.montant) || !vb::IsNumeric(s.effectif) || vb::CDbl(s.montant) <= 0 ||
       vb::CDbl(s.effectif) <= 0)
@@ -199,9 +206,33 @@ Refus VerifierModification(SaisieModifEntete& s, const QDate& today) {
   if (dates.arret >= dates.reprise || dates.reprise > today)
     return refus(QStringLiteral("la date d'arrêt ne peut être ultérieure ou égale à la date de reprise du chantier, ou "
                                 "supérieure à la date du jour !!"));
+  if (const Refus r = DatesContreLignes(s.lignes, dates.arret, dates.reprise); !r.ok) return r;
   if (vb::Trim(s.libelleAgence).isEmpty())
     return refus(QStringLiteral("Veuillez saisir le libellé de votre agence bancaire SVP !"), "txtAgBnq");
   if (!compteValide(s.compte)) return refus(QStringLiteral(" Numèro de compte bancaire incorrecte  SVP !"), "txtAgBnq");
+  // HTS holds 40, 44 or 48: an empty choice cannot be stored.
+  if (s.heures.isEmpty())
+    return refus(QStringLiteral("Veuillez indiquer le nombre d'heures travaillées par semaine SVP"), "CmbHS");
+  return {};
+}
+
+Refus DatesContreLignes(const QList<DatesLigneCi>& lignes, const QDate& arret, const QDate& reprise) {
+  auto salarie = [](const DatesLigneCi& l) {
+    const QString nom = vb::Trim(vb::Trim(l.nom) + QLatin1Char(' ') + vb::Trim(l.prenom));
+    return nom.isEmpty() ? vb::Trim(l.numero) : vb::Trim(l.numero) + QStringLiteral(" (") + nom + QLatin1Char(')');
+  };
+  for (const DatesLigneCi& l : lignes) {
+    if (l.arret.isValid() && l.arret < arret)
+      return refus(QStringLiteral("La ligne du salarié %1 est arrêtée le %2, avant la date d'arrêt du chantier (%3) : "
+                                  "corrigez cette ligne ou la date d'arrêt SVP !")
+                       .arg(salarie(l), vb::FormatDate(l.arret), vb::FormatDate(arret)),
+                   "MskDateArret");
+    if (l.reprise.isValid() && l.reprise > reprise)
+      return refus(QStringLiteral("La ligne du salarié %1 reprend le %2, après la date de reprise du chantier (%3) : "
+                                  "corrigez cette ligne ou la date de reprise SVP !")
+                       .arg(salarie(l), vb::FormatDate(l.reprise), vb::FormatDate(reprise)),
+                   "MskDateReprise");
+  }
   return {};
 }
 

@@ -11,6 +11,7 @@
 // throws platform::VbError, which the window's trap shows in the common error
 // box.
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace ci {
@@ -48,6 +49,10 @@ struct SaisieEntete {
   QString telephone;      // TxtTelephone
 };
 
+// A CI reference as stored: the employer's 8 digits followed by 1 to 10
+// digits of the site, digits only.
+bool ReferenceEnChiffres(const QString& reference);
+
 // The checks of a new header, in order (rules 1 to 24); today is the day the
 // header is entered.
 Refus Verif_entete(const SaisieEntete& s, const QDate& today);
@@ -66,6 +71,22 @@ QString AvertissementMontant(BoiteMontant boite, const QString& texte);
 // amount times the rate, written with the picture "## ### ### ###.00".
 QString ChargeAttendue(const QString& montant, double taux);
 
+// The dates of one line of a declaration, with its employee (name and first
+// name empty when the employee is gone); a date that is not stored is invalid.
+struct DatesLigneCi {
+  QString numero;  // N_SecSoc
+  QString nom;
+  QString prenom;
+  QDate arret;
+  QDate reprise;
+};
+
+// The first line that the site's stop and resume dates contradict: a line
+// stopped before the site stopped, or resumed after the site resumed. The
+// refusal names the line's employee and dates; the focus goes to the site's
+// date at fault.
+Refus DatesContreLignes(const QList<DatesLigneCi>& lignes, const QDate& arret, const QDate& reprise);
+
 // The header modification window, control by control.
 struct SaisieModifEntete {
   QString employeurEntete;  // N_employeur of the header being changed
@@ -79,10 +100,14 @@ struct SaisieModifEntete {
   QString dateReprise;      // MskDateReprise
   QString libelleAgence;    // txtAgBnq
   QString compte;           // MskNCompteBnq
+  QString heures;           // the chosen CmbHS entry, "" when none
+  QList<DatesLigneCi> lignes;  // the declaration's lines, for the site's dates
 };
 
-// The checks of "Enregistrer" (steps 1 to 12). The three charge questions
-// offer the expected amount; on Yes the charge text of s is replaced by it.
+// The checks of "Enregistrer" (steps 1 to 12), with the reference in digits
+// only, the site's dates against the declaration's lines and the weekly hours
+// chosen. The three charge questions offer the expected amount; on Yes the
+// charge text of s is replaced by it.
 Refus VerifierModification(SaisieModifEntete& s, const QDate& today);
 
 // The reference the modification stores: the text without its "_".

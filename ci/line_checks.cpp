@@ -76,6 +76,14 @@ Refus Valider_Saisie(const SaisieLigne& s, const DeclarationCi& d, FenetreLigne 
   return {};
 }
 
+double IndemniteDuLibelle(const QString& libelle) {
+  try {
+    return vb::CCur(vb::CDbl(libelle));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
 ValeursLigne ConvertirLigne(const QString& heures, const QString& salaire, const QString& libelleIndemnite) {
   ValeursLigne v;
   v.heures = vb::CLng(heures);

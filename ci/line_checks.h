@@ -64,4 +64,9 @@ struct ValeursLigne {
 };
 ValeursLigne ConvertirLigne(const QString& heures, const QString& salaire, const QString& libelleIndemnite);
 
+// The indemnity a label stands for, as the line would be stored with it: the
+// label read with the decimal separator it was written with; 0 when it does
+// not read. The line windows refuse a line whose indemnity is 0.
+double IndemniteDuLibelle(const QString& libelleIndemnite);
+
 }  // namespace ci

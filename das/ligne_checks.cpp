@@ -23,6 +23,10 @@ constexpr double kHeuresMensuelles = 173.33;
 constexpr double kSalaireEleve = 20000.00;
 constexpr int kDureeCourte = 120;
 
+const QString kSansMouvement = QStringLiteral(
+    "Veuillez indiquer s'il s'agit d'une entrée ou d'une sortie et saisir sa date SVP : une ligne DAS sans "
+    "mouvement ni date ne peut être déclarée !");
+
 Verdict refus(const QString& message, Focus focus = Focus::Aucun, Icon icone = Icon::Warning) {
   Verdict v;
   v.message = message;
@@ -52,6 +56,7 @@ class Verification {
 
   std::optional<Verdict> regleMotif();              // 5
   std::optional<Verdict> regleAutresLignes();       // 6
+  std::optional<Verdict> regleMouvementEtDate();    // neither movement nor date
   std::optional<Verdict> regleDateValide();         // 7 (and a date typed halfway without movement)
   std::optional<Verdict> regleDateSansMouvement();  // 8
   std::optional<Verdict> regleFinCampagne();        // 9
@@ -107,6 +112,13 @@ std::optional<Verdict> Verification::regleAutresLignes() {
   return std::nullopt;
 }
 
+std::optional<Verdict> Verification::regleMouvementEtDate() {
+  // The declaration file carries a movement and its date on every line: a
+  // line without them would be rejected by the fund.
+  if (s_.mouvement != Mouvement::Aucun || avecDate()) return std::nullopt;
+  return refus(kSansMouvement);
+}
+
 std::optional<Verdict> Verification::regleDateValide() {
   // A date typed halfway is refused as well when no movement is chosen:
   // such a line could be written neither with nor without its date.
@@ -145,9 +157,6 @@ std::optional<Verdict> Verification::regleLimites() {
 }
 
 std::optional<Verdict> Verification::regleDates() {
-  // A line without movement and without date (an employee present the
-  // whole campaign) has no date to hold its duration against.
-  if (s_.mouvement == Mouvement::Aucun && !vb::IsDate(s_.date)) return std::nullopt;
   const int64_t a = joursDisponibles(s_.mouvement, vb::CDate(s_.date), s_.annee);
   if (!dureeTientDansLesDates(duree(), a))
     return refus(QStringLiteral("Date entrée ou durée travaillée erronée, veuillez rectifier SVP!"));
@@ -199,21 +208,23 @@ Verdict Verification::executer() {
     S_ = vb::CDbl(s_.salaire);
     if (vb::Trim(s_.numero).isEmpty()) return refus(QStringLiteral("Vous n'avez pas sélectionné de salarié ! "));
     if (c_.salarie && !c_.salarie()) return fin();
-    if (auto v = suite({&Verification::regleMotif, &Verification::regleAutresLignes, &Verification::regleDateValide,
-                        &Verification::regleDateSansMouvement, &Verification::regleFinCampagne,
-                        &Verification::regleDureeLisible, &Verification::regleLimites, &Verification::regleDates,
-                        &Verification::regleSalaireEleve, &Verification::regleSalaireMoyen, &Verification::reglePositif,
-                        &Verification::regleSalaireNul}))
+    if (auto v =
+            suite({&Verification::regleMotif, &Verification::regleAutresLignes, &Verification::regleMouvementEtDate,
+                   &Verification::regleDateValide, &Verification::regleDateSansMouvement,
+                   &Verification::regleFinCampagne, &Verification::regleDureeLisible, &Verification::regleLimites,
+                   &Verification::regleDates, &Verification::regleSalaireEleve, &Verification::regleSalaireMoyen,
+                   &Verification::reglePositif, &Verification::regleSalaireNul}))
       return *v;
   } else {
     if (!vb::IsNumeric(s_.salaire)) return refus(QStringLiteral("Veuillez saisir un nombre!"));
     S_ = vb::CDbl(s_.salaire);
     if (montant() == 0) return refus(QStringLiteral("Veuillez saisir un montant SVP!"), Focus::Salaire);
     if (!s_.lignesPresentes) return refus(QStringLiteral("Aucun élément à modifier"));
-    if (auto v = suite({&Verification::regleDateValide, &Verification::regleDateSansMouvement,
-                        &Verification::regleFinCampagne, &Verification::regleDureeLisible, &Verification::regleLimites,
-                        &Verification::regleMotif, &Verification::reglePositif, &Verification::regleSalaireMoyen,
-                        &Verification::regleDates, &Verification::regleSalaireEleve}))
+    if (auto v = suite({&Verification::regleMouvementEtDate, &Verification::regleDateValide,
+                        &Verification::regleDateSansMouvement, &Verification::regleFinCampagne,
+                        &Verification::regleDureeLisible, &Verification::regleLimites, &Verification::regleMotif,
+                        &Verification::reglePositif, &Verification::regleSalaireMoyen, &Verification::regleDates,
+                        &Verification::regleSalaireEleve}))
       return *v;
   }
   Verdict ok;

@@ -54,6 +54,10 @@ bool differeDate(const QVariant& stocke, const QDate& saisie) {
   return d != saisie;
 }
 
+// A name holds no digit, no "," or "." and no ";" (the declaration files
+// separate their fields with ";").
+bool nomValide(const QString& texte) { return Verif_SansChiffre(texte) && !texte.contains(QLatin1Char(';')); }
+
 // The length of a multi-line box's text as the old box counted it: a line
 // break is the two characters CR LF.
 int longueurBoite(const QString& texte) { return int(texte.size() + texte.count(QLatin1Char('\n'))); }
@@ -169,11 +173,11 @@ class Verification {
 
     const QString nomVide = QStringLiteral("Veuillez saisir le nom de l'employé SVP !");
     if (vb::Trim(s_.nom).isEmpty()) return Refus{13, nomVide, Icon::Warning, common::AppTitle, boiteNom(f_)};
-    if (!Verif_SansChiffre(s_.nom))
+    if (!nomValide(s_.nom))
       return Refus{14, QStringLiteral("le nom de l'employé ne peut contenir que des caractères alphabétiques !"),
                    Icon::Warning, common::AppTitle, boiteNom(f_)};
     if (vb::Trim(s_.prenom).isEmpty()) return Refus{15, nomVide, Icon::Warning, common::AppTitle, boitePrenom(f_)};
-    if (!Verif_SansChiffre(s_.prenom))
+    if (!nomValide(s_.prenom))
       return Refus{16, QStringLiteral("le prénom de l'employé ne peut contenir que des caractères alphabétiques !"),
                    Icon::Warning, common::AppTitle, boitePrenom(f_)};
 
@@ -223,7 +227,7 @@ class Verification {
   void parent(const QString& valeur, const QString& absent, const QString& chiffres) {
     if (vb::Trim(valeur).isEmpty())
       rassembler(absent);
-    else if (!Verif_SansChiffre(valeur))
+    else if (!nomValide(valeur))
       rassembler(chiffres);
   }
 

@@ -1,5 +1,6 @@
 #include "registers/employee_save.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -105,12 +106,15 @@ bool reglesComptes(EmployeeInput& s, FenetreSalarie f, platform::Connection& cnx
   }
 
   // The entry window tests every postal account typed; the modification
-  // window one that reads as a number other than 0.
+  // window every one but an account of zeros only, which employees may be
+  // stored with. An account is digits only: the files carry it as it is.
   const QString ccp = vb::Trim(s.ccp);
-  const bool testerCcp = !ccp.isEmpty() && (f == FenetreSalarie::Ajout || vb::Val(s.ccp) != 0);
+  const bool queDesZeros =
+      !ccp.isEmpty() && std::all_of(ccp.cbegin(), ccp.cend(), [](QChar c) { return c == QLatin1Char('0'); });
+  const bool testerCcp = !ccp.isEmpty() && (f == FenetreSalarie::Ajout || !queDesZeros);
   if (testerCcp) {
     focus = QStringLiteral("num_cpt_ccpedit");
-    if (ccp.size() > 20 || ccp.size() < 5 || !vb::IsNumeric(s.ccp)) {
+    if (ccp.size() > 20 || ccp.size() < 5 || !QueDesChiffres(ccp)) {
       Avertir(QStringLiteral("Numéro de compte CCP incorrect !\r\nVerifiez le numéro ccp!"));
       return false;
     }
@@ -148,6 +152,11 @@ bool reglesComptes(EmployeeInput& s, FenetreSalarie f, platform::Connection& cnx
 // Sets every column of the current (or new) row of rs from the window's values.
 void ecrireLigne(platform::Recordset& rs, const QString& numero, int cpt, const EmployeeInput& s,
                  const QString& codeFonction, FenetreSalarie f) {
+  const bool ajout = f == FenetreSalarie::Ajout;
+  const auto profession =
+      professionAEcrire(s.fonction, codeFonction, ajout ? QVariant() : rs.field(QStringLiteral("IdFonction")),
+                        ajout ? QVariant() : rs.field(QStringLiteral("profes")));
+  if (profession) rs.setField(QStringLiteral("profes"), *profession);
   rs.setField(QStringLiteral("Num_Salarie"), numero);
   rs.setField(QStringLiteral("cpt_z"), cpt);
   const QVariantMap colonnes = colonnesSalarie(s, codeFonction, f);
@@ -179,6 +188,46 @@ QString nettoyerCcp(const QString& texte) {
   if (chiffres.size() != 20)
     while (chiffres.startsWith(QLatin1Char('0'))) chiffres.remove(0, 1);
   return chiffres;
+}
+
+QString professionDeFonction(const QString& entree) {
+  // The entry is the label, 99 blanks and the code.
+  const qsizetype fin = entree.lastIndexOf(QString(99, QLatin1Char(' ')));
+  const QString libelle =
+      fin >= 0 ? entree.left(fin) : vb::Left(entree, int(std::max<qsizetype>(entree.size() - 4, 0)));
+  return vb::Left(vb::Trim(libelle), kLargeurProfession);
+}
+
+std::optional<QString> professionAEcrire(const QString& entreeFonction, const QString& codeFonction,
+                                         const QVariant& ancienCode, const QVariant& ancienneProfession) {
+  if (entreeFonction.isEmpty() || codeFonction == QStringLiteral("0000")) return std::nullopt;
+  const bool professionStockee = !vb::Trim(vb::textOr(ancienneProfession)).isEmpty();
+  if (professionStockee && vb::Trim(vb::textOr(ancienCode)) == codeFonction) return std::nullopt;
+  const QString libelle = professionDeFonction(entreeFonction);
+  if (libelle.isEmpty()) return std::nullopt;
+  return libelle;
+}
+
+int remplirProfessions(platform::Connection& cnx) {
+  if (!cnx.tableExists(QStringLiteral("salarie")) || !cnx.tableExists(QStringLiteral("Metiers_ZUNK"))) return 0;
+  // The first trade of that code in table order, as the windows' lists would.
+  const QString libelle = QStringLiteral(
+                              "(select substr(trim(m.libelle), 1, %1) from Metiers_ZUNK m where trim(m.code) = "
+                              "trim(salarie.IdFonction) and trim(m.libelle) <> '' order by m.rowid limit 1)")
+                              .arg(kLargeurProfession);
+  const QString sql = QStringLiteral(
+                          "update salarie set profes = %1 where (profes is null or trim(profes) = '') "
+                          "and trim(IdFonction) not in ('', '0000') and %1 is not null")
+                          .arg(libelle);
+  cnx.beginTrans();
+  try {
+    const int n = cnx.execute(sql);
+    cnx.commitTrans();
+    return n;
+  } catch (...) {
+    cnx.rollbackTrans();
+    throw;
+  }
 }
 
 QVariantMap colonnesSalarie(const EmployeeInput& s, const QString& codeFonction, FenetreSalarie f) {

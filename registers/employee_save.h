@@ -9,7 +9,9 @@
 // identity-card number, the number put back after a refused change): the
 // window shows them again afterwards, whether the save went through or not.
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
+#include <optional>
 
 #include "registers/employee_checks.h"
 
@@ -32,8 +34,30 @@ struct ResultatEnregistrement {
 QString nettoyerCcp(const QString& texte);
 
 // The row of `salarie` as the window writes it (every column but Num_Salarie,
-// cpt_z and profes), from checked values and the trade code of the checks.
+// cpt_z and profes, see professionAEcrire), from checked values and the trade
+// code of the checks.
 QVariantMap colonnesSalarie(const EmployeeInput& saisie, const QString& codeFonction, FenetreSalarie fenetre);
+
+// The width of `profes`.
+constexpr int kLargeurProfession = 50;
+
+// The profession a trade entry stands for: its label (the entry without the
+// code at its end), trimmed and cut to the column.
+QString professionDeFonction(const QString& entreeFonction);
+
+// What a save writes in `profes`: the chosen trade's label; nothing (the
+// stored profession stays) when no trade is chosen, or when the trade is the
+// one already stored and a profession is stored with it (an imported free
+// text stays until another trade is picked). ancienCode and ancienneProfession
+// are the row's IdFonction and profes before the save (Null for a new row).
+std::optional<QString> professionAEcrire(const QString& entreeFonction, const QString& codeFonction,
+                                         const QVariant& ancienCode, const QVariant& ancienneProfession);
+
+// Gives every employee stored with a trade of Metiers_ZUNK and no profession
+// that trade's label (trimmed, cut to the column), in one transaction.
+// Returns the number of employees changed. Throws on a database failure,
+// leaving the table as it was.
+int remplirProfessions(platform::Connection& cnx);
 
 // Rewrites the employee of the DAS, CI and DAC lines: the lines whose number
 // begins with the former 10 characters, or equals the former stored number,

@@ -27,6 +27,17 @@ bool CleCorrecte(const QString& numero, const QString& cle) {
   return k && *k == cle;
 }
 
+QString RefusNumero(const QString& numero) {
+  if (vb::Trim(numero).isEmpty())
+    return QStringLiteral("Veuillez saisir le numéro employeur SVP : il est obligatoire.");
+  if (numero.size() != 8 || !QueDesChiffres(numero))
+    return QStringLiteral(
+               "Le numéro employeur « %1 » est incorrect : il doit comporter exactement 8 chiffres, "
+               "sans blanc.")
+        .arg(vb::Trim(numero));
+  return {};
+}
+
 bool ADesEntetesDas(platform::Connection& cnx, const QString& numero) {
   const QVariant n =
       cnx.scalar(QStringLiteral("select count(*) from entete_das where trim(num_emp) = ?"), {vb::Trim(numero)});

@@ -34,6 +34,10 @@ std::optional<QString> Cle(const QString& numero);
 // matches nothing).
 bool CleCorrecte(const QString& numero, const QString& cle);
 
+// The refusal of an employer number that is not eight digits (empty, blanks,
+// a blank among the digits, fewer digits); empty when the number is right.
+QString RefusNumero(const QString& numero);
+
 // The 1-based position in rs of the first row whose `num_emp` equals the
 // number (registres::Position); 0 when there is none.
 inline int Position(platform::Recordset& rs, const QString& numero, int sauf = 0) {

@@ -106,6 +106,12 @@ void mod_emp::OKButton_Click() {
     }
     rs.setAbsolutePosition(ligne);
     const QString numero = num_empmask->Text();
+    // An employer is known by its eight digits: none may be stored without them.
+    if (const QString refus = employeur::RefusNumero(numero); !refus.isEmpty()) {
+      Avertir(refus);
+      num_empmask->setFocus();
+      return;
+    }
     // 2. The key (a number with a blank between its digits cannot be keyed:
     // the error box tells it).
     if (clemask->Text() != Cle_SS(vb::Trim(numero))) {

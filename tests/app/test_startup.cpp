@@ -404,6 +404,33 @@ TEST(ReferenceFileTest, UnusableFileShowsItsWarning) {
   }
 }
 
+// Employees stored with a trade and no profession get the trade's label,
+// silently, once the trades are loaded; the shared employees show it.
+TEST(StartupTest, EmployeesWithATradeGetItsLabelAsProfession) {
+  TempInstall t;
+  testing_support::createAllTables(t.dbPath());
+  {
+    platform::Connection c;
+    c.open(t.dbPath());
+    c.execute(
+        "insert into salarie (Num_Salarie, cpt_z, nom, IdFonction, profes) values "
+        "('850123567812', 1, 'A', '0002', null), ('850123567813', 1, 'B', '0002', 'COFFREUR BOISEUR'), "
+        "('850123567814', 1, 'C', '0000', null)");
+  }
+  Start s = startOnce(t.path(), [](MDI_princ& m) {
+    m.rs_sal.moveFirst();
+    EXPECT_EQ(m.rs_sal.field("profes").toString(), QStringLiteral("MACON"));
+  });
+  EXPECT_EQ(s.fin, FinDemarrage::Complet);
+  EXPECT_TRUE(s.messages.isEmpty()) << s.messages.join('|').toStdString();
+  platform::Connection c;
+  c.open(t.dbPath());
+  EXPECT_EQ(c.scalar("select group_concat(coalesce(profes, '-'), '|') from (select profes from salarie order by "
+                     "Num_Salarie)")
+                .toString(),
+            QStringLiteral("MACON|COFFREUR BOISEUR|-"));
+}
+
 TEST_F(ReferenceStartTest, TradesRuleAt2144And2145Rows) {
   QByteArray file;
   for (int i = 1; i <= 2200; ++i) file += QString("%1METIER %2\r\n").arg(i, 4, 10, QChar('0')).arg(i).toLatin1();

@@ -72,6 +72,16 @@ const CasEntete kCasEntete[] = {
      "le numéro de référence est incorrecte !!", "MskReference"},
     {"ReferenceOfFourDigitsAfterTheEmployer", [](auto& s) { s.reference = QStringLiteral("  123456780042  "); }, "",
      ""},
+    // Digits only: what a number in the locale would accept is refused.
+    {"ReferenceWithABlankInside", [](auto& s) { s.reference = QStringLiteral("12345678 1234"); },
+     "le numéro de référence est incorrecte !!", "MskReference"},
+    {"ReferenceWithAHyphen", [](auto& s) { s.reference = QStringLiteral("12345678-1234"); },
+     "le numéro de référence est incorrecte !!", "MskReference"},
+    {"ReferenceWithADecimalPoint", [](auto& s) { s.reference = QStringLiteral("123456781.5"); },
+     "le numéro de référence est incorrecte !!", "MskReference"},
+    {"ReferenceWithASign", [](auto& s) { s.reference = QStringLiteral("12345678+12"); },
+     "le numéro de référence est incorrecte !!", "MskReference"},
+    {"ReferenceOfEighteenDigits", [](auto& s) { s.reference = QStringLiteral("123456789999999999"); }, "", ""},
     {"NoBank", [](auto& s) { s.banque.clear(); }, "Veuillez indiquer la banque SVP !", "CmbBnq"},
     {"AccountOfAnotherBank", [](auto& s) { s.banque = QStringLiteral("002"); },
      "erreur au niveau du RIB, vérifier le code de la banque SVP !", "MskNCompteBnq"},
@@ -265,6 +275,12 @@ ci::SaisieModifEntete modifValide() {
   s.dateReprise = QStringLiteral("08/01/2009");
   s.libelleAgence = QStringLiteral("AGENCE CENTRE");
   s.compte = QStringLiteral("00100123000001234577");
+  s.heures = QStringLiteral("40");
+  // Lines within the site's dates, one of them on both.
+  s.lignes = {{QStringLiteral("850101234512"), QStringLiteral("BENALI"), QStringLiteral("AHMED"), QDate(2009, 1, 5),
+               QDate(2009, 1, 8)},
+              {QStringLiteral("860101234512"), QStringLiteral("SAIDI"), QStringLiteral("KARIM"), QDate(2009, 1, 6),
+               QDate(2009, 1, 7)}};
   return s;
 }
 
@@ -293,6 +309,10 @@ const CasModif kCasModif[] = {
     {"ReferenceOfEightDigitsAlone", [](auto& s) { s.reference = QStringLiteral("12345678"); },
      "le numéro de référence est incorrecte", ""},
     {"ReferenceOfTwelveDigits", [](auto& s) { s.reference = QStringLiteral("123456781234______"); }, "", ""},
+    {"ReferenceWithABlankInside", [](auto& s) { s.reference = QStringLiteral("12345678 1234"); },
+     "le numéro de référence est incorrecte", ""},
+    {"ReferenceWithAHyphen", [](auto& s) { s.reference = QStringLiteral("12345678-1234_____"); },
+     "le numéro de référence est incorrecte", ""},
     {"AmountWithLetters", [](auto& s) { s.montant = QStringLiteral("abc"); }, "Valeurs incorrectes!", ""},
     {"HeadcountWithLetters", [](auto& s) { s.effectif = QStringLiteral("3x"); }, "Valeurs incorrectes!", ""},
     {"ZeroAmount", [](auto& s) { s.montant = QStringLiteral("0"); }, "Valeurs incorrectes!", ""},
@@ -303,6 +323,7 @@ const CasModif kCasModif[] = {
      "Veuillez saisir correctement la date de reprise du chantier SVP", "MskDateReprise"},
     {"ResumedNinetyDaysAgo",
      [](auto& s) {
+       s.lignes.clear();  // a site resumed before its lines were
        s.dateArret = QStringLiteral("01/10/2008");
        s.dateReprise = vb::FormatDate(kAujourdhui.addDays(-90));
      },
@@ -327,6 +348,36 @@ const CasModif kCasModif[] = {
      " Numèro de compte bancaire incorrecte  SVP !", "txtAgBnq"},
     {"AccountNotFinished", [](auto& s) { s.compte = QStringLiteral("0010012300000123457_"); },
      " Numèro de compte bancaire incorrecte  SVP !", "txtAgBnq"},
+    // The site's dates against the declaration's lines, after the dates' own rules.
+    {"StopAfterALineStopped", [](auto& s) { s.dateArret = QStringLiteral("06/01/2009"); },
+     "La ligne du salarié 850101234512 (BENALI AHMED) est arrêtée le 05/01/2009, avant la date d'arrêt du chantier "
+     "(06/01/2009) : corrigez cette ligne ou la date d'arrêt SVP !",
+     "MskDateArret"},
+    {"ResumeBeforeALineResumed", [](auto& s) { s.dateReprise = QStringLiteral("07/01/2009"); },
+     "La ligne du salarié 850101234512 (BENALI AHMED) reprend le 08/01/2009, après la date de reprise du chantier "
+     "(07/01/2009) : corrigez cette ligne ou la date de reprise SVP !",
+     "MskDateReprise"},
+    {"LineOfAnEmployeeGoneNamedByItsNumber",
+     [](auto& s) {
+       s.lignes = {{QStringLiteral("870101234512"), {}, {}, QDate(2009, 1, 5), QDate(2009, 1, 9)}};
+     },
+     "La ligne du salarié 870101234512 reprend le 09/01/2009, après la date de reprise du chantier (08/01/2009) : "
+     "corrigez cette ligne ou la date de reprise SVP !",
+     "MskDateReprise"},
+    {"WiderSiteDatesPass",
+     [](auto& s) {
+       s.dateArret = QStringLiteral("01/01/2009");
+       s.dateReprise = QStringLiteral("20/01/2009");
+     },
+     "", ""},
+    {"LineWithoutDatesIsNotJudged",
+     [](auto& s) {
+       s.lignes = {{QStringLiteral("870101234512"), {}, {}, {}, {}}};
+     },
+     "", ""},
+    // HTS holds 40, 44 or 48: no choice cannot be stored.
+    {"NoWeeklyHours", [](auto& s) { s.heures.clear(); },
+     "Veuillez indiquer le nombre d'heures travaillées par semaine SVP", "CmbHS"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Etapes, VerifModification, ::testing::ValuesIn(kCasModif), rule_cases::NomDuCas());

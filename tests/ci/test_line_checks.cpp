@@ -149,6 +149,34 @@ TEST(ValiderSaisieHeader, AHeaderWithoutDatesCannotBeCheckedAgainst) {
   EXPECT_THROW(ci::Valider_Saisie(ligneValide(), sansDates, ci::FenetreLigne::Ajout), platform::VbError);
 }
 
+// The windows refuse a line whose indemnity is 0: the label is read back with
+// the separator it was written with, so that an indemnity below 1 (",75")
+// is not taken for 0.
+TEST(IndemniteDuLibelle, TheLabelReadWithItsOwnSeparator) {
+  const struct {
+    char separateur;
+    const char* heures;
+    const char* salaire;
+    double indemnite;
+  } cas[] = {
+      {',', "1", "1", 0.75},    // ",75"
+      {'.', "1", "1", 0.75},    // ".75"
+      {',', "1", "0,2", 0.15},  // ",15"
+      {',', "1 000", "1,646", 1234.5},
+      {'.', "1 000", "1.646", 1234.5},
+      {',', "abc", "150", 0},   // ",00"
+      {'.', "10", "douze", 0},  // "0"
+      {',', "0", "10", 0},
+  };
+  for (const auto& c : cas) {
+    Separateur sep{QLatin1Char(c.separateur)};
+    const ci::Indemnite r = ci::Calcul_Indemnite(QString::fromLatin1(c.heures), QString::fromLatin1(c.salaire));
+    EXPECT_DOUBLE_EQ(ci::IndemniteDuLibelle(r.libelle), c.indemnite) << c.separateur << " " << r.libelle.toStdString();
+  }
+  Separateur virgule{QLatin1Char(',')};
+  EXPECT_DOUBLE_EQ(ci::IndemniteDuLibelle(QStringLiteral("illisible")), 0);
+}
+
 TEST(ConvertirLigne, TheIndemnityAsShownAndTheWageAsTyped) {
   {
     Separateur point{QLatin1Char('.')};

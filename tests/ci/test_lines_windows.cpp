@@ -493,4 +493,86 @@ TEST_F(FenetreLignes, AnOpenLinesWindowFollowsItsHeaderToANewReference) {
   EXPECT_DOUBLE_EQ(entete(nouvelle, "sum_calc").toDouble(), 4500);
 }
 
+// The header modification refuses site dates that a line contradicts, naming
+// it, and an unchosen weekly hours; once saved, the open lines window checks
+// the lines it adds against the new dates.
+TEST_F(FenetreLignes, TheHeaderModificationKeepsToItsLinesAndTheOpenLinesWindowFollowsItsDates) {
+  ligne(kRef1, kNum1);  // stopped 05/01/2009, resumed 08/01/2009, as the site
+  FrmEntCi* f = entetes();
+  frmlnCi* l = lignes(f, kRef1);
+  choisir(f, kRef1);
+  const QString benali = kNum1 + Cle_SS(kNum1);
+  app.ui().onModal([&](QWidget* w) {
+    auto* m = qobject_cast<frm_mod_entci*>(w);
+    ASSERT_NE(m, nullptr);
+    m->sumedit->setText(QStringLiteral("1 000.00"));
+    m->totaledit->setText(QStringLiteral("1"));
+    m->SS26->setText(QStringLiteral("260"));
+    m->SS1221->setText(QStringLiteral("122.1"));
+    m->SS0375->setText(QStringLiteral("3.75"));
+    m->MskDateArret->setText(QStringLiteral("06/01/2009"));
+    m->cmdok->click();
+    EXPECT_EQ(app.ui().texts().last(),
+              QStringLiteral("La ligne du salarié %1 (BENALI %2) est arrêtée le 05/01/2009, avant la date d'arrêt du "
+                             "chantier (06/01/2009) : corrigez cette ligne ou la date d'arrêt SVP !")
+                  .arg(benali, ci::LireSalarie(app.cnx(), benali, 1)->prenom));
+    EXPECT_FALSE(m->isUnloaded());
+    m->MskDateArret->setText(QStringLiteral("05/01/2009"));
+    m->MskDateReprise->setText(QStringLiteral("07/01/2009"));
+    m->cmdok->click();
+    EXPECT_TRUE(
+        app.ui().texts().last().contains(QStringLiteral("reprend le 08/01/2009, après la date de reprise du "
+                                                        "chantier (07/01/2009)")));
+    EXPECT_FALSE(m->isUnloaded());
+    // No weekly hours chosen: refused, not stored without them.
+    m->MskDateReprise->setText(QStringLiteral("12/01/2009"));
+    m->CmbHS->setCurrentIndex(-1);
+    m->cmdok->click();
+    EXPECT_EQ(app.ui().texts().last(),
+              QStringLiteral("Veuillez indiquer le nombre d'heures travaillées par semaine SVP"));
+    EXPECT_FALSE(m->isUnloaded());
+    m->CmbHS->setCurrentIndex(m->CmbHS->findText(QStringLiteral("44")));
+    m->cmdok->click();
+    EXPECT_TRUE(m->isUnloaded());
+  });
+  f->cmdmod->click();
+  EXPECT_EQ(entete(kRef1, "HTS").toInt(), 44);
+  EXPECT_EQ(l->declaration().reprise, QDate(2009, 1, 12));
+  // A line resuming after the former site's resume date, within the new one.
+  frm_add_LnCi* a = ajout(l);
+  EXPECT_EQ(a->MskDateReprise->Text(), QStringLiteral("12/01/2009"));
+  saisir(a, kNum2, QStringLiteral("24"), QStringLiteral("100"));
+  a->MskDateReprise->setText(QStringLiteral("10/01/2009"));
+  a->cmdok->click();
+  EXPECT_EQ(nombreLignes(kRef1), 2) << app.ui().texts().join(QLatin1Char('|')).toStdString();
+}
+
+// An indemnity below 1 shows as ",75" under a comma separator: "Créer" and
+// "Modifier" read it back with that separator and store it.
+TEST_F(FenetreLignes, AnIndemnityBelowOneIsStoredUnderACommaSeparator) {
+  vb::setDecimalSeparator(QLatin1Char(','));
+  frmlnCi* l = lignes(entetes(), kRef1);
+  frm_add_LnCi* a = ajout(l);
+  saisir(a, kNum1, QStringLiteral("1"), QStringLiteral("1"));
+  EXPECT_EQ(a->LblMontantIndemnise->text(), QStringLiteral(",75"));
+  a->cmdok->click();
+  EXPECT_EQ(nombreLignes(kRef1), 1) << app.ui().texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_DOUBLE_EQ(detail(kRef1, kNum1, "Mt_Indemnise").toDouble(), 0.75);
+  a->cmdanul->click();
+
+  l->DataGrid1->selectRow(0);
+  app.ui().onModal([this](QWidget* w) {
+    auto* m = qobject_cast<frm_modif_lnCi*>(w);
+    ASSERT_NE(m, nullptr);
+    m->TxtNbHeure->setText(QStringLiteral("1"));
+    m->TxtMtHoraire->setText(QStringLiteral("0,4"));
+    quitter(m->TxtMtHoraire);
+    EXPECT_EQ(m->LblMontantIndemnise->text(), QStringLiteral(",30"));
+    m->cmdok->click();
+    EXPECT_TRUE(m->isUnloaded()) << app.ui().texts().join(QLatin1Char('|')).toStdString();
+  });
+  l->cmdmod->click();
+  EXPECT_DOUBLE_EQ(detail(kRef1, kNum1, "Mt_Indemnise").toDouble(), 0.3);
+}
+
 }  // namespace

@@ -33,6 +33,9 @@ const QString kMemeDate =
 const QString kDates = QStringLiteral("Date entrée ou durée travaillée erronée, veuillez rectifier SVP!");
 const QString kLimites = QStringLiteral("Durée de travail superieure au maximum autorisé!");
 const QString kPositif = QStringLiteral("Veuillez saisir une valeur positive de salaire annuel");
+const QString kSansMouvement = QStringLiteral(
+    "Veuillez indiquer s'il s'agit d'une entrée ou d'une sortie et saisir sa date SVP : une ligne DAS sans mouvement "
+    "ni date ne peut être déclarée !");
 
 QString moyen(FenetreLigne f, const QString& montant) {
   return QStringLiteral("le salaire déclaré mensuel moyen est de : ") + montant +
@@ -45,8 +48,10 @@ struct Cas {
   FenetreLigne fenetre;
   QString salaire;
   Duree duree;
-  Mouvement mouvement = Mouvement::Aucun;
-  QString date = kVide;
+  // A line carries its movement and date: by default an entry on the first day
+  // of the campaign, which leaves the whole campaign (365 days) to the duration.
+  Mouvement mouvement = Mouvement::Entree;
+  QString date = QStringLiteral("01/07/2009");
   // What the window shows besides.
   QString numero = QStringLiteral("1234567890");
   bool motifActif = false;
@@ -98,12 +103,13 @@ const Cas kCas[] = {
     {.nom = "6.4 a line without date never matches", .fenetre = Saisie, .salaire = "1000", .duree = {10, "J"},
      .autresLignes = {QVariant()}, .accepte = true, .questions = {moyen(Saisie, "2 600,10")}},
     {.nom = "7 movement without a date", .fenetre = Saisie, .salaire = "1000", .duree = {10, "J"},
-     .mouvement = Mouvement::Entree, .message = "Date d'Entree / Sortie incorrecte !"},
+     .mouvement = Mouvement::Entree, .date = kVide, .message = "Date d'Entree / Sortie incorrecte !"},
     {.nom = "7 impossible date", .fenetre = Saisie, .salaire = "1000", .duree = {10, "J"},
      .mouvement = Mouvement::Sortie, .date = "31/02/2010", .message = "Date d'Entree / Sortie incorrecte !"},
     {.nom = "7 date typed halfway without movement", .fenetre = Saisie, .salaire = "1000", .duree = {10, "J"},
-     .date = "12/0_/____", .message = "Date d'Entree / Sortie incorrecte !"},
-    {.nom = "8 date without movement", .fenetre = Saisie, .salaire = "1000", .duree = {10, "J"}, .date = "01/09/2009",
+     .mouvement = Mouvement::Aucun, .date = "12/0_/____", .message = "Date d'Entree / Sortie incorrecte !"},
+    {.nom = "8 date without movement", .fenetre = Saisie, .salaire = "1000", .duree = {10, "J"},
+     .mouvement = Mouvement::Aucun, .date = "01/09/2009",
      .message = "Vous avez rempli le champ date sans indiquer s'il s'agit d'une date d'entrée ou de sortie!"},
     {.nom = "9 entry on 1 July of the year", .fenetre = Saisie, .salaire = "1000", .duree = {1, "J"},
      .mouvement = Mouvement::Entree, .date = "01/07/2010", .message = "La date est superieure à l'année de compagne!"},
@@ -142,7 +148,16 @@ const Cas kCas[] = {
      .mouvement = Mouvement::Sortie, .date = "31/07/2009", .accepte = true, .questions = {moyen(Saisie, "866,70")}},
     {.nom = "12 exit 31 July, 31 days", .fenetre = Saisie, .salaire = "1000", .duree = {31, "J"},
      .mouvement = Mouvement::Sortie, .date = "31/07/2009", .message = kDates},
-    {.nom = "12 no movement and no date: present all year", .fenetre = Saisie, .salaire = "24000",
+    {.nom = "no movement and no date: refused, nothing asked", .fenetre = Saisie, .salaire = "24000",
+     .duree = {12, "M"}, .mouvement = Mouvement::Aucun, .date = kVide, .message = kSansMouvement},
+    {.nom = "no movement and no date: after the reason", .fenetre = Saisie, .salaire = "5000", .duree = {0, "J"},
+     .mouvement = Mouvement::Aucun, .date = kVide, .motifActif = true, .motif = "Prime", .message = kSansMouvement},
+    {.nom = "no movement and no date: after the other lines", .fenetre = Saisie, .salaire = "1000",
+     .duree = {10, "J"}, .mouvement = Mouvement::Aucun, .date = kVide,
+     .autresLignes = {QVariant(jour(1, 9, 2009)), QVariant(jour(1, 3, 2010))}, .message = kDeuxLignes},
+    {.nom = "no movement and no date: salary 0 without duration", .fenetre = Saisie, .salaire = "0",
+     .duree = {0, "J"}, .mouvement = Mouvement::Aucun, .date = kVide, .message = kSansMouvement},
+    {.nom = "12 entry on the campaign's first day: 12 months", .fenetre = Saisie, .salaire = "24000",
      .duree = {12, "M"}, .accepte = true, .questions = {moyen(Saisie, "2 000,00")}},
     {.nom = "13 20000 for 14 days, No", .fenetre = Saisie, .salaire = "20000", .duree = {14, "J"},
      .reponses = {false}, .questions = {kEleve}},
@@ -172,7 +187,12 @@ const Cas kCas[] = {
     {.nom = "M3 no line", .fenetre = Modif, .salaire = "1000", .duree = {10, "J"}, .lignesPresentes = false,
      .message = "Aucun élément à modifier"},
     {.nom = "M 7 its own message", .fenetre = Modif, .salaire = "1000", .duree = {10, "J"},
-     .mouvement = Mouvement::Entree, .message = "Date incorrecte !"},
+     .mouvement = Mouvement::Entree, .date = kVide, .message = "Date incorrecte !"},
+    {.nom = "M no movement and no date", .fenetre = Modif, .salaire = "1000", .duree = {10, "J"},
+     .mouvement = Mouvement::Aucun, .date = kVide, .message = kSansMouvement},
+    {.nom = "M no movement and no date: after the salary rules", .fenetre = Modif, .salaire = "0",
+     .duree = {10, "J"}, .mouvement = Mouvement::Aucun, .date = kVide, .message = "Veuillez saisir un montant SVP!",
+     .focus = Focus::Salaire},
     {.nom = "M reason rule comes after the dates", .fenetre = Modif, .salaire = "1000", .duree = {0, "J"},
      .mouvement = Mouvement::Sortie, .date = "31/02/2010", .message = "Date incorrecte !"},
     {.nom = "M reason rule after the limits", .fenetre = Modif, .salaire = "1000", .duree = {0, "J"},
@@ -259,7 +279,8 @@ TEST(LigneChecksQuestions, BoxesOfTheTwoQuestions) {
   das::SaisieLigne s;
   s.numero = QStringLiteral("1234567890");
   s.salaire = QStringLiteral("20000");
-  s.date = kVide;
+  s.mouvement = Mouvement::Entree;
+  s.date = QStringLiteral("01/07/2009");
   s.annee = 2010;
   QList<platform::MessageRequest> vus;
   das::Controle k;

@@ -304,7 +304,9 @@ TEST_F(Lignes, EntryWindowAsAjouterPreparesIt) {
   EXPECT_FALSE(a->cmdins->isEnabled());
 }
 
-TEST_F(Lignes, PickingAnEmployeeThenWritingALinePresentAllYear) {
+// A line needs its movement and date: the line without them, once stored
+// without date, is now refused, and the same line with them is written.
+TEST_F(Lignes, PickingAnEmployeeThenWritingALineRefusedWithoutMovementAndDate) {
   frmentdas* f = ouvrirEntetes();
   frmlndas* l = ouvrirSansAttendre(f);
   frm_add_lndas* a = ouvrirSaisie(l);
@@ -323,14 +325,23 @@ TEST_F(Lignes, PickingAnEmployeeThenWritingALinePresentAllYear) {
   a->choisirMouvement(das::Mouvement::Aucun);
   ui().clear();
   a->cmdok->click();
+  ASSERT_EQ(ui().texts(), QStringList{"Veuillez indiquer s'il s'agit d'une entrée ou d'une sortie et saisir sa date "
+                                      "SVP : une ligne DAS sans mouvement ni date ne peut être déclarée !"});
+  EXPECT_EQ(ui().messages[0].icon, Icon::Warning);
+  EXPECT_EQ(lignes(kEmp, 2010, 1), 0);
+  EXPECT_EQ(a->sal_annueledit->text(), QStringLiteral("24000"));
+  // An entry on the campaign's first day: present the whole campaign.
+  a->choisirMouvement(das::Mouvement::Entree);
+  a->dateBox->setText(QStringLiteral("01/07/2009"));
+  ui().clear();
+  a->cmdok->click();
   ASSERT_EQ(ui().texts(), QStringList({"le salaire déclaré mensuel moyen est de : 2 000,00  Da, Voulez vous valider "
                                        "ses données ?",
                                        "Ligne DAS ajoutée avec succès !"}));
   EXPECT_EQ(ui().messages[1].icon, Icon::Information);
-  // The line, without date, movement "E".
   ASSERT_EQ(lignes(kEmp, 2010, 1), 1);
   EXPECT_EQ(cnx().scalar(QStringLiteral("select num_salarie from ligne_das")).toString(), kNum2);
-  EXPECT_TRUE(cnx().scalar(QStringLiteral("select date_es from ligne_das")).isNull());
+  EXPECT_EQ(cnx().scalar(QStringLiteral("select date_es from ligne_das")).toString(), QStringLiteral("2009-07-01"));
   EXPECT_EQ(cnx().scalar(QStringLiteral("select type_date_es from ligne_das")).toString(), QStringLiteral("E"));
   EXPECT_EQ(cnx().scalar(QStringLiteral("select Confirme from ligne_das")).toString(), QStringLiteral("N"));
   EXPECT_EQ(cnx().scalar(QStringLiteral("select nbj_travail || type_dure from ligne_das")).toString(),
@@ -476,7 +487,8 @@ TEST_F(Lignes, ASalaryWithoutDurationNeedsItsReason) {
   frm_add_lndas* a = ouvrirSaisie(ouvrirSansAttendre(f));
   taper(a, kNum1);
   a->sal_annueledit->setText(QStringLiteral("5000"));
-  a->choisirMouvement(das::Mouvement::Aucun);
+  a->choisirMouvement(das::Mouvement::Sortie);
+  a->dateBox->setText(QStringLiteral("31/12/2009"));
   a->cmdok->click();
   ASSERT_EQ(ui().messages.size(), 1);
   EXPECT_EQ(ui().messages[0].icon, Icon::Information);
@@ -576,12 +588,14 @@ TEST_F(Lignes, ModificationFilledFromTheLineThenSaved) {
   EXPECT_EQ(w->calendrier->selectedDate(), QDate(2009, 9, 1));
   EXPECT_FALSE(w->CmbMotif->isEnabled());
   EXPECT_EQ(w->duree(), 10);
-  // Without movement the date stays as it was.
+  // Without movement and date the line is refused and stays as it was.
   w->choisirMouvement(das::Mouvement::Aucun);
   w->dateBox->setText(QStringLiteral("__/__/____"));
   ui().clear();
   w->cmdok->click();
-  EXPECT_EQ(dernier(), QStringLiteral("Ligne DAS modifiée avec succès!"));
+  EXPECT_EQ(ui().texts(), QStringList{"Veuillez indiquer s'il s'agit d'une entrée ou d'une sortie et saisir sa date "
+                                      "SVP : une ligne DAS sans mouvement ni date ne peut être déclarée !"});
+  EXPECT_EQ(fenetre<frm_modif_lndas>("frm_modif_lndas"), w);
   EXPECT_EQ(cnx().scalar(QStringLiteral("select date_es || type_date_es from ligne_das where rowid = 2")).toString(),
             QStringLiteral("2009-09-01S"));
 }
@@ -610,7 +624,8 @@ TEST_F(Lignes, WindowsActOnTheDeclarationCapturedWhenTheLinesOpened) {
   frm_add_lndas* a = ouvrirSaisie(l);
   taper(a, kNum2);
   a->sal_annueledit->setText(QStringLiteral("500"));
-  a->choisirMouvement(das::Mouvement::Aucun);
+  a->choisirMouvement(das::Mouvement::Entree);
+  a->dateBox->setText(QStringLiteral("01/07/2009"));
   a->CmbMotif->setEnabled(true);
   a->CmbMotif->setCurrentIndex(0);
   a->cmdok->click();
@@ -630,6 +645,8 @@ TEST_F(Lignes, WindowsActOnTheDeclarationCapturedWhenTheLinesOpened) {
   auto* w = fenetre<frm_modif_lndas>("frm_modif_lndas");
   ASSERT_TRUE(w);
   w->sal_annueledit->setText(QStringLiteral("2000"));
+  w->choisirMouvement(das::Mouvement::Entree);
+  w->dateBox->setText(QStringLiteral("01/07/2009"));
   w->cmdok->click();
   EXPECT_DOUBLE_EQ(colonneEntete(kEmp, 2010, 1, "sum_calc").toDouble(), 2500.0);
   m().rs_lndas.moveFirst();
@@ -647,7 +664,8 @@ TEST_F(Lignes, TwoHeadersOpenedInTurnEachGetTheirOwnLines) {
     taper(a, num);
     a->sal_annueledit->setText(salaire);
     a->setduree(12, QStringLiteral("M"));
-    a->choisirMouvement(das::Mouvement::Aucun);
+    a->choisirMouvement(das::Mouvement::Entree);
+    a->dateBox->setText(QStringLiteral("01/07/2009"));
     a->cmdok->click();
     a->cmdanul->click();
   };

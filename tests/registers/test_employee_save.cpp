@@ -69,6 +69,7 @@ TEST_F(EmployeeSave, NewEmployeeRowAsTheWindowWritesIt) {
   EXPECT_EQ(valeur(QStringLiteral("CommuneNaiss"), num), QStringLiteral("1601"));
   EXPECT_EQ(valeur(QStringLiteral("IdNat"), num), QStringLiteral("004"));
   EXPECT_EQ(valeur(QStringLiteral("IdFonction"), num), QStringLiteral("0002"));
+  EXPECT_EQ(valeur(QStringLiteral("profes"), num), QStringLiteral("MACON"));  // the trade's label
   EXPECT_EQ(valeur(QStringLiteral("CinNumber"), num), QStringLiteral("000000000000123"));
   EXPECT_EQ(valeur(QStringLiteral("SEXE"), num), QStringLiteral("F"));
   EXPECT_EQ(valeur(QStringLiteral("etranger"), num) + valeur(QStringLiteral("presume"), num), QStringLiteral("NN"));
@@ -504,6 +505,158 @@ TEST_F(EmployeeChange, AccountTextsOfTheModificationWindow) {
   e.ccp = QStringLiteral("0000");
   EXPECT_TRUE(enregistrer(e).enregistre) << s.ui.texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(valeur(QStringLiteral("num_cpt_ccp"), e.numSS + e.cle), QStringLiteral("0000"));
+}
+
+// The modification tests every postal account but one of zeros only: text
+// that is not digits is refused even when it reads as no number at all.
+TEST_F(EmployeeChange, PostalAccountsOfTheModification) {
+  const QString incorrect = QStringLiteral("Numéro de compte CCP incorrect !\r\nVerifiez le numéro ccp!");
+  const struct {
+    const char* nom;
+    QString ccp;
+    bool enregistre;
+    QStringList boites;
+  } cas[] = {
+      {"letters", QStringLiteral("abc"), false, {incorrect}},
+      {"signs and a letter", QStringLiteral("+-x"), false, {incorrect}},
+      {"a sign before zeros", QStringLiteral("-00000"), false, {incorrect}},
+      {"zeros with a blank", QStringLiteral("00 00"), false, {incorrect}},
+      {"zeros only", QStringLiteral("0000"), true, {}},
+      {"twenty zeros", QStringLiteral("00000000000000000000"), true, {}},
+      {"a valid account", ccpValide(), true, {}},
+  };
+  EmployeeInput e = national();
+  ouvrir(e);
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.nom);
+    s.ui.clear();
+    surLaLigne(e.numSS + e.cle, 1);
+    const QString avant = valeur(QStringLiteral("num_cpt_ccp"), e.numSS + e.cle);
+    e.ccp = k.ccp;
+    const ResultatEnregistrement r = enregistrer(e);
+    EXPECT_EQ(r.enregistre, k.enregistre);
+    EXPECT_EQ(s.ui.texts(), k.boites);
+    EXPECT_EQ(valeur(QStringLiteral("num_cpt_ccp"), e.numSS + e.cle), k.enregistre ? k.ccp : avant);
+    EXPECT_EQ(r.focus, k.enregistre ? QString() : QStringLiteral("num_cpt_ccpedit"));
+  }
+}
+
+// ---- The profession written with the trade
+
+QString entree(const QString& libelle, const QString& code) { return libelle + QString(99, QLatin1Char(' ')) + code; }
+
+TEST(EmployeeProfession, TheLabelOfTheTradeEntry) {
+  const struct {
+    QString entree;
+    QString profession;
+  } cas[] = {
+      {entree(QStringLiteral("MACON"), QStringLiteral("0002")), QStringLiteral("MACON")},
+      {entree(QStringLiteral("  CHEF  DE CHANTIER   "), QStringLiteral("0101")), QStringLiteral("CHEF  DE CHANTIER")},
+      {entree(QStringLiteral("GRUTIER"), QStringLiteral("12")), QStringLiteral("GRUTIER")},  // a short code
+      {entree(QString(60, QLatin1Char('A')), QStringLiteral("0003")), QString(50, QLatin1Char('A'))},
+      {entree(QStringLiteral("OUVRIER D'ENTRETIEN"), QStringLiteral("0004")), QStringLiteral("OUVRIER D'ENTRETIEN")},
+  };
+  for (const auto& c : cas) EXPECT_EQ(professionDeFonction(c.entree), c.profession) << c.entree.toStdString();
+}
+
+TEST(EmployeeProfession, WrittenWhenATradeIsChosenUnlessItKeepsAStoredProfession) {
+  const QString macon = entree(QStringLiteral("MACON"), QStringLiteral("0002"));
+  const QString grutier = entree(QStringLiteral("GRUTIER"), QStringLiteral("0005"));
+  const struct {
+    const char* nom;
+    QString fonction;
+    QString code;
+    QVariant ancienCode;
+    QVariant ancienneProfession;
+    std::optional<QString> ecrite;
+  } cas[] = {
+      {"new employee with a trade", macon, QStringLiteral("0002"), {}, {}, QStringLiteral("MACON")},
+      {"no trade chosen", QString(), QStringLiteral("0000"), {}, {}, std::nullopt},
+      {"the trade of code 0000",
+       entree(QStringLiteral("SANS"), QStringLiteral("0000")),
+       QStringLiteral("0000"),
+       {},
+       {},
+       std::nullopt},
+      {"no trade keeps an imported profession", QString(), QStringLiteral("0000"), QStringLiteral("0000"),
+       QStringLiteral("COFFREUR BOISEUR"), std::nullopt},
+      {"the same trade keeps an imported profession", macon, QStringLiteral("0002"), QStringLiteral("0002"),
+       QStringLiteral("MACON QUALIFIE"), std::nullopt},
+      {"another trade replaces it", grutier, QStringLiteral("0005"), QStringLiteral("0002"),
+       QStringLiteral("MACON QUALIFIE"), QStringLiteral("GRUTIER")},
+      {"a trade picked where an imported profession had none", grutier, QStringLiteral("0005"), QStringLiteral("0000"),
+       QStringLiteral("COFFREUR BOISEUR"), QStringLiteral("GRUTIER")},
+      {"the same trade without a profession gets its label", macon, QStringLiteral("0002"), QStringLiteral("0002"),
+       QStringLiteral("   "), QStringLiteral("MACON")},
+      {"the same trade, profession Null", macon, QStringLiteral("0002"), QStringLiteral("0002"), QVariant(),
+       QStringLiteral("MACON")},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(professionAEcrire(c.fonction, c.code, c.ancienCode, c.ancienneProfession), c.ecrite) << c.nom;
+}
+
+TEST_F(EmployeeSave, StoredEmployeesWithATradeAndNoProfessionGetItsLabelOnce) {
+  cnx.execute(QStringLiteral("delete from Metiers_ZUNK"));
+  const struct {
+    const char* code;
+    QString libelle;
+  } metiers[] = {{"0002", QStringLiteral("MACON ")},
+                 {"0005", QStringLiteral(" GRUTIER")},
+                 {"0007", QString(60, QLatin1Char('B'))},
+                 {"0009", QStringLiteral("   ")}};
+  for (const auto& m : metiers)
+    cnx.execute(QStringLiteral("insert into Metiers_ZUNK (code, libelle) values (?, ?)"),
+                {QString::fromLatin1(m.code), m.libelle});
+  const struct {
+    const char* numero;
+    QVariant idFonction;
+    QVariant profes;
+    QString apres;
+  } employes[] = {
+      {"100000000001", QStringLiteral("0002"), QVariant(), QStringLiteral("MACON")},
+      {"100000000002", QStringLiteral("0005"), QStringLiteral(""), QStringLiteral("GRUTIER")},
+      {"100000000003", QStringLiteral("0005 "), QStringLiteral("  "), QStringLiteral("GRUTIER")},
+      {"100000000004", QStringLiteral("0007"), QVariant(), QString(50, QLatin1Char('B'))},
+      {"100000000005", QStringLiteral("0002"), QStringLiteral("COFFREUR"), QStringLiteral("COFFREUR")},
+      {"100000000006", QStringLiteral("0000"), QVariant(), QString()},
+      {"100000000007", QVariant(), QVariant(), QString()},
+      {"100000000008", QStringLiteral("0404"), QVariant(), QString()},  // a trade the table does not hold
+      {"100000000009", QStringLiteral("0009"), QVariant(), QString()},  // a trade without label
+  };
+  for (const auto& e : employes)
+    cnx.execute(QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom, IdFonction, profes) values (?, 1, 'X', "
+                               "?, ?)"),
+                {QString::fromLatin1(e.numero), e.idFonction, e.profes});
+  EXPECT_EQ(remplirProfessions(cnx), 4);
+  EXPECT_FALSE(cnx.inTransaction());
+  for (const auto& e : employes)
+    EXPECT_EQ(valeur(QStringLiteral("profes"), QString::fromLatin1(e.numero)), e.apres) << e.numero;
+  EXPECT_EQ(remplirProfessions(cnx), 0);  // nothing left to fill
+}
+
+TEST_F(EmployeeChange, TheProfessionFollowsAnotherTradeOnly) {
+  EmployeeInput e = national();
+  ouvrir(e);
+  const QString num = e.numSS + e.cle;
+  cnx.execute(QStringLiteral("update salarie set IdFonction = '0002', profes = 'MACON QUALIFIE' where Num_Salarie = ?"),
+              {num});
+  surLaLigne(num, 1);
+  // The trade shown is the stored one: the imported profession stays.
+  ASSERT_TRUE(enregistrer(e).enregistre) << s.ui.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(valeur(QStringLiteral("profes"), num), QStringLiteral("MACON QUALIFIE"));
+  // Another trade: its label.
+  surLaLigne(num, 1);
+  e.fonction = entree(QStringLiteral("GRUTIER"), QStringLiteral("0005"));
+  ASSERT_TRUE(enregistrer(e).enregistre) << s.ui.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(valeur(QStringLiteral("IdFonction"), num), QStringLiteral("0005"));
+  EXPECT_EQ(valeur(QStringLiteral("profes"), num), QStringLiteral("GRUTIER"));
+  // No trade: the profession stays.
+  surLaLigne(num, 1);
+  e.fonction.clear();
+  s.ui.answer(Answer::Yes);  // "la fonction n'est pas dans la liste"
+  ASSERT_TRUE(enregistrer(e).enregistre) << s.ui.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(valeur(QStringLiteral("IdFonction"), num), QStringLiteral("0000"));
+  EXPECT_EQ(valeur(QStringLiteral("profes"), num), QStringLiteral("GRUTIER"));
 }
 
 TEST(EmployeePostalAccount, CleanUp) {

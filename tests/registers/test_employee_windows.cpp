@@ -311,6 +311,10 @@ TEST_F(EmployeeWindows, CreatingAnEmployeeEmptiesTheWindowForTheNext) {
   EXPECT_EQ(app.ui().texts(), QStringList{QStringLiteral("Salarié Ajouté Avec Succès!")});
   EXPECT_EQ(app.cnx().scalar(QStringLiteral("select nom from salarie where Num_Salarie = ?"), {e.numSS + e.cle}),
             QVariant(QStringLiteral("BENALI")));
+  // The chosen trade's label is the profession the declaration files carry.
+  EXPECT_EQ(app.cnx().scalar(QStringLiteral("select IdFonction || '/' || profes from salarie where Num_Salarie = ?"),
+                             {e.numSS + e.cle}),
+            QVariant(QStringLiteral("0002/MACON")));
   EXPECT_EQ(f->num_salmask->Text(), QString(10, QLatin1Char(' ')));
   EXPECT_EQ(f->clemask->Text(), QStringLiteral("  "));
   EXPECT_TRUE(f->NomEdit->text().isEmpty());
@@ -412,6 +416,69 @@ TEST_F(ModificationWindow, LoadSelectsTheWilayaAndCommuneOfBirth) {
   EXPECT_EQ(m->CmbWilaya->currentIndex(), -1);
   EXPECT_EQ(m->CmbCommune->currentIndex(), -1);
   m->unload();
+}
+
+TEST_F(ModificationWindow, AnImportedProfessionStaysUntilAnotherTradeIsPicked) {
+  // An employee imported with trade 0002 and a free-text profession, shown.
+  auto ouvrirImporte = [&](const EmployeeInput& e) {
+    frm_mod_sal* m = ouvrir(e, 1, QStringLiteral("1601"));
+    app.cnx().execute(QStringLiteral("update salarie set IdFonction = '0002', profes = 'MACON QUALIFIE' where "
+                                     "Num_Salarie = ?"),
+                      {e.numSS + e.cle});
+    app.main().rs_sal.requery();
+    selectPrefix(m->CmbCommune, QStringLiteral("1601"));
+    app.ui().showModal(m);
+    app.ui().clear();
+    return m;
+  };
+  auto profession = [&](const EmployeeInput& e) {
+    return app.cnx().scalar(QStringLiteral("select IdFonction || '/' || profes from salarie where Num_Salarie = ?"),
+                            {e.numSS + e.cle});
+  };
+  // Saved with the trade it had: the imported profession stays.
+  const EmployeeInput e = national();
+  frm_mod_sal* m = ouvrirImporte(e);
+  ctl<QPushButton>(m, "cmdok")->click();
+  ASSERT_EQ(app.ui().texts(), QStringList{QStringLiteral("Salarié Modifié avec Succès!")});
+  EXPECT_EQ(profession(e), QVariant(QStringLiteral("0002/MACON QUALIFIE")));
+
+  // Another trade picked through the filter: its label.
+  EmployeeInput autre = national();
+  autre.numSS = autre.numSS.left(6) + QStringLiteral("1111");
+  autre.cle = Cle_SS(autre.numSS);
+  m = ouvrirImporte(autre);
+  edit(m, "TxtFiltreFct")->setText(QStringLiteral("CHARPENT"));
+  auto* liste = ctl<QListWidget>(m, "List_Fonction");
+  ASSERT_EQ(liste->count(), 1);
+  liste->setCurrentRow(0);
+  ctl<QPushButton>(m, "cmdok")->click();
+  ASSERT_EQ(app.ui().texts(), QStringList{QStringLiteral("Salarié Modifié avec Succès!")});
+  EXPECT_EQ(profession(autre), QVariant(QStringLiteral("0005/CHARPENTIER")));
+}
+
+TEST_F(ModificationWindow, APostalAccountThatIsNotDigitsIsRefused) {
+  const EmployeeInput e = national();
+  frm_mod_sal* m = ouvrir(e, 1, QStringLiteral("1601"));
+  selectPrefix(m->CmbCommune, QStringLiteral("1601"));
+  app.ui().showModal(m);
+  for (const char* compte : {"abc", "+-x"}) {
+    app.ui().clear();
+    m->num_cpt_ccpedit->setText(QString::fromLatin1(compte));
+    ctl<QPushButton>(m, "cmdok")->click();
+    EXPECT_EQ(app.ui().texts(),
+              QStringList{QStringLiteral("Numéro de compte CCP incorrect !\r\nVerifiez le numéro ccp!")})
+        << compte;
+    EXPECT_FALSE(m->isUnloaded()) << compte;
+    EXPECT_EQ(m->num_cpt_ccpedit->text(), QString::fromLatin1(compte));
+    EXPECT_TRUE(app.cnx()
+                    .scalar(QStringLiteral("select num_cpt_ccp from salarie where Num_Salarie = ?"), {e.numSS + e.cle})
+                    .isNull());
+  }
+  // An account of zeros is kept as employees are stored with it.
+  app.ui().clear();
+  m->num_cpt_ccpedit->setText(QStringLiteral("00000000000000000000"));
+  ctl<QPushButton>(m, "cmdok")->click();
+  EXPECT_EQ(app.ui().texts(), QStringList{QStringLiteral("Salarié Modifié avec Succès!")});
 }
 
 TEST_F(ModificationWindow, NumberAndKeyCapturedAtTheFirstFocusOnly) {

@@ -387,16 +387,68 @@ TEST_F(EmployerModification, DoubleClickRefillsTheOpenWindowWithTheClickedEmploy
   EXPECT_EQ(colonne(numero(2), QStringLiteral("adresse")).toString(), QStringLiteral("AILLEURS"));
 }
 
-TEST_F(EmployerModification, KeepingItsOwnNumberAndShorterNumbersAreAccepted) {
+TEST(EmployerRules, TheNumberIsEightDigits) {
+  const QString obligatoire = QStringLiteral("Veuillez saisir le numéro employeur SVP : il est obligatoire.");
+  auto incorrect = [](const char* n) {
+    return QStringLiteral(
+               "Le numéro employeur « %1 » est incorrect : il doit comporter exactement 8 chiffres, "
+               "sans blanc.")
+        .arg(QString::fromLatin1(n));
+  };
+  const struct {
+    const char* numero;
+    QString refus;
+  } cas[] = {
+      {"12345678", {}},
+      {"00000001", {}},
+      {"", obligatoire},
+      {"        ", obligatoire},
+      {"1234    ", incorrect("1234")},
+      {"    5678", incorrect("5678")},
+      {"1234 678", incorrect("1234 678")},
+      {"1234567", incorrect("1234567")},
+      {"123456789", incorrect("123456789")},
+      {"1234567a", incorrect("1234567a")},
+      {"1234____", incorrect("1234____")},
+  };
+  for (const auto& c : cas) EXPECT_EQ(employeur::RefusNumero(QString::fromLatin1(c.numero)), c.refus) << c.numero;
+}
+
+TEST_F(EmployerModification, KeepingItsOwnNumberIsAccepted) {
   mod_emp* f = modifier(2);
   f->OKButton->click();
   EXPECT_TRUE(app.ui().messages.isEmpty());
-  f = modifier(2);
-  f->num_empmask->setText(QStringLiteral("1234"));
-  f->clemask->setText(cle(QStringLiteral("1234")));
-  f->OKButton->click();
-  EXPECT_TRUE(app.ui().messages.isEmpty());
-  EXPECT_EQ(colonne(QStringLiteral("1234    "), QStringLiteral("rais_soc")).toString(), QStringLiteral("SECOND"));
+}
+
+// A number that is not eight digits is refused before anything else, with
+// its key or without (an emptied number keys as "99").
+TEST_F(EmployerModification, ANumberThatIsNotEightDigitsIsRefusedAndNothingWritten) {
+  const struct {
+    const char* nom;
+    QString numero;
+    QString message;
+  } cas[] = {
+      {"emptied", QStringLiteral("        "),
+       QStringLiteral("Veuillez saisir le numéro employeur SVP : il est obligatoire.")},
+      {"shorter", QStringLiteral("1234"),
+       QStringLiteral("Le numéro employeur « 1234 » est incorrect : il doit comporter exactement 8 chiffres, "
+                      "sans blanc.")},
+      {"blank among the digits", QStringLiteral("1234 678"),
+       QStringLiteral("Le numéro employeur « 1234 678 » est incorrect : il doit comporter exactement 8 chiffres, "
+                      "sans blanc.")},
+  };
+  for (const auto& c : cas) {
+    mod_emp* f = modifier(2);
+    app.ui().clear();
+    f->num_empmask->setText(c.numero);
+    f->clemask->setText(employeur::Cle(c.numero).value_or(QStringLiteral("99")));
+    f->rais_socEdit->setText(QStringLiteral("CHANGE"));
+    f->OKButton->click();
+    EXPECT_EQ(app.ui().texts(), QStringList{c.message}) << c.nom;
+    EXPECT_EQ(m().fenetre(QStringLiteral("mod_emp")), f) << c.nom;
+    EXPECT_EQ(colonne(numero(2), QStringLiteral("rais_soc")).toString(), QStringLiteral("SECOND")) << c.nom;
+    EXPECT_EQ(nombre(), 2) << c.nom;
+  }
 }
 
 TEST_F(EmployerModification, EachRefusalOfModificationShowsItsMessage) {
