@@ -404,7 +404,8 @@ QString formatSection(Decimal value, const QString& section) {
 QChar systemDecimalSeparator() {
   // Qt's own default locale is French for every user (names of days and
   // months, its dialogs): only the C library knows the user's numbers.
-  std::setlocale(LC_NUMERIC, "");
+  // A locale the machine does not have leaves the program in the C one.
+  if (!std::setlocale(LC_NUMERIC, "")) std::setlocale(LC_NUMERIC, "C");
   const char* point = std::localeconv()->decimal_point;
   return point && *point == ',' ? QChar(u',') : QChar(u'.');
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
+#include <string_view>
 
 #include "app/mdi_princ.h"
 #include "common/install_folder.h"
@@ -113,12 +114,15 @@ Vu demarrerLeProgramme() {
   return vu;
 }
 
+// A locale no machine has: the C library leaves the program in the C locale.
+constexpr const char* kInconnue = "xx_YY.UTF-8";
+
 class SeparateurDuSysteme : public ::testing::TestWithParam<Environnement> {};
 
 TEST_P(SeparateurDuSysteme, StartUpExportAmountBoxAndValidatorLabel) {
   const Environnement& c = GetParam();
   for (const char* locale : {c.lcAll, c.lcNumeric, c.lang})
-    if (locale && !localeAvailable(locale))
+    if (locale && std::string_view(locale) != kInconnue && !localeAvailable(locale))
       GTEST_SKIP() << "the locale " << locale
                    << " is not generated on this machine: tools/setup-deps generates fr_FR.UTF-8";
   EnvironmentLocale environnement(c.lcAll, c.lcNumeric, c.lang);
@@ -147,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Environnement{"lc_numeric_c", nullptr, "C", nullptr, 0, u'.'},
                       Environnement{"lc_numeric_comma", nullptr, kVirgule, nullptr, 0, u','},
                       Environnement{"lang_comma", nullptr, nullptr, kVirgule, 0, u','},
+                      Environnement{"lang_en_us", nullptr, nullptr, "en_US.UTF-8", 0, u'.'},
+                      Environnement{"lang_unknown_locale", nullptr, nullptr, kInconnue, 0, u'.'},
                       Environnement{"lc_numeric_before_lang", nullptr, "C", kVirgule, 0, u'.'},
                       Environnement{"lc_all_before_all", "C.UTF-8", kVirgule, kVirgule, 0, u'.'},
                       Environnement{"lc_all_comma", kVirgule, "C", nullptr, 0, u','},
