@@ -418,9 +418,7 @@ QChar decimalSeparator() {
   return *userSeparator;
 }
 
-QLocale numberLocale() {
-  return decimalSeparator() == u',' ? QLocale(QLocale::French, QLocale::France) : QLocale::c();
-}
+QLocale numberLocale() { return decimalSeparator() == u',' ? QLocale(QLocale::French, QLocale::France) : QLocale::c(); }
 
 void setDecimalSeparator(QChar separator) {
   if (separator.isNull())

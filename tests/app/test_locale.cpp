@@ -34,11 +34,11 @@ using testing_support::localeAvailable;
 
 struct Environnement {
   const char* nom;
-  const char* lcAll;      // nullptr: the variable is not set
+  const char* lcAll;  // nullptr: the variable is not set
   const char* lcNumeric;
   const char* lang;
-  char16_t epingle;       // a separator a test pins over the environment (0: none)
-  char16_t separateur;    // the program's separator afterwards
+  char16_t epingle;     // a separator a test pins over the environment (0: none)
+  char16_t separateur;  // the program's separator afterwards
 };
 
 void PrintTo(const Environnement& e, std::ostream* os) { *os << e.nom; }
@@ -48,11 +48,11 @@ struct Vu {
   bool demarre = false;
   QString sepDecimal, sepAutre;
   QChar separateur;
-  QString enteteDas;        // the header record of a DAS export
-  QString boite;            // an amount typed with the separator, once the box is left
-  QString boiteAutreSep;    // the same typed with the other one: not a number, left as typed
-  QString libelleTotal;     // "LabTotSalaires" of the DAS validator
-  QString date, bouton;     // a date with its names, a standard button of Qt
+  QString enteteDas;      // the header record of a DAS export
+  QString boite;          // an amount typed with the separator, once the box is left
+  QString boiteAutreSep;  // the same typed with the other one: not a number, left as typed
+  QString libelleTotal;   // "LabTotSalaires" of the DAS validator
+  QString date, bouton;   // a date with its names, a standard button of Qt
 };
 
 QByteArray fixture(const char* nom) {
