@@ -81,7 +81,10 @@ void Bornes_Periode(const QString& code) {
 void Init_Separateur() {
   SepDecimal = QStringLiteral(".");
   SepAutre = QStringLiteral(",");
-  // "25.23" reads as a number only where "." is the decimal separator.
+  // The user's locale as the environment gives it now; every later reading
+  // and writing of a number follows it. "25.23" reads as a number only
+  // where "." is the decimal separator.
+  platform::vb::readSystemDecimalSeparator();
   if (platform::vb::decimalSeparator() != QLatin1Char('.')) {
     SepDecimal = QStringLiteral(",");
     SepAutre = QStringLiteral(".");

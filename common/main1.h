@@ -47,5 +47,7 @@ void Avertir(const QString& texte);
 // and FinPeriode; an unknown code leaves both unchanged.
 void Bornes_Periode(const QString& code);
 
-// Finds the locale's decimal separator into SepDecimal and SepAutre.
+// Finds the locale's decimal separator (LC_ALL, LC_NUMERIC, LANG, read from
+// the environment now) into SepDecimal and SepAutre; a separator a test
+// pinned wins.
 void Init_Separateur();

@@ -155,14 +155,14 @@ int UserControl1::duree() {
   if (unit == kMois) {
     const QString days = trimBlanks(jouredit_->text());
     if (!days.isEmpty()) {
-      const auto extra = spanwick::readWholeNumber(jouredit_->text());
+      const auto extra = spanwick::readWholeNumber(jouredit_->text(), locale());
       if (!extra) {
         failReading();  // the unit of the previous reading stays
         return -1;
       }
       if (*extra != 0) {
         unite_ = QStringLiteral("J");
-        const auto months = spanwick::readWholeNumber(dureeEdit_->text());
+        const auto months = spanwick::readWholeNumber(dureeEdit_->text(), locale());
         const qint64 total = months ? qint64(*months) * 30 + *extra : 0;
         if (!months || total < std::numeric_limits<qint32>::min() || total > std::numeric_limits<qint32>::max()) {
           failReading();
@@ -176,7 +176,7 @@ int UserControl1::duree() {
     unite_ = unit == kJours ? QStringLiteral("J") : QStringLiteral("H");
   }
 
-  const auto count = spanwick::readWholeNumber(dureeEdit_->text());
+  const auto count = spanwick::readWholeNumber(dureeEdit_->text(), locale());
   if (!count) {
     failReading();
     return -1;

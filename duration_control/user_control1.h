@@ -7,7 +7,8 @@
 // The host reaches the control only through its meta-object, by name:
 // duree(), init(), setduree(int, QString), getunit(), and
 // setMessageHandler(QObject*) to route the control's message boxes into the
-// host's own message service.
+// host's own message service. Counts are read under the control's locale
+// (QWidget::locale()), which the host sets to its users' numbers.
 #include <QPointer>
 #include <QString>
 #include <QWidget>

@@ -13,6 +13,7 @@
 
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
+#include "platform/vb_values.h"
 
 namespace platform {
 
@@ -140,6 +141,8 @@ QWidget* createComponent(const QString& className, QWidget* parent, QString* err
       if (QWidget* control = createFrom(loader, className, parent)) {
         QMetaObject::invokeMethod(control, "setMessageHandler", Qt::DirectConnection,
                                   Q_ARG(QObject*, new ComponentMessageRouter(control)));
+        // A control reads its numbers under its own locale: the user's separator.
+        control->setLocale(vb::numberLocale());
         return control;
       }
     }

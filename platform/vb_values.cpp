@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 #include <cfenv>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -17,6 +18,7 @@ namespace platform::vb {
 namespace {
 
 std::optional<QChar> pinnedSeparator;
+std::optional<QChar> userSeparator;  // the environment's, as last read
 
 [[noreturn]] void typeMismatch() { throw VbError(err::TypeMismatch, QStringLiteral("Incompatibilité de type")); }
 [[noreturn]] void overflow() { throw VbError(err::Overflow, QStringLiteral("Dépassement de capacité")); }
@@ -399,11 +401,24 @@ QString formatSection(Decimal value, const QString& section) {
 
 }  // namespace
 
+QChar systemDecimalSeparator() {
+  // Qt's own default locale is French for every user (names of days and
+  // months, its dialogs): only the C library knows the user's numbers.
+  // A locale the machine does not have leaves the program in the C one.
+  if (!std::setlocale(LC_NUMERIC, "")) std::setlocale(LC_NUMERIC, "C");
+  const char* point = std::localeconv()->decimal_point;
+  return point && *point == ',' ? QChar(u',') : QChar(u'.');
+}
+
+void readSystemDecimalSeparator() { userSeparator = systemDecimalSeparator(); }
+
 QChar decimalSeparator() {
   if (pinnedSeparator) return *pinnedSeparator;
-  const QString point = QLocale().decimalPoint();
-  return point.isEmpty() ? QChar(u'.') : point.at(0);
+  if (!userSeparator) readSystemDecimalSeparator();
+  return *userSeparator;
 }
+
+QLocale numberLocale() { return decimalSeparator() == u',' ? QLocale(QLocale::French, QLocale::France) : QLocale::c(); }
 
 void setDecimalSeparator(QChar separator) {
   if (separator.isNull())

@@ -3,6 +3,7 @@
 // was first written on. The locale's decimal separator comes from
 // decimalSeparator(), which tests may set.
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -10,11 +11,20 @@
 
 namespace platform::vb {
 
-// The decimal separator of the user's locale ("," under a French locale);
-// setDecimalSeparator lets a test or the start-up pin it (a null QChar goes
-// back to the locale's).
+// The decimal separator of the user's locale ("," under a French locale),
+// as the C library resolves LC_ALL, LC_NUMERIC and LANG, whatever language
+// the texts and dates are in; setDecimalSeparator lets a test pin it (a null
+// QChar goes back to the locale's).
 QChar decimalSeparator();
 void setDecimalSeparator(QChar separator);
+// The environment's separator, read afresh ("." unless it is ",").
+QChar systemDecimalSeparator();
+// Reads the environment's separator once more for decimalSeparator() (the
+// start-up does; the first use does when nothing did before).
+void readSystemDecimalSeparator();
+// A locale whose decimal point is decimalSeparator(), for controls that read
+// numbers themselves (French for ",", the C locale for ".").
+QLocale numberLocale();
 QChar groupSeparator();  // the other one of "." and ","
 // The separator that the "," of a picture ("#,##0.00") writes between groups
 // of three digits: a blank under a "," locale (as the French one shows it,

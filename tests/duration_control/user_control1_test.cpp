@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "duration_control/duration_host.h"
+#include "platform/vb_values.h"
 #include "support/scripted_ui.h"
 
 namespace {
@@ -72,7 +73,8 @@ TEST(DurationControl, InitBringsBackDaysWithZeroCounts) {
   EXPECT_TRUE(s.ui.messages.isEmpty());
 }
 
-// One reading of the boxes under the French locale (decimal comma).
+// One reading of the boxes under the program's decimal separator (the
+// French comma unless the row says otherwise).
 struct Reading {
   const char* name;
   const char* unit;  // list entry chosen
@@ -80,6 +82,7 @@ struct Reading {
   std::optional<const char*> days;  // typed into the days box (months only)
   int result;
   const char* unite;  // getunit() afterwards
+  char16_t separator = u',';
 };
 
 void PrintTo(const Reading& r, std::ostream* os) { *os << r.name; }
@@ -89,7 +92,10 @@ class DurationReading : public ::testing::TestWithParam<Reading> {};
 TEST_P(DurationReading, ReadsCountAndUnit) {
   const Reading& r = GetParam();
   ScopedUi s;
+  // The control takes the program's separator when it is created.
+  platform::vb::setDecimalSeparator(QChar(r.separator));
   DurationHost h;
+  platform::vb::setDecimalSeparator(QChar());
   h.init();
   h.choose(QString::fromUtf8(r.unit));
   h.typeCount(QString::fromUtf8(r.count));
@@ -132,7 +138,13 @@ INSTANTIATE_TEST_SUITE_P(Table, DurationReading,
                                            Reading{"months_negative_days", "Mois", "1", "-5", 25, "J"},
                                            Reading{"months_bad_count_with_days", "Mois", "x", "15", -1, "J"},
                                            Reading{"months_bad_count_without_days", "Mois", "x", "0", -1, "M"},
-                                           Reading{"months_bad_days_keep_previous_unit", "Mois", "3", "abc", -1, "J"}),
+                                           Reading{"months_bad_days_keep_previous_unit", "Mois", "3", "abc", -1, "J"},
+                                           Reading{"point_days_half_to_even_down", "Jours", "12.5", {}, 12, "J", u'.'},
+                                           Reading{"point_days_half_to_even_up", "Jours", "13.5", {}, 14, "J", u'.'},
+                                           Reading{"point_comma_groups_digits", "Jours", "1,234", {}, 1234, "J", u'.'},
+                                           Reading{"point_blank_between_groups", "Jours", "1 234", {}, 1234, "J", u'.'},
+                                           Reading{"point_months_days_rounded", "Mois", "2", "1.5", 62, "J", u'.'},
+                                           Reading{"point_letters", "Heures", "1.5a", {}, -1, "H", u'.'}),
                          [](const ::testing::TestParamInfo<Reading>& info) { return std::string(info.param.name); });
 
 TEST(DurationControl, BadDaysKeepTheUnitOfThePreviousReading) {

@@ -8,6 +8,7 @@
 
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
+#include "support/environment_locale.h"
 
 namespace vb = platform::vb;
 
@@ -168,21 +169,34 @@ TEST(VbNumbers, CCurRoundsToFourDecimalsHalfToEven) {
   EXPECT_EQ(errorOf([] { vb::CCur(QStringLiteral("1,2,3")); }), 13);
 }
 
-TEST(VbNumbers, SeparatorComesFromTheDefaultLocaleUnlessPinned) {
+// Qt's default locale is French for every user (names of days and months,
+// its dialogs); the numbers follow the C library's locale.
+TEST(VbNumbers, SeparatorComesFromTheEnvironmentNotFromQtsLocaleUnlessPinned) {
   const QLocale saved;
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  {
+    testing_support::EnvironmentLocale c(nullptr, "C", nullptr);
+    vb::readSystemDecimalSeparator();
+    EXPECT_EQ(vb::decimalSeparator(), QChar(u'.'));
+    EXPECT_EQ(vb::CStr(2.5), QStringLiteral("2.5"));
+    EXPECT_EQ(vb::groupSeparator(), QChar(u','));
+    EXPECT_EQ(vb::numberLocale().decimalPoint(), QStringLiteral("."));
+    {
+      Separator comma(u',');
+      EXPECT_EQ(vb::decimalSeparator(), QChar(u','));
+      EXPECT_EQ(vb::groupSeparator(), QChar(u'.'));
+      EXPECT_EQ(vb::numberLocale().decimalPoint(), QStringLiteral(","));
+    }
+    EXPECT_EQ(vb::decimalSeparator(), QChar(u'.'));
+  }
+  QLocale::setDefault(saved);
+  if (!testing_support::localeAvailable(testing_support::kLocaleVirgule))
+    GTEST_SKIP() << "fr_FR.UTF-8 is not generated on this machine: tools/setup-deps generates it";
+  testing_support::EnvironmentLocale fr(nullptr, testing_support::kLocaleVirgule, nullptr);
+  vb::readSystemDecimalSeparator();
   EXPECT_EQ(vb::decimalSeparator(), QChar(u','));
   EXPECT_EQ(vb::CStr(2.5), QStringLiteral("2,5"));
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  EXPECT_EQ(vb::decimalSeparator(), QChar(u'.'));
-  EXPECT_EQ(vb::groupSeparator(), QChar(u','));
-  {
-    Separator comma(u',');
-    EXPECT_EQ(vb::decimalSeparator(), QChar(u','));
-    EXPECT_EQ(vb::groupSeparator(), QChar(u'.'));
-  }
-  EXPECT_EQ(vb::decimalSeparator(), QChar(u'.'));
-  QLocale::setDefault(saved);
+  EXPECT_EQ(vb::systemDecimalSeparator(), QChar(u','));
 }
 
 struct CStrCase {
