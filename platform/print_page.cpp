@@ -1,7 +1,5 @@
 #include "platform/print_page.h"
 
-#include "platform/ui_service.h"
-
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
@@ -13,6 +11,8 @@
 #include <QPrinterInfo>
 #include <algorithm>
 #include <cmath>
+
+#include "platform/ui_service.h"
 
 namespace platform::print {
 
@@ -204,9 +204,8 @@ bool print(const Document& document, const PrintChoice& choice, QString* error) 
       choice.printer.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(choice.printer);
   if (info.isNull()) {
     if (error)
-      *error = choice.printer.isEmpty()
-                   ? QStringLiteral("Aucune imprimante n'est installée.")
-                   : QStringLiteral("L'imprimante « %1 » est introuvable.").arg(choice.printer);
+      *error = choice.printer.isEmpty() ? QStringLiteral("Aucune imprimante n'est installée.")
+                                        : QStringLiteral("L'imprimante « %1 » est introuvable.").arg(choice.printer);
     return false;
   }
   QPrinter printer(info, QPrinter::HighResolution);
@@ -259,9 +258,9 @@ int LinePrinter::cellWidth() const {
     QFont f = toQFont(font_);
     f.setPixelSize(1000);
     const QFontMetricsF metrics(f);
-    perPoint = std::max({metrics.horizontalAdvance(u' '), metrics.horizontalAdvance(u'M'),
-                         metrics.horizontalAdvance(u'W')}) /
-               1000.0;
+    perPoint =
+        std::max({metrics.horizontalAdvance(u' '), metrics.horizontalAdvance(u'M'), metrics.horizontalAdvance(u'W')}) /
+        1000.0;
   }
   const double size = font_.pointSize > 0 ? font_.pointSize : 10;
   return std::max(1, int(std::ceil(size * kTwipsPerPoint * perPoint)));

@@ -232,7 +232,8 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
     rangee->addWidget(bouton);
     for (QAction* a : {apercu, pdf}) {
       auto* visible = new QPushButton(a->text(), page);
-      visible->setObjectName((a == apercu ? QStringLiteral("CmdApercu") : QStringLiteral("CmdPdf")) + o.suffixe.toUpper());
+      visible->setObjectName((a == apercu ? QStringLiteral("CmdApercu") : QStringLiteral("CmdPdf")) +
+                             o.suffixe.toUpper());
       connect(visible, &QPushButton::clicked, a, &QAction::trigger);
       rangee->addWidget(visible);
     }

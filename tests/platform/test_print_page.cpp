@@ -89,7 +89,10 @@ TEST(LinePrinter, ALineLongerThanThePaperWrapsWhole) {
        4,
        {QString(15, u' ') + "abcde", "    fghijklmnop"}},
       {"only blanks beyond the paper", "abc" + QString(30, u' '), 4, {"abc" + QString(17, u' ')}},
-      {"an indent too wide for the paper is halved", QString(30, u'y'), 25, {QString(20, u'y'), QString(10, u' ') + QString(10, u'y')}},
+      {"an indent too wide for the paper is halved",
+       QString(30, u'y'),
+       25,
+       {QString(20, u'y'), QString(10, u' ') + QString(10, u'y')}},
       {"TAB and CR first, then the wrap", "\tab cd ef gh ij kl\rmn", 2, {"        ab cd ef gh", "  ij kl", "mn"}},
   };
   for (const WrapCase& c : cases) {

@@ -97,10 +97,12 @@ Constats longue() {
   Constats k;
   const LigneConstat l{7, "801234567831", "BENALI-OUZZANI DE LA ROCHE-SAINT-ANDRE",
                        "MARIE-CHRISTINE ALEXANDRA BERNADETTE"};
-  const QString ss = "N° Salarié = 801234567831 / Pas de concordance entre le Numéro  SS et la date de naissance du "
-                    "salarié déclarée sur la ligne";
-  const QString adresse = "Adresse = RESIDENCE LES JARDINS DE LA COLLINE BATIMENT C ESCALIER 4 APPARTEMENT 112 est Non "
-                          "Valide";
+  const QString ss =
+      "N° Salarié = 801234567831 / Pas de concordance entre le Numéro  SS et la date de naissance du "
+      "salarié déclarée sur la ligne";
+  const QString adresse =
+      "Adresse = RESIDENCE LES JARDINS DE LA COLLINE BATIMENT C ESCALIER 4 APPARTEMENT 112 est Non "
+      "Valide";
   k.ajouter(constat(Classe::Rejet, true, l, "long " + ss, ss));
   k.ajouter(constat(Classe::Rejet, true, l, "long " + adresse, adresse));
   return k;
