@@ -30,7 +30,9 @@ class UiSilencieuse : public platform::UiService {
   }
   std::optional<QString> openFile(const platform::FileRequest&) override { return std::nullopt; }
   std::optional<QString> saveFile(const platform::FileRequest&) override { return std::nullopt; }
-  std::optional<int> printDialog(int copies) override { return copies; }
+  std::optional<platform::PrintChoice> printDialog(int copies) override {
+    return platform::PrintChoice{{}, {}, copies};
+  }
   void showModal(QWidget* w) override { w->show(); }
   QDate today() override { return QDate(2026, 12, 14); }
   void endProgram() override { ended_ = true; }

@@ -1,12 +1,18 @@
 #include "platform/print_page.h"
 
+#include <QDir>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPen>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <algorithm>
 #include <cmath>
+
+#include "platform/ui_service.h"
 
 namespace platform::print {
 
@@ -103,17 +109,22 @@ QPageLayout layoutOf(const Document& document) {
   return QPageLayout(document.pageSize, document.orientation, QMarginsF(0, 0, 0, 0));
 }
 
-// Paints the copies on a printer whose layout is already set.
-bool paint(const Document& document, QPrinter& printer, int copies, QString* error) {
+// Paints the copies on a printer whose layout is already set. The copies
+// the printer was asked for (a preview's print dialog) are painted here as
+// well: some drivers and the PDF output would print them once.
+bool paint(const Document& document, QPrinter& printer, int copies, QString* error,
+           const QString& cannotStart = QStringLiteral("Impossible de démarrer l'impression.")) {
+  const int total = std::max(1, copies) * std::max(1, printer.copyCount());
+  printer.setCopyCount(1);
   printer.setFullPage(true);
   QPainter painter;
   if (!painter.begin(&printer)) {
-    if (error) *error = QStringLiteral("Impossible de démarrer l'impression.");
+    if (error) *error = cannotStart;
     return false;
   }
   PagePainter pages(painter, document, printer.resolution());
   bool first = true;
-  for (int copy = 0; copy < std::max(1, copies); ++copy) {
+  for (int copy = 0; copy < total; ++copy) {
     for (const Page& page : document.pages) {
       if (!first && !printer.newPage()) {
         if (error) *error = QStringLiteral("Impossible de passer à la page suivante.");
@@ -166,10 +177,16 @@ QStringList Document::texts() const {
   return out;
 }
 
-bool render(const Document& document, QPrinter& printer, int copies, QString* error) {
+namespace {
+bool renderOn(const Document& document, QPrinter& printer, int copies, QString* error, const QString& cannotStart) {
   printer.setPageLayout(layoutOf(document));
   if (!document.title.isEmpty()) printer.setDocName(document.title);
-  return paint(document, printer, copies, error);
+  return paint(document, printer, copies, error, cannotStart);
+}
+}  // namespace
+
+bool render(const Document& document, QPrinter& printer, int copies, QString* error) {
+  return renderOn(document, printer, copies, error, QStringLiteral("Impossible de démarrer l'impression."));
 }
 
 bool writePdf(const Document& document, const QString& path, int copies, QString* error) {
@@ -177,16 +194,23 @@ bool writePdf(const Document& document, const QString& path, int copies, QString
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(path);
   if (!document.title.isEmpty()) printer.setCreator(document.title);
-  return render(document, printer, copies, error);
+  return renderOn(document, printer, copies, error,
+                  QStringLiteral("Le fichier « %1 » ne peut pas être créé.").arg(QDir::toNativeSeparators(path)));
 }
 
-bool printOnDefaultPrinter(const Document& document, int copies, QString* error) {
-  QPrinter printer(QPrinter::HighResolution);
-  if (!printer.isValid()) {
-    if (error) *error = QStringLiteral("Aucune imprimante n'est disponible.");
+bool print(const Document& document, const PrintChoice& choice, QString* error) {
+  if (!choice.pdfFile.isEmpty()) return writePdf(document, choice.pdfFile, choice.copies, error);
+  const QPrinterInfo info =
+      choice.printer.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(choice.printer);
+  if (info.isNull()) {
+    if (error)
+      *error = choice.printer.isEmpty() ? QStringLiteral("Aucune imprimante n'est installée.")
+                                        : QStringLiteral("L'imprimante « %1 » est introuvable.").arg(choice.printer);
     return false;
   }
-  return render(document, printer, copies, error);
+  QPrinter printer(info, QPrinter::HighResolution);
+  return renderOn(document, printer, choice.copies, error,
+                  QStringLiteral("L'imprimante « %1 » ne répond pas.").arg(info.printerName()));
 }
 
 QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent) {
@@ -225,13 +249,38 @@ Document LinePrinter::defaultSetup() {
 
 int LinePrinter::lineHeight() const { return int(std::lround(font_.pointSize * kTwipsPerPoint * 1.2)); }
 
+int LinePrinter::cellWidth() const {
+  // Courier's cells are 0.6 of the size; the font that stands in for it is
+  // measured (a cell is as wide as its widest capital letter, so that a
+  // proportional stand-in does not run off the page either).
+  double perPoint = 0.6;
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QFont f = toQFont(font_);
+    f.setPixelSize(1000);
+    const QFontMetricsF metrics(f);
+    perPoint =
+        std::max({metrics.horizontalAdvance(u' '), metrics.horizontalAdvance(u'M'), metrics.horizontalAdvance(u'W')}) /
+        1000.0;
+  }
+  const double size = font_.pointSize > 0 ? font_.pointSize : 10;
+  return std::max(1, int(std::ceil(size * kTwipsPerPoint * perPoint)));
+}
+
+int LinePrinter::cellsPerLine() const {
+  if (cellFont_.family != font_.family || cellFont_.pointSize != font_.pointSize || cells_ == 0) {
+    cellFont_ = font_;
+    cells_ = std::max(1, document_.printableWidth() / cellWidth());
+  }
+  return cells_;
+}
+
 void LinePrinter::printLine(const QString& text) {
   // A CR, a LF or a CR LF inside the text starts a new line.
   QString line;
   for (int i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
     if (c == u'\r' || c == u'\n') {
-      putLine(line);
+      putWrapped(line);
       line.clear();
       if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
     } else if (c == u'\t') {
@@ -240,7 +289,31 @@ void LinePrinter::printLine(const QString& text) {
       line += c;
     }
   }
-  putLine(line);
+  putWrapped(line);
+}
+
+void LinePrinter::putWrapped(const QString& line) {
+  const int cells = cellsPerLine();
+  const int indent = std::min(indent_, cells / 2);
+  QString rest = line;
+  while (rest.size() > cells) {
+    // The last blank that leaves something on this line, else a hard cut.
+    qsizetype lead = 0;
+    while (lead < rest.size() && rest[lead] == u' ') ++lead;
+    qsizetype cut = cells;
+    for (qsizetype i = cells; i > lead; --i) {
+      if (rest[i] == u' ') {
+        cut = i;
+        break;
+      }
+    }
+    putLine(rest.left(cut));
+    qsizetype next = cut;
+    while (next < rest.size() && rest[next] == u' ') ++next;
+    if (next == rest.size()) return;
+    rest = QString(indent, u' ') + rest.mid(next);
+  }
+  putLine(rest);
 }
 
 void LinePrinter::putLine(const QString& physicalLine) {

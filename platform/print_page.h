@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <variant>
 #include <vector>
@@ -16,6 +17,10 @@
 class QPrinter;
 class QWidget;
 class QPrintPreviewDialog;
+
+namespace platform {
+struct PrintChoice;
+}
 
 namespace platform::print {
 
@@ -107,13 +112,17 @@ struct Document {
 
 // Draws the document, `copies` times one after the other, on a printer that
 // the caller has set up (output format, file name, printer name); the page
-// size, orientation and job name come from the document. false and *error
-// when the printer cannot be started.
+// size, orientation and job name come from the document. Copies the printer
+// itself was asked for are drawn too, in the same job, so that every output
+// gets them whatever its driver does. false and *error (French) when the
+// printer cannot be started.
 bool render(const Document& document, QPrinter& printer, int copies = 1, QString* error = nullptr);
 // The same into a PDF file.
 bool writePdf(const Document& document, const QString& path, int copies = 1, QString* error = nullptr);
-// The same on the system's default printer.
-bool printOnDefaultPrinter(const Document& document, int copies = 1, QString* error = nullptr);
+// The same on what the print dialog chose: its PDF file, or its printer (the
+// system's default when it names none), with its copies. The French *error
+// names the file or the printer that failed.
+bool print(const Document& document, const PrintChoice& choice, QString* error = nullptr);
 // Opens a preview window of the document, from which the user can print; it
 // is shown without waiting and deletes itself when closed.
 QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent = nullptr);
@@ -126,7 +135,10 @@ QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent,
 // under the previous one in the current font, and a full page goes on to the
 // next. A TAB moves to the next tab stop (every 8 cells, a cell being the
 // width of a blank); a CR or LF inside a line starts a new line at the left
-// edge. endDoc() hands the document over and starts a new one.
+// edge. Nothing is cut at the paper's edge: a line longer than the page is
+// wide wraps at a blank (or, for a word longer than the line, at the last
+// cell) onto continuation lines that begin with the continuation indent.
+// endDoc() hands the document over and starts a new one.
 class LinePrinter {
  public:
   explicit LinePrinter(Document setup = defaultSetup());
@@ -134,6 +146,8 @@ class LinePrinter {
   void setFontName(const QString& family) { font_.family = family; }
   void setFontSize(double points) { font_.pointSize = points; }
   const Font& font() const { return font_; }
+  // Blanks at the start of the continuation lines of a wrapped line.
+  void setContinuationIndent(int cells) { indent_ = std::max(0, cells); }
 
   void printLine(const QString& text = QString());
   void newPage();
@@ -143,17 +157,25 @@ class LinePrinter {
   int currentY() const { return y_; }
   // Height of one line in the current font, in twips.
   int lineHeight() const;
+  // Width of one character cell in the current font, in twips, and how many
+  // cells a line of the page holds.
+  int cellWidth() const;
+  int cellsPerLine() const;
 
   // A4 portrait with half-inch margins and 12-point Courier New.
   static Document defaultSetup();
 
  private:
   void putLine(const QString& physicalLine);
+  void putWrapped(const QString& line);
 
   Document setup_;
   Document document_;
   Font font_{QStringLiteral("Courier New"), 12};
   int y_ = 0;
+  int indent_ = 0;
+  mutable Font cellFont_;  // the font cells_ was measured for
+  mutable int cells_ = 0;
   bool pageStarted_ = false;
 };
 

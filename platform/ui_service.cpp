@@ -86,12 +86,21 @@ std::optional<QString> QtUiService::saveFile(const FileRequest& r) {
   return path;
 }
 
-std::optional<int> QtUiService::printDialog(int copies) {
+std::optional<PrintChoice> QtUiService::printDialog(int copies) {
   QPrinter printer;
   printer.setCopyCount(copies);
   QPrintDialog dialog(&printer, activeParent());
+  // The documents set their own pages and print whole: the dialog offers the
+  // printer or a PDF file, and the copies.
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return printer.copyCount();
+  PrintChoice choice;
+  if (printer.outputFormat() == QPrinter::PdfFormat)
+    choice.pdfFile = printer.outputFileName();
+  else
+    choice.printer = printer.printerName();
+  choice.copies = printer.copyCount();
+  return choice;
 }
 
 void QtUiService::showModal(QWidget* window) {

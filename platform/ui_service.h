@@ -23,6 +23,14 @@ struct MessageRequest {
   int defaultButton = 1;  // 1-based, in the order of the buttons
 };
 
+// What the print dialog chose: a printer, or a PDF file in its place, and
+// the number of copies.
+struct PrintChoice {
+  QString printer;  // the printer's name; empty: the system's default printer
+  QString pdfFile;  // not empty: the print goes into this PDF file
+  int copies = 1;
+};
+
 struct FileRequest {
   QString title;
   QString fileName;  // proposed name (save) or initial name (open)
@@ -38,8 +46,9 @@ class UiService {
   // Open and save dialogs: the chosen path, or nothing when cancelled.
   virtual std::optional<QString> openFile(const FileRequest& request) = 0;
   virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
-  // Print dialog: the number of copies, or nothing when cancelled.
-  virtual std::optional<int> printDialog(int copies) = 0;
+  // Print dialog: the printer or file chosen and the copies, or nothing
+  // when cancelled.
+  virtual std::optional<PrintChoice> printDialog(int copies) = 0;
   // Shows a window modally and returns when it is closed.
   virtual void showModal(QWidget* window) = 0;
   virtual QDate today() = 0;
@@ -60,7 +69,7 @@ class QtUiService : public UiService {
   Answer message(const MessageRequest& request) override;
   std::optional<QString> openFile(const FileRequest& request) override;
   std::optional<QString> saveFile(const FileRequest& request) override;
-  std::optional<int> printDialog(int copies) override;
+  std::optional<PrintChoice> printDialog(int copies) override;
   void showModal(QWidget* window) override;
   QDate today() override;
   void endProgram() override;

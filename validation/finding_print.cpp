@@ -33,25 +33,44 @@ QStringList lignesImpression(const ListeConstats& liste, const TitreImpression& 
 }
 
 platform::print::Document documentImpression(const QStringList& lignes, const QString& nomDocument) {
-  platform::print::LinePrinter imprimante;
+  // Quarter-inch side margins, as a printer's own margins were: 77 cells at
+  // 12 points, so the longest title (76) stands on one line.
+  platform::print::Document papier = platform::print::LinePrinter::defaultSetup();
+  papier.marginLeft = papier.marginRight = platform::print::kTwipsPerInch / 4;
+  platform::print::LinePrinter imprimante(papier);
   imprimante.setFontSize(12);
+  // A text too long for the paper goes on under the short texts of the block.
+  imprimante.setContinuationIndent(kRetraitSuite);
   for (const QString& l : lignes) imprimante.printLine(l);
   platform::print::Document d = imprimante.endDoc();
   d.title = nomDocument;
   return d;
 }
 
+namespace {
+void avertirEchec(const QString& erreur) { Avertir(QStringLiteral("L'impression n'a pas pu se faire : ") % erreur); }
+}  // namespace
+
 bool imprimerListe(const ListeConstats& liste, const TitreImpression& titre, Sortie sortie, QWidget* parent) {
   if (liste.vide()) return false;
-  const std::optional<int> copies = platform::ui().printDialog(1);
-  if (!copies || *copies < 1) return false;
-
   const QString nom = titre.litteral.trimmed();
-  const platform::print::Document document = documentImpression(lignesImpression(liste, titre, *copies), nom);
   QString erreur;
   switch (sortie) {
+    case Sortie::Imprimante: {
+      const std::optional<platform::PrintChoice> choix = platform::ui().printDialog(1);
+      if (!choix || choix->copies < 1) return false;
+      // The copies follow one another in the lines, without a page break:
+      // the printer gets one set of pages.
+      platform::PrintChoice unJeu = *choix;
+      unJeu.copies = 1;
+      if (platform::print::print(documentImpression(lignesImpression(liste, titre, choix->copies), nom), unJeu,
+                                 &erreur))
+        return true;
+      break;
+    }
     case Sortie::Apercu:
-      platform::print::openPreview(document, parent);
+      // The preview's own print button chooses the printer and the copies.
+      platform::print::openPreview(documentImpression(lignesImpression(liste, titre, 1), nom), parent, avertirEchec);
       return true;
     case Sortie::Pdf: {
       platform::FileRequest demande;
@@ -60,14 +79,12 @@ bool imprimerListe(const ListeConstats& liste, const TitreImpression& titre, Sor
       demande.fileName = QStringLiteral("liste_erreurs.pdf");
       const std::optional<QString> chemin = platform::ui().saveFile(demande);
       if (!chemin) return false;
-      if (platform::print::writePdf(document, *chemin, 1, &erreur)) return true;
+      if (platform::print::writePdf(documentImpression(lignesImpression(liste, titre, 1), nom), *chemin, 1, &erreur))
+        return true;
       break;
     }
-    case Sortie::Imprimante:
-      if (platform::print::printOnDefaultPrinter(document, 1, &erreur)) return true;
-      break;
   }
-  Avertir(QStringLiteral("L'impression n'a pas pu se faire : ") % erreur);
+  avertirEchec(erreur);
   return false;
 }
 

@@ -7,10 +7,13 @@
 // detail line (an empty line, the block line with its TABs and its CR before
 // "  Erreur : ", then 15 blanks and the short text for each further finding of
 // the same line). Only findings with column entries are printed.
+// documentImpression() puts them on the page whole: a line longer than the
+// paper is wide goes on under it, indented as the further findings of a block.
 // imprimerListe() is the print command of a window: nothing at all for an
-// empty list, silent when the print dialog is cancelled, a warning box when
-// the printer or the PDF file fails; it sends the document to the printer,
-// a preview or a PDF file.
+// empty list, silent when a dialog is cancelled, a warning box when the
+// printer or the PDF file fails. It prints on the printer or into the PDF
+// file chosen in the print dialog, with its copies; it also opens a preview
+// or writes a PDF file asked for with the save dialog.
 #include <QString>
 #include <QStringList>
 
@@ -28,12 +31,17 @@ struct TitreImpression {
 };
 
 QStringList lignesImpression(const ListeConstats& liste, const TitreImpression& titre, int copies);
+// The blanks before a further finding of a block, and before the rest of a
+// wrapped line.
+inline constexpr int kRetraitSuite = 15;
 // The lines on the character-cell printer at 12 points.
 platform::print::Document documentImpression(const QStringList& lignes, const QString& nomDocument);
 
 enum class Sortie { Imprimante, Apercu, Pdf };
 
-// The print command. For Sortie::Pdf the file is asked with the save dialog.
+// The print command. Sortie::Imprimante goes through the print dialog;
+// Sortie::Apercu opens the preview (its own print button chooses printer and
+// copies); Sortie::Pdf asks for the file with the save dialog, one copy.
 // Returns true when something was handed to the output.
 bool imprimerListe(const ListeConstats& liste, const TitreImpression& titre, Sortie sortie,
                    QWidget* parent = nullptr);

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -214,7 +215,6 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
     auto* bouton = new QPushButton(o.texteBouton, page);
     bouton->setObjectName(o.bouton);
     bouton->setMinimumWidth(platform::twipsToPixels(2415));
-    pile->addWidget(bouton, 0, Qt::AlignHCenter);
     const Classe classe = o.classe;
     connect(bouton, &QPushButton::clicked, this, [this, classe] { imprimer(classe, Sortie::Imprimante); });
     bouton->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -225,6 +225,20 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
     pdf->setObjectName(o.bouton + QStringLiteral("_Pdf"));
     connect(pdf, &QAction::triggered, this, [this, classe] { imprimer(classe, Sortie::Pdf); });
     bouton->addActions({apercu, pdf});
+    // The preview and the PDF file also stand beside the print button, where
+    // the clerk sees them.
+    auto* rangee = new QHBoxLayout;
+    rangee->addStretch(1);
+    rangee->addWidget(bouton);
+    for (QAction* a : {apercu, pdf}) {
+      auto* visible = new QPushButton(a->text(), page);
+      visible->setObjectName((a == apercu ? QStringLiteral("CmdApercu") : QStringLiteral("CmdPdf")) +
+                             o.suffixe.toUpper());
+      connect(visible, &QPushButton::clicked, a, &QAction::trigger);
+      rangee->addWidget(visible);
+    }
+    rangee->addStretch(1);
+    pile->addLayout(rangee);
     (o.classe == Classe::Rejet ? CmdImprimer : CmdImprimerOK) = bouton;
     (o.classe == Classe::Rejet ? ListeErrRejet : ListeErrOK) = visible;
     SSTab1->addTab(page, o.legende);

@@ -66,8 +66,9 @@ class FrmValidation : public platform::Form {
 
   // "Extraire Fichier": one run over the file chosen in the open dialog.
   void CmdExtFichier_Click();
-  // The two print commands (the buttons print to the printer; their context
-  // menus offer the preview and a PDF file).
+  // The two print commands (the buttons print through the print dialog; the
+  // preview and the PDF file stand beside each in CmdApercu/CmdPdf and
+  // CmdApercuOK/CmdPdfOK, and in its context menu).
   void imprimer(Classe classe, Sortie sortie = Sortie::Imprimante);
 
   const Execution& derniereExecution() const { return execution_; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QPointer>
 #include <QPrintPreviewDialog>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "platform/print_page.h"
+#include "platform/ui_service.h"
 
 namespace pp = platform::print;
 
@@ -55,6 +57,68 @@ TEST(LinePrinter, AFullPageGoesOnToTheNext) {
   EXPECT_EQ(int(doc.pages[0].items.size()), perPage);
   EXPECT_EQ(textAt(doc.pages[1], 0).text, QString::number(perPage));
   EXPECT_EQ(textAt(doc.pages[1], 0).y, 0);
+}
+
+// A line printer whose lines hold exactly `cells` cells of its font.
+pp::LinePrinter printerOfCells(int cells) {
+  pp::Document setup = pp::LinePrinter::defaultSetup();
+  const int cell = pp::LinePrinter(setup).cellWidth();
+  setup.marginRight += setup.printableWidth() - cells * cell;
+  return pp::LinePrinter(setup);
+}
+
+struct WrapCase {
+  const char* name;
+  QString line;
+  int indent;
+  QStringList printed;
+};
+
+TEST(LinePrinter, ALineLongerThanThePaperWrapsWhole) {
+  const WrapCase cases[] = {
+      {"fits", "aaaa bbbb", 4, {"aaaa bbbb"}},
+      {"exactly full", "aaaaaaaaa bbbbbbbbbb", 4, {"aaaaaaaaa bbbbbbbbbb"}},
+      {"at the last blank", "aaaa bbbb cccc dddd eeee ffff", 4, {"aaaa bbbb cccc dddd", "    eeee ffff"}},
+      {"blank right after the last cell", "aaaaaaaaa bbbbbbbbbb  cc", 4, {"aaaaaaaaa bbbbbbbbbb", "    cc"}},
+      {"a word longer than the line is cut",
+       QString(45, u'x'),
+       4,
+       {QString(20, u'x'), "    " + QString(16, u'x'), "    " + QString(9, u'x')}},
+      {"leading blanks are no place to break",
+       QString(15, u' ') + "abcdefghijklmnop",
+       4,
+       {QString(15, u' ') + "abcde", "    fghijklmnop"}},
+      {"only blanks beyond the paper", "abc" + QString(30, u' '), 4, {"abc" + QString(17, u' ')}},
+      {"an indent too wide for the paper is halved",
+       QString(30, u'y'),
+       25,
+       {QString(20, u'y'), QString(10, u' ') + QString(10, u'y')}},
+      {"TAB and CR first, then the wrap", "\tab cd ef gh ij kl\rmn", 2, {"        ab cd ef gh", "  ij kl", "mn"}},
+  };
+  for (const WrapCase& c : cases) {
+    pp::LinePrinter printer = printerOfCells(20);
+    ASSERT_EQ(printer.cellsPerLine(), 20);
+    printer.setContinuationIndent(c.indent);
+    printer.printLine(c.line);
+    const pp::Document doc = printer.endDoc();
+    EXPECT_EQ(doc.texts(), c.printed) << c.name;
+    // Each piece on a line of its own, one under the other.
+    for (size_t i = 0; i < doc.pages[0].items.size(); ++i)
+      EXPECT_EQ(textAt(doc.pages[0], int(i)).y, int(i) * printer.lineHeight()) << c.name;
+  }
+}
+
+TEST(LinePrinter, CellsOfTheDefaultPaperHoldALineOfTheFont) {
+  // A4 portrait, half-inch margins, 12 points: some 72 cells of a Courier.
+  pp::LinePrinter printer;
+  printer.setFontSize(12);
+  EXPECT_GE(printer.cellWidth(), 144);
+  EXPECT_GE(printer.cellsPerLine(), 60);
+  EXPECT_LE(printer.cellsPerLine() * printer.cellWidth(), printer.document().printableWidth());
+  // A larger font holds fewer cells.
+  const int at12 = printer.cellsPerLine();
+  printer.setFontSize(24);
+  EXPECT_LT(printer.cellsPerLine(), at12);
 }
 
 TEST(LinePrinter, EndDocHandsOverAndStartsAgain) {
@@ -172,6 +236,40 @@ TEST(PageModel, LinePrinterOutputRendersInLandscapeToo) {
   EXPECT_TRUE(text.contains(QStringLiteral("LISTE DES ERREURS"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Erreur : Nom incorrect"))) << text.toStdString();
   EXPECT_LT(text.indexOf(QStringLiteral("LISTE")), text.indexOf(QStringLiteral("Erreur")));
+}
+
+QString pdfText(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(PageModel, PrintGoesToTheFileOrPrinterChosenWithItsCopies) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "no pdftotext";
+  QTemporaryDir dir;
+  pp::Document doc;
+  doc.title = QStringLiteral("Essai");
+  doc.newPage().add(pp::Text{0, 0, QStringLiteral("Exemplaire"), {}});
+  doc.newPage().add(pp::Text{0, 0, QStringLiteral("Suite"), {}});
+
+  // A PDF file chosen in the print dialog gets the copies, one after the other.
+  const QString pdf = dir.filePath(QStringLiteral("choisi.pdf"));
+  QString error;
+  ASSERT_TRUE(pp::print(doc, platform::PrintChoice{{}, pdf, 3}, &error)) << error.toStdString();
+  const QString text = pdfText(pdf);
+  EXPECT_EQ(text.count(QStringLiteral("Exemplaire")), 3);
+  EXPECT_EQ(text.count(QStringLiteral("Suite")), 3);
+  EXPECT_LT(text.indexOf(QStringLiteral("Suite")), text.indexOf(QStringLiteral("Exemplaire"), 1));
+
+  // A printer chosen by name is the one printed to, not the default one.
+  EXPECT_FALSE(pp::print(doc, platform::PrintChoice{QStringLiteral("Imprimante du Bureau"), {}, 1}, &error));
+  EXPECT_EQ(error, QStringLiteral("L'imprimante « Imprimante du Bureau » est introuvable."));
+
+  // A file that cannot be written is named.
+  const QString absent = dir.filePath(QStringLiteral("absent/liste.pdf"));
+  EXPECT_FALSE(pp::print(doc, platform::PrintChoice{{}, absent, 1}, &error));
+  EXPECT_EQ(error, QStringLiteral("Le fichier « %1 » ne peut pas être créé.").arg(QDir::toNativeSeparators(absent)));
 }
 
 TEST(PageModel, PreviewOpensWithoutWaitingAndDeletesItselfWhenClosed) {

@@ -42,8 +42,9 @@ std::optional<QString> ScriptedUi::saveFile(const platform::FileRequest& r) {
   return p;
 }
 
-std::optional<int> ScriptedUi::printDialog(int copies) {
-  if (prints_.empty()) return copies;
+std::optional<platform::PrintChoice> ScriptedUi::printDialog(int copies) {
+  ++printDialogs;
+  if (prints_.empty()) return platform::PrintChoice{{}, {}, copies};
   auto c = prints_.front();
   prints_.pop_front();
   return c;

@@ -32,7 +32,11 @@ class ScriptedUi : public platform::UiService {
   // Files for the next open/save dialogs (nullopt = cancel).
   void openWith(std::optional<QString> path) { opens_.push_back(std::move(path)); }
   void saveWith(std::optional<QString> path) { saves_.push_back(std::move(path)); }
-  void printWith(std::optional<int> copies) { prints_.push_back(copies); }
+  // Answers for the next print dialogs (nullopt = cancel); a number of
+  // copies alone keeps the system's default printer. With none queued the
+  // dialog is confirmed as it opened.
+  void printWith(std::optional<platform::PrintChoice> choice) { prints_.push_back(std::move(choice)); }
+  void printWith(int copies) { prints_.push_back(platform::PrintChoice{{}, {}, copies}); }
   // What to do with the next modal window: the handler drives it and must
   // close it (it is closed after the handler otherwise). With none queued the
   // window is left open, not blocking, for the test to drive.
@@ -42,7 +46,7 @@ class ScriptedUi : public platform::UiService {
   Answer message(const platform::MessageRequest& r) override;
   std::optional<QString> openFile(const platform::FileRequest& r) override;
   std::optional<QString> saveFile(const platform::FileRequest& r) override;
-  std::optional<int> printDialog(int copies) override;
+  std::optional<platform::PrintChoice> printDialog(int copies) override;
   void showModal(QWidget* window) override;
   QDate today() override { return today_; }
   void endProgram() override { ended_ = true; }
@@ -50,14 +54,20 @@ class ScriptedUi : public platform::UiService {
 
   QList<ShownMessage> messages;          // every box shown
   QList<platform::FileRequest> fileRequests;
+  int printDialogs = 0;                  // print dialogs opened
   QList<QPointer<QWidget>> modalShown;   // every window shown modally
   QStringList texts() const;             // just the texts of the boxes
-  void clear() { messages.clear(); fileRequests.clear(); modalShown.clear(); }
+  void clear() {
+    messages.clear();
+    fileRequests.clear();
+    modalShown.clear();
+    printDialogs = 0;
+  }
 
  private:
   std::deque<Answer> answers_;
   std::deque<std::optional<QString>> opens_, saves_;
-  std::deque<std::optional<int>> prints_;
+  std::deque<std::optional<platform::PrintChoice>> prints_;
   std::deque<std::function<void(QWidget*)>> modals_;
   QDate today_ = QDate(2026, 12, 14);
   bool ended_ = false;

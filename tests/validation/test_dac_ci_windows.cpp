@@ -189,12 +189,16 @@ TEST_F(Fenetres, PrintButtonsUseTheWindowsTitles) {
     app_.ui().printWith(std::nullopt);
     f->CmdImprimer->click();
     EXPECT_TRUE(app_.ui().messages.isEmpty()) << c.nom;
-    // A PDF file of the rejections carries the title.
+    // The print dialog's PDF file, and the PDF button's, get the rejections.
+    const QString choisi = dir_.filePath(QString(c.nom) + "_choisi.pdf");
+    app_.ui().printWith(platform::PrintChoice{{}, choisi, 1});
+    f->CmdImprimer->click();
+    EXPECT_TRUE(QFile::exists(choisi)) << c.nom;
     const QString pdf = dir_.filePath(QString(c.nom) + ".pdf");
-    app_.ui().printWith(1);
     app_.ui().saveWith(pdf);
-    f->imprimer(validation::Classe::Rejet, validation::Sortie::Pdf);
+    f->findChild<QPushButton*>("CmdPdf")->click();
     EXPECT_TRUE(QFile::exists(pdf)) << c.nom;
+    EXPECT_TRUE(app_.ui().messages.isEmpty()) << c.nom;
     EXPECT_TRUE(validation::lignesImpression(
                     f->derniereExecution().constats.rejets(),
                     {f->reglages().titreRejet, f->derniereExecution().employeur, f->derniereExecution().anneeOuPeriode},

@@ -2,7 +2,9 @@
 // document, and the print command's dialog, outputs and failures.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "support/scripted_ui.h"
@@ -67,36 +69,134 @@ TEST(ImpressionConstats, VisibleOnlyFindingsAreNotPrinted) {
 TEST(ImpressionConstats, EmptyListOpensNoDialogAndCancelPrintsNothing) {
   testing_support::ScopedUi s;
   Constats vide;
-  EXPECT_FALSE(imprimerListe(vide.rejets(), kTitre, Sortie::Pdf));
+  for (Sortie sortie : {Sortie::Imprimante, Sortie::Pdf, Sortie::Apercu})
+    EXPECT_FALSE(imprimerListe(vide.rejets(), kTitre, sortie));
+  EXPECT_EQ(s.ui.printDialogs, 0);
   EXPECT_TRUE(s.ui.fileRequests.isEmpty());
   const Constats k = exemple();
   s.ui.printWith(std::nullopt);
+  EXPECT_FALSE(imprimerListe(k.rejets(), kTitre, Sortie::Imprimante));
+  EXPECT_EQ(s.ui.printDialogs, 1);
+  s.ui.saveWith(std::nullopt);
   EXPECT_FALSE(imprimerListe(k.rejets(), kTitre, Sortie::Pdf));
-  EXPECT_TRUE(s.ui.fileRequests.isEmpty());
   EXPECT_TRUE(s.ui.messages.isEmpty());
 }
 
-TEST(ImpressionConstats, PdfHoldsTheCopiesAndAFailureIsReported) {
+QString texteDuPdf(const QString& pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The words of a text, blanks and line ends set aside.
+QStringList mots(const QString& texte) { return texte.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts); }
+
+// A finding whose name column and short text are far longer than a line of paper.
+Constats longue() {
+  Constats k;
+  const LigneConstat l{7, "801234567831", "BENALI-OUZZANI DE LA ROCHE-SAINT-ANDRE",
+                       "MARIE-CHRISTINE ALEXANDRA BERNADETTE"};
+  const QString ss =
+      "N° Salarié = 801234567831 / Pas de concordance entre le Numéro  SS et la date de naissance du "
+      "salarié déclarée sur la ligne";
+  const QString adresse =
+      "Adresse = RESIDENCE LES JARDINS DE LA COLLINE BATIMENT C ESCALIER 4 APPARTEMENT 112 est Non "
+      "Valide";
+  k.ajouter(constat(Classe::Rejet, true, l, "long " + ss, ss));
+  k.ajouter(constat(Classe::Rejet, true, l, "long " + adresse, adresse));
+  return k;
+}
+
+TEST(ImpressionConstats, ALongFindingPrintsWholeIntoThePdfChosenInThePrintDialog) {
+  testing_support::ScopedUi s;
+  QTemporaryDir dir;
+  const Constats k = longue();
+  const QString pdf = dir.filePath("choisi.pdf");
+  s.ui.printWith(platform::PrintChoice{{}, pdf, 2});
+  ASSERT_TRUE(imprimerListe(k.rejets(), kTitre, Sortie::Imprimante));
+  EXPECT_EQ(s.ui.printDialogs, 1);
+  EXPECT_TRUE(s.ui.fileRequests.isEmpty());  // no second dialog for the file
+  EXPECT_TRUE(s.ui.messages.isEmpty());
+
+  // Every word of the printed lines, in order, twice (two copies, one document).
+  QStringList attendus;
+  for (const QString& ligne : lignesImpression(k.rejets(), kTitre, 1)) attendus << mots(ligne);
+  const QStringList lus = mots(texteDuPdf(pdf));
+  EXPECT_EQ(lus, attendus + attendus);
+  EXPECT_TRUE(lus.contains("naissance"));
+  EXPECT_TRUE(lus.contains("112"));
+}
+
+TEST(ImpressionConstats, LongLinesWrapUnderTheBlockIndent) {
+  const Constats k = longue();
+  const platform::print::Document document = documentImpression(lignesImpression(k.rejets(), kTitre, 1), "x");
+  platform::print::LinePrinter papier(document);
+  papier.setFontSize(12);
+  const int cases = papier.cellsPerLine();
+  // The longest title holds on one line.
+  EXPECT_GE(cases, int(QString("\tLISTE DES ERREURS MODIFIEES DAC EMPLOYEUR N° 12345678 - ANNEE 2013T2").size()) + 7);
+  const QStringList imprimees = document.texts();
+  // Nothing runs past the paper's edge, and nothing is lost.
+  QStringList attendus;
+  for (const QString& ligne : lignesImpression(k.rejets(), kTitre, 1)) attendus << mots(ligne);
+  QStringList lus;
+  for (const QString& l : imprimees) {
+    EXPECT_LE(l.size(), cases) << l.toStdString();
+    lus << mots(l);
+  }
+  EXPECT_EQ(lus, attendus);
+  // The rest of a long line goes on under the further findings of its block.
+  const int erreur = int(imprimees.indexOf(QRegularExpression("^  Erreur : N° Salarié = 801234567831 / Pas.*")));
+  ASSERT_GE(erreur, 0);
+  EXPECT_TRUE(imprimees[erreur + 1].startsWith(QString(15, u' '))) << imprimees[erreur + 1].toStdString();
+  EXPECT_NE(imprimees[erreur + 1][15], u' ');
+  const int suite = int(imprimees.indexOf(QRegularExpression("^               Adresse = RESIDENCE.*")));
+  ASSERT_GT(suite, erreur);
+  EXPECT_TRUE(imprimees[suite + 1].startsWith(QString(15, u' ')));
+  EXPECT_NE(imprimees[suite + 1][15], u' ');
+}
+
+TEST(ImpressionConstats, ThePrinterChosenIsTheOneUsedAndAFailureIsReported) {
+  testing_support::ScopedUi s;
+  QTemporaryDir dir;
+  const Constats k = exemple();
+  s.ui.printWith(platform::PrintChoice{"Imprimante du Bureau", {}, 2});
+  EXPECT_FALSE(imprimerListe(k.rejets(), kTitre, Sortie::Imprimante));
+  EXPECT_EQ(s.ui.texts(), QStringList{"L'impression n'a pas pu se faire : L'imprimante « Imprimante du Bureau » est "
+                                      "introuvable."});
+  EXPECT_EQ(s.ui.messages[0].icon, platform::Icon::Warning);
+
+  // The copies chosen are the ones printed.
+  s.ui.clear();
+  const QString pdf = dir.filePath("trois.pdf");
+  s.ui.printWith(platform::PrintChoice{{}, pdf, 3});
+  ASSERT_TRUE(imprimerListe(k.rejets(), kTitre, Sortie::Imprimante));
+  const QString texte = texteDuPdf(pdf);
+  EXPECT_EQ(texte.count("LISTE DES ERREURS DE REJET DAS EMPLOYEUR N° 12345678 - ANNEE 2010"), 3);
+  EXPECT_EQ(texte.count("Erreur : Nom est Vide"), 3);
+}
+
+TEST(ImpressionConstats, PdfButtonAsksForTheFileAndAFailureIsReported) {
   testing_support::ScopedUi s;
   QTemporaryDir dir;
   const Constats k = exemple();
   const QString pdf = dir.filePath("liste.pdf");
-  s.ui.printWith(2);
   s.ui.saveWith(pdf);
   ASSERT_TRUE(imprimerListe(k.rejets(), kTitre, Sortie::Pdf));
-  QProcess p;
-  p.start("pdftotext", {"-layout", pdf, "-"});
-  ASSERT_TRUE(p.waitForFinished(30000));
-  const QString texte = QString::fromUtf8(p.readAllStandardOutput());
-  EXPECT_EQ(texte.count("LISTE DES ERREURS DE REJET DAS EMPLOYEUR N° 12345678 - ANNEE 2010"), 2);
-  EXPECT_EQ(texte.count("Erreur : Nom est Vide"), 2);
+  EXPECT_EQ(s.ui.printDialogs, 0);  // the file is the output: no printer to choose
+  ASSERT_EQ(s.ui.fileRequests.size(), 1);
+  EXPECT_EQ(s.ui.fileRequests[0].filter, "Fichiers PDF (*.pdf)");
+  const QString texte = texteDuPdf(pdf);
+  EXPECT_EQ(texte.count("LISTE DES ERREURS DE REJET DAS EMPLOYEUR N° 12345678 - ANNEE 2010"), 1);
+  EXPECT_EQ(texte.count("Erreur : Nom est Vide"), 1);
   EXPECT_TRUE(s.ui.messages.isEmpty());
 
-  s.ui.printWith(1);
-  s.ui.saveWith(dir.filePath("absent/liste.pdf"));
+  const QString absent = dir.filePath("absent/liste.pdf");
+  s.ui.saveWith(absent);
   EXPECT_FALSE(imprimerListe(k.rejets(), kTitre, Sortie::Pdf));
-  ASSERT_EQ(s.ui.messages.size(), 1);
-  EXPECT_TRUE(s.ui.messages[0].text.startsWith("L'impression n'a pas pu se faire : ")) << s.ui.messages[0].text.toStdString();
+  EXPECT_EQ(s.ui.texts(), QStringList{"L'impression n'a pas pu se faire : Le fichier « " +
+                                      QDir::toNativeSeparators(absent) + " » ne peut pas être créé."});
   EXPECT_EQ(s.ui.messages[0].icon, platform::Icon::Warning);
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -136,14 +137,29 @@ TEST_F(FenetreDas, PrintButtonsPrintTheirListOrNothing) {
   app_.ui().clear();
   f_->CmdImprimerOK->click();
   EXPECT_TRUE(app_.ui().messages.isEmpty());
-  // The rejections go through the print dialog; a PDF gets them.
+  // The rejections go through the print dialog, into the file chosen there.
+  const QString choisi = dir_.filePath("choisi.pdf");
+  app_.ui().printWith(platform::PrintChoice{{}, choisi, 1});
+  f_->CmdImprimer->click();
+  EXPECT_EQ(app_.ui().printDialogs, 1);
+  EXPECT_TRUE(QFile::exists(choisi));
+  EXPECT_TRUE(app_.ui().messages.isEmpty());
+  // The PDF button beside it asks for its file; the context menu offers the same.
   const QString pdf = dir_.filePath("rejets.pdf");
-  app_.ui().printWith(1);
   app_.ui().saveWith(pdf);
-  f_->imprimer(validation::Classe::Rejet, validation::Sortie::Pdf);
+  f_->findChild<QPushButton*>("CmdPdf")->click();
   EXPECT_TRUE(QFile::exists(pdf));
+  EXPECT_EQ(app_.ui().printDialogs, 1);
   EXPECT_NE(f_->CmdImprimer->findChild<QAction*>("CmdImprimer_Pdf"), nullptr);
   EXPECT_NE(f_->CmdImprimer->findChild<QAction*>("CmdImprimer_Apercu"), nullptr);
+  for (const char* nom : {"CmdApercu", "CmdPdf", "CmdApercuOK", "CmdPdfOK"})
+    EXPECT_NE(f_->findChild<QPushButton*>(nom), nullptr) << nom;
+  EXPECT_EQ(f_->findChild<QPushButton*>("CmdApercu")->text(), "Aperçu avant impression");
+  EXPECT_EQ(f_->findChild<QPushButton*>("CmdPdfOK")->text(), "Enregistrer en PDF...");
+  // The preview opens without a print dialog.
+  f_->findChild<QPushButton*>("CmdApercu")->click();
+  EXPECT_EQ(app_.ui().printDialogs, 1);
+  for (QPrintPreviewDialog* apercu : f_->findChildren<QPrintPreviewDialog*>()) apercu->close();
 }
 
 TEST_F(FenetreDas, DacTabTotalsTheBoxesAndComparesWithTheDasTotal) {
