@@ -3,8 +3,9 @@
 // so that the run is the first of its process and nothing an earlier case
 // left in the allocator helps it), over a file on disk read by its path.
 // Start-up and the writing of the file are not measured. Reports the run's
-// time (manual time), the process's peak resident memory and the bytes the
-// kept findings hold per finding (heap in use after the run, less before).
+// time (manual time) and processor time, the process's peak resident memory
+// and the bytes the kept findings hold per finding (heap in use after the
+// run, less before).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -47,6 +48,7 @@ inline QString ecrireFichierValidation(const QString& nom, const QByteArray& ent
 
 struct MesureRun {
   double secondes = 0;
+  double secondesCpu = 0;     // the run's processor time (user and system)
   double picMo = 0;           // the process's peak resident memory
   double constats = 0;
   double octetsParConstat = 0;
@@ -57,6 +59,12 @@ struct MesureRun {
 inline double tasEnService() {
   const struct mallinfo2 m = mallinfo2();
   return double(m.uordblks) + double(m.hblkhd);
+}
+
+inline double tempsCpu() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 inline double picMo() {
@@ -93,11 +101,13 @@ inline MesureRun unRun(const QString& chemin,
   return dansUnProcessus([&] {
     auto format = nouveau();
     const double avant = tasEnService();
+    const double cpu0 = tempsCpu();
     const auto t0 = std::chrono::steady_clock::now();
     const validation::Execution e = validation::executerValidation(*format, chemin);
     const auto t1 = std::chrono::steady_clock::now();
     MesureRun m;
     m.secondes = std::chrono::duration<double>(t1 - t0).count();
+    m.secondesCpu = tempsCpu() - cpu0;
     m.constats = double(e.constats.rejets().taille() + e.constats.corriges().taille());
     m.octetsParConstat = m.constats > 0 ? (tasEnService() - avant) / m.constats : 0;
     m.lignes = e.nombreLignes;
@@ -109,6 +119,7 @@ inline MesureRun unRun(const QString& chemin,
 // fields, nothing else (0: the fixed columns of the oldest CI layout).
 inline MesureRun decoupageSeul(const QString& chemin, int champs) {
   return dansUnProcessus([&] {
+    const double cpu0 = tempsCpu();
     const auto t0 = std::chrono::steady_clock::now();
     QFile f(chemin);
     f.open(QIODevice::ReadOnly);
@@ -127,6 +138,7 @@ inline MesureRun decoupageSeul(const QString& chemin, int champs) {
     benchmark::DoNotOptimize(n);
     MesureRun m;
     m.secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    m.secondesCpu = tempsCpu() - cpu0;
     m.lignes = lignes - 2;
     return m;
   });
@@ -143,6 +155,8 @@ inline void rapporter(benchmark::State& state, const MesureRun& m, int lignes) {
   state.counters["constats"] = m.constats;
   state.counters["octets_par_constat"] = m.octetsParConstat;
   state.counters["lignes_par_s"] = m.secondes > 0 ? lignes / m.secondes : 0;
+  // On a machine shared with other work, the processor time is the steadier figure.
+  state.counters["lignes_par_s_cpu"] = m.secondesCpu > 0 ? lignes / m.secondesCpu : 0;
 }
 
 }  // namespace bench
