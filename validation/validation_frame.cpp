@@ -1,12 +1,14 @@
 #include "validation/validation_frame.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringBuilder>
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <stdexcept>
 
 #include "common/app_title.h"
 #include "platform/vb_error.h"
@@ -61,12 +63,24 @@ using Ouvrir = std::function<std::unique_ptr<QIODevice>(QString* erreur)>;
 class Relecture : public RelectureLignes {
  public:
   Relecture(std::unique_ptr<FormatValidation> format, std::shared_ptr<QIODevice> source, bool utf8)
-      : format_(std::move(format)), source_(std::move(source)), utf8_(utf8) {}
+      : format_(std::move(format)), source_(std::move(source)), utf8_(utf8) {
+    if (auto* f = qobject_cast<QFile*>(source_.get())) {
+      const QFileInfo info(*f);
+      taille_ = info.size();
+      modifie_ = info.lastModified();
+    }
+  }
   void constatsDeLigne(qint64 position, int numero, Constats& sortie) const override {
+    // A file changed since the run no longer holds its lines where they were.
+    if (auto* f = qobject_cast<QFile*>(source_.get())) {
+      const QFileInfo info(*f);
+      if (info.size() != taille_ || info.lastModified() != modifie_) throw std::runtime_error("fichier modifié");
+    }
     QString ligne;
     if (position >= 0) {
       LecteurFichier lecteur(*source_, position, numero + 3, utf8_);
       ligne = lecteur.lireLigne();
+      if (ligne.isEmpty()) throw std::runtime_error("ligne illisible");
     }
     Execution e;
     format_->validerLigne(ligne, numero, e);
@@ -77,6 +91,8 @@ class Relecture : public RelectureLignes {
   std::unique_ptr<FormatValidation> format_;
   std::shared_ptr<QIODevice> source_;
   bool utf8_;
+  qint64 taille_ = 0;
+  QDateTime modifie_;
 };
 
 QString texteMemoire(const QString& nom) {

@@ -216,6 +216,25 @@ TEST(ConstatsCompacts, AFileReadByItsPathKeepsItsFindingsReadable) {
       << rejets[2].toStdString();
 }
 
+// A file changed after its run: its findings say so rather than show texts
+// of other lines.
+TEST(ConstatsCompacts, AFileChangedAfterItsRunSaysSoInItsFindings) {
+  QTemporaryDir dir;
+  const QString chemin = dir.filePath(das_test::kNom);
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(joindre(kDas + QStringList{das({{1, "B3NALI"}})}));
+  f.close();
+  FormatDas format;
+  const Execution e = executerValidation(format, chemin);
+  ASSERT_EQ(e.constats.rejets().taille(), 1);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(joindre(kDas));
+  f.close();
+  EXPECT_EQ(e.constats.rejets()[0].texte,
+            "Ligne N°:1  -  texte indisponible : le fichier a changé depuis sa validation");
+}
+
 TEST(LecteurFichier, FileErrorsAreFrenchAndNameTheFile) {
   QTemporaryDir dir;
   QString erreur;
