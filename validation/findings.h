@@ -10,6 +10,8 @@
 // anomaly writes into the line is the rule's own step (corriger() does both).
 // The text builders give the standard forms: prefix, long, short, empty and
 // name column, with the separators exactly as the fund's lists show them.
+// A run keeps the findings of its detail lines in a few bytes each and builds
+// their texts again, from the file, only when a list shows or prints them.
 #include <QString>
 #include <QStringBuilder>
 #include <QStringList>
