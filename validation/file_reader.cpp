@@ -3,17 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/text_file.h"
 
 namespace validation {
-
-namespace {
-
-constexpr qint64 kBloc = qint64(1) << 20;
-
-}  // namespace
 
 LecteurFichier::LecteurFichier(QByteArray octets) : tampon_(std::move(octets)) {
   if (tampon_.startsWith("\xEF\xBB\xBF")) {
@@ -33,7 +28,7 @@ LecteurFichier::LecteurFichier(QIODevice& source, QString nom)
 }
 
 LecteurFichier::LecteurFichier(QIODevice& source, qint64 position, int numero, bool utf8)
-    : source_(&source), base_(position), finSource_(false), ligne_(numero), utf8_(utf8) {
+    : source_(&source), base_(position), finSource_(false), bloc_(4096), ligne_(numero), utf8_(utf8) {
   if (!source.seek(position)) finSource_ = true;
 }
 
@@ -96,8 +91,12 @@ bool LecteurFichier::remplir() {
     pos_ = 0;
   }
   const qsizetype avant = tampon_.size();
-  tampon_.resize(avant + kBloc);
-  const qint64 lus = source_->read(tampon_.data() + avant, kBloc);
+  // A block, or as much again as a long line already holds; never more than
+  // the device has left (a line read again, a small file).
+  qint64 voulu = std::max<qint64>(bloc_, avant);
+  if (!source_->isSequential()) voulu = std::clamp<qint64>(source_->size() - source_->pos(), 1, voulu);
+  tampon_.resize(avant + voulu);
+  const qint64 lus = source_->read(tampon_.data() + avant, voulu);
   tampon_.resize(avant + std::max<qint64>(lus, 0));
   if (lus < 0) {
     finSource_ = true;

@@ -62,6 +62,7 @@ class LecteurFichier {
   qsizetype pos_ = 0;     // next byte of tampon_ to read
   qint64 base_ = 0;       // position in the file of tampon_[0]
   bool finSource_ = true;  // no more bytes to read from the source
+  qint64 bloc_ = qint64(1) << 20;  // bytes read at a time
   bool couper_ = false;   // the rest of a cut line is still to skip
   int ligne_ = 1;
   qint64 positionLigne_ = 0;
