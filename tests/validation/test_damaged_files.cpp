@@ -41,21 +41,15 @@ const QStringList kDas = {"DAS VELMORANT VER 5.0", "12345678;2010;1;480000;2;"};
 const QStringList kDac = {"DAC NOMINATIVE VELMORANT VER 1.0", "12345678;2024T1;1;30000;1;1;"};
 const QStringList kCi = {"DECLARATION CHOMAGE INTEMPERIE VELMORANT VER 3.0", dacci_test::kEnteteCi};
 
-QString das(std::vector<std::pair<int, QString>> changements = {}) {
-  QStringList c = das_test::champsNational();
-  for (const auto& [i, v] : changements) c[i] = v;
-  return das_test::ligne(c);
+// A clean line of the format with a few fields changed (0-based).
+using Changements = std::vector<std::pair<int, QString>>;
+QString changee(QStringList champs, const Changements& changements) {
+  for (const auto& [i, v] : changements) champs[i] = v;
+  return champs.join(u';') + u';';
 }
-QString dac(std::vector<std::pair<int, QString>> changements = {}) {
-  QStringList c = dacci_test::champsDac();
-  for (const auto& [i, v] : changements) c[i] = v;
-  return dacci_test::ligne(c);
-}
-QString ci(std::vector<std::pair<int, QString>> changements = {}) {
-  QStringList c = dacci_test::champsCi();
-  for (const auto& [i, v] : changements) c[i] = v;
-  return dacci_test::ligne(c);
-}
+QString das(const Changements& c = {}) { return changee(das_test::champsNational(), c); }
+QString dac(const Changements& c = {}) { return changee(dacci_test::champsDac(), c); }
+QString ci(const Changements& c = {}) { return changee(dacci_test::champsCi(), c); }
 
 const QString kResume0 = texteResume(0, 0);
 const QString kVerdictDas = QStringLiteral(
@@ -66,8 +60,6 @@ const QString kVerdictDac = QStringLiteral(
     "Veuillez Corriger votre Fichier avant envoi, S.V.P!!!");
 const QString kVerdictCi =
     QStringLiteral("Votre Fichier de déclaration de la liste nominative vous sera retourné par la VELMORANT");
-const QString kSsDas = QStringLiteral("801234567831");
-const QString kSsDacCi = QStringLiteral("851234567826");
 
 QString incomplete(int ligne, const QString& ss, int trouves, int attendus) {
   return QStringLiteral("Ligne N°:%1  -  N° SS: %2  -  Ligne incomplète : %3 champ(s) suivi(s) de ';' au lieu de "
