@@ -51,10 +51,6 @@ QString premiereLigneNettoyee(const QString& ligne) {
   return t.toUpper();
 }
 
-}  // namespace
-
-namespace {
-
 // Opens the file under validation; nothing (and *erreur) when it cannot.
 using Ouvrir = std::function<std::unique_ptr<QIODevice>(QString* erreur)>;
 
