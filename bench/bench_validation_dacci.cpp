@@ -1,16 +1,23 @@
 // The DAC and CI file validations over large files: a clean file and one
 // whose every line is wrong in every field it can be (22 findings a DAC line,
-// 13 a CI record), at 25,000, 50,000 and 100,000 detail lines (each CI
-// version apart), beside a plain split of the same file into its fields.
-// Items per second are detail lines per second; the fitted complexity shows
-// whether time grows with the lines alone.
+// 13 a CI record), at 100,000 and 1,000,000 detail lines (each CI version
+// apart), beside a plain split of the same file into its fields. Each case is
+// one run in a process of its own, over the file by its path
+// (bench_validation_run.h); lignes_par_s counts detail lines.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
+
+#include "bench_validation_run.h"
 
 #include "platform/vb_values.h"
 #include "validation/ci_fichier.h"
@@ -104,76 +111,75 @@ QByteArray fichierCi(Version v, int lignes, bool faux) {
   return b;
 }
 
-validation::Execution executer(validation::FormatValidation& f, const QString& nom, const QByteArray& octets) {
-  return validation::executerValidation(f, nom, [&octets](QString*) { return std::optional<QByteArray>(octets); });
+// The generated file written to disk (once a process) under the name the
+// header needs; its path.
+QString surDisque(const QString& nom, const QByteArray& octets) {
+  const QString chemin = QDir::temp().filePath(QStringLiteral("bench_validation_dacci/") + nom);
+  QDir().mkpath(QFileInfo(chemin).path());
+  QFile f(chemin);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(octets);
+  return chemin;
+}
+
+QString fichierDacSurDisque(int lignes, bool faux) {
+  static std::map<std::pair<int, bool>, QString> chemins;
+  QString& c = chemins[{lignes, faux}];
+  if (c.isEmpty()) {
+    const QString dossier = QStringLiteral("dac_%1_%2/").arg(lignes).arg(faux);
+    c = surDisque(dossier + QStringLiteral("12345678_DAC_NOMINATIVE_2024T1.txt"), fichierDac(lignes, faux));
+  }
+  return c;
+}
+
+QString fichierCiSurDisque(Version v, int lignes, bool faux) {
+  static std::map<std::tuple<Version, int, bool>, QString> chemins;
+  QString& c = chemins[{v, lignes, faux}];
+  if (c.isEmpty()) {
+    const QString dossier = QStringLiteral("ci_%1_%2_%3/").arg(int(v)).arg(lignes).arg(faux);
+    c = surDisque(dossier + QStringLiteral("123456780000000001_CI.txt"), fichierCi(v, lignes, faux));
+  }
+  return c;
 }
 
 // ---- Benchmarks -------------------------------------------------------------------
 
-// One run per iteration. The run's results stay in the window until the next
-// run: freeing them is not part of this one.
-template <typename Format>
-void mesurer(benchmark::State& state, const QString& nom, const QByteArray& octets, Format&& nouveau) {
+// One run in a process of its own, as a click makes it (bench_validation_run.h).
+void mesurer(benchmark::State& state, const QString& chemin,
+             const std::function<std::unique_ptr<validation::FormatValidation>()>& nouveau) {
   const int lignes = int(state.range(0));
-  qint64 constats = 0;
-  for (auto _ : state) {
-    auto f = nouveau();
-    auto e = std::make_unique<validation::Execution>(executer(*f, nom, octets));
-    if (e->nombreLignes != lignes) state.SkipWithError("lignes perdues");
-    constats = e->constats.rejets().taille() + e->constats.corriges().taille();
-    benchmark::DoNotOptimize(e->totalLignes);
-    state.PauseTiming();
-    e.reset();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * lignes);
-  state.SetComplexityN(lignes);
-  state.counters["constats"] = double(constats);
+  const bench::MesureRun m = bench::unRun(chemin, nouveau);
+  if (m.lignes != lignes) state.SkipWithError("lignes perdues");
+  bench::rapporter(state, m, lignes);
 }
 
 void BM_Dac(benchmark::State& state, bool faux) {
   platform::vb::setDecimalSeparator(u'.');
-  mesurer(state, QStringLiteral("12345678_DAC_NOMINATIVE_2024T1.txt"), fichierDac(int(state.range(0)), faux),
+  mesurer(state, fichierDacSurDisque(int(state.range(0)), faux),
           [] { return std::make_unique<validation::dac::FormatDac>(); });
 }
 
 void BM_Ci(benchmark::State& state, Version v, bool faux) {
   platform::vb::setDecimalSeparator(u'.');
-  mesurer(state, QStringLiteral("123456780000000001_CI.txt"), fichierCi(v, int(state.range(0)), faux),
+  mesurer(state, fichierCiSurDisque(v, int(state.range(0)), faux),
           [] { return std::make_unique<validation::ci::FormatCi>(2026); });
 }
 
 // Reading the lines and cutting them into their fields, nothing else.
-void decoupage(benchmark::State& state, const QByteArray& octets, int champs, int lignes) {
-  std::vector<QString> c(static_cast<size_t>(std::max(champs, 1)));
-  for (auto _ : state) {
-    validation::LecteurFichier lecteur(octets);
-    int n = 0;
-    while (!lecteur.finAtteinte()) {
-      const QString l = lecteur.lireLigne();
-      if (champs > 0)
-        n += validation::decouperChamps(l, c.data(), champs);
-      else
-        for (int col : {1, 13, 43, 73, 83, 108, 118, 128, 138, 143, 158}) n += validation::champFixe(l, col, 5).size();
-    }
-    benchmark::DoNotOptimize(n);
-  }
-  state.SetItemsProcessed(state.iterations() * lignes);
-  state.SetComplexityN(lignes);
-}
-
 void BM_DacDecoupage(benchmark::State& state) {
   const int lignes = int(state.range(0));
-  decoupage(state, fichierDac(lignes, false), 25, lignes);
+  bench::rapporter(state, bench::decoupageSeul(fichierDacSurDisque(lignes, false), 25), lignes);
 }
 
 void BM_CiDecoupage(benchmark::State& state, Version v) {
   const int lignes = int(state.range(0));
-  decoupage(state, fichierCi(v, lignes, false), v == Version::V1 ? 0 : v == Version::V2 ? 11 : 12, lignes);
+  bench::rapporter(state,
+                   bench::decoupageSeul(fichierCiSurDisque(v, lignes, false),
+                                        v == Version::V1 ? 0 : v == Version::V2 ? 11 : 12),
+                   lignes);
 }
 
 void tailles(benchmark::internal::Benchmark* b) {
-  b->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+  b->Arg(100000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK_CAPTURE(BM_Dac, propre, false)->Apply(tailles);

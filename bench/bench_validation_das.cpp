@@ -1,19 +1,17 @@
-// The DAS file validation over a generated file of 100,000 detail lines:
-// a clean file, the same file with every line wrong, and a plain split of the
-// clean file into its fields for comparison. Each is also run at 25,000 and
-// 50,000 lines so that the fitted complexity shows whether time grows with
-// the lines alone.
+// The DAS file validation over generated files of 100,000 and 1,000,000
+// detail lines: a clean file, the same file with every line wrong, and a plain
+// split of the clean file into its fields for comparison. Each case is one run
+// in a process of its own, over the file by its path (bench_validation_run.h).
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QStringList>
 #include <map>
 #include <memory>
 
+#include "bench_validation_run.h"
 #include "validation/das_format.h"
-#include "validation/field_splitter.h"
-#include "validation/file_reader.h"
-#include "validation/validation_frame.h"
 
 namespace {
 
@@ -40,63 +38,43 @@ QByteArray ligneFausse(int i) {
   return (c.join(u';') + u';').toLatin1();
 }
 
-QByteArray fichier(int lignes, bool fausses) {
-  QByteArray f = "DAS VELMORANT VER 5.0\r\n12345678;2010;1;0;0;\r\n";
-  f.reserve(lignes * 260);
-  for (int i = 0; i < lignes; ++i) f += (fausses ? ligneFausse(i) : ligneCorrecte(i)) + "\r\n";
-  return f;
-}
-
-const QByteArray& cache(int lignes, bool fausses) {
-  static std::map<std::pair<int, bool>, QByteArray> fichiers;
-  auto& f = fichiers[{lignes, fausses}];
-  if (f.isEmpty()) f = fichier(lignes, fausses);
-  return f;
+// The file on disk (written once a process).
+QString fichier(int lignes, bool fausses) {
+  static std::map<std::pair<int, bool>, QString> chemins;
+  QString& c = chemins[{lignes, fausses}];
+  if (c.isEmpty())
+    c = bench::ecrireFichierValidation(QStringLiteral("das_%1_%2.txt").arg(lignes).arg(fausses ? "faux" : "propre"),
+                                       "DAS VELMORANT VER 5.0\r\n12345678;2010;1;0;0;\r\n", lignes,
+                                       fausses ? ligneFausse : ligneCorrecte);
+  return c;
 }
 
 void valider(benchmark::State& state, bool fausses) {
   const int lignes = int(state.range(0));
-  const QByteArray& octets = cache(lignes, fausses);
-  qint64 constats = 0;
-  for (auto _ : state) {
-    validation::FormatDas format;
-    auto e = std::make_unique<validation::Execution>(validation::executerValidation(
-        format, QStringLiteral("12345678_DAS_2010.txt"), [&](QString*) { return std::optional<QByteArray>(octets); }));
-    constats = e->constats.rejets().taille() + e->constats.corriges().taille();
-    benchmark::DoNotOptimize(e->totalLignes);
-    // The run's results stay in the window until the next run: freeing them
-    // is not part of this one.
-    state.PauseTiming();
-    e.reset();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * lignes);
-  state.SetComplexityN(lignes);
-  state.counters["constats"] = double(constats);
+  // The run reads the file by its path; its name is the one the header needs.
+  const QString source = fichier(lignes, fausses);
+  const QString chemin = QFileInfo(source).dir().filePath(QStringLiteral("12345678_DAS_2010.txt"));
+  QFile::remove(chemin);
+  QFile::link(source, chemin);
+  const bench::MesureRun m =
+      bench::unRun(chemin, [] { return std::make_unique<validation::FormatDas>(); });
+  if (m.lignes != lignes) state.SkipWithError("lignes perdues");
+  bench::rapporter(state, m, lignes);
 }
 
 void BM_ValidationDas_Propre(benchmark::State& state) { valider(state, false); }
 void BM_ValidationDas_ToutFaux(benchmark::State& state) { valider(state, true); }
 
-// Reading and cutting the same file into its 34 fields, nothing more.
+// Reading and cutting the same clean file into its 34 fields, nothing more.
 void BM_DecoupageSeul(benchmark::State& state) {
   const int lignes = int(state.range(0));
-  const QByteArray& octets = cache(lignes, false);
-  for (auto _ : state) {
-    validation::LecteurFichier l(octets);
-    QString champs[34];
-    qint64 n = 0;
-    while (!l.finAtteinte()) n += validation::decouperChamps(l.lireLigne(), champs, 34);
-    benchmark::DoNotOptimize(n);
-  }
-  state.SetItemsProcessed(state.iterations() * lignes);
-  state.SetComplexityN(lignes);
+  bench::rapporter(state, bench::decoupageSeul(fichier(lignes, false), 34), lignes);
 }
 
 }  // namespace
 
-BENCHMARK(BM_DecoupageSeul)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ValidationDas_Propre)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ValidationDas_ToutFaux)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_DecoupageSeul)->Arg(100000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValidationDas_Propre)->Arg(100000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValidationDas_ToutFaux)->Arg(100000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

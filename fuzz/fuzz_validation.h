@@ -41,7 +41,12 @@ inline validation::Execution valider(validation::FormatValidation& format, const
       verifier(l->compte() <= l->taille());
       verifier(l->colonnes().size() <= size_t(l->taille()));
     }
-    if (l->taille() < 200) verifier(!validation::lignesImpression(*l, titre, 2).isEmpty());
+    if (l->taille() < 200) {
+      verifier(!validation::lignesImpression(*l, titre, 2).isEmpty());
+      // Texts built again from the bytes find every finding the run raised.
+      for (const validation::Constat& c : l->constats())
+        verifier(!c.court.startsWith(QStringLiteral("texte indisponible")));
+    }
   }
   if (e.issue == validation::Issue::Complete) verifier(e.ongletsActives);
   return e;

@@ -11,6 +11,7 @@
 // read is reported and only the checks that need it are skipped.
 #include <QDate>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "validation/ci_regles.h"
@@ -64,6 +65,7 @@ class FormatCi : public FormatValidation {
   void validerLigne(const QString& ligne, int numero, Execution& e) override;
   void terminer(Execution& e) override;
   Boite boiteErreur(const QString& description) const override;
+  std::unique_ptr<FormatValidation> copie() const override { return std::make_unique<FormatCi>(*this); }
 
   Version version() const { return version_; }
   const EnteteCi& entete() const { return entete_; }

@@ -152,6 +152,19 @@ std::optional<double> lireNombre(QStringView texte) {
   return v;
 }
 
+bool decimalSimple(QStringView texte) {
+  qsizetype i = 0;
+  if (i < texte.size() && (texte[i] == u'-' || texte[i] == u'+')) ++i;
+  qsizetype avant = 0;
+  while (i < texte.size() && chiffre(texte[i])) ++i, ++avant;
+  if (i == texte.size()) return avant > 0;
+  if (texte[i] != u'.' && texte[i] != u',') return false;
+  ++i;
+  qsizetype apres = 0;
+  while (i < texte.size() && chiffre(texte[i])) ++i, ++apres;
+  return i == texte.size() && avant + apres > 0;
+}
+
 std::optional<QDate> lireDateSouple(QStringView texte) {
   int groupes[3] = {0, 0, 0};
   int longueurs[3] = {0, 0, 0};

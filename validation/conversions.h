@@ -27,6 +27,9 @@ double valeurEnTete(QStringView texte);
 // The same; *horsLimites tells a number beyond a double (read as 0) from a real 0.
 double valeurEnTete(QStringView texte, bool* horsLimites);
 std::optional<double> lireNombre(QStringView texte);
+// A plain decimal number, as an amount is written: a sign or none, digits,
+// and at most one "." or "," with digits after it (no exponent, no blank).
+bool decimalSimple(QStringView texte);
 std::optional<QDate> lireDateSouple(QStringView texte);
 inline bool estDateSouple(QStringView texte) { return lireDateSouple(texte).has_value(); }
 

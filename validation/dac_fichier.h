@@ -11,6 +11,7 @@
 // is reported and ends the run), and a header amount that cannot be read
 // leaves only its comparison undone.
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "validation/dac_regles.h"
@@ -53,6 +54,7 @@ class FormatDac : public FormatValidation {
   void validerLigne(const QString& ligne, int numero, Execution& e) override;
   void terminer(Execution& e) override;
   Boite boiteErreur(const QString& description) const override;
+  std::unique_ptr<FormatValidation> copie() const override { return std::make_unique<FormatDac>(*this); }
 
   const EnteteDac& entete() const { return entete_; }
   qint32 nationaux() const { return nationaux_; }

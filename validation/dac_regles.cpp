@@ -228,7 +228,7 @@ void Verif_TypeES(LigneDac& l, ContexteDac& c) {
     return;
   }
   // A date that is not one was reported by the date check: nothing to place.
-  const auto date = vb::parseDate(l[Date_ES]);
+  const auto date = lireDateSouple(l[Date_ES]);
   if (!date) return;
   const QDate debut = c.periode.debut;
   const QDate fin = c.periode.fin;
@@ -326,7 +326,7 @@ void Verif_DateNaissance(LigneDac& l, ContexteDac& c) {
           label % u" est Vide");
     return;
   }
-  bool valide = vb::IsDate(v);
+  bool valide = estDateSouple(v);
   if (valide) {
     const double annee = valeurEnTete(v.right(4));
     valide = annee <= c.periode.annee - 14 && annee >= c.periode.annee - 100;
@@ -339,7 +339,7 @@ void Verif_DateES(LigneDac& l, ContexteDac& c) {
   const QString& v = l[Date_ES];
   if (vb::Trim(v).isEmpty())
     rejet(l, c, prefixe(l, c) % u"  -  " % label % u" est Vide", label % u" est Vide");
-  else if (!vb::IsDate(v))
+  else if (!estDateSouple(v))
     rejetSansNom(l, c, label, v, u" est Non Valide", u" est Non Valide");
 }
 
@@ -396,6 +396,11 @@ void Verif_CommuneNaissance(LigneDac& l, ContexteDac& c) {
 
 void Verif_Assiette(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Salaire Annuel");
+  // An amount is a plain decimal number: "1.5e3" would add nothing to the total.
+  if (!decimalSimple(l[Assiette])) {
+    rejetStandard(l, c, label, l[Assiette], u" est Non Numérique");
+    return;
+  }
   nonNumerique(l, c, label, l[Assiette]);
 }
 

@@ -109,7 +109,8 @@ void ControlesDas::Verif_Date(QString& valeur, LabelDas label) {
 void ControlesDas::Verif_Numerique(QString& valeur, LabelDas label) {
   const QString& lab = libelle(label);
   const LigneDas& l = r_.ligne;
-  if (label != LabelDas::Nin && !lireNombre(valeur)) {
+  // An amount is a plain decimal number: "1.5e3" would add nothing to the total.
+  if ((label != LabelDas::Nin && !lireNombre(valeur)) || (label == LabelDas::SalaireAnnuel && !decimalSimple(valeur))) {
     ajouter(standard(C::Rejet, true, id(), lab, valeur, QStringLiteral(" est Non Numérique")));
     return;
   }

@@ -143,6 +143,7 @@ bool FormatDas::lireEntete(const QString& ligne, Execution& e) {
   e.anneeOuPeriode = entete_.annee;
   run_.ninValides = 0;
   run_.nationauxPresents = 0;
+  incompletes_ = 0;
   return true;
 }
 
@@ -171,12 +172,27 @@ void FormatDas::validerLigne(const QString& texte, int numero, Execution& e) {
   const int trouves = Decoupe_Ligne(texte);
   LigneDas& l = run_.ligne;
   if (trouves < attendus) {
-    e.boite(QStringLiteral("Erreur format de données pour le salarié N° ") % l.num_salarie, common::AppTitle);
-    e.boite(QStringLiteral("Ligne %1 incomplète : %2 champ(s) suivi(s) de ';' au lieu de %3.")
-                .arg(numero)
-                .arg(trouves)
-                .arg(attendus),
-            common::AppTitle);
+    // One rejection naming the line, its checks skipped; one box for the
+    // run, at the first such line, counting them all.
+    const LigneConstat sujet{numero, l.num_salarie, l.nom, l.prenom};
+    const QString raison = u"Ligne incomplète : " % QString::number(trouves) %
+                           u" champ(s) suivi(s) de ';' au lieu de " % QString::number(attendus) %
+                           u", ligne non vérifiée";
+    e.constats.ajouter(constat(Classe::Rejet, true, sujet, prefixe(sujet) % u"  -  " % raison, raison));
+    if (incompletes_++ == 0) {
+      boiteIncompletes_ = e.boites.size();
+      premiereIncomplete_ = u"Erreur format de données pour le salarié N° " % l.num_salarie % u"\rLigne " %
+                            QString::number(numero) % u" incomplète : " % QString::number(trouves) %
+                            u" champ(s) suivi(s) de ';' au lieu de " % QString::number(attendus) % u".\r";
+      e.boite(QString(), common::AppTitle);
+    }
+    if (boiteIncompletes_ < e.boites.size())
+      e.boites[boiteIncompletes_].texte =
+          premiereIncomplete_ %
+          (incompletes_ == 1 ? QStringLiteral("C'est la seule ligne incomplète du fichier")
+                             : u"Le fichier compte " % QString::number(incompletes_) % u" lignes incomplètes") %
+          u" : chacune figure dans les Erreurs de Rejet, sans autre contrôle.";
+    return;
   }
 
   ControlesDas c(run_);

@@ -6,6 +6,7 @@
 // (NIN rate, totals against the header, verdict, captions of the DAC tab).
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "validation/das_checks.h"
 #include "validation/validation_frame.h"
@@ -37,6 +38,7 @@ class FormatDas : public FormatValidation {
   void validerLigne(const QString& ligne, int numero, Execution& e) override;
   void terminer(Execution& e) override;
   Boite boiteErreur(const QString& description) const override;
+  std::unique_ptr<FormatValidation> copie() const override { return std::make_unique<FormatDas>(*this); }
 
   // Splits a detail line into the run's line fields (cleared first); the
   // number of fields found, out of 32 (version 4.0) or 34 (version 5.0).
@@ -47,6 +49,10 @@ class FormatDas : public FormatValidation {
  private:
   RunDas run_;
   EnteteDas entete_;
+  // Lines short of their fields: how many, and the run's one box about them.
+  qint32 incompletes_ = 0;
+  size_t boiteIncompletes_ = 0;
+  QString premiereIncomplete_;
 };
 
 }  // namespace validation

@@ -1,6 +1,7 @@
 #include "validation/findings.h"
 
 #include <QStringBuilder>
+#include <exception>
 
 namespace validation {
 
@@ -75,10 +76,92 @@ Constat vide(Classe classe, bool bloquant, const LigneConstat& l, const QString&
   return constat(classe, bloquant, l, TexteConstat(prefixeNom(l), true, court), court);
 }
 
+struct StockageConstats {
+  struct Ligne {
+    qint64 position;  // -1: an empty line
+    qint32 numero;
+    qint32 libre = 0;
+  };
+  std::deque<Ligne> lignes;
+  std::deque<Constat> entiers;
+  std::shared_ptr<const RelectureLignes> relecture;
+  // The detail line being checked: its record is made at its first finding.
+  bool dansLigne = false;
+  Ligne courante{0, 0};
+  qint64 indexCourant = -1;
+  quint32 rangs[2] = {0, 0};
+  // The last line built again, with its findings.
+  qint64 indexConstruit = -1;
+  std::unique_ptr<Constats> construits;
+
+  Constat construire(quint32 index, Classe classe, quint16 rang);
+};
+
+namespace {
+
+constexpr quint8 kBloquant = 1;
+constexpr quint8 kColonnes = 2;
+constexpr quint8 kEntier = 4;
+
+}  // namespace
+
+Constat StockageConstats::construire(quint32 index, Classe classe, quint16 rang) {
+  const Ligne& l = lignes[index];
+  if (indexConstruit != qint64(index)) {
+    indexConstruit = -1;
+    construits = std::make_unique<Constats>();
+    try {
+      relecture->constatsDeLigne(l.position, l.numero, *construits);
+      indexConstruit = index;
+    } catch (const std::exception&) {
+      construits->vider();
+    }
+  }
+  const ListeConstats& liste = construits->liste(classe);
+  if (rang < liste.taille()) return liste[rang];
+  // The file no longer holds what the run read.
+  Constat c;
+  c.classe = classe;
+  c.ligne = l.numero;
+  c.court = QStringLiteral("texte indisponible : le fichier a changé depuis sa validation");
+  c.texte = QStringLiteral("Ligne N°:") % QString::number(l.numero) % QStringLiteral("  -  ") % c.court;
+  return c;
+}
+
+ListeConstats::ListeConstats() = default;
+
+Constat ListeConstats::operator[](qsizetype i) const {
+  const Entree& e = entrees_[size_t(i)];
+  if (e.drapeaux & kEntier) return stock_->entiers[e.index];
+  Constat c = stock_->construire(e.index, classe_, e.rang);
+  c.bloquant = e.drapeaux & kBloquant;
+  c.colonnes = e.drapeaux & kColonnes;
+  return c;
+}
+
+bool ListeConstats::aColonnes(qsizetype i) const { return entrees_[size_t(i)].drapeaux & kColonnes; }
+
+qsizetype ListeConstats::indexColonne(qsizetype i) const {
+  if (sansColonnes_ == 0) return i;
+  if (qsizetype(indexColonnes_.size()) != tailleColonnes()) {
+    indexColonnes_.clear();
+    indexColonnes_.reserve(size_t(tailleColonnes()));
+    for (qsizetype k = 0; k < taille(); ++k)
+      if (aColonnes(k)) indexColonnes_.push_back(k);
+  }
+  return indexColonnes_[size_t(i)];
+}
+
+const std::deque<Constat>& ListeConstats::constats() const {
+  construits_.clear();
+  for (qsizetype i = 0; i < taille(); ++i) construits_.push_back((*this)[i]);
+  return construits_;
+}
+
 std::vector<const Constat*> ListeConstats::colonnes() const {
   std::vector<const Constat*> r;
-  r.reserve(constats_.size());
-  for (const Constat& c : constats_)
+  r.reserve(size_t(tailleColonnes()));
+  for (const Constat& c : constats())
     if (c.colonnes) r.push_back(&c);
   return r;
 }
@@ -86,43 +169,39 @@ std::vector<const Constat*> ListeConstats::colonnes() const {
 QStringList ListeConstats::textes() const {
   QStringList r;
   r.reserve(taille());
-  for (const Constat& c : constats_) r.append(c.texte.complet());
+  for (qsizetype i = 0; i < taille(); ++i) r.append((*this)[i].texte.complet());
   return r;
 }
 
-void Constats::partager(Constat& c) {
-  // Bounded, so a file of all-different texts does not grow the set without end.
-  constexpr qsizetype kMaxParties = 1 << 16;
-  if (c.court.isEmpty() && c.texte.corps_.isEmpty()) return;
-  const auto interner = [this](QString& t) {
-    const auto it = parties_.constFind(t);
-    if (it != parties_.cend())
-      t = *it;
-    else if (parties_.size() < kMaxParties)
-      parties_.insert(t);
-  };
-  interner(c.court);
-  QString& corps = c.texte.corps_;
-  if (c.texte.tete_.isNull() && !c.texte.tiret_) return;  // a whole text: nothing repeats
-  if (corps.size() == c.court.size() && corps == c.court)
-    corps = c.court;
-  else
-    interner(corps);
-}
+Constats::Constats() { vider(); }
 
-void Constats::ajouter(Constat c) {
-  partager(c);
+void Constats::ajouter(Constat c, bool compter) {
   ListeConstats& l = listeDe(c.classe);
   if (c.classe == Classe::Rejet && c.bloquant) erreurs_ = true;
-  ++l.compte_;
-  l.constats_.push_back(std::move(c));
+  if (compter) ++l.compte_;
+  if (!c.colonnes) ++l.sansColonnes_;
+  StockageConstats& s = *stock_;
+  ListeConstats::Entree e{0, 0, quint8((c.bloquant ? kBloquant : 0) | (c.colonnes ? kColonnes : 0))};
+  quint32& rang = s.rangs[c.classe == Classe::Rejet ? 0 : 1];
+  if (s.relecture && s.dansLigne && rang <= 0xFFFF && s.lignes.size() < 0xFFFFFFFFu) {
+    if (s.indexCourant < 0) {
+      s.indexCourant = qint64(s.lignes.size());
+      s.lignes.push_back(s.courante);
+    }
+    e.index = quint32(s.indexCourant);
+    e.rang = quint16(rang);
+  } else {
+    e.index = quint32(s.entiers.size());
+    e.drapeaux |= kEntier;
+    s.entiers.push_back(std::move(c));
+  }
+  ++rang;
+  l.entrees_.push_back(e);
 }
 
-void Constats::ajouterSansCompter(Constat c) {
-  partager(c);
-  if (c.classe == Classe::Rejet && c.bloquant) erreurs_ = true;
-  listeDe(c.classe).constats_.push_back(std::move(c));
-}
+void Constats::ajouter(Constat c) { ajouter(std::move(c), true); }
+
+void Constats::ajouterSansCompter(Constat c) { ajouter(std::move(c), false); }
 
 void Constats::corriger(Constat c, QString& champ, const QString& valeur) {
   c.classe = Classe::Corrige;
@@ -136,10 +215,26 @@ void Constats::remettreCompteurs() {
 }
 
 void Constats::vider() {
+  stock_ = std::make_shared<StockageConstats>();
   rejets_ = ListeConstats();
   corriges_ = ListeConstats();
-  parties_.clear();
+  rejets_.stock_ = stock_;
+  corriges_.stock_ = stock_;
+  rejets_.classe_ = Classe::Rejet;
+  corriges_.classe_ = Classe::Corrige;
   erreurs_ = false;
 }
+
+void Constats::compacter(std::shared_ptr<const RelectureLignes> relecture) { stock_->relecture = std::move(relecture); }
+
+void Constats::debutLigne(int numero, qint64 position) {
+  StockageConstats& s = *stock_;
+  s.dansLigne = true;
+  s.courante = {position, qint32(numero)};
+  s.indexCourant = -1;
+  s.rangs[0] = s.rangs[1] = 0;
+}
+
+void Constats::finLignes() { stock_->dansLigne = false; }
 
 }  // namespace validation

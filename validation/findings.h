@@ -10,11 +10,13 @@
 // anomaly writes into the line is the rule's own step (corriger() does both).
 // The text builders give the standard forms: prefix, long, short, empty and
 // name column, with the separators exactly as the fund's lists show them.
+// A run keeps the findings of its detail lines in a few bytes each and builds
+// their texts again, from the file, only when a list shows or prints them.
 #include <QString>
 #include <QStringBuilder>
-#include <QSet>
 #include <QStringList>
 #include <deque>
+#include <memory>
 #include <ostream>
 #include <type_traits>
 #include <utility>
@@ -70,8 +72,8 @@ class TexteConstat {
   bool tiret_ = false;
 };
 
-// Millions of findings can be kept: the small members sit in the long text's
-// tail padding (128 bytes a finding with GCC and Clang).
+// A finding with its texts, as a list reads it. The lists keep it smaller
+// (ListeConstats); the small members sit in the long text's tail padding.
 struct Constat {
   [[no_unique_address]] TexteConstat texte;  // long text, shown by the window
   Classe classe = Classe::Rejet;
@@ -103,27 +105,67 @@ inline Constat standard(Classe classe, bool bloquant, const LigneConstat& l, con
 // Empty form: prefixeNom "  -  " label " est Vide", and label " est Vide".
 Constat vide(Classe classe, bool bloquant, const LigneConstat& l, const QString& label);
 
-// The findings of one class.
+class Constats;
+
+// How a run builds again the findings of one of its detail lines: the line is
+// read again where it lies in the file and checked again, its findings (with
+// their texts) raised into `sortie` in the order of the run.
+class RelectureLignes {
+ public:
+  virtual ~RelectureLignes() = default;
+  virtual void constatsDeLigne(qint64 position, int numero, Constats& sortie) const = 0;
+};
+
+// Where the findings of a run are kept (shared by the run's two lists).
+struct StockageConstats;
+
+// The findings of one class. A finding of a detail line is kept as 8 bytes
+// (its line, its rank among the line's findings of its class, its flags);
+// the line as 16 (where it lies in the file and its number). Its texts are
+// built when read, by checking the line again (one line kept built at a
+// time); other findings are kept whole.
 class ListeConstats {
  public:
-  const std::deque<Constat>& constats() const { return constats_; }  // the visible list, in order
-  qsizetype taille() const { return qsizetype(constats_.size()); }
-  bool vide() const { return constats_.empty(); }
-  const Constat& operator[](qsizetype i) const { return constats_[size_t(i)]; }
-  // The findings that have their column entries, in order.
+  ListeConstats();
+  qsizetype taille() const { return qsizetype(entrees_.size()); }
+  bool vide() const { return entrees_.empty(); }
+  // Finding i, its texts built.
+  Constat operator[](qsizetype i) const;
+  bool aColonnes(qsizetype i) const;
+  // Every finding built, in order (for tests, fuzzing and print-outs: it
+  // costs the whole list's texts; valid until the next call).
+  const std::deque<Constat>& constats() const;
+  // The findings that have their column entries, in order (built as
+  // constats(); valid until the next call of either).
   std::vector<const Constat*> colonnes() const;
+  // How many findings have their column entries; the index of the i-th.
+  qsizetype tailleColonnes() const { return taille() - sansColonnes_; }
+  qsizetype indexColonne(qsizetype i) const;
   QStringList textes() const;  // the long texts
   qint32 compte() const { return compte_; }
 
  private:
   friend class Constats;
-  std::deque<Constat> constats_;
+  struct Entree {
+    quint32 index;  // the line record, or the finding kept whole
+    quint16 rang;   // among the line's findings of this class
+    quint8 drapeaux;
+    quint8 libre = 0;
+  };
+  static_assert(sizeof(Entree) == 8);
+  std::shared_ptr<StockageConstats> stock_;
+  Classe classe_ = Classe::Rejet;
+  std::deque<Entree> entrees_;
   qint32 compte_ = 0;
+  qsizetype sansColonnes_ = 0;
+  mutable std::vector<qsizetype> indexColonnes_;  // built when some findings have no columns
+  mutable std::deque<Constat> construits_;
 };
 
 // Both lists, their counters and the has-errors flag of one run.
 class Constats {
  public:
+  Constats();
   const ListeConstats& rejets() const { return rejets_; }
   const ListeConstats& corriges() const { return corriges_; }
   const ListeConstats& liste(Classe c) const { return c == Classe::Rejet ? rejets_ : corriges_; }
@@ -142,13 +184,19 @@ class Constats {
   // Lists, counters and flag emptied (the start of a run).
   void vider();
 
+  // From now on the findings of detail lines are kept compactly and their
+  // texts built again through `relecture` when read.
+  void compacter(std::shared_ptr<const RelectureLignes> relecture);
+  // The detail line whose findings come next (-1: an empty line).
+  void debutLigne(int numero, qint64 position);
+  // No detail line any more: later findings are kept whole.
+  void finLignes();
+
  private:
   ListeConstats& listeDe(Classe c) { return c == Classe::Rejet ? rejets_ : corriges_; }
-  // The same short text is raised again and again (a value wrong on many
-  // lines): every finding shares one copy of it.
-  void partager(Constat& c);
+  void ajouter(Constat c, bool compter);
   ListeConstats rejets_, corriges_;
-  QSet<QString> parties_;
+  std::shared_ptr<StockageConstats> stock_;
   bool erreurs_ = false;
 };
 

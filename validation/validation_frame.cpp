@@ -1,9 +1,14 @@
 #include "validation/validation_frame.h"
 
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringBuilder>
 #include <algorithm>
 #include <exception>
+#include <new>
+#include <stdexcept>
 
 #include "common/app_title.h"
 #include "platform/vb_error.h"
@@ -33,12 +38,6 @@ QString texteComptes(qint32 rejets, qint32 corriges) {
          QString::number(corriges) % u'\n';
 }
 
-Execution executerValidation(FormatValidation& format, const QString& chemin) {
-  const QString nom = chemin.isEmpty() ? QString() : QFileInfo(chemin).fileName();
-  return executerValidation(format, nom,
-                            [chemin](QString* erreur) { return LecteurFichier::lireOctets(chemin, erreur); });
-}
-
 namespace {
 
 // The first line as it is compared: blanks at both ends first, then every TAB.
@@ -52,9 +51,53 @@ QString premiereLigneNettoyee(const QString& ligne) {
   return t.toUpper();
 }
 
-}  // namespace
+// Opens the file under validation; nothing (and *erreur) when it cannot.
+using Ouvrir = std::function<std::unique_ptr<QIODevice>(QString* erreur)>;
 
-Execution executerValidation(FormatValidation& format, const QString& nomFichier, const LireFichier& lire) {
+// Builds the findings of a line again: reads it where it lies and checks it
+// with a copy of the format as the header left it.
+class Relecture : public RelectureLignes {
+ public:
+  Relecture(std::unique_ptr<FormatValidation> format, std::shared_ptr<QIODevice> source, bool utf8)
+      : format_(std::move(format)), source_(std::move(source)), utf8_(utf8) {
+    if (auto* f = qobject_cast<QFile*>(source_.get())) {
+      const QFileInfo info(*f);
+      taille_ = info.size();
+      modifie_ = info.lastModified();
+    }
+  }
+  void constatsDeLigne(qint64 position, int numero, Constats& sortie) const override {
+    // A file changed since the run no longer holds its lines where they were.
+    if (auto* f = qobject_cast<QFile*>(source_.get())) {
+      const QFileInfo info(*f);
+      if (info.size() != taille_ || info.lastModified() != modifie_) throw std::runtime_error("fichier modifié");
+    }
+    QString ligne;
+    if (position >= 0) {
+      LecteurFichier lecteur(*source_, position, numero + 3, utf8_);
+      ligne = lecteur.lireLigne();
+      if (ligne.isEmpty()) throw std::runtime_error("ligne illisible");
+    }
+    Execution e;
+    format_->validerLigne(ligne, numero, e);
+    sortie = e.constats;
+  }
+
+ private:
+  std::unique_ptr<FormatValidation> format_;
+  std::shared_ptr<QIODevice> source_;
+  bool utf8_;
+  qint64 taille_ = 0;
+  QDateTime modifie_;
+};
+
+QString texteMemoire(const QString& nom) {
+  return QStringLiteral("Mémoire insuffisante pour valider le fichier « %1 » : fermez d'autres programmes ou "
+                        "partagez le fichier en plusieurs fichiers plus petits, puis relancez la validation.")
+      .arg(nom);
+}
+
+Execution executer(FormatValidation& format, const QString& nomFichier, const Ouvrir& ouvrir) {
   const ReglagesFormat& r = format.reglages();
   Execution e;
   e.libelles[r.labelMessages] = QString();
@@ -72,60 +115,120 @@ Execution executerValidation(FormatValidation& format, const QString& nomFichier
     return e;
   }
 
-  QString erreur;
-  std::optional<QByteArray> octets = lire(&erreur);
-  if (!octets) {
-    e.issue = Issue::Illisible;
-    // Before the file is read: the common error box, whatever the format's
-    // own trap says about its lines.
-    e.boite(erreur, common::AppTitle);
-    return e;
-  }
-  LecteurFichier lecteur(std::move(*octets));
-
   try {
-    if (lecteur.finAtteinte()) {
-      e.issue = Issue::Vide;
-      e.boite(QStringLiteral("FICHIER VIDE !!!!!!!!!!!"), r.titreChoix);
+    QString erreur;
+    std::shared_ptr<QIODevice> source = ouvrir(&erreur);
+    if (!source) {
+      e.issue = Issue::Illisible;
+      // Before the file is read: the common error box, whatever the format's
+      // own trap says about its lines.
+      e.boite(erreur, common::AppTitle);
       return e;
     }
-    if (!format.accepterPremiereLigne(premiereLigneNettoyee(lecteur.lireLigne()))) {
-      e.issue = Issue::PremiereLigne;
-      e.boite(r.messagePremiereLigne, r.titreFichier);
-      return e;
-    }
-    if (lecteur.finAtteinte()) {
-      e.issue = Issue::Incomplet;
-      e.boite(QStringLiteral("FICHIER INCOMPLET !!!!!!!!!!!"), r.titreFichier);
-      return e;
-    }
-    if (!format.lireEntete(lecteur.lireLigne(), e)) {
-      e.issue = Issue::Entete;
-      return e;
-    }
+    LecteurFichier lecteur(*source, nomFichier);
+    // A file that stops reading ends the run as one that cannot be opened.
+    const auto illisible = [&] {
+      if (lecteur.erreur().isEmpty()) return false;
+      e.issue = Issue::Illisible;
+      e.boite(lecteur.erreur(), common::AppTitle);
+      return true;
+    };
+    try {
+      if (lecteur.finAtteinte()) {
+        if (illisible()) return e;
+        e.issue = Issue::Vide;
+        e.boite(QStringLiteral("FICHIER VIDE !!!!!!!!!!!"), r.titreChoix);
+        return e;
+      }
+      if (!format.accepterPremiereLigne(premiereLigneNettoyee(lecteur.lireLigne()))) {
+        e.issue = Issue::PremiereLigne;
+        e.boite(r.messagePremiereLigne, r.titreFichier);
+        return e;
+      }
+      if (lecteur.finAtteinte()) {
+        if (illisible()) return e;
+        e.issue = Issue::Incomplet;
+        e.boite(QStringLiteral("FICHIER INCOMPLET !!!!!!!!!!!"), r.titreFichier);
+        return e;
+      }
+      if (!format.lireEntete(lecteur.lireLigne(), e)) {
+        e.issue = Issue::Entete;
+        return e;
+      }
 
-    e.constats.remettreCompteurs();
-    e.totalLignes = 0;
-    e.nombreLignes = 0;
-    while (!lecteur.finAtteinte()) {
-      const QString ligne = lecteur.lireLigne();
-      if (ligne.isEmpty() && lecteur.finAtteinte()) break;  // an empty last line is no detail line
-      format.validerLigne(ligne, lecteur.ligneCourante() - 3, e);
-      ++e.nombreLignes;
-    }
+      if (std::unique_ptr<FormatValidation> copie = format.copie())
+        e.constats.compacter(std::make_shared<Relecture>(std::move(copie), source, lecteur.enUtf8()));
+      e.constats.remettreCompteurs();
+      e.totalLignes = 0;
+      e.nombreLignes = 0;
+      const auto valider = [&](const QString& ligne, int numero, qint64 position) {
+        e.constats.debutLigne(numero, position);
+        format.validerLigne(ligne, numero, e);
+        ++e.nombreLignes;
+      };
+      // Empty lines are held back until a line follows them: those at the
+      // end of the file are no detail lines.
+      qint64 vides = 0;
+      int premierVide = 0;
+      while (!lecteur.finAtteinte()) {
+        const QString ligne = lecteur.lireLigne();
+        const int numero = lecteur.ligneCourante() - 3;
+        if (ligne.isEmpty()) {
+          if (vides++ == 0) premierVide = numero;
+          continue;
+        }
+        for (; vides > 0; --vides) valider(QString(), premierVide++, -1);
+        valider(ligne, numero, lecteur.positionLigne());
+      }
+      e.constats.finLignes();
+      if (illisible()) return e;
 
-    const qint32 rejets = e.constats.rejets().compte();
-    const qint32 corriges = e.constats.corriges().compte();
-    e.boite(texteResume(rejets, corriges), common::AppTitle);
-    e.ajouterMessage(r.labelMessages, texteComptes(rejets, corriges));
-    e.ongletsActives = true;
-    format.terminer(e);
-    e.issue = Issue::Complete;
-  } catch (const std::exception& x) {
+      const qint32 rejets = e.constats.rejets().compte();
+      const qint32 corriges = e.constats.corriges().compte();
+      e.boite(texteResume(rejets, corriges), common::AppTitle);
+      e.ajouterMessage(r.labelMessages, texteComptes(rejets, corriges));
+      e.ongletsActives = true;
+      format.terminer(e);
+      e.issue = Issue::Complete;
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception& x) {
+      e.constats.finLignes();
+      e.issue = Issue::Erreur;
+      e.boites.push_back(format.boiteErreur(platform::describe(x)));
+    }
+  } catch (const std::bad_alloc&) {
+    // What the run had listed stays; the clerk learns what happened in French.
+    e.constats.finLignes();
     e.issue = Issue::Erreur;
-    e.boites.push_back(format.boiteErreur(platform::describe(x)));
+    e.boite(texteMemoire(QFileInfo(nomFichier).fileName()), common::AppTitle, platform::Icon::Critical);
   }
   return e;
+}
+
+}  // namespace
+
+Execution executerValidation(FormatValidation& format, const QString& chemin) {
+  const QString nom = chemin.isEmpty() ? QString() : QFileInfo(chemin).fileName();
+  return executer(format, nom, [chemin](QString* erreur) -> std::unique_ptr<QIODevice> {
+    auto fichier = std::make_unique<QFile>(chemin);
+    if (QFileInfo(chemin).isDir() || !fichier->open(QIODevice::ReadOnly)) {
+      if (erreur) *erreur = LecteurFichier::texteErreur(*fichier, chemin, true);
+      return nullptr;
+    }
+    return fichier;
+  });
+}
+
+Execution executerValidation(FormatValidation& format, const QString& nomFichier, const LireFichier& lire) {
+  return executer(format, nomFichier, [&lire](QString* erreur) -> std::unique_ptr<QIODevice> {
+    std::optional<QByteArray> octets = lire(erreur);
+    if (!octets) return nullptr;
+    auto tampon = std::make_unique<QBuffer>();
+    tampon->setData(std::move(*octets));
+    tampon->open(QIODevice::ReadOnly);
+    return tampon;
+  });
 }
 
 }  // namespace validation

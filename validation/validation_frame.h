@@ -9,13 +9,16 @@
 // window's labels in Execution::libelles (by objectName), and the findings in
 // Execution::constats; the window shows them. The run changes no file and
 // reads no database. A failure of the format (an exception) ends the run with
-// the format's error box, keeping what the run had filled. A format fills in
+// the format's error box, keeping what the run had filled; a file that cannot
+// be read, or memory running out, with a French box naming the file. Empty
+// lines at the end of the file are no detail lines. A format fills in
 // FormatValidation; its settings give the titles and messages that differ.
 #include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -100,14 +103,20 @@ class FormatValidation {
   virtual void terminer(Execution& e) = 0;
   // The box of the error trap.
   virtual Boite boiteErreur(const QString& description) const = 0;
+  // A copy as the header left it, with which the texts of a line's findings
+  // are built again after the run (nothing: findings are kept whole).
+  virtual std::unique_ptr<FormatValidation> copie() const { return nullptr; }
 };
 
 // Reads the chosen file's bytes; nothing (and *erreur) when it cannot.
 using LireFichier = std::function<std::optional<QByteArray>(QString* erreur)>;
 
-// One run over the file at `chemin` (empty: no file was chosen).
+// One run over the file at `chemin` (empty: no file was chosen). The file is
+// read line by line and stays open while the run's findings are kept (their
+// texts are built from it when read).
 Execution executerValidation(FormatValidation& format, const QString& chemin);
-// The same with the file's name and a reader of its bytes (tests, fuzzing).
+// The same with the file's name and a reader of its bytes (tests, fuzzing,
+// an export checking what it is about to write).
 Execution executerValidation(FormatValidation& format, const QString& nomFichier, const LireFichier& lire);
 
 // The summary box text and the counts appended to the message label.

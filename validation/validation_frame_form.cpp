@@ -31,20 +31,17 @@ class ModeleConstats : public QAbstractListModel {
   void montrer(const Execution* e) {
     beginResetModel();
     liste_ = e ? &e->constats.liste(classe_) : nullptr;
-    lignes_.clear();
-    if (liste_) {
-      if (colonne_ == Colonne::Texte)
-        for (const Constat& c : liste_->constats()) lignes_.push_back(&c);
-      else
-        lignes_ = liste_->colonnes();
-    }
     endResetModel();
   }
 
-  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(lignes_.size()); }
+  int rowCount(const QModelIndex& parent) const override {
+    if (parent.isValid() || !liste_) return 0;
+    return int(colonne_ == Colonne::Texte ? liste_->taille() : liste_->tailleColonnes());
+  }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || !index.isValid() || size_t(index.row()) >= lignes_.size()) return {};
-    const Constat& c = *lignes_[size_t(index.row())];
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount({})) return {};
+    // The texts are built here, for the rows on screen only.
+    const Constat c = (*liste_)[colonne_ == Colonne::Texte ? index.row() : liste_->indexColonne(index.row())];
     switch (colonne_) {
       case Colonne::Texte: return c.texte.complet();
       case Colonne::Ligne: return QString::number(c.ligne);
@@ -59,7 +56,6 @@ class ModeleConstats : public QAbstractListModel {
   Classe classe_;
   Colonne colonne_;
   const ListeConstats* liste_ = nullptr;
-  std::vector<const Constat*> lignes_;
 };
 
 namespace {

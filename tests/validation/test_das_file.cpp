@@ -154,29 +154,27 @@ TEST(DasFichier, SplittingTrimsRemovesBlanksOfAmountsAndTurnsApostrophesToBlanks
   EXPECT_EQ(f.ligne().MotifDuree, "");
 }
 
-// A short or empty line shows its own boxes and is checked on its own fields
-// only: it neither re-checks the previous employee nor adds its salary again.
-TEST(DasFichier, ShortAndEmptyLinesAreClearedBeforeTheyAreSplit) {
+// A short or empty line is one rejection naming it, its checks skipped; one
+// box for the run, at the first such line, counts them. The lines around
+// them are checked on their own fields only.
+TEST(DasFichier, ShortAndEmptyLinesAreOneRejectionEachAndOneBox) {
   const validation::Execution e = valider(fixture("das_short_line.txt"), kNom);
   ASSERT_EQ(e.issue, Issue::Complete);
   EXPECT_EQ(e.nombreLignes, 4);
   EXPECT_DOUBLE_EQ(e.totalLignes, 480000.0);
   const QStringList b = textesBoites(e);
-  ASSERT_GE(b.size(), 4);
-  EXPECT_EQ(b[0], "Erreur format de données pour le salarié N° 801234567831");
-  EXPECT_EQ(b[1], "Ligne 2 incomplète : 5 champ(s) suivi(s) de ';' au lieu de 34.");
-  EXPECT_EQ(b[2], "Erreur format de données pour le salarié N° ");
-  EXPECT_EQ(b[3], "Ligne 3 incomplète : 0 champ(s) suivi(s) de ';' au lieu de 34.");
-  // No finding of line 1 or 4; the empty line's number is empty.
-  for (const auto& c : e.constats.rejets().constats()) {
-    EXPECT_TRUE(c.ligne == 2 || c.ligne == 3) << c.texte.toStdString();
-    if (c.ligne == 3) {
-      EXPECT_EQ(c.numSS, "");
-    }
-  }
-  EXPECT_EQ(e.constats.rejets()[0].texte,
-            "Ligne N°:2  -  N° SS: 801234567831  ou Numéro acte de naissance Incorrecte ");
-  EXPECT_EQ(e.constats.corriges()[0].court, "Etranger =  est Différent de O(Oui) ou N(Non)");
+  ASSERT_GE(b.size(), 1);
+  EXPECT_EQ(b[0], "Erreur format de données pour le salarié N° 801234567831\rLigne 2 incomplète : 5 champ(s) "
+                  "suivi(s) de ';' au lieu de 34.\rLe fichier compte 2 lignes incomplètes : chacune figure dans les "
+                  "Erreurs de Rejet, sans autre contrôle.");
+  EXPECT_EQ(b.filter("incomplète").size(), 1);
+  EXPECT_EQ(e.constats.rejets().textes(),
+            QStringList({"Ligne N°:2  -  N° SS: 801234567831  -  Ligne incomplète : 5 champ(s) suivi(s) de ';' au "
+                         "lieu de 34, ligne non vérifiée",
+                         "Ligne N°:3  -  N° SS:   -  Ligne incomplète : 0 champ(s) suivi(s) de ';' au lieu de 34, "
+                         "ligne non vérifiée"}));
+  EXPECT_TRUE(e.constats.corriges().vide());
+  EXPECT_TRUE(e.constats.aDesErreurs());
 }
 
 struct EnteteCas {

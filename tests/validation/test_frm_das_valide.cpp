@@ -96,8 +96,9 @@ TEST_F(FenetreDas, CancelledDialogSaysNoFileAndLeavesTheWindowEmptied) {
 TEST_F(FenetreDas, ARunFillsListsLabelsAndTabsAndTheNextRunStartsAfresh) {
   extraire("das_short_line.txt");
   const QStringList boites = app_.ui().texts();
-  ASSERT_GE(boites.size(), 6);
-  EXPECT_EQ(boites[0], "Erreur format de données pour le salarié N° 801234567831");
+  // One box for the two incomplete lines, the summary and the verdict.
+  ASSERT_EQ(boites.size(), 3);
+  EXPECT_TRUE(boites[0].startsWith("Erreur format de données pour le salarié N° 801234567831\r")) << boites[0].toStdString();
   EXPECT_TRUE(boites.contains("Votre Das Contient des Erreurs !!!\rElle sera retournée par la VELMORANT !!!\r"
                               "Veuillez Corriger votre Fichier avant envoi, S.V.P!!!"));
   const auto& e = f_->derniereExecution();

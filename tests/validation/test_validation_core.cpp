@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <new>
 
 #include "validation/conversions.h"
 #include "validation/field_splitter.h"
@@ -34,8 +35,9 @@ TEST(LecteurFichier, LineEndsAndLineNumbers) {
       {"lf", "a\nb\n", {"a", "b"}},
       {"no_final_end", "a\r\nb", {"a", "b"}},
       {"empty_lines_count", "a\r\n\r\n\r\nb\r\n", {"a", "", "", "b"}},
-      {"lone_cr_stays", "a\rb\r\n", {"a\rb"}},
-      {"one_cr_only_is_dropped", "a\r\r\n", {"a\r"}},
+      {"lone_cr_ends_a_line", "a\rb\r\n", {"a", "b"}},
+      {"cr_then_crlf_is_an_empty_line", "a\r\r\n", {"a", ""}},
+      {"cr_only_file", "a\rb\r", {"a", "b"}},
       {"nothing", "", {}},
       {"one_empty_line", "\r\n", {""}},
   };
@@ -70,7 +72,7 @@ TEST(LecteurFichier, ReadsAFileAndSaysWhyItCannot) {
   EXPECT_EQ(LecteurFichier::lireOctets(chemin).value_or(""), QByteArray("x\r\n"));
   QString erreur;
   EXPECT_FALSE(LecteurFichier::lireOctets(dir.filePath("absent.txt"), &erreur));
-  EXPECT_TRUE(erreur.startsWith(QStringLiteral("Impossible d'ouvrir le fichier « absent.txt »"))) << erreur.toStdString();
+  EXPECT_EQ(erreur, QStringLiteral("Impossible d'ouvrir le fichier « absent.txt » : ce fichier n'existe pas (ou plus)."));
   EXPECT_FALSE(LecteurFichier::lireOctets(dir.path(), &erreur));
 }
 
@@ -171,6 +173,7 @@ class FormatEssai : public FormatValidation {
   }
   void validerLigne(const QString& l, int numero, Execution& e) override {
     if (echecLigne && l == "panne") throw std::runtime_error("panne de lecture");
+    if (echecLigne && l == "memoire") throw std::bad_alloc();
     e.constats.ajouter(constat(Classe::Rejet, true, {numero, l, "", ""}, l, l));
   }
   void terminer(Execution& e) override { e.libelles["LabC"] = "fin"; }
@@ -208,6 +211,20 @@ TEST(Cadre, FailureKeepsWhatTheRunFilled) {
   ASSERT_EQ(e.boites.size(), 1u);
   EXPECT_EQ(e.boites[0].texte, "panne de lecture");
   EXPECT_EQ(e.boites[0].titre, "ERREUR");
+}
+
+// Memory running out: a French box naming the file, what was listed kept.
+TEST(Cadre, MemoryRunningOutIsToldInFrenchNamingTheFile) {
+  FormatEssai f;
+  f.echecLigne = true;
+  const Execution e = essai(f, "ESSAI\r\nH\r\na\r\nmemoire\r\nb\r\n", "12345678_DAS_2010.txt");
+  EXPECT_EQ(e.issue, Issue::Erreur);
+  EXPECT_EQ(e.constats.rejets().textes(), QStringList{"a"});
+  ASSERT_EQ(e.boites.size(), 1u);
+  EXPECT_EQ(e.boites[0].texte,
+            "Mémoire insuffisante pour valider le fichier « 12345678_DAS_2010.txt » : fermez d'autres programmes ou "
+            "partagez le fichier en plusieurs fichiers plus petits, puis relancez la validation.");
+  EXPECT_EQ(e.boites[0].icone, platform::Icon::Critical);
 }
 
 TEST(Cadre, UnreadableFileGetsTheFormatsErrorBox) {
