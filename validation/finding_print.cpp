@@ -8,7 +8,9 @@
 namespace validation {
 
 QStringList lignesImpression(const ListeConstats& liste, const TitreImpression& titre, int copies) {
-  const std::vector<const Constat*> colonnes = liste.colonnes();
+  // Walked by index: each finding's texts are built only while its line is
+  // written, never the whole list at once.
+  const qsizetype n = liste.tailleColonnes();
   QStringList lignes;
   for (int copie = 0; copie < copies; ++copie) {
     lignes << QString()
@@ -17,7 +19,9 @@ QStringList lignesImpression(const ListeConstats& liste, const TitreImpression& 
     // Every copy starts a new block with its first finding.
     bool premier = true;
     int precedente = 0;
-    for (const Constat* c : colonnes) {
+    for (qsizetype i = 0; i < n; ++i) {
+      const Constat constat = liste[liste.indexColonne(i)];
+      const Constat* c = &constat;
       if (!premier && c->ligne == precedente) {
         lignes << (QStringLiteral("               ") % c->court);
       } else {
