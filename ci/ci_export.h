@@ -14,6 +14,8 @@
 #include <QVariant>
 #include <optional>
 
+#include "ci/ci_store.h"
+
 namespace platform {
 class Connection;
 class Recordset;
@@ -37,7 +39,7 @@ struct EnteteExport {
   QVariant compte;  // NCompteBnq
   QVariant libelleAgence;
   QVariant telephone;
-  QVariant sommeCalculee;   // sum_calc
+  QVariant sommeCalculee;   // sum_calc (shown, never trusted by the export)
   QVariant nombreCalcule;   // total_calc
 };
 // The current row of rs_EntCi.
@@ -50,9 +52,9 @@ struct RefusExport {
   QString titre;
 };
 // The checks of the bank account, agency, telephone and of the declared
-// against the computed totals, in order. Computed totals the lines window
-// never wrote throw platform::VbError.
-std::optional<RefusExport> RefusAvantExport(const EnteteExport& entete);
+// total and headcount against those of the declaration's lines as they are
+// now (CalculerTotaux), in order; the stored computed totals are not read.
+std::optional<RefusExport> RefusAvantExport(const EnteteExport& entete, const Totaux& lignes);
 
 // The names of the file: in the fixed folder, and as the save dialog
 // proposes it.

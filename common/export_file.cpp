@@ -40,4 +40,12 @@ bool ecrireExport(const QString& path, const QStringList& lignes, QString* erreu
   return platform::writeTextLines(path, lignes, erreur);
 }
 
+std::optional<QByteArray> octetsExport(const QString& nomFichier, const QStringList& lignes, QString* erreur) {
+  return platform::encodeTextLines(nomFichier, lignes, erreur);
+}
+
+bool ecrireOctetsExport(const QString& path, const QByteArray& octets, QString* erreur) {
+  return platform::writeFileBytes(path, octets, erreur);
+}
+
 }  // namespace common

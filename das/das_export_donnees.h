@@ -42,6 +42,10 @@ QDate dateDe(const QVariant& valeur);
 // The date written day/month/four-digit year, "" when dateDe gives none.
 QString texteDate(const QVariant& valeur);
 
+// The confirmation as the file carries it: "N" when absent, one blank when
+// empty, else its first character.
+QString confirmeEcrit(const QVariant& confirme);
+
 // A text without its blanks (U+0020 only) at both ends, without a copy.
 QStringView rognee(QStringView texte);
 
