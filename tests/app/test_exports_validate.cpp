@@ -553,6 +553,9 @@ enum class Attendu {
   // clean then. Either way nothing is half-written.
   RefusOuPropre,
 };
+void PrintTo(Attendu a, std::ostream* os) {
+  *os << (a == Attendu::Refus ? "refus" : a == Attendu::Propre ? "propre" : "refus ou propre");
+}
 
 // The blocking rejections of a run, as texts (none for a clean file).
 QStringList bloquants(const Execution& e) {
@@ -645,6 +648,7 @@ QByteArray importDas(const QString& num) {
 
 struct CasDas {
   const char* nom;
+  friend void PrintTo(const CasDas& c, std::ostream* os) { *os << c.nom; }
   Attendu attendu;
   // Builds the case; returns what the refusal must name (the employee's number).
   std::function<QString(platform::Connection&)> preparer;
@@ -652,7 +656,8 @@ struct CasDas {
   bool declarer = true;       // the clerk then types the lines' totals into the header
 };
 
-const QString kDix = QStringLiteral("8800420031");
+// Born in 1975 as the number says, the birth certificate's digits in it.
+const QString kDix = QStringLiteral("7512340031");
 
 const CasDas kCasDas[] = {
     {"LigneSansMouvementNiDate", Attendu::Refus,
@@ -714,7 +719,7 @@ const CasDas kCasDas[] = {
      }},
     {"SalarieDeMoinsDe15Ans", Attendu::Refus,
      [](platform::Connection& c) {
-       const QString n = salarieDas(c, kDix, {{"date_naiss", "1998-05-01"}});
+       const QString n = salarieDas(c, QStringLiteral("9812340031"), {{"date_naiss", "1998-05-01"}});
        ligneDas(c, n);
        return n;
      }},
@@ -751,7 +756,7 @@ const CasDas kCasDas[] = {
     // A declaration imported whole: stored totals left at 0, no confirmation.
     {"DeclarationImportee", Attendu::Propre,
      [](platform::Connection& c) {
-       const das_import::FichierV4 f = das_import::lire(importDas(numeroSS(kDix)));
+       const das_import::FichierV4 f = das_import::lire(importDas(numeroSS(QStringLiteral("8800420031"))));
        EXPECT_FALSE(f.erreur) << f.erreur->message.toStdString();
        const das_import::ResultatImport r = das_import::importer(c, f, 2026);
        EXPECT_EQ(r.issue, das_import::ResultatImport::Issue::Importe) << r.erreur.toStdString();
@@ -822,6 +827,7 @@ void ligneCi(platform::Connection& cnx, const QString& num, const QDate& today) 
 
 struct CasCi {
   const char* nom;
+  friend void PrintTo(const CasCi& c, std::ostream* os) { *os << c.nom; }
   Attendu attendu;
   std::function<QString(platform::Connection&, const QDate& today)> preparer;
 };
@@ -833,7 +839,8 @@ const CasCi kCasCi[] = {
        ligneCi(c, n, t);
        return n;
      }},
-    {"NomAvecPointVirgule", Attendu::Refus,
+    // Written "BEN,ALI": the CI checks want a name, whatever it holds.
+    {"NomAvecPointVirgule", Attendu::Propre,
      [](platform::Connection& c, const QDate& t) {
        const QString n = salarieCi(c, kDix, {{"nom", "BEN;ALI"}});
        ligneCi(c, n, t);
@@ -931,14 +938,16 @@ TEST_P(CiDifficile, RefusedNamingTheLineOrExportedClean) {
 
 struct CasDac {
   const char* nom;
+  friend void PrintTo(const CasDac& c, std::ostream* os) { *os << c.nom; }
   Attendu attendu;
   std::function<QString(StartedApp&)> preparer;
 };
 
-dac_rows::Salarie salarieDac(const QString& dix) {
+// Born in 1985 as the number says, the birth certificate's digits in it.
+dac_rows::Salarie salarieDac(const QString& dix, const QString& compte = QStringLiteral("002300000123456")) {
   dac_rows::Salarie s;
   s.num = numeroSS(dix);
-  s.banque = rib(QStringLiteral("001"), QStringLiteral("002300000123456"));
+  s.banque = rib(QStringLiteral("001"), compte);
   return s;
 }
 
@@ -958,8 +967,9 @@ void ligneDac(platform::Connection& cnx, const QString& num, const QString& peri
 const QString kDixDac = QStringLiteral("8512340002");
 
 // One more employee, `changer` applied, with a line in the quarter.
-QString autreSalarieDac(StartedApp& app, const std::function<void(dac_rows::Salarie&)>& changer) {
-  dac_rows::Salarie s = salarieDac(kDixDac);
+QString autreSalarieDac(StartedApp& app, const std::function<void(dac_rows::Salarie&)>& changer,
+                        const QString& dix = kDixDac) {
+  dac_rows::Salarie s = salarieDac(dix, QStringLiteral("002300000654321"));
   changer(s);
   dac_rows::ajouterSalarie(app.cnx(), s);
   ligneDac(app.cnx(), s.num);
@@ -969,7 +979,8 @@ QString autreSalarieDac(StartedApp& app, const std::function<void(dac_rows::Sala
 const CasDac kCasDac[] = {
     {"SalarieSansProfession", Attendu::RefusOuPropre,
      [](StartedApp& a) { return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.profes = QVariant(); }); }},
-    {"NomAvecPointVirgule", Attendu::Refus,
+    // Written "BEN,ALI", which the DAC checks accept in a name.
+    {"NomAvecPointVirgule", Attendu::Propre,
      [](StartedApp& a) { return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.nom = QStringLiteral("BEN;ALI"); }); }},
     {"AdresseAvecPointVirguleEtRetourLigne", Attendu::Propre,
      [](StartedApp& a) {
@@ -996,7 +1007,10 @@ const CasDac kCasDac[] = {
        return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.nin = QStringLiteral("10085000101000____"); });
      }},
     {"SalarieDeMoinsDe15Ans", Attendu::Refus,
-     [](StartedApp& a) { return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.dateNaiss = QDate(2012, 5, 1); }); }},
+     [](StartedApp& a) {
+       return autreSalarieDac(
+           a, [](dac_rows::Salarie& s) { s.dateNaiss = QDate(2012, 5, 1); }, QStringLiteral("1212340002"));
+     }},
     {"TotauxStockesSansValeur", Attendu::Propre,
      [](StartedApp& a) {
        a.cnx().execute(QStringLiteral("update Entete_Dac set Assiette_Calc = null, Effectif_Calc = null"));
@@ -1009,7 +1023,7 @@ const CasDac kCasDac[] = {
        platform::Connection& c = a.cnx();
        dac_rows::ajouterPeriode(c, QStringLiteral("2023T4"));
        c.execute(QStringLiteral("update Ligne_Dac set Periode = '2023T4'"));
-       dac_rows::Salarie s = salarieDac(kDixDac);
+       dac_rows::Salarie s = salarieDac(kDixDac, QStringLiteral("002300000654321"));
        dac_rows::ajouterSalarie(c, s);
        ligneDac(c, s.num, QStringLiteral("2023T4"), QDate(2023, 11, 15), QStringLiteral("S"));
        platform::Recordset source, cible;
