@@ -210,8 +210,11 @@ bool totauxDifferentsDesLignes(const EnteteDas& entete, const std::vector<LigneJ
   // computed totals may lag behind a transfer or an import.
   if (vb::isNull(entete.sum_annuel) || vb::isNull(entete.total_salarie)) return true;
   qint64 somme = 0;
-  for (const LigneJointe& l : lignes)
-    if (!vb::isNull(l.sal_annuel)) somme += std::llround(vb::CDbl(l.sal_annuel) * 10000.0);
+  for (const LigneJointe& l : lignes) {
+    // A line without salary cannot be summed: its own refusal names it.
+    if (vb::isNull(l.sal_annuel)) return false;
+    somme += std::llround(vb::CDbl(l.sal_annuel) * 10000.0);
+  }
   return std::llround(vb::CDbl(entete.sum_annuel) * 10000.0) != somme ||
          vb::CDbl(entete.total_salarie) != double(lignes.size());
 }

@@ -37,7 +37,8 @@ QString enregistrementDas(const LigneJointe& ligne, QString* erreur);
 
 // Whether the declared total and count (sum_annuel, total_salarie) differ
 // from those of the lines: the salaries summed to the ten-thousandth, the
-// lines counted. A declared value without value differs.
+// lines counted. A declared value without value differs; a line without
+// salary is left to the refusal that names it (no difference then).
 bool totauxDifferentsDesLignes(const EnteteDas& entete, const std::vector<LigneJointe>& lignes);
 
 // The messages of the command.
