@@ -78,6 +78,9 @@ TEST(ExportCheck, CorrectedAndToleratedFindingsNeverStop) {
   c[3] = QStringLiteral("X");  // family situation: corrected by the fund
   c[11] = QString();           // no postal account
   c[12] = QString();           // nor bank account: tolerated
+  const validation::Execution e = valider(fichier({ligne(c)}));
+  ASSERT_FALSE(e.constats.corriges().vide());
+  ASSERT_FALSE(e.constats.rejets().vide());  // tolerated: the fund keeps the line
   const ControleFichier r = controler(fichier({ligne(c)}));
   EXPECT_TRUE(r.accepte()) << texteRefus(r, QStringLiteral("DAS")).toStdString();
 }
