@@ -68,20 +68,12 @@ QStringView sansBlancs(QStringView t) {
   return t;
 }
 
-// Appends a text: a ";" would end the field early and a line break the
-// record, so a ";" is written as "," and a line break as a blank, as in the
-// DAS file.
+// Appends a text as a field holds it (";" as ",", line breaks as blanks).
 void ajouterPropre(QString& ligne, QStringView t) {
-  if (!t.contains(u';') && !t.contains(u'\r') && !t.contains(u'\n')) {
+  if (common::aNettoyerPourChamp(t))
+    ligne += common::pourChamp(t);
+  else
     ligne += t;
-    return;
-  }
-  QString propre = t.toString();
-  propre.replace(QLatin1String("\r\n"), QLatin1String(" "));
-  propre.replace(u'\r', u' ');
-  propre.replace(u'\n', u' ');
-  propre.replace(u';', u',');
-  ligne += propre;
 }
 
 // Appends the plain text of a stored value, trimmed; `numero` names the

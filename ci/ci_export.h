@@ -1,7 +1,8 @@
 #pragma once
 // The CI export file ("Fichier Liste Nominative"), without widgets: the
 // checks before it is written, its names, and its lines. The header window
-// chooses the path and writes the lines through common::ecrireExport.
+// builds the lines, has the fund's check run over their bytes, then chooses
+// the path and writes those bytes through common::ecrireOctetsExport.
 //
 // Layout: the line "DECLARATION CHOMAGE INTEMPERIE VELMORANT VER 3.0", the
 // header record (12 fields), then one detail record (12 fields) per line of

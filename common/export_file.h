@@ -26,6 +26,13 @@ bool nomFichierSur(const QString& nom);
 // the field and the character. Empty when the whole text can be written.
 QString verifierEncodable(const QString& texte, const QString& champ, const QString& salarie);
 
+// A text as it goes into a ";"-ended field of an export: a ";" would end
+// the field early and a line break the record, so a ";" is written as ","
+// and a line break (CR LF, CR or LF) as one blank.
+QString pourChamp(QStringView texte);
+// Whether pourChamp would change the text.
+bool aNettoyerPourChamp(QStringView texte);
+
 // Writes the lines (each followed by CR LF, Windows-1252) to path through a
 // temporary file in the same folder, renamed into place only once complete.
 // false and *erreur (French) when anything fails; the previous file, if any,

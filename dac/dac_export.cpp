@@ -112,16 +112,6 @@ std::optional<QString> valeurChamp(const Champ& c, const QVariant& v) {
 
 QString numeroSalarie(const QString& num) { return num.isEmpty() ? QStringLiteral("?") : num; }
 
-// A ";" would end the field early and a line break the record: a ";" is
-// written as "," and a line break as a blank, as in the DAS file.
-void pourChamp(QString& t) {
-  if (!t.contains(u';') && !t.contains(u'\r') && !t.contains(u'\n')) return;
-  t.replace(QLatin1String("\r\n"), QLatin1String(" "));
-  t.replace(u'\r', u' ');
-  t.replace(u'\n', u' ');
-  t.replace(u';', u',');
-}
-
 }  // namespace
 
 const QStringList kColonnesDetail = [] {
@@ -151,7 +141,7 @@ Enregistrement enregistrementDetail(const QVector<QVariant>& valeurs) {
   for (int i = 0; i < kNombreChamps; ++i) {
     const Champ& c = kChamps[i];
     auto texte = valeurChamp(c, valeurs.value(i));
-    if (texte) pourChamp(*texte);
+    if (texte && common::aNettoyerPourChamp(*texte)) *texte = common::pourChamp(*texte);
     if (!texte) {
       r.refus = QStringLiteral(
                     "Le champ « %1 » du salarié %2 n'a pas de valeur : la DAC ne peut pas être exportée, "

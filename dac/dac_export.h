@@ -4,8 +4,9 @@
 //
 // The file is built whole in memory, checked (every field written without a
 // filler must have a value, every text must be writable in Windows-1252,
-// the name must be made of safe characters) and only then written, through a
-// temporary file renamed into place: a failure never leaves a partial file.
+// the name must be made of safe characters), its bytes passed through the
+// fund's check, and only then written, through a temporary file renamed into
+// place: a failure never leaves a partial file.
 #include <QString>
 #include <QStringList>
 #include <QVariant>

@@ -37,16 +37,6 @@ std::optional<QString> nomFichierDas(const EnteteDas& e) {
 
 namespace {
 
-// A text as it goes into a field: a ";" would end the field early and a line
-// break would end the record, so neither reaches the file.
-QString pourChamp(QString t) {
-  t.replace(QLatin1String("\r\n"), QLatin1String(" "));
-  t.replace(QLatin1Char('\r'), QLatin1Char(' '));
-  t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  t.replace(QLatin1Char(';'), QLatin1Char(','));
-  return t;
-}
-
 // Builds one record field by field; the first field that cannot be written
 // leaves its message and the rest is skipped. Most fields are copied as they
 // are: only a text holding a ";", a line break or a character outside
@@ -103,7 +93,7 @@ class Enregistrement {
       ligne_ += QLatin1Char(';');
       return;
     }
-    const QString propre = aRemplacer ? pourChamp(t.toString()) : t.toString();
+    const QString propre = aRemplacer ? common::pourChamp(t) : t.toString();
     if (horsLatin1) {
       const QString refus = common::verifierEncodable(propre, QString::fromUtf8(champ), salarie_);
       if (!refus.isEmpty()) return arreter(refus);
