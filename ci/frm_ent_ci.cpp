@@ -26,8 +26,8 @@
 #include "platform/vb_values.h"
 #include "registers/register_rules.h"
 #include "registers/register_widgets.h"
-#include "validation/controle_export.h"
 #include "validation/ci_fichier.h"
+#include "validation/controle_export.h"
 
 namespace vb = platform::vb;
 using registres::placer;

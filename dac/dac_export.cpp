@@ -174,8 +174,9 @@ QString refusSalarieDisparu(platform::Connection& cnx, const DeclarationDac& d) 
                          "l.Type_Dac = ? and s.num_salarie is null order by l.rowid limit 1"),
           cnx, {d.employeur, d.periode, d.type});
   if (rs.recordCount() == 0) return {};
-  return QStringLiteral("La ligne DAC du salarié %1 (compteur %2) ne correspond plus à aucun salarié enregistré : la "
-                        "DAC ne peut pas être exportée. Recréez ce salarié ou supprimez sa ligne.")
+  return QStringLiteral(
+             "La ligne DAC du salarié %1 (compteur %2) ne correspond plus à aucun salarié enregistré : la "
+             "DAC ne peut pas être exportée. Recréez ce salarié ou supprimez sa ligne.")
       .arg(numeroSalarie(vb::Trim(vb::textOr(rs.valueAt(0, 0)))), vb::textOr(rs.valueAt(0, 1)));
 }
 

@@ -42,7 +42,8 @@ QString texteRefus(const ControleFichier& c, const QString& declaration) {
          declaration;
   t += QStringLiteral(" : le fichier n'a pas été écrit.\r\n");
   for (const RejetBloquant& r : c.premiers) {
-    t += u"\r\nLigne " % QString::number(r.ligne) % u" - salarié " % (r.numSS.isEmpty() ? QStringLiteral("?") : r.numSS);
+    t +=
+        u"\r\nLigne " % QString::number(r.ligne) % u" - salarié " % (r.numSS.isEmpty() ? QStringLiteral("?") : r.numSS);
     if (!r.nom.isEmpty()) t += u' ' % r.nom;
     t += u" : " % r.texte;
   }

@@ -21,9 +21,9 @@ struct RejetBloquant {
 };
 
 struct ControleFichier {
-  bool complet = false;  // the run read every line and reached its verdict
-  QString arret;         // when it did not: the box that ended it
-  qint32 bloquants = 0;  // blocking rejections found
+  bool complet = false;                 // the run read every line and reached its verdict
+  QString arret;                        // when it did not: the box that ended it
+  qint32 bloquants = 0;                 // blocking rejections found
   std::vector<RejetBloquant> premiers;  // the first of them, in file order
   bool accepte() const { return complet && bloquants == 0; }
 };

@@ -13,8 +13,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
 #include <QMap>
+#include <QPushButton>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -25,8 +25,8 @@
 #include "common/install_folder.h"
 #include "common/keys.h"
 #include "dac/dac_export.h"
-#include "dac/transfert_dac.h"
 #include "dac/ligne_rules.h"
+#include "dac/transfert_dac.h"
 #include "das/das_export.h"
 #include "das/das_import.h"
 #include "das/das_transfer.h"
@@ -114,6 +114,50 @@ class ExportsValides : public ::testing::TestWithParam<QChar> {
   StartedApp app;
 };
 
+using Colonnes = QMap<QString, QVariant>;
+
+void appliquer(platform::Connection& cnx, const QString& table, const QString& cle, const QString& num,
+               const Colonnes& c) {
+  for (auto it = c.cbegin(); it != c.cend(); ++it)
+    cnx.execute(QStringLiteral("update %1 set %2 = ? where %3 = ?").arg(table, it.key(), cle),
+                {it.value().isValid() ? it.value() : QVariant(QMetaType(QMetaType::QString)), num});
+}
+
+// A national employee of the DAS who passes every rule of the fund, then `changes`.
+QString salarieDas(platform::Connection& cnx, const QString& dix, const Colonnes& changes = {}) {
+  const QString num = numeroSS(dix);
+  inserer(cnx, QStringLiteral("salarie"),
+          {{"Num_Salarie", num},
+           {"cpt_z", 1},
+           {"nom", "BENALI"},
+           {"prenom", "KARIM"},
+           {"sf", "M"},
+           {"date_naiss", "1975-03-12"},
+           {"lieu_naiss", "ALGER CENTRE"},
+           {"adresse", "12 RUE DES FRERES BAB EL OUED"},
+           {"profes", "MACON"},
+           {"ville", "ALGER"},
+           {"c_postal", "16000"},
+           {"presume", "N"},
+           {"etranger", "N"},
+           {"num_cpt_ccp", ccp(QStringLiteral("1234567"))},
+           {"num_cpt_banc", ""},
+           {"banque", ""},
+           {"SEXE", "M"},
+           {"Telephone", "0550123456"},
+           {"Email", "karim@mail.dz"},
+           {"CinNumber", "000000123456789"},
+           {"IdNat", "004"},
+           {"NumActeNaiss", "01234"},
+           {"NIN", "119750012012345678"},
+           {"PrenomPere", "AHMED"},
+           {"NomMere", "HADDAD"},
+           {"PrenomMere", "FATIMA"},
+           {"IdFonction", "0101"}});
+  appliquer(cnx, QStringLiteral("salarie"), QStringLiteral("Num_Salarie"), num, changes);
+  return num;
+}
+
 // ---- DAS: campaign 2010 (01/07/2009-30/06/2010) of employer 12345678
 
 TEST_P(ExportsValides, DasExportedIsClean) {
@@ -127,21 +171,7 @@ TEST_P(ExportsValides, DasExportedIsClean) {
   const QString nationale = numeroSS(QStringLiteral("8800420031"));
   const QString etranger = numeroSS(QStringLiteral("8098765432"));
   // A national employee who entered during the campaign, paid on a postal account.
-  inserer(cnx, QStringLiteral("salarie"),
-          {{"Num_Salarie", national},       {"cpt_z", 1},
-           {"nom", "BENALI"},               {"prenom", QStringLiteral("KARIM")},
-           {"sf", "M"},                     {"date_naiss", "1975-03-12"},
-           {"lieu_naiss", "ALGER CENTRE"},  {"adresse", "12 RUE DES FRERES BAB EL OUED"},
-           {"profes", "MACON"},             {"ville", "ALGER"},
-           {"c_postal", "16000"},           {"presume", "N"},
-           {"etranger", "N"},               {"num_cpt_ccp", ccp(QStringLiteral("1234567"))},
-           {"num_cpt_banc", ""},            {"banque", ""},
-           {"SEXE", "M"},                   {"Telephone", "0550123456"},
-           {"Email", "karim@mail.dz"},      {"CinNumber", "000000123456789"},
-           {"IdNat", "004"},                {"NumActeNaiss", "01234"},
-           {"NIN", "119750012012345678"},   {"PrenomPere", "AHMED"},
-           {"NomMere", "HADDAD"},           {"PrenomMere", "FATIMA"},
-           {"IdFonction", "0101"}});
+  ASSERT_EQ(salarieDas(cnx, QStringLiteral("7512345678")), national);
   // A national employee present all the campaign, paid on a bank account.
   inserer(cnx, QStringLiteral("salarie"),
           {{"Num_Salarie", nationale},      {"cpt_z", 1},
@@ -538,7 +568,6 @@ INSTANTIATE_TEST_SUITE_P(Separateurs, ExportsValides, ::testing::Values(QChar(u'
                            return i.param == u'.' ? std::string("Point") : std::string("Virgule");
                          });
 
-
 // ---- Awkward declarations. Each case is built on a small clean declaration
 // through the paths the program offers (what the windows store, the DAS
 // import, the DAS and DAC transfers), then exported into the fixed folder.
@@ -585,40 +614,9 @@ void juger(Attendu attendu, bool ecrit, const QString& chemin, const QString& no
   EXPECT_EQ(e.nombreLignes, lignes) << "the file is not whole";
 }
 
-using Colonnes = QMap<QString, QVariant>;
+// ---- Awkward DAS: campaign 2010 of employer 12345678
 
-void appliquer(platform::Connection& cnx, const QString& table, const QString& cle, const QString& num,
-               const Colonnes& c) {
-  for (auto it = c.cbegin(); it != c.cend(); ++it)
-    cnx.execute(QStringLiteral("update %1 set %2 = ? where %3 = ?").arg(table, it.key(), cle),
-                {it.value().isValid() ? it.value() : QVariant(QMetaType(QMetaType::QString)), num});
-}
-
-// ---- DAS: campaign 2010 of employer 12345678
-
-// A national employee who passes every rule of the fund, then `changes`.
-QString salarieDas(platform::Connection& cnx, const QString& dix, const Colonnes& changes = {}) {
-  const QString num = numeroSS(dix);
-  inserer(cnx, QStringLiteral("salarie"),
-          {{"Num_Salarie", num},        {"cpt_z", 1},
-           {"nom", "BENALI"},           {"prenom", "KARIM"},
-           {"sf", "M"},                 {"date_naiss", "1975-03-12"},
-           {"lieu_naiss", "ALGER CENTRE"}, {"adresse", "12 RUE DES FRERES BAB EL OUED"},
-           {"profes", "MACON"},         {"ville", "ALGER"},
-           {"c_postal", "16000"},       {"presume", "N"},
-           {"etranger", "N"},           {"num_cpt_ccp", ccp(QStringLiteral("1234567"))},
-           {"num_cpt_banc", ""},        {"banque", ""},
-           {"SEXE", "M"},               {"Telephone", "0550123456"},
-           {"Email", "karim@mail.dz"},  {"CinNumber", "000000123456789"},
-           {"IdNat", "004"},            {"NumActeNaiss", "01234"},
-           {"NIN", "119750012012345678"}, {"PrenomPere", "AHMED"},
-           {"NomMere", "HADDAD"},       {"PrenomMere", "FATIMA"},
-           {"IdFonction", "0101"}});
-  appliquer(cnx, QStringLiteral("salarie"), QStringLiteral("Num_Salarie"), num, changes);
-  return num;
-}
-
-// Its line as the entry window stores it (entry during the campaign), then `changes`.
+// A line as the entry window stores it (entry during the campaign), then `changes`.
 void ligneDas(platform::Connection& cnx, const QString& num, const Colonnes& changes = {}, int annee = 2010) {
   cnx.execute(QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel, "
                              "nbj_travail, type_dure, date_es, type_date_es, Confirme, MotifDuree) values (?, 1, "
@@ -632,19 +630,45 @@ void ligneDas(platform::Connection& cnx, const QString& num, const Colonnes& cha
 // A version 4.0 import file of one clean employee and line (the fields in
 // the order of the format).
 QByteArray importDas(const QString& num) {
-  const QStringList champs{num,          "HAMIDI",       "SAMIA",          "C",
-                           "11/03/1988", "BLIDA",        "3 CITE DES PINS BLIDA", "BLIDA",
-                           "09000",      "N",            "N",              "",
-                           rib(QStringLiteral("001"), QStringLiteral("002300000123456")), "BNA", "BLIDA",
-                           "COMPTABLE",  "254310.75",    "12",             "M",
-                           "01/02/2005", "E",            "F",              "0661234567",
-                           "",           "000000987654321", "004",         "00042",
-                           "219880009000421234", "MOHAMED", "KACI",        "FATMA",
+  const QStringList champs{num,
+                           "HAMIDI",
+                           "SAMIA",
+                           "C",
+                           "11/03/1988",
+                           "BLIDA",
+                           "3 CITE DES PINS BLIDA",
+                           "BLIDA",
+                           "09000",
+                           "N",
+                           "N",
+                           "",
+                           rib(QStringLiteral("001"), QStringLiteral("002300000123456")),
+                           "BNA",
+                           "BLIDA",
+                           "COMPTABLE",
+                           "254310.75",
+                           "12",
+                           "M",
+                           "01/02/2005",
+                           "E",
+                           "F",
+                           "0661234567",
+                           "",
+                           "000000987654321",
+                           "004",
+                           "00042",
+                           "219880009000421234",
+                           "MOHAMED",
+                           "KACI",
+                           "FATMA",
                            "0903"};
   const QString texte = QStringLiteral("DAS VELMORANT VER 4.0\r\n12345678;2010;1;254310.75;1;\r\n") +
                         champs.join(QLatin1Char(';')) + QStringLiteral(";\r\n");
   return texte.toLatin1();
 }
+
+// One more employee (kDix, `salarie` applied) with a line (`ligne` applied).
+QString salarieEtLigneDas(platform::Connection& c, const Colonnes& salarie, const Colonnes& ligne = {});
 
 struct CasDas {
   const char* nom;
@@ -652,70 +676,57 @@ struct CasDas {
   Attendu attendu;
   // Builds the case; returns what the refusal must name (the employee's number).
   std::function<QString(platform::Connection&)> preparer;
-  bool base = true;           // the clean employee and line first
-  bool declarer = true;       // the clerk then types the lines' totals into the header
+  bool base = true;      // the clean employee and line first
+  bool declarer = true;  // the clerk then types the lines' totals into the header
 };
 
 // Born in 1975 as the number says, the birth certificate's digits in it.
 const QString kDix = QStringLiteral("7512340031");
 
+QString salarieEtLigneDas(platform::Connection& c, const Colonnes& salarie, const Colonnes& ligne) {
+  const QString n = salarieDas(c, kDix, salarie);
+  ligneDas(c, n, ligne);
+  return n;
+}
+
 const CasDas kCasDas[] = {
     {"LigneSansMouvementNiDate", Attendu::Refus,
      [](platform::Connection& c) {
-       const QString n = salarieDas(c, kDix);
-       ligneDas(c, n, {{"date_es", QVariant()}, {"type_date_es", ""}});
-       return n;
+       return salarieEtLigneDas(c, {}, {{"date_es", QVariant()}, {"type_date_es", ""}});
      }},
     {"SalarieSansProfession", Attendu::Propre,
      [](platform::Connection& c) {
-       const QString n = salarieDas(c, kDix, {{"profes", QVariant()}});
-       ligneDas(c, n);
-       return n;
+       return salarieEtLigneDas(c, {{"profes", QVariant()}});
      }},
     {"LigneSansCodeFonction", Attendu::Refus,
      [](platform::Connection& c) {
-       const QString n = salarieDas(c, kDix, {{"IdFonction", "0000"}});
-       ligneDas(c, n);
-       return n;
+       return salarieEtLigneDas(c, {{"IdFonction", "0000"}});
      }},
     {"NomAvecPointVirgule", Attendu::Refus,
      [](platform::Connection& c) {
-       const QString n = salarieDas(c, kDix, {{"nom", "BEN;ALI"}});
-       ligneDas(c, n);
-       return n;
+       return salarieEtLigneDas(c, {{"nom", "BEN;ALI"}});
      }},
     {"AdresseAvecPointVirguleEtRetourLigne", Attendu::Propre,
      [](platform::Connection& c) {
-       const QString n = salarieDas(c, kDix, {{"adresse", "12 RUE DES FRERES;\r\nBAB EL OUED\nALGER"}});
-       ligneDas(c, n);
-       return n;
+       return salarieEtLigneDas(c, {{"adresse", "12 RUE DES FRERES;\r\nBAB EL OUED\nALGER"}});
      }},
     {"PrenomHorsWindows1252", Attendu::Refus,
      [](platform::Connection& c) {
-       const QString n = salarieDas(c, kDix, {{"prenom", QStringLiteral("\u0141UKASZ")}});
-       ligneDas(c, n);
-       return n;
+       return salarieEtLigneDas(c, {{"prenom", QStringLiteral("\u0141UKASZ")}});
      }},
     {"SalarieSupprimeAvecSaLigne", Attendu::Refus,
      [](platform::Connection& c) {
-       const QString n = salarieDas(c, kDix);
-       ligneDas(c, n);
+       const QString n = salarieEtLigneDas(c, {});
        c.execute(QStringLiteral("delete from salarie where Num_Salarie = ?"), {n});
        return n;
      }},
     {"EtrangerDeNationaliteInconnue", Attendu::Refus,
      [](platform::Connection& c) {
-       const QString n = salarieDas(c, kDix,
-                                    {{"etranger", "O"}, {"IdNat", "999"}, {"NIN", QVariant()},
-                                     {"num_cpt_ccp", ""}});
-       ligneDas(c, n);
-       return n;
+       return salarieEtLigneDas(c, {{"etranger", "O"}, {"IdNat", "999"}, {"NIN", QVariant()}, {"num_cpt_ccp", ""}});
      }},
     {"NinSaisiEnPartie", Attendu::RefusOuPropre,
      [](platform::Connection& c) {
-       const QString n = salarieDas(c, kDix, {{"NIN", "10085000101000____"}});
-       ligneDas(c, n);
-       return n;
+       return salarieEtLigneDas(c, {{"NIN", "10085000101000____"}});
      }},
     {"SalarieDeMoinsDe15Ans", Attendu::Refus,
      [](platform::Connection& c) {
@@ -725,9 +736,8 @@ const CasDas kCasDas[] = {
      }},
     {"ConfirmationAbsente", Attendu::Refus,
      [](platform::Connection& c) {
-       const QString n = salarieDas(c, kDix);
-       ligneDas(c, n, {{"sal_annuel", 25000.0}, {"nbj_travail", 10}, {"type_dure", "J"}, {"Confirme", QVariant()}});
-       return n;
+       return salarieEtLigneDas(
+           c, {}, {{"sal_annuel", 25000.0}, {"nbj_travail", 10}, {"type_dure", "J"}, {"Confirme", QVariant()}});
      }},
     {"TotauxStockesSansValeur", Attendu::Propre,
      [](platform::Connection& c) {
@@ -747,8 +757,9 @@ const CasDas kCasDas[] = {
     {"TotauxDeclaresPerimesApresTransfert", Attendu::Refus,
      [](platform::Connection& c) {
        c.execute(QStringLiteral("update ligne_das set annee = 2009"));
-       c.execute(QStringLiteral("update entete_das set sum_annuel = 0, total_salarie = 0, sum_calc = 0, "
-                                "total_calc = 0"));
+       c.execute(
+           QStringLiteral("update entete_das set sum_annuel = 0, total_salarie = 0, sum_calc = 0, "
+                          "total_calc = 0"));
        EXPECT_EQ(das_transfert::copier(c, QStringLiteral("12345678"), 2009, 2010), 1);
        return das::kTotauxDifferentsExport;
      },
@@ -780,8 +791,13 @@ TEST_P(DasDifficile, RefusedNamingTheLineOrExportedClean) {
   if (cas.base) {
     ligneDas(cnx, salarieDas(cnx, QStringLiteral("7512345678")));
     inserer(cnx, QStringLiteral("entete_das"),
-            {{"num_emp", "12345678"}, {"annee", 2010}, {"Type", 1}, {"sum_annuel", 120000.5},
-             {"total_salarie", 1}, {"sum_calc", 120000.5}, {"total_calc", 1}});
+            {{"num_emp", "12345678"},
+             {"annee", 2010},
+             {"Type", 1},
+             {"sum_annuel", 120000.5},
+             {"total_salarie", 1},
+             {"sum_calc", 120000.5},
+             {"total_calc", 1}});
   }
   const QString nomme = cas.preparer(cnx);
   if (cas.declarer)
@@ -867,8 +883,7 @@ const CasCi kCasCi[] = {
      }},
     {"SalarieDeMoinsDe15Ans", Attendu::Refus,
      [](platform::Connection& c, const QDate& t) {
-       const QString n =
-           salarieCi(c, kDix, {{"date_naiss", QDate(t.year() - 12, 5, 1).toString(Qt::ISODate)}});
+       const QString n = salarieCi(c, kDix, {{"date_naiss", QDate(t.year() - 12, 5, 1).toString(Qt::ISODate)}});
        ligneCi(c, n, t);
        return n;
      }},
@@ -984,10 +999,13 @@ const CasDac kCasDac[] = {
      [](StartedApp& a) { return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.nom = QStringLiteral("BEN;ALI"); }); }},
     {"AdresseAvecPointVirguleEtRetourLigne", Attendu::Propre,
      [](StartedApp& a) {
-       return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.adresse = QStringLiteral("12 RUE DES FLEURS;\r\nBLIDA"); });
+       return autreSalarieDac(a,
+                              [](dac_rows::Salarie& s) { s.adresse = QStringLiteral("12 RUE DES FLEURS;\r\nBLIDA"); });
      }},
     {"NomHorsWindows1252", Attendu::Refus,
-     [](StartedApp& a) { return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.nom = QStringLiteral("\u0141ODZ"); }); }},
+     [](StartedApp& a) {
+       return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.nom = QStringLiteral("\u0141ODZ"); });
+     }},
     {"SalarieSupprimeAvecSaLigne", Attendu::Refus,
      [](StartedApp& a) {
        const QString n = autreSalarieDac(a, [](dac_rows::Salarie&) {});

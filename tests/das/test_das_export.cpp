@@ -440,8 +440,9 @@ TEST_F(DasExport, AFileTheFundRefusesLeavesThePreviousOneWhole) {
   ancien.close();
   const QByteArray avant = octets(cible());
   // A line without movement nor date passes Verif_Das; the fund rejects it.
-  decl.cnx.execute(QStringLiteral("update ligne_das set date_es = null, type_date_es = '' where num_salarie = "
-                                  "'809876543215'"));
+  decl.cnx.execute(
+      QStringLiteral("update ligne_das set date_es = null, type_date_es = '' where num_salarie = "
+                     "'809876543215'"));
   s.ui.saveWith(cible());
   EXPECT_FALSE(exporter());
   ASSERT_EQ(s.ui.messages.size(), 1) << s.ui.texts().join(QLatin1Char('|')).toStdString();

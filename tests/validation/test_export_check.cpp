@@ -44,12 +44,14 @@ TEST(ExportCheck, BlockingRejectionsAreCountedAndTheFirstOnesNamed) {
   EXPECT_EQ(c.premiers[0].ligne, 2);
   EXPECT_EQ(c.premiers[0].numSS, QStringLiteral("801234567831"));
   EXPECT_EQ(c.premiers[0].nom, QStringLiteral("BENALI KARIM"));
-  EXPECT_TRUE(c.premiers[0].texte.contains(QStringLiteral("Date Entrée / Sortie"))) << c.premiers[0].texte.toStdString();
+  EXPECT_TRUE(c.premiers[0].texte.contains(QStringLiteral("Date Entrée / Sortie")))
+      << c.premiers[0].texte.toStdString();
   EXPECT_EQ(c.premiers[3].ligne, 7);
 
   const QString t = texteRefus(c, QStringLiteral("DAS"));
-  EXPECT_TRUE(t.startsWith(QStringLiteral("Le contrôle de la VELMORANT trouve 4 rejets bloquants dans cette DAS : le "
-                                          "fichier n'a pas été écrit.")))
+  EXPECT_TRUE(
+      t.startsWith(QStringLiteral("Le contrôle de la VELMORANT trouve 4 rejets bloquants dans cette DAS : le "
+                                  "fichier n'a pas été écrit.")))
       << t.toStdString();
   EXPECT_TRUE(t.contains(QStringLiteral("\r\nLigne 2 - salarié 801234567831 BENALI KARIM : ") + c.premiers[0].texte));
   EXPECT_TRUE(t.contains(QStringLiteral("\r\nLigne 7 - salarié 801234567831")));
