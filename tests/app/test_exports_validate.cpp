@@ -628,8 +628,8 @@ void ligneDas(platform::Connection& cnx, const QString& num, const Colonnes& cha
 }
 
 // A version 4.0 import file of one clean employee and line (the fields in
-// the order of the format).
-QByteArray importDas(const QString& num) {
+// the order of the format), its movement as given.
+QByteArray importDas(const QString& num, const char* mouvement = "01/02/2005", const char* type = "E") {
   const QStringList champs{num,
                            "HAMIDI",
                            "SAMIA",
@@ -649,8 +649,8 @@ QByteArray importDas(const QString& num) {
                            "254310.75",
                            "12",
                            "M",
-                           "01/02/2005",
-                           "E",
+                           mouvement,
+                           type,
                            "F",
                            "0661234567",
                            "",
@@ -669,6 +669,14 @@ QByteArray importDas(const QString& num) {
 
 // One more employee (kDix, `salarie` applied) with a line (`ligne` applied).
 QString salarieEtLigneDas(platform::Connection& c, const Colonnes& salarie, const Colonnes& ligne = {});
+
+// The DAS import of those bytes, as its window runs it.
+void importerDas(platform::Connection& c, const QByteArray& octets) {
+  const das_import::FichierV4 f = das_import::lire(octets);
+  EXPECT_FALSE(f.erreur) << f.erreur->message.toStdString();
+  const das_import::ResultatImport r = das_import::importer(c, f, 2026);
+  EXPECT_EQ(r.issue, das_import::ResultatImport::Issue::Importe) << r.erreur.toStdString();
+}
 
 struct CasDas {
   const char* nom;
@@ -767,13 +775,22 @@ const CasDas kCasDas[] = {
     // A declaration imported whole: stored totals left at 0, no confirmation.
     {"DeclarationImportee", Attendu::Propre,
      [](platform::Connection& c) {
-       const das_import::FichierV4 f = das_import::lire(importDas(numeroSS(QStringLiteral("8800420031"))));
-       EXPECT_FALSE(f.erreur) << f.erreur->message.toStdString();
-       const das_import::ResultatImport r = das_import::importer(c, f, 2026);
-       EXPECT_EQ(r.issue, das_import::ResultatImport::Issue::Importe) << r.erreur.toStdString();
+       importerDas(c, importDas(numeroSS(QStringLiteral("8800420031"))));
        return QString();
      },
      false, false},
+    // An imported line whose exit falls in an earlier campaign.
+    {"ImporteeAvecSortieHorsCampagne", Attendu::Refus,
+     [](platform::Connection& c) {
+       const QString n = numeroSS(QStringLiteral("8800420031"));
+       importerDas(c, importDas(n, "15/05/2008", "S"));
+       return n;
+     },
+     false, false},
+    {"NomAvecRetourLigne", Attendu::Propre,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"nom", "BEN\nALI"}, {"prenom", "KARIM\r\nAMINE"}});
+     }},
 };
 
 class DasDifficile : public ::testing::TestWithParam<std::tuple<CasDas, QChar>> {
