@@ -51,8 +51,9 @@ QStringView rognee(QStringView texte);
 
 // Whether the declared totals (sum_annuel, total_salarie) differ from the
 // computed ones (sum_calc, total_calc), each pair compared at 15 significant
-// digits. A Null among the four throws VbError(94), as the export's trap
-// expects; the print-outs pass Null computed totals as 0.
+// digits. A Null among the four throws VbError(94); the print-outs pass
+// Null computed totals as 0. (The export compares with the lines
+// themselves: totauxDifferentsDesLignes.)
 bool totauxDifferent(const EnteteDas& entete);
 
 }  // namespace das
