@@ -1046,6 +1046,15 @@ const CasDac kCasDac[] = {
        return autreSalarieDac(
            a, [](dac_rows::Salarie& s) { s.dateNaiss = QDate(2012, 5, 1); }, QStringLiteral("1212340002"));
      }},
+    // An exit whose date was never typed.
+    {"SortieSansDate", Attendu::Refus,
+     [](StartedApp& a) {
+       const dac_rows::Salarie s = salarieDac(kDixDac, QStringLiteral("002300000654321"));
+       dac_rows::ajouterSalarie(a.cnx(), s);
+       ligneDac(a.cnx(), s.num, QStringLiteral("2024T1"), QDate(), QStringLiteral("S"));
+       a.cnx().execute(QStringLiteral("update Ligne_Dac set Date_ES = null where NumSalarie = ?"), {s.num});
+       return s.num;
+     }},
     {"TotauxStockesSansValeur", Attendu::Propre,
      [](StartedApp& a) {
        a.cnx().execute(QStringLiteral("update Entete_Dac set Assiette_Calc = null, Effectif_Calc = null"));
