@@ -21,6 +21,8 @@
 #include "platform/app_env.h"
 #include "platform/database.h"
 #include "platform/ui_service.h"
+#include "validation/controle_export.h"
+#include "validation/das_format.h"
 
 namespace {
 
@@ -160,7 +162,8 @@ static void BM_LecturePilote(benchmark::State& state) {
 }
 BENCHMARK(BM_LecturePilote)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The whole export command to the fixed folder: totals, read, checks, records, atomic write.
+// The whole export command to the fixed folder: read, totals, checks, records,
+// the fund's check of the bytes, atomic write. Stays within 3x the bare read.
 static void BM_ExportDas(benchmark::State& state) {
   Environnement& p = *g_env;
   const QString chemin = common::installPath(QStringLiteral("expor/") + kEmployeur + QStringLiteral("_DAS_2026.txt"));
@@ -177,7 +180,7 @@ BENCHMARK(BM_ExportDas)->Unit(benchmark::kMillisecond)->Iterations(5);
 static void BM_ExportEtapes(benchmark::State& state) {
   Environnement& p = *g_env;
   const QString chemin = common::installPath(QStringLiteral("expor/etapes.txt"));
-  double lecture = 0, verification = 0, enregistrements = 0, ecriture = 0;
+  double lecture = 0, verification = 0, enregistrements = 0, controle = 0, ecriture = 0;
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
@@ -191,13 +194,21 @@ static void BM_ExportEtapes(benchmark::State& state) {
     enregistrements += t.nsecsElapsed() / 1e6;
     t.restart();
     QString erreur;
-    if (!common::ecrireExport(chemin, f.lignes, &erreur)) state.SkipWithError("write failed");
+    const auto octets = common::octetsExport(QStringLiteral("etapes.txt"), f.lignes, &erreur);
+    validation::FormatDas format;
+    const auto nom = das::nomFichierDas(p.entete);
+    if (!octets || !nom || !validation::controlerFichier(format, *nom, *octets).accepte())
+      state.SkipWithError("the fund's check refused the file");
+    controle += t.nsecsElapsed() / 1e6;
+    t.restart();
+    if (!octets || !common::ecrireOctetsExport(chemin, *octets, &erreur)) state.SkipWithError("write failed");
     ecriture += t.nsecsElapsed() / 1e6;
   }
   const double n = double(state.iterations());
   state.counters["lecture_ms"] = lecture / n;
   state.counters["verif_ms"] = verification / n;
   state.counters["lignes_ms"] = enregistrements / n;
+  state.counters["controle_ms"] = controle / n;
   state.counters["ecriture_ms"] = ecriture / n;
 }
 BENCHMARK(BM_ExportEtapes)->Unit(benchmark::kMillisecond)->Iterations(3);

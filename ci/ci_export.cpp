@@ -68,6 +68,14 @@ QStringView sansBlancs(QStringView t) {
   return t;
 }
 
+// Appends a text as a field holds it (";" as ",", line breaks as blanks).
+void ajouterPropre(QString& ligne, QStringView t) {
+  if (common::aNettoyerPourChamp(t))
+    ligne += common::pourChamp(t);
+  else
+    ligne += t;
+}
+
 // Appends the plain text of a stored value, trimmed; `numero` names the
 // employee of a line ("" for the header) if the value is missing.
 void ajouterTexte(QString& ligne, const QVariant& valeur, const char* champ, const QString& numero = QString()) {
@@ -79,9 +87,9 @@ void ajouterTexte(QString& ligne, const QVariant& valeur, const char* champ, con
     if (n < 0) ligne += QLatin1Char('-');
     ajouterEntier(ligne, std::llabs(n));
   } else if (valeur.typeId() == QMetaType::QString) {
-    ligne += sansBlancs(valeur.toString());
+    ajouterPropre(ligne, sansBlancs(valeur.toString()));
   } else {
-    ligne += vb::Trim(vb::CStr(valeur));
+    ajouterPropre(ligne, vb::Trim(vb::CStr(valeur)));
   }
 }
 
@@ -146,11 +154,11 @@ void ajouterLigne(QString& ligne, Valeur valeur, const QString& numero) {
   for (int k = 0; k < 12; ++k) {
     const QVariant v = valeur(k);
     if (k == 4) {
-      ligne += sansBlancs(vb::textOr(v));  // no profession: an empty field
+      ajouterPropre(ligne, sansBlancs(vb::textOr(v)));  // no profession: an empty field
     } else if (k == 11) {
       const QString code = vb::textOr(v);
       const QStringView fonction = sansBlancs(code);
-      ligne += fonction.isEmpty() ? QStringView(u"0000") : fonction;
+      ajouterPropre(ligne, fonction.isEmpty() ? QStringView(u"0000") : fonction);
     } else if (kDate[k]) {
       ajouterDate(ligne, v, kNoms[k], numero);
     } else {
@@ -182,7 +190,7 @@ EnteteExport LireEnteteExport(platform::Recordset& rs) {
   return e;
 }
 
-std::optional<RefusExport> RefusAvantExport(const EnteteExport& e) {
+std::optional<RefusExport> RefusAvantExport(const EnteteExport& e, const Totaux& lignes) {
   if (vb::isNull(e.compte)) return RefusExport{QStringLiteral(" Veuillez saisir le numéro de compte bancaire SVP !"), kAbandon};
   if (vb::Val(Reste_97(vb::Mid(e.compte.toString(), 4, 17))) != 0)
     return RefusExport{QStringLiteral(" Numèro de compte bancaire incorrecte  SVP !"), kAbandon};
@@ -193,10 +201,11 @@ std::optional<RefusExport> RefusAvantExport(const EnteteExport& e) {
     return RefusExport{QStringLiteral("Veuillez saisir votre numéro de telephone au niveau du masque affiliation "
                                       "employeur SVP !"),
                        kAbandon};
-  if (vb::isNull(e.sommeCalculee) || vb::isNull(e.nombreCalcule))
-    throw platform::VbError(94, QStringLiteral("Les totaux de cette déclaration n'ont pas encore été calculés : ouvrez "
-                                               "ses lignes puis fermez-les avant d'exporter."));
-  if (vb::CDbl(e.sommeCalculee) != vb::CDbl(e.montant) || vb::CDbl(e.nombreCalcule) != vb::CDbl(e.effectif))
+  // The declared values against the lines as they are now (the stored
+  // computed totals may lag behind), to the currency's ten-thousandth.
+  if (vb::isNull(e.montant) || vb::isNull(e.effectif) ||
+      std::llround(vb::CDbl(e.montant) * 10000) != std::llround(lignes.somme * 10000) ||
+      vb::CDbl(e.effectif) != double(lignes.nombre))
     return RefusExport{QStringLiteral("La somme des montants brut déclarés ou le nombre d'employé saisis dans "
                                       "l'en-tête ne correspondent pas aux sommes calculées sur les lignes de cette "
                                       "déclaration CI.\r\nVerifiez vos lignes CI   SVP  !!!!"),

@@ -1,7 +1,8 @@
 #pragma once
 // The CI export file ("Fichier Liste Nominative"), without widgets: the
 // checks before it is written, its names, and its lines. The header window
-// chooses the path and writes the lines through common::ecrireExport.
+// builds the lines, has the fund's check run over their bytes, then chooses
+// the path and writes those bytes through common::ecrireOctetsExport.
 //
 // Layout: the line "DECLARATION CHOMAGE INTEMPERIE VELMORANT VER 3.0", the
 // header record (12 fields), then one detail record (12 fields) per line of
@@ -13,6 +14,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <optional>
+
+#include "ci/ci_store.h"
 
 namespace platform {
 class Connection;
@@ -37,7 +40,7 @@ struct EnteteExport {
   QVariant compte;  // NCompteBnq
   QVariant libelleAgence;
   QVariant telephone;
-  QVariant sommeCalculee;   // sum_calc
+  QVariant sommeCalculee;   // sum_calc (shown, never trusted by the export)
   QVariant nombreCalcule;   // total_calc
 };
 // The current row of rs_EntCi.
@@ -50,9 +53,9 @@ struct RefusExport {
   QString titre;
 };
 // The checks of the bank account, agency, telephone and of the declared
-// against the computed totals, in order. Computed totals the lines window
-// never wrote throw platform::VbError.
-std::optional<RefusExport> RefusAvantExport(const EnteteExport& entete);
+// total and headcount against those of the declaration's lines as they are
+// now (CalculerTotaux), in order; the stored computed totals are not read.
+std::optional<RefusExport> RefusAvantExport(const EnteteExport& entete, const Totaux& lignes);
 
 // The names of the file: in the fixed folder, and as the save dialog
 // proposes it.

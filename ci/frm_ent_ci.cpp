@@ -26,6 +26,8 @@
 #include "platform/vb_values.h"
 #include "registers/register_rules.h"
 #include "registers/register_widgets.h"
+#include "validation/ci_fichier.h"
+#include "validation/controle_export.h"
 
 namespace vb = platform::vb;
 using registres::placer;
@@ -460,24 +462,16 @@ void FrmEntCi::cmdexpor_Click() {
   ci::piege([this] {
     common::Programme& m = principal();
     const ci::EnteteExport entete = ci::LireEnteteExport(m.rs_EntCi);
-    if (const auto refus = ci::RefusAvantExport(entete)) {
+    const QString reference = vb::textOr(entete.reference);
+    if (const auto refus = ci::RefusAvantExport(entete, ci::CalculerTotaux(m.cnx, reference))) {
       platform::MsgBox(refus->message, platform::Buttons::Ok, platform::Icon::Warning, refus->titre);
       return;
     }
-    const QString reference = vb::textOr(entete.reference);
     const QString nomFixe = ci::NomFichierFixe(reference);
     if (!common::nomFichierSur(nomFixe)) {
       platform::MsgBox(QStringLiteral("La référence de cette déclaration contient des caractères qui ne peuvent pas "
                                       "former un nom de fichier : le fichier n'a pas été créé."),
                        platform::Buttons::Ok, platform::Icon::Warning, QStringLiteral("Abandon de la génération du fichier"));
-      return;
-    }
-    const auto chemin = common::cheminExport(chkChemin->isChecked(), nomFixe, ci::NomFichierPropose(reference),
-                                             QStringLiteral("Exporter Fichier"));
-    if (!chemin) return;  // the dialog was cancelled
-    if (chemin->isEmpty()) {
-      platform::MsgBox(QStringLiteral("Nom de fichier incorrect"), platform::Buttons::Ok, platform::Icon::None,
-                       common::AppTitle);
       return;
     }
     // Rs_LnCi holds the exported lines; an open lines window keeps its own
@@ -488,14 +482,37 @@ void FrmEntCi::cmdexpor_Click() {
     } else {
       ci::OuvrirLignes(m.Rs_LnCi, m.cnx, ci::RequeteExport(reference));
     }
+    // The whole file, and the fund's check over its very bytes, before the
+    // path is asked: a refused file asks nothing and writes nothing.
     const ci::ContenuExport contenu = ci::ContenuFichier(m.cnx, entete);
     if (!contenu.erreur.isEmpty()) {
       platform::MsgBox(contenu.erreur, platform::Buttons::Ok, platform::Icon::Warning,
                        QStringLiteral("Abandon de la génération du fichier"));
       return;
     }
+    const QString nom = chkChemin->isChecked() ? nomFixe : ci::NomFichierPropose(reference);
     QString erreur;
-    if (!common::ecrireExport(*chemin, contenu.lignes, &erreur)) {
+    const std::optional<QByteArray> octets = common::octetsExport(nom, contenu.lignes, &erreur);
+    if (!octets) {
+      Affiche_Erreur(erreur);
+      return;
+    }
+    validation::ci::FormatCi format(platform::ui().today().year());
+    const validation::ControleFichier controle = validation::controlerFichier(format, nom, *octets);
+    if (!controle.accepte()) {
+      platform::MsgBox(validation::texteRefus(controle, QStringLiteral("déclaration CI")), platform::Buttons::Ok,
+                       platform::Icon::Warning, QStringLiteral("Abandon de la génération du fichier"));
+      return;
+    }
+    const auto chemin = common::cheminExport(chkChemin->isChecked(), nomFixe, ci::NomFichierPropose(reference),
+                                             QStringLiteral("Exporter Fichier"));
+    if (!chemin) return;  // the dialog was cancelled
+    if (chemin->isEmpty()) {
+      platform::MsgBox(QStringLiteral("Nom de fichier incorrect"), platform::Buttons::Ok, platform::Icon::None,
+                       common::AppTitle);
+      return;
+    }
+    if (!common::ecrireOctetsExport(*chemin, *octets, &erreur)) {
       Affiche_Erreur(erreur);
       return;
     }

@@ -36,8 +36,31 @@ QString verifierEncodable(const QString& texte, const QString& champ, const QStr
       .arg(champ, qui, caractere);
 }
 
+QString pourChamp(QStringView texte) {
+  QString t = texte.toString();
+  t.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  t.replace(QLatin1Char(';'), QLatin1Char(','));
+  return t;
+}
+
+bool aNettoyerPourChamp(QStringView texte) {
+  for (QChar c : texte)
+    if (c == u';' || c == u'\r' || c == u'\n') return true;
+  return false;
+}
+
 bool ecrireExport(const QString& path, const QStringList& lignes, QString* erreur) {
   return platform::writeTextLines(path, lignes, erreur);
+}
+
+std::optional<QByteArray> octetsExport(const QString& nomFichier, const QStringList& lignes, QString* erreur) {
+  return platform::encodeTextLines(nomFichier, lignes, erreur);
+}
+
+bool ecrireOctetsExport(const QString& path, const QByteArray& octets, QString* erreur) {
+  return platform::writeFileBytes(path, octets, erreur);
 }
 
 }  // namespace common

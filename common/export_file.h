@@ -26,10 +26,23 @@ bool nomFichierSur(const QString& nom);
 // the field and the character. Empty when the whole text can be written.
 QString verifierEncodable(const QString& texte, const QString& champ, const QString& salarie);
 
+// A text as it goes into a ";"-ended field of an export: a ";" would end
+// the field early and a line break the record, so a ";" is written as ","
+// and a line break (CR LF, CR or LF) as one blank.
+QString pourChamp(QStringView texte);
+// Whether pourChamp would change the text.
+bool aNettoyerPourChamp(QStringView texte);
+
 // Writes the lines (each followed by CR LF, Windows-1252) to path through a
 // temporary file in the same folder, renamed into place only once complete.
 // false and *erreur (French) when anything fails; the previous file, if any,
 // is then left as it was.
 bool ecrireExport(const QString& path, const QStringList& lignes, QString* erreur);
+// The same in two steps, so that the exact bytes can be checked before they
+// are written: the bytes of the lines (nullopt and *erreur when a character
+// cannot be written; nomFichier names the file in that message), then those
+// bytes put in place whole or not at all.
+std::optional<QByteArray> octetsExport(const QString& nomFichier, const QStringList& lignes, QString* erreur);
+bool ecrireOctetsExport(const QString& path, const QByteArray& octets, QString* erreur);
 
 }  // namespace common

@@ -9,6 +9,8 @@
 #include "platform/database.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
+#include "validation/controle_export.h"
+#include "validation/dac_fichier.h"
 
 namespace vb = platform::vb;
 
@@ -138,7 +140,8 @@ Enregistrement enregistrementDetail(const QVector<QVariant>& valeurs) {
                               .trimmed();
   for (int i = 0; i < kNombreChamps; ++i) {
     const Champ& c = kChamps[i];
-    const auto texte = valeurChamp(c, valeurs.value(i));
+    auto texte = valeurChamp(c, valeurs.value(i));
+    if (texte && common::aNettoyerPourChamp(*texte)) *texte = common::pourChamp(*texte);
     if (!texte) {
       r.refus = QStringLiteral(
                     "Le champ « %1 » du salarié %2 n'a pas de valeur : la DAC ne peut pas être exportée, "
@@ -162,6 +165,19 @@ QString nomFichierFixe(const DeclarationDac& d) {
 QString nomFichierPropose(const DeclarationDac& d) {
   return d.employeur + QStringLiteral("_DAC_NOMINATIVE_") + d.periode + QLatin1Char('_') + QString::number(d.type) +
          QStringLiteral(".txt");
+}
+
+QString refusSalarieDisparu(platform::Connection& cnx, const DeclarationDac& d) {
+  platform::Recordset rs;
+  rs.open(QStringLiteral("select l.NumSalarie, l.cpt_z from Ligne_Dac l left join salarie s on s.cpt_z = l.cpt_z and "
+                         "s.num_salarie = l.NumSalarie where trim(l.NumEmployeur) = ? and l.Periode = ? and "
+                         "l.Type_Dac = ? and s.num_salarie is null order by l.rowid limit 1"),
+          cnx, {d.employeur, d.periode, d.type});
+  if (rs.recordCount() == 0) return {};
+  return QStringLiteral(
+             "La ligne DAC du salarié %1 (compteur %2) ne correspond plus à aucun salarié enregistré : la "
+             "DAC ne peut pas être exportée. Recréez ce salarié ou supprimez sa ligne.")
+      .arg(numeroSalarie(vb::Trim(vb::textOr(rs.valueAt(0, 0)))), vb::textOr(rs.valueAt(0, 1)));
 }
 
 ContenuDac contenuDac(const DeclarationDac& d, double assiette, int effectifTotal, int effectifReel) {
@@ -208,6 +224,11 @@ IssueExport exporterDac(const DemandeExport& demande) {
                      platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
     return IssueExport::Refusee;
   }
+  // A line whose employee is gone would be left out of the file.
+  if (const QString refus = refusSalarieDisparu(cnx, d); !refus.isEmpty()) {
+    platform::MsgBox(refus, platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
+    return IssueExport::Refusee;
+  }
   // 2.
   if (!Verif_Dac(d.employeur, d.periode, d.type)) return IssueExport::Refusee;
 
@@ -218,7 +239,6 @@ IssueExport exporterDac(const DemandeExport& demande) {
       Affiche_Erreur(contenu.refus);
       return IssueExport::Arretee;
     }
-    // 5. The path.
     const QString fixe = nomFichierFixe(d);
     const QString propose = nomFichierPropose(d);
     const QString nom = demande.cheminFige ? fixe : propose;
@@ -229,6 +249,22 @@ IssueExport exporterDac(const DemandeExport& demande) {
               .arg(nom));
       return IssueExport::Arretee;
     }
+    // The fund's check over the very bytes the file will hold, last: a
+    // blocking rejection writes nothing and leaves the period unmarked.
+    QString erreur;
+    const std::optional<QByteArray> octets = common::octetsExport(nom, contenu.lignes, &erreur);
+    if (!octets) {
+      Affiche_Erreur(erreur);
+      return IssueExport::Arretee;
+    }
+    validation::dac::FormatDac format;
+    const validation::ControleFichier controle = validation::controlerFichier(format, nom, *octets);
+    if (!controle.accepte()) {
+      platform::MsgBox(validation::texteRefus(controle, QStringLiteral("DAC")), platform::Buttons::Ok,
+                       platform::Icon::Warning, common::AppTitle);
+      return IssueExport::Refusee;
+    }
+    // 5. The path.
     const auto chemin = common::cheminExport(demande.cheminFige, fixe, propose, QStringLiteral("Enregistrer sous"));
     if (!chemin) return IssueExport::Arretee;
     if (chemin->isEmpty()) {
@@ -237,8 +273,7 @@ IssueExport exporterDac(const DemandeExport& demande) {
       return IssueExport::Arretee;
     }
     // 6 to 9.
-    QString erreur;
-    if (!common::ecrireExport(*chemin, contenu.lignes, &erreur)) {
+    if (!common::ecrireOctetsExport(*chemin, *octets, &erreur)) {
       Affiche_Erreur(erreur);
       return IssueExport::Arretee;
     }

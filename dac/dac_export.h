@@ -4,14 +4,19 @@
 //
 // The file is built whole in memory, checked (every field written without a
 // filler must have a value, every text must be writable in Windows-1252,
-// the name must be made of safe characters) and only then written, through a
-// temporary file renamed into place: a failure never leaves a partial file.
+// the name must be made of safe characters), its bytes passed through the
+// fund's check, and only then written, through a temporary file renamed into
+// place: a failure never leaves a partial file.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
 #include "dac/declaration_dac.h"
+
+namespace platform {
+class Connection;
+}
 
 namespace dac {
 
@@ -53,13 +58,18 @@ struct DemandeExport {
   bool cheminFige = false;  // "Figer le Chemin d'Exportation"
 };
 enum class IssueExport {
-  Refusee,   // stopped by the totals or the line checks: the public values are left as they were
+  Refusee,   // stopped by the totals, the line checks or the fund's check: the public values are left as
+             // they were, nothing written
   Arretee,   // stopped after the checks (dialog cancelled, bad content, write failure)
   Exportee,  // the file is written and the period marked
 };
 // The export command (every message goes through the UI service). Failures of
 // the database before the checks have passed propagate to the caller.
 IssueExport exporterDac(const DemandeExport& demande);
+
+// The refusal that names the first line of the declaration whose employee is
+// no longer in salarie; empty when every line has its employee.
+QString refusSalarieDisparu(platform::Connection& cnx, const DeclarationDac& d);
 
 // The whole file's lines for a declaration, or the refusal text.
 struct ContenuDac {

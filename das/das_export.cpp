@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cmath>
 #include <exception>
 
 #include "common/app_title.h"
@@ -12,6 +13,8 @@
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
+#include "validation/controle_export.h"
+#include "validation/das_format.h"
 
 namespace vb = platform::vb;
 
@@ -33,16 +36,6 @@ std::optional<QString> nomFichierDas(const EnteteDas& e) {
 }
 
 namespace {
-
-// A text as it goes into a field: a ";" would end the field early and a line
-// break would end the record, so neither reaches the file.
-QString pourChamp(QString t) {
-  t.replace(QLatin1String("\r\n"), QLatin1String(" "));
-  t.replace(QLatin1Char('\r'), QLatin1Char(' '));
-  t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  t.replace(QLatin1Char(';'), QLatin1Char(','));
-  return t;
-}
 
 // Builds one record field by field; the first field that cannot be written
 // leaves its message and the rest is skipped. Most fields are copied as they
@@ -100,7 +93,7 @@ class Enregistrement {
       ligne_ += QLatin1Char(';');
       return;
     }
-    const QString propre = aRemplacer ? pourChamp(t.toString()) : t.toString();
+    const QString propre = aRemplacer ? common::pourChamp(t) : t.toString();
     if (horsLatin1) {
       const QString refus = common::verifierEncodable(propre, QString::fromUtf8(champ), salarie_);
       if (!refus.isEmpty()) return arreter(refus);
@@ -127,12 +120,6 @@ QString nin(const QVariant& v) {
   if (vb::isNull(v)) return zeros;
   const QString t = v.toString();
   return t.contains(QLatin1Char('_')) ? zeros : t;
-}
-
-QString confirme(const QVariant& v) {
-  if (vb::isNull(v)) return QStringLiteral("N");
-  const QString t = v.toString();
-  return t.isEmpty() ? QStringLiteral(" ") : t.left(1);
 }
 
 }  // namespace
@@ -180,7 +167,7 @@ QString enregistrementDas(const LigneJointe& l, QString* erreur) {
   e.texte(nin(l.NIN), "NIN", false, false);
   e.texte(l.NumActeNaiss, "N° d'acte de naissance", false, false);
   e.texte(l.IdFonction, "code fonction", true, false);
-  e.texte(confirme(l.Confirme), "confirmation", false, false);
+  e.texte(confirmeEcrit(l.Confirme), "confirmation", false, false);
   e.texte(l.MotifDuree, "motif", true, false);
   if (!e.erreur().isEmpty()) {
     if (erreur) *erreur = e.erreur();
@@ -208,14 +195,28 @@ FichierDas lignesFichierDas(const EnteteDas& entete, const std::vector<LigneJoin
   return f;
 }
 
+bool totauxDifferentsDesLignes(const EnteteDas& entete, const std::vector<LigneJointe>& lignes) {
+  // The declared values against the lines as they are now: the stored
+  // computed totals may lag behind a transfer or an import.
+  if (vb::isNull(entete.sum_annuel) || vb::isNull(entete.total_salarie)) return true;
+  qint64 somme = 0;
+  for (const LigneJointe& l : lignes) {
+    // A line without salary cannot be summed: its own refusal names it.
+    if (vb::isNull(l.sal_annuel)) return false;
+    somme += std::llround(vb::CDbl(l.sal_annuel) * 10000.0);
+  }
+  return std::llround(vb::CDbl(entete.sum_annuel) * 10000.0) != somme ||
+         vb::CDbl(entete.total_salarie) != double(lignes.size());
+}
+
 std::optional<QString> exporterDeclaration(platform::Connection& cnx, const DemandeExport& demande) {
   const EnteteDas& entete = demande.entete;
   try {
-    if (totauxDifferent(entete)) {
+    const std::vector<LigneJointe> lignes = lireLignesJointes(cnx, entete);
+    if (totauxDifferentsDesLignes(entete, lignes)) {
       Avertir(kTotauxDifferentsExport);
       return std::nullopt;
     }
-    const std::vector<LigneJointe> lignes = lireLignesJointes(cnx, entete);
     // A line whose employee is gone would leave the file short of the header's count.
     for (const LigneJointe& l : lignes)
       if (!l.salariePresent) {
@@ -224,7 +225,7 @@ std::optional<QString> exporterDeclaration(platform::Connection& cnx, const Dema
         Avertir(message);
         return std::nullopt;
       }
-    if (!Verif_Das(lignes, vb::CLng(vb::CDbl(entete.total_calc)))) return std::nullopt;
+    if (!Verif_Das(lignes, static_cast<long long>(lignes.size()))) return std::nullopt;
 
     const std::optional<QString> nom = nomFichierDas(entete);
     if (!nom) {
@@ -236,6 +237,19 @@ std::optional<QString> exporterDeclaration(platform::Connection& cnx, const Dema
     const FichierDas fichier = lignesFichierDas(entete, lignes);
     if (!fichier.erreur.isEmpty()) {
       Affiche_Erreur(fichier.erreur);
+      return std::nullopt;
+    }
+    // The fund's check over the very bytes the file will hold, last.
+    QString erreur;
+    const std::optional<QByteArray> octets = common::octetsExport(*nom, fichier.lignes, &erreur);
+    if (!octets) {
+      Affiche_Erreur(erreur);
+      return std::nullopt;
+    }
+    validation::FormatDas format;
+    const validation::ControleFichier controle = validation::controlerFichier(format, *nom, *octets);
+    if (!controle.accepte()) {
+      Avertir(validation::texteRefus(controle, QStringLiteral("DAS")));
       return std::nullopt;
     }
 
@@ -253,8 +267,7 @@ std::optional<QString> exporterDeclaration(platform::Connection& cnx, const Dema
           QStringLiteral("Chemin d'accès introuvable : %1").arg(QDir::toNativeSeparators(cible.absolutePath())));
       return std::nullopt;
     }
-    QString erreur;
-    if (!common::ecrireExport(*chemin, fichier.lignes, &erreur)) {
+    if (!common::ecrireOctetsExport(*chemin, *octets, &erreur)) {
       Affiche_Erreur(erreur);
       return std::nullopt;
     }

@@ -35,6 +35,12 @@ FichierDas lignesFichierDas(const EnteteDas& entete, const std::vector<LigneJoin
 // One detail record (without its line end); *erreur set when it cannot be written.
 QString enregistrementDas(const LigneJointe& ligne, QString* erreur);
 
+// Whether the declared total and count (sum_annuel, total_salarie) differ
+// from those of the lines: the salaries summed to the ten-thousandth, the
+// lines counted. A declared value without value differs; a line without
+// salary is left to the refusal that names it (no difference then).
+bool totauxDifferentsDesLignes(const EnteteDas& entete, const std::vector<LigneJointe>& lignes);
+
 // The messages of the command.
 extern const QString kTotauxDifferentsExport;
 
@@ -44,8 +50,10 @@ struct DemandeExport {
   bool cheminFige = false;  // "Figer le Chemin d'Exportation"
 };
 
-// The whole command: totals, the lines' employees, Verif_Das, the name, the
-// path (fixed folder or save dialog; a cancel ends silently), the file, the
+// The whole command: the lines, their totals against the declared ones, the
+// lines' employees, Verif_Das, the name, the records, the fund's check of the
+// file's bytes (a blocking rejection: one box, nothing written), the path
+// (fixed folder or save dialog; a cancel ends silently), the file, the
 // success box. Every box goes through the UI service. The path written, or
 // nothing when the command stopped.
 std::optional<QString> exporterDeclaration(platform::Connection& cnx, const DemandeExport& demande);

@@ -116,6 +116,12 @@ QString texteDate(const QVariant& valeur) {
   return QString::fromUtf16(texte, 10);
 }
 
+QString confirmeEcrit(const QVariant& v) {
+  if (vb::isNull(v)) return QStringLiteral("N");
+  const QString t = v.toString();
+  return t.isEmpty() ? QStringLiteral(" ") : t.left(1);
+}
+
 QStringView rognee(QStringView t) {
   qsizetype debut = 0, fin = t.size();
   while (debut < fin && t[debut] == u' ') ++debut;

@@ -42,13 +42,18 @@ QDate dateDe(const QVariant& valeur);
 // The date written day/month/four-digit year, "" when dateDe gives none.
 QString texteDate(const QVariant& valeur);
 
+// The confirmation as the file carries it: "N" when absent, one blank when
+// empty, else its first character.
+QString confirmeEcrit(const QVariant& confirme);
+
 // A text without its blanks (U+0020 only) at both ends, without a copy.
 QStringView rognee(QStringView texte);
 
 // Whether the declared totals (sum_annuel, total_salarie) differ from the
 // computed ones (sum_calc, total_calc), each pair compared at 15 significant
-// digits. A Null among the four throws VbError(94), as the export's trap
-// expects; the print-outs pass Null computed totals as 0.
+// digits. A Null among the four throws VbError(94); the print-outs pass
+// Null computed totals as 0. (The export compares with the lines
+// themselves: totauxDifferentsDesLignes.)
 bool totauxDifferent(const EnteteDas& entete);
 
 }  // namespace das

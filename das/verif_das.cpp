@@ -150,7 +150,7 @@ class Parcours {
     if (!absent(l.nbj_travail) && nombre(l.nbj_travail) > 0) {
       const int heures = heuresTravaillees(l);
       if (!absent(l.sal_annuel) && nombre(l.sal_annuel) >= 20000 && heures < 120 &&
-          texte(l.Confirme) == QLatin1String("N"))
+          confirmeEcrit(l.Confirme) == QLatin1String("N"))
         return bloquer(17, dispositionB(QStringLiteral(" possède un salaire de plus de 20000 avec durée travaillée "
                                                        "moins de 15j, votre confirmation est exigé !")));
     }

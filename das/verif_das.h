@@ -34,7 +34,7 @@ struct ResultatVerifDas {
 extern const QString kQuestionSansFonction;
 
 // Walks the lines in order. nombreSalaries is the declaration's employee
-// count (the header's computed count). Lines without their employee are not
+// count (the number of its lines, counted when the export runs). Lines without their employee are not
 // examined (the export refuses them before the walk).
 ResultatVerifDas evaluerDas(const std::vector<LigneJointe>& lignes, long long nombreSalaries);
 

@@ -114,9 +114,7 @@ void TextReader::close() {
   error_.clear();
 }
 
-bool writeTextLines(const QString& path, const QStringList& lines, QString* error) {
-  // Everything is encoded first: a line that cannot be written leaves the
-  // file untouched.
+std::optional<QByteArray> encodeTextLines(const QString& path, const QStringList& lines, QString* error) {
   QByteArray bytes;
   for (int l = 0; l < lines.size(); ++l) {
     int bad = -1;
@@ -132,11 +130,15 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
                      .arg(l + 1)
                      .arg(fileLabel(path));
       }
-      return false;
+      return std::nullopt;
     }
     bytes += *encoded;
     bytes += "\r\n";
   }
+  return bytes;
+}
+
+bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error) {
   QSaveFile file(path);
   // Unbuffered: a buffered write that the disc cuts short is not reported by
   // commit(), which would then put a truncated file in place.
@@ -146,6 +148,13 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
   }
   if (error) error->clear();
   return true;
+}
+
+bool writeTextLines(const QString& path, const QStringList& lines, QString* error) {
+  // Everything is encoded first: a line that cannot be written leaves the
+  // file untouched.
+  const std::optional<QByteArray> bytes = encodeTextLines(path, lines, error);
+  return bytes && writeFileBytes(path, *bytes, error);
 }
 
 }  // namespace platform

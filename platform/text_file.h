@@ -46,5 +46,11 @@ class TextReader {
 // Writes lines, each followed by CR LF. false (and *error) when a character
 // cannot be written in Windows-1252 or the file cannot be written.
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+// The two halves of writeTextLines: the bytes of the lines (nullopt and
+// *error, naming the file of `path`, when a character cannot be written),
+// then those bytes put in place whole, through a temporary file, or not at
+// all (false and *error).
+std::optional<QByteArray> encodeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 }  // namespace platform

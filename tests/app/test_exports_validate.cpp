@@ -3,6 +3,9 @@
 // folder, then read back by the validation run the validation windows use.
 // The file must come out clean (no rejection, a complete run) under both
 // decimal separators, since amounts are written with the locale's one.
+// Then awkward declarations of each kind, built through the program's own
+// paths: each is either refused with a box naming its line, nothing written,
+// or exported into a file the fund's checks pass without blocking rejection.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,7 +13,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QPushButton>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -21,7 +26,10 @@
 #include "common/keys.h"
 #include "dac/dac_export.h"
 #include "dac/ligne_rules.h"
+#include "dac/transfert_dac.h"
 #include "das/das_export.h"
+#include "das/das_import.h"
+#include "das/das_transfer.h"
 #include "das/entete_das.h"
 #include "das/ligne_checks.h"
 #include "platform/data_grid.h"
@@ -106,6 +114,50 @@ class ExportsValides : public ::testing::TestWithParam<QChar> {
   StartedApp app;
 };
 
+using Colonnes = QMap<QString, QVariant>;
+
+void appliquer(platform::Connection& cnx, const QString& table, const QString& cle, const QString& num,
+               const Colonnes& c) {
+  for (auto it = c.cbegin(); it != c.cend(); ++it)
+    cnx.execute(QStringLiteral("update %1 set %2 = ? where %3 = ?").arg(table, it.key(), cle),
+                {it.value().isValid() ? it.value() : QVariant(QMetaType(QMetaType::QString)), num});
+}
+
+// A national employee of the DAS who passes every rule of the fund, then `changes`.
+QString salarieDas(platform::Connection& cnx, const QString& dix, const Colonnes& changes = {}) {
+  const QString num = numeroSS(dix);
+  inserer(cnx, QStringLiteral("salarie"),
+          {{"Num_Salarie", num},
+           {"cpt_z", 1},
+           {"nom", "BENALI"},
+           {"prenom", "KARIM"},
+           {"sf", "M"},
+           {"date_naiss", "1975-03-12"},
+           {"lieu_naiss", "ALGER CENTRE"},
+           {"adresse", "12 RUE DES FRERES BAB EL OUED"},
+           {"profes", "MACON"},
+           {"ville", "ALGER"},
+           {"c_postal", "16000"},
+           {"presume", "N"},
+           {"etranger", "N"},
+           {"num_cpt_ccp", ccp(QStringLiteral("1234567"))},
+           {"num_cpt_banc", ""},
+           {"banque", ""},
+           {"SEXE", "M"},
+           {"Telephone", "0550123456"},
+           {"Email", "karim@mail.dz"},
+           {"CinNumber", "000000123456789"},
+           {"IdNat", "004"},
+           {"NumActeNaiss", "01234"},
+           {"NIN", "119750012012345678"},
+           {"PrenomPere", "AHMED"},
+           {"NomMere", "HADDAD"},
+           {"PrenomMere", "FATIMA"},
+           {"IdFonction", "0101"}});
+  appliquer(cnx, QStringLiteral("salarie"), QStringLiteral("Num_Salarie"), num, changes);
+  return num;
+}
+
 // ---- DAS: campaign 2010 (01/07/2009-30/06/2010) of employer 12345678
 
 TEST_P(ExportsValides, DasExportedIsClean) {
@@ -119,21 +171,7 @@ TEST_P(ExportsValides, DasExportedIsClean) {
   const QString nationale = numeroSS(QStringLiteral("8800420031"));
   const QString etranger = numeroSS(QStringLiteral("8098765432"));
   // A national employee who entered during the campaign, paid on a postal account.
-  inserer(cnx, QStringLiteral("salarie"),
-          {{"Num_Salarie", national},       {"cpt_z", 1},
-           {"nom", "BENALI"},               {"prenom", QStringLiteral("KARIM")},
-           {"sf", "M"},                     {"date_naiss", "1975-03-12"},
-           {"lieu_naiss", "ALGER CENTRE"},  {"adresse", "12 RUE DES FRERES BAB EL OUED"},
-           {"profes", "MACON"},             {"ville", "ALGER"},
-           {"c_postal", "16000"},           {"presume", "N"},
-           {"etranger", "N"},               {"num_cpt_ccp", ccp(QStringLiteral("1234567"))},
-           {"num_cpt_banc", ""},            {"banque", ""},
-           {"SEXE", "M"},                   {"Telephone", "0550123456"},
-           {"Email", "karim@mail.dz"},      {"CinNumber", "000000123456789"},
-           {"IdNat", "004"},                {"NumActeNaiss", "01234"},
-           {"NIN", "119750012012345678"},   {"PrenomPere", "AHMED"},
-           {"NomMere", "HADDAD"},           {"PrenomMere", "FATIMA"},
-           {"IdFonction", "0101"}});
+  ASSERT_EQ(salarieDas(cnx, QStringLiteral("7512345678")), national);
   // A national employee present all the campaign, paid on a bank account.
   inserer(cnx, QStringLiteral("salarie"),
           {{"Num_Salarie", nationale},      {"cpt_z", 1},
@@ -529,5 +567,570 @@ INSTANTIATE_TEST_SUITE_P(Separateurs, ExportsValides, ::testing::Values(QChar(u'
                          [](const ::testing::TestParamInfo<QChar>& i) {
                            return i.param == u'.' ? std::string("Point") : std::string("Virgule");
                          });
+
+// ---- Awkward declarations. Each case is built on a small clean declaration
+// through the paths the program offers (what the windows store, the DAS
+// import, the DAS and DAC transfers), then exported into the fixed folder.
+// Either the export refuses it with a box that names the line to correct
+// and writes nothing, or the file it writes passes the fund's checks with no
+// blocking rejection.
+
+enum class Attendu {
+  Refus,
+  Propre,
+  // The employee windows will soon store what this case lacks: refused now,
+  // clean then. Either way nothing is half-written.
+  RefusOuPropre,
+};
+void PrintTo(Attendu a, std::ostream* os) {
+  *os << (a == Attendu::Refus ? "refus" : a == Attendu::Propre ? "propre" : "refus ou propre");
+}
+
+// The blocking rejections of a run, as texts (none for a clean file).
+QStringList bloquants(const Execution& e) {
+  QStringList t;
+  if (e.issue != Issue::Complete) t << QStringLiteral("run ended early: ") + QString::fromStdString(bilan(e));
+  for (const auto& c : e.constats.rejets().constats())
+    if (c.bloquant) t << c.texte.complet();
+  return t;
+}
+
+// What every case checks once the export has run: a refusal names the line
+// (the text `nomme`) and leaves no file; a written file is whole and clean.
+void juger(Attendu attendu, bool ecrit, const QString& chemin, const QString& nomme, StartedApp& app,
+           validation::FormatValidation& format, int lignes) {
+  const QString boites = app.ui().texts().join(QStringLiteral(" | "));
+  if (!ecrit) {
+    EXPECT_NE(attendu, Attendu::Propre) << boites.toStdString();
+    EXPECT_FALSE(QFile::exists(chemin)) << "a refused export left a file";
+    EXPECT_TRUE(boites.contains(nomme)) << "the refusal does not name " << nomme.toStdString() << ": "
+                                        << boites.toStdString();
+    return;
+  }
+  EXPECT_NE(attendu, Attendu::Refus) << "exported: " << lire(chemin).toStdString();
+  ASSERT_TRUE(QFile::exists(chemin)) << boites.toStdString();
+  const Execution e = validation::executerValidation(format, chemin);
+  EXPECT_EQ(bloquants(e), QStringList()) << lire(chemin).toStdString();
+  EXPECT_EQ(e.nombreLignes, lignes) << "the file is not whole";
+}
+
+// ---- Awkward DAS: campaign 2010 of employer 12345678
+
+// A line as the entry window stores it (entry during the campaign), then `changes`.
+void ligneDas(platform::Connection& cnx, const QString& num, const Colonnes& changes = {}, int annee = 2010) {
+  cnx.execute(QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel, "
+                             "nbj_travail, type_dure, date_es, type_date_es, Confirme, MotifDuree) values (?, 1, "
+                             "'12345678', ?, 1, 120000.5, 10, 'M', '2009-09-01', 'E', 'N', '')"),
+              {num, annee});
+  for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+    cnx.execute(QStringLiteral("update ligne_das set %1 = ? where num_salarie = ? and annee = ?").arg(it.key()),
+                {it.value().isValid() ? it.value() : QVariant(QMetaType(QMetaType::QString)), num, annee});
+}
+
+// A version 4.0 import file of one clean employee and line (the fields in
+// the order of the format), its movement as given.
+QByteArray importDas(const QString& num, const char* mouvement = "01/02/2005", const char* type = "E") {
+  const QStringList champs{num,
+                           "HAMIDI",
+                           "SAMIA",
+                           "C",
+                           "11/03/1988",
+                           "BLIDA",
+                           "3 CITE DES PINS BLIDA",
+                           "BLIDA",
+                           "09000",
+                           "N",
+                           "N",
+                           "",
+                           rib(QStringLiteral("001"), QStringLiteral("002300000123456")),
+                           "BNA",
+                           "BLIDA",
+                           "COMPTABLE",
+                           "254310.75",
+                           "12",
+                           "M",
+                           mouvement,
+                           type,
+                           "F",
+                           "0661234567",
+                           "",
+                           "000000987654321",
+                           "004",
+                           "00042",
+                           "219880009000421234",
+                           "MOHAMED",
+                           "KACI",
+                           "FATMA",
+                           "0903"};
+  const QString texte = QStringLiteral("DAS VELMORANT VER 4.0\r\n12345678;2010;1;254310.75;1;\r\n") +
+                        champs.join(QLatin1Char(';')) + QStringLiteral(";\r\n");
+  return texte.toLatin1();
+}
+
+// One more employee (kDix, `salarie` applied) with a line (`ligne` applied).
+QString salarieEtLigneDas(platform::Connection& c, const Colonnes& salarie, const Colonnes& ligne = {});
+
+// The DAS import of those bytes, as its window runs it.
+void importerDas(platform::Connection& c, const QByteArray& octets) {
+  const das_import::FichierV4 f = das_import::lire(octets);
+  EXPECT_FALSE(f.erreur) << f.erreur->message.toStdString();
+  const das_import::ResultatImport r = das_import::importer(c, f, 2026);
+  EXPECT_EQ(r.issue, das_import::ResultatImport::Issue::Importe) << r.erreur.toStdString();
+}
+
+struct CasDas {
+  const char* nom;
+  friend void PrintTo(const CasDas& c, std::ostream* os) { *os << c.nom; }
+  Attendu attendu;
+  // Builds the case; returns what the refusal must name (the employee's number).
+  std::function<QString(platform::Connection&)> preparer;
+  bool base = true;      // the clean employee and line first
+  bool declarer = true;  // the clerk then types the lines' totals into the header
+};
+
+// Born in 1975 as the number says, the birth certificate's digits in it.
+const QString kDix = QStringLiteral("7512340031");
+
+QString salarieEtLigneDas(platform::Connection& c, const Colonnes& salarie, const Colonnes& ligne) {
+  const QString n = salarieDas(c, kDix, salarie);
+  ligneDas(c, n, ligne);
+  return n;
+}
+
+const CasDas kCasDas[] = {
+    {"LigneSansMouvementNiDate", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {}, {{"date_es", QVariant()}, {"type_date_es", ""}});
+     }},
+    {"SalarieSansProfession", Attendu::Propre,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"profes", QVariant()}});
+     }},
+    {"LigneSansCodeFonction", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"IdFonction", "0000"}});
+     }},
+    {"NomAvecPointVirgule", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"nom", "BEN;ALI"}});
+     }},
+    {"AdresseAvecPointVirguleEtRetourLigne", Attendu::Propre,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"adresse", "12 RUE DES FRERES;\r\nBAB EL OUED\nALGER"}});
+     }},
+    {"PrenomHorsWindows1252", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"prenom", QStringLiteral("\u0141UKASZ")}});
+     }},
+    {"SalarieSupprimeAvecSaLigne", Attendu::Refus,
+     [](platform::Connection& c) {
+       const QString n = salarieEtLigneDas(c, {});
+       c.execute(QStringLiteral("delete from salarie where Num_Salarie = ?"), {n});
+       return n;
+     }},
+    {"EtrangerDeNationaliteInconnue", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"etranger", "O"}, {"IdNat", "999"}, {"NIN", QVariant()}, {"num_cpt_ccp", ""}});
+     }},
+    {"NinSaisiEnPartie", Attendu::RefusOuPropre,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"NIN", "10085000101000____"}});
+     }},
+    {"SalarieDeMoinsDe15Ans", Attendu::Refus,
+     [](platform::Connection& c) {
+       const QString n = salarieDas(c, QStringLiteral("9812340031"), {{"date_naiss", "1998-05-01"}});
+       ligneDas(c, n);
+       return n;
+     }},
+    {"ConfirmationAbsente", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(
+           c, {}, {{"sal_annuel", 25000.0}, {"nbj_travail", 10}, {"type_dure", "J"}, {"Confirme", QVariant()}});
+     }},
+    {"TotauxStockesSansValeur", Attendu::Propre,
+     [](platform::Connection& c) {
+       c.execute(QStringLiteral("update entete_das set sum_calc = null, total_calc = null"));
+       return QString();
+     }},
+    // The lines of 2009 transferred into 2010: one left in the 2009 campaign.
+    {"SortieTransfereeDeLAnneePrecedente", Attendu::Refus,
+     [](platform::Connection& c) {
+       c.execute(QStringLiteral("update ligne_das set annee = 2009"));
+       const QString n = salarieDas(c, kDix);
+       ligneDas(c, n, {{"date_es", "2009-03-31"}, {"type_date_es", "S"}}, 2009);
+       EXPECT_EQ(das_transfert::copier(c, QStringLiteral("12345678"), 2009, 2010), 2);
+       return n;
+     }},
+    // The same transfer into a header declared 0/0 that nobody updated.
+    {"TotauxDeclaresPerimesApresTransfert", Attendu::Refus,
+     [](platform::Connection& c) {
+       c.execute(QStringLiteral("update ligne_das set annee = 2009"));
+       c.execute(
+           QStringLiteral("update entete_das set sum_annuel = 0, total_salarie = 0, sum_calc = 0, "
+                          "total_calc = 0"));
+       EXPECT_EQ(das_transfert::copier(c, QStringLiteral("12345678"), 2009, 2010), 1);
+       return das::kTotauxDifferentsExport;
+     },
+     true, false},
+    // A declaration imported whole: stored totals left at 0, no confirmation.
+    {"DeclarationImportee", Attendu::Propre,
+     [](platform::Connection& c) {
+       importerDas(c, importDas(numeroSS(QStringLiteral("8800420031"))));
+       return QString();
+     },
+     false, false},
+    // An imported line whose exit falls in an earlier campaign.
+    {"ImporteeAvecSortieHorsCampagne", Attendu::Refus,
+     [](platform::Connection& c) {
+       const QString n = numeroSS(QStringLiteral("8800420031"));
+       importerDas(c, importDas(n, "15/05/2008", "S"));
+       return n;
+     },
+     false, false},
+    {"NomAvecRetourLigne", Attendu::Propre,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"nom", "BEN\nALI"}, {"prenom", "KARIM\r\nAMINE"}});
+     }},
+};
+
+class DasDifficile : public ::testing::TestWithParam<std::tuple<CasDas, QChar>> {
+ protected:
+  DasDifficile() : sep_(std::get<1>(GetParam())) {}
+  Separateur sep_;
+  StartedApp app;
+};
+
+TEST_P(DasDifficile, RefusedNamingTheLineOrExportedClean) {
+  const CasDas& cas = std::get<0>(GetParam());
+  platform::Connection& cnx = app.cnx();
+  inserer(cnx, QStringLiteral("employeur"),
+          {{"num_emp", "12345678"}, {"rais_soc", "SARL BATIR"}, {"adresse", "ZONE INDUSTRIELLE ROUIBA"}});
+  if (cas.base) {
+    ligneDas(cnx, salarieDas(cnx, QStringLiteral("7512345678")));
+    inserer(cnx, QStringLiteral("entete_das"),
+            {{"num_emp", "12345678"},
+             {"annee", 2010},
+             {"Type", 1},
+             {"sum_annuel", 120000.5},
+             {"total_salarie", 1},
+             {"sum_calc", 120000.5},
+             {"total_calc", 1}});
+  }
+  const QString nomme = cas.preparer(cnx);
+  if (cas.declarer)
+    cnx.execute(QStringLiteral(
+        "update entete_das set sum_annuel = (select total(sal_annuel) from ligne_das where annee = 2010), "
+        "total_salarie = (select count(*) from ligne_das where annee = 2010) where annee = 2010"));
+  const int lignes = cnx.scalar(QStringLiteral("select count(*) from ligne_das where annee = 2010")).toInt();
+  platform::Recordset rs;
+  rs.open(QStringLiteral("select * from entete_das where annee = 2010"), cnx);
+  const std::optional<das::EnteteDas> entete = das::lireEntete(rs);
+  ASSERT_TRUE(entete);
+  app.ui().clear();
+  const bool ecrit = das::exporterDeclaration(cnx, {*entete, true}).has_value();
+  validation::FormatDas format;
+  const QString chemin = QDir(app.folder()).filePath(QStringLiteral("expor/12345678_DAS_2010.txt"));
+  juger(cas.attendu, ecrit, chemin, nomme, app, format, lignes);
+}
+
+// ---- CI: a site stopped four days, six weeks before today
+
+QString salarieCi(platform::Connection& cnx, const QString& dix, const Colonnes& changes = {}) {
+  const QString num = numeroSS(dix);
+  cnx.execute(QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom, prenom, date_naiss, profes, IdFonction, "
+                             "etranger) values (?, 1, 'BENALI', 'AHMED', '1985-06-15', 'MACON', '0712', 'N')"),
+              {num});
+  appliquer(cnx, QStringLiteral("salarie"), QStringLiteral("Num_Salarie"), num, changes);
+  return num;
+}
+
+void ligneCi(platform::Connection& cnx, const QString& num, const QDate& today) {
+  ci_fixture::Ligne l;
+  l.reference = QStringLiteral("123456780000000017");
+  l.numero = num;
+  l.cpt = 1;
+  l.embauche = QDate(2005, 3, 1);
+  l.arret = today.addDays(-42);
+  l.reprise = today.addDays(-38);
+  l.heures = 32;
+  l.salaire = 187.5;
+  l.indemnite = 4500;
+  ci_fixture::ligne(cnx, l);
+}
+
+struct CasCi {
+  const char* nom;
+  friend void PrintTo(const CasCi& c, std::ostream* os) { *os << c.nom; }
+  Attendu attendu;
+  std::function<QString(platform::Connection&, const QDate& today)> preparer;
+};
+
+const CasCi kCasCi[] = {
+    {"SalarieSansProfession", Attendu::RefusOuPropre,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix, {{"profes", QVariant()}});
+       ligneCi(c, n, t);
+       return n;
+     }},
+    // Written "BEN,ALI": the CI checks want a name, whatever it holds.
+    {"NomAvecPointVirgule", Attendu::Propre,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix, {{"nom", "BEN;ALI"}});
+       ligneCi(c, n, t);
+       return n;
+     }},
+    {"ProfessionAvecPointVirguleEtRetourLigne", Attendu::Propre,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix, {{"profes", "MACON;\r\nCOFFREUR"}});
+       ligneCi(c, n, t);
+       return n;
+     }},
+    {"NomHorsWindows1252", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix, {{"nom", QStringLiteral("\u0141ODZ")}});
+       ligneCi(c, n, t);
+       return n;
+     }},
+    {"SalarieSupprimeAvecSaLigne", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix);
+       ligneCi(c, n, t);
+       c.execute(QStringLiteral("delete from salarie where Num_Salarie = ?"), {n});
+       return n;
+     }},
+    {"SalarieDeMoinsDe15Ans", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix, {{"date_naiss", QDate(t.year() - 12, 5, 1).toString(Qt::ISODate)}});
+       ligneCi(c, n, t);
+       return n;
+     }},
+    {"TotauxStockesSansValeur", Attendu::Propre,
+     [](platform::Connection& c, const QDate&) {
+       c.execute(QStringLiteral("update Entete_CI set sum_calc = null, total_calc = null"));
+       return QString();
+     }},
+    {"TotauxStockesPerimes", Attendu::Propre,
+     [](platform::Connection& c, const QDate& t) {
+       ligneCi(c, salarieCi(c, kDix), t);
+       c.execute(QStringLiteral("update Entete_CI set sum_calc = 1, total_calc = 7"));
+       return QString();
+     }},
+};
+
+class CiDifficile : public ::testing::TestWithParam<std::tuple<CasCi, QChar>> {
+ protected:
+  CiDifficile() : sep_(std::get<1>(GetParam())) {}
+  Separateur sep_;
+  StartedApp app;
+};
+
+TEST_P(CiDifficile, RefusedNamingTheLineOrExportedClean) {
+  const CasCi& cas = std::get<0>(GetParam());
+  platform::Connection& cnx = app.cnx();
+  const QDate today = app.ui().today();
+  const QString reference = QStringLiteral("123456780000000017");
+  ci_fixture::employeur(cnx);
+  ligneCi(cnx, salarieCi(cnx, QStringLiteral("8501235678")), today);
+  ci_fixture::Entete e;
+  e.reference = reference;
+  e.arret = today.addDays(-42);
+  e.reprise = today.addDays(-38);
+  e.montant = 4500;
+  e.effectif = 1;
+  e.sommeCalculee = 4500;
+  e.nombreCalcule = 1;
+  e.heures = 40;
+  e.compte = rib(QStringLiteral("001"), QStringLiteral("002300000123456"));
+  e.libelleAgence = QStringLiteral("AGENCE BLIDA CENTRE");
+  e.telephone = QStringLiteral("025000000");
+  ci_fixture::entete(cnx, e);
+  const QString nomme = cas.preparer(cnx, today);
+  // The clerk declares what the lines add up to, and the charges on it.
+  const double total = cnx.scalar(QStringLiteral("select total(Mt_Indemnise) from Detail_CI")).toDouble();
+  const int lignes = cnx.scalar(QStringLiteral("select count(*) from Detail_CI")).toInt();
+  auto charge = [&](double taux) { return vb::CDbl(ci::ChargeAttendue(vb::CStr(total), taux).trimmed()); };
+  cnx.execute(QStringLiteral("update Entete_CI set Montant_Indemnise = ?, Effect_Mis_arret = ?, ChargePat = ?, "
+                             "ChargeCp = ?, ChargeCi = ?"),
+              {total, lignes, charge(ci::kTauxChargePat), charge(ci::kTauxChargeCp), charge(ci::kTauxChargeCi)});
+  app.main().rs_EntCi.requery();
+
+  app.main().item(QStringLiteral("wTraitCi"))->trigger();
+  auto* f = qobject_cast<FrmEntCi*>(app.main().fenetre(QStringLiteral("FrmEntCi")));
+  ASSERT_TRUE(f);
+  f->chkChemin->setChecked(true);
+  f->DataGrid1->setCurrentIndex(f->DataGrid1->model()->index(0, 2));
+  app.ui().clear();
+  f->cmdexpor->click();
+  const QString chemin = QDir(app.folder()).filePath(QStringLiteral("expor/") + reference + QStringLiteral("_CI .txt"));
+  validation::ci::FormatCi format(today.year());
+  juger(cas.attendu, QFile::exists(chemin), chemin, nomme, app, format, lignes);
+}
+
+// ---- DAC: the first quarter of 2024
+
+struct CasDac {
+  const char* nom;
+  friend void PrintTo(const CasDac& c, std::ostream* os) { *os << c.nom; }
+  Attendu attendu;
+  std::function<QString(StartedApp&)> preparer;
+};
+
+// Born in 1985 as the number says, the birth certificate's digits in it.
+dac_rows::Salarie salarieDac(const QString& dix, const QString& compte = QStringLiteral("002300000123456")) {
+  dac_rows::Salarie s;
+  s.num = numeroSS(dix);
+  s.banque = rib(QStringLiteral("001"), compte);
+  return s;
+}
+
+void ligneDac(platform::Connection& cnx, const QString& num, const QString& periode = QStringLiteral("2024T1"),
+              const QDate& date = QDate(2019, 9, 1), const QString& type = QStringLiteral("E")) {
+  dac_rows::Ligne r;
+  r.num = num;
+  r.periode = periode;
+  r.assiette = 58320.75;
+  r.nbjt = 63;
+  r.typeNbjt = QStringLiteral("J");
+  r.dateES = date;
+  r.typeES = type;
+  dac_rows::ajouterLigne(cnx, r);
+}
+
+const QString kDixDac = QStringLiteral("8512340002");
+
+// One more employee, `changer` applied, with a line in the quarter.
+QString autreSalarieDac(StartedApp& app, const std::function<void(dac_rows::Salarie&)>& changer,
+                        const QString& dix = kDixDac) {
+  dac_rows::Salarie s = salarieDac(dix, QStringLiteral("002300000654321"));
+  changer(s);
+  dac_rows::ajouterSalarie(app.cnx(), s);
+  ligneDac(app.cnx(), s.num);
+  return s.num;
+}
+
+const CasDac kCasDac[] = {
+    {"SalarieSansProfession", Attendu::RefusOuPropre,
+     [](StartedApp& a) { return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.profes = QVariant(); }); }},
+    // Written "BEN,ALI", which the DAC checks accept in a name.
+    {"NomAvecPointVirgule", Attendu::Propre,
+     [](StartedApp& a) { return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.nom = QStringLiteral("BEN;ALI"); }); }},
+    {"AdresseAvecPointVirguleEtRetourLigne", Attendu::Propre,
+     [](StartedApp& a) {
+       return autreSalarieDac(a,
+                              [](dac_rows::Salarie& s) { s.adresse = QStringLiteral("12 RUE DES FLEURS;\r\nBLIDA"); });
+     }},
+    {"NomHorsWindows1252", Attendu::Refus,
+     [](StartedApp& a) {
+       return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.nom = QStringLiteral("\u0141ODZ"); });
+     }},
+    {"SalarieSupprimeAvecSaLigne", Attendu::Refus,
+     [](StartedApp& a) {
+       const QString n = autreSalarieDac(a, [](dac_rows::Salarie&) {});
+       a.cnx().execute(QStringLiteral("delete from salarie where Num_Salarie = ?"), {n});
+       return n;
+     }},
+    {"EtrangerDeNationaliteInconnue", Attendu::Refus,
+     [](StartedApp& a) {
+       return autreSalarieDac(a, [](dac_rows::Salarie& s) {
+         s.etranger = QStringLiteral("O");
+         s.idNat = QStringLiteral("999");
+         s.nin = QVariant();
+       });
+     }},
+    {"NinSaisiEnPartie", Attendu::RefusOuPropre,
+     [](StartedApp& a) {
+       return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.nin = QStringLiteral("10085000101000____"); });
+     }},
+    {"SalarieDeMoinsDe15Ans", Attendu::Refus,
+     [](StartedApp& a) {
+       return autreSalarieDac(
+           a, [](dac_rows::Salarie& s) { s.dateNaiss = QDate(2012, 5, 1); }, QStringLiteral("1212340002"));
+     }},
+    // An exit whose date was never typed.
+    {"SortieSansDate", Attendu::Refus,
+     [](StartedApp& a) {
+       const dac_rows::Salarie s = salarieDac(kDixDac, QStringLiteral("002300000654321"));
+       dac_rows::ajouterSalarie(a.cnx(), s);
+       ligneDac(a.cnx(), s.num, QStringLiteral("2024T1"), QDate(), QStringLiteral("S"));
+       a.cnx().execute(QStringLiteral("update Ligne_Dac set Date_ES = null where NumSalarie = ?"), {s.num});
+       return s.num;
+     }},
+    {"TotauxStockesSansValeur", Attendu::Propre,
+     [](StartedApp& a) {
+       a.cnx().execute(QStringLiteral("update Entete_Dac set Assiette_Calc = null, Effectif_Calc = null"));
+       return QString();
+     }},
+    // The lines of the last quarter of 2023 transferred into 2024T1, one of
+    // them an exit of that quarter.
+    {"SortieTransfereeDeLaPeriodePrecedente", Attendu::Refus,
+     [](StartedApp& a) {
+       platform::Connection& c = a.cnx();
+       dac_rows::ajouterPeriode(c, QStringLiteral("2023T4"));
+       c.execute(QStringLiteral("update Ligne_Dac set Periode = '2023T4'"));
+       dac_rows::Salarie s = salarieDac(kDixDac, QStringLiteral("002300000654321"));
+       dac_rows::ajouterSalarie(c, s);
+       ligneDac(c, s.num, QStringLiteral("2023T4"), QDate(2023, 11, 15), QStringLiteral("S"));
+       platform::Recordset source, cible;
+       source.open(dac::requeteSource(), c, {QStringLiteral("2023T4"), QStringLiteral("12345678")});
+       cible.open(dac::requeteSource(), c, {QStringLiteral("2024T1"), QStringLiteral("12345678")});
+       dac::copierLignes(c, source, cible, QStringLiteral("2024T1"));
+       return s.num;
+     }},
+};
+
+class DacDifficile : public ::testing::TestWithParam<std::tuple<CasDac, QChar>> {
+ protected:
+  DacDifficile() : sep_(std::get<1>(GetParam())) {}
+  Separateur sep_;
+  StartedApp app;
+};
+
+TEST_P(DacDifficile, RefusedNamingTheLineOrExportedClean) {
+  const CasDac& cas = std::get<0>(GetParam());
+  platform::Connection& cnx = app.cnx();
+  dac_rows::ajouterEmployeur(cnx, QStringLiteral("12345678"));
+  dac_rows::ajouterPeriode(cnx, QStringLiteral("2024T1"));
+  const dac_rows::Salarie base = salarieDac(QStringLiteral("8512340001"));
+  dac_rows::ajouterSalarie(cnx, base);
+  ligneDac(cnx, base.num);
+  dac_rows::Entete e;
+  e.assietteCalc = 58320.75;
+  e.effectifCalc = 1;
+  dac_rows::ajouterEntete(cnx, e);
+  const QString nomme = cas.preparer(app);
+  const QString filtre = QStringLiteral(" from Ligne_Dac where Periode = '2024T1'");
+  const double total = cnx.scalar(QStringLiteral("select total(Assiette)") + filtre).toDouble();
+  const int lignes = cnx.scalar(QStringLiteral("select count(*)") + filtre).toInt();
+  app.main().rs_EntDac.requery();
+
+  dac::DemandeExport d;
+  d.declaration = {QStringLiteral("12345678"), QStringLiteral("2024T1"), 1};
+  d.assiette = total;
+  d.effectifTotal = lignes;
+  d.cheminFige = true;
+  app.ui().clear();
+  const bool ecrit = dac::exporterDac(d) == dac::IssueExport::Exportee;
+  const QString chemin = QDir(app.folder()).filePath(QStringLiteral("expor/12345678_DAC_NOMINATIVE_2024T1.txt"));
+  validation::dac::FormatDac format;
+  juger(cas.attendu, ecrit, chemin, nomme, app, format, lignes);
+  // The period is marked exported exactly when the file was written.
+  EXPECT_EQ(cnx.scalar(QStringLiteral("select Etat from Periode where Code = '2024T1'")).toString(),
+            ecrit ? QStringLiteral("O") : QStringLiteral("N"));
+}
+
+template <typename Cas>
+std::string nomCas(const ::testing::TestParamInfo<std::tuple<Cas, QChar>>& i) {
+  return std::string(std::get<0>(i.param).nom) + (std::get<1>(i.param) == u'.' ? "_Point" : "_Virgule");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, DasDifficile,
+                         ::testing::Combine(::testing::ValuesIn(kCasDas), ::testing::Values(QChar(u'.'), QChar(u','))),
+                         nomCas<CasDas>);
+INSTANTIATE_TEST_SUITE_P(Cas, CiDifficile,
+                         ::testing::Combine(::testing::ValuesIn(kCasCi), ::testing::Values(QChar(u'.'), QChar(u','))),
+                         nomCas<CasCi>);
+INSTANTIATE_TEST_SUITE_P(Cas, DacDifficile,
+                         ::testing::Combine(::testing::ValuesIn(kCasDac), ::testing::Values(QChar(u'.'), QChar(u','))),
+                         nomCas<CasDac>);
 
 }  // namespace

@@ -52,7 +52,7 @@ class ExportCi : public ::testing::Test {
     c.execute(QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom, prenom, date_naiss, profes, IdFonction) "
                              "values (?, ?, ?, ?, ?, ?, ?)"),
               {QStringLiteral("870000000333"), 1, QStringLiteral("CHÉRIF"), QStringLiteral("ZOHRA"),
-               QStringLiteral("1990-02-02"), QVariant(), QStringLiteral("")});
+               QStringLiteral("1990-02-02"), QStringLiteral("PLOMBIER"), QStringLiteral("")});
     fx::Ligne l1;
     fx::ligne(c, l1);
     fx::Ligne l2;
@@ -296,15 +296,68 @@ TEST_P(ExportRefuse, StopsBeforeAnythingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(Controles, ExportRefuse, ::testing::ValuesIn(kCasRefus),
                          [](const auto& info) { return std::string(info.param.nom); });
 
-TEST_F(ExportCi, TotalsNeverComputedGoToTheCommonErrorBox) {
-  app.cnx().execute(QStringLiteral("update Entete_CI set sum_calc = null, total_calc = null"));
-  app.main().rs_EntCi.requery();
+// The declared values are compared with the lines as they are at export
+// time: computed totals never stored, or left behind, do not matter.
+TEST_F(ExportCi, StoredComputedTotalsAreNotRead) {
   FrmEntCi* f = fenetre(true);
+  const QString chemin = QDir(dossierExport()).filePath(QStringLiteral("123456780000000001_CI .txt"));
+  for (const char* sql : {"update Entete_CI set sum_calc = null, total_calc = null",
+                          "update Entete_CI set sum_calc = 1, total_calc = 9"}) {
+    app.cnx().execute(QString::fromLatin1(sql));
+    app.main().rs_EntCi.requery();
+    choisir(f);
+    app.ui().clear();
+    QFile::remove(chemin);
+    f->cmdexpor->click();
+    EXPECT_EQ(lire(chemin), lire(QStringLiteral(DAS_TEST_DATA "/ci_export_small.txt"))) << sql;
+    ASSERT_EQ(app.ui().messages.size(), 1) << sql;
+    EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::Information) << sql;
+  }
+  // A line added without the header being updated: the declared values no longer agree.
+  app.cnx().execute(QStringLiteral("update Detail_CI set Mt_Indemnise = 300.25 where N_SecSoc = '870000000333'"));
+  app.ui().clear();
   f->cmdexpor->click();
   ASSERT_EQ(app.ui().messages.size(), 1);
-  EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::None);
-  EXPECT_EQ(app.ui().messages[0].title, QStringLiteral("DECLARATIONS VELMORANT"));
-  EXPECT_TRUE(QDir(dossierExport()).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(app.ui().messages[0].title, QStringLiteral(" Intérruption de génération du Bordereau de paiement"));
+}
+
+// ";" and line breaks in the texts of a record: written as "," and a blank,
+// so that every record keeps its 12 fields.
+TEST_F(ExportCi, ASemicolonOrALineBreakInATextKeepsTheFields) {
+  app.cnx().execute(QStringLiteral("update salarie set nom = ?, profes = ? where num_salarie = '870000000333'"),
+                    {QStringLiteral("CHÉ;RIF"), QStringLiteral("PLOM\r\nBIER;CHEF")});
+  app.cnx().execute(QStringLiteral("update Entete_CI set LibAgBnq = 'AGENCE; CENTRE'"));
+  app.main().rs_EntCi.requery();
+  const ci::ContenuExport c = ci::ContenuFichier(app.cnx(), entete());
+  ASSERT_EQ(c.lignes.size(), 4) << c.erreur.toStdString();
+  EXPECT_EQ(c.lignes[1].count(u';'), 12);
+  EXPECT_TRUE(c.lignes[1].contains(QStringLiteral(";AGENCE, CENTRE;")));
+  EXPECT_EQ(c.lignes[3].count(u';'), 12);
+  EXPECT_TRUE(c.lignes[3].startsWith(QStringLiteral("870000000333;CHÉ,RIF;ZOHRA;02/02/1990;PLOM BIER,CHEF;")))
+      << c.lignes[3].toStdString();
+}
+
+// The fund's check refuses the file: one box naming the line, no dialog,
+// and an earlier file stays as it was.
+TEST_F(ExportCi, AFileTheFundRefusesLeavesThePreviousOneWhole) {
+  const QString chemin = QDir(dossierExport()).filePath(QStringLiteral("123456780000000001_CI .txt"));
+  {
+    QFile ancien(chemin);
+    ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+    ancien.write(QByteArray(500, 'x'));
+  }
+  app.cnx().execute(QStringLiteral("update salarie set profes = null where num_salarie = '870000000333'"));
+  FrmEntCi* f = fenetre(false);
+  f->cmdexpor->click();
+  ASSERT_EQ(app.ui().messages.size(), 1);
+  EXPECT_EQ(app.ui().messages[0].text,
+            QStringLiteral("Le contrôle de la VELMORANT rejette 1 ligne de cette déclaration CI (rejet bloquant) : le "
+                           "fichier n'a pas été écrit.\r\n\r\nLigne 2 - salarié 870000000333 CHÉRIF ZOHRA : Profession "
+                           "est Vide\r\n\r\nCorrigez ces lignes avant d'exporter à nouveau."))
+      << app.ui().messages[0].text.toStdString();
+  EXPECT_EQ(app.ui().messages[0].title, QStringLiteral("Abandon de la génération du fichier"));
+  EXPECT_TRUE(app.ui().fileRequests.isEmpty());
+  EXPECT_EQ(lire(chemin), QByteArray(500, 'x'));
 }
 
 TEST(ExportNames, ReferenceTrimmedThenTheSuffix) {

@@ -102,7 +102,10 @@ TEST(EnregistrementDac, FillersAndTrimmingFieldByField) {
       {"IdNat", QVariant(), QStringLiteral("000")},
       {"IdNat", blancs, QString()},
       {"adresse", QVariant(), QString()},
-      {"adresse", QStringLiteral(" 1 RUE; BIS "), QStringLiteral("1 RUE; BIS")},
+      {"adresse", QStringLiteral(" 1 RUE; BIS "), QStringLiteral("1 RUE, BIS")},
+      {"adresse", QStringLiteral("1 RUE\r\nBIS\nALGER"), QStringLiteral("1 RUE BIS ALGER")},
+      {"nom", QStringLiteral("BEN;ALI"), QStringLiteral("BEN,ALI")},
+      {"profes", QStringLiteral("MACON;\rCHEF"), QStringLiteral("MACON, CHEF")},
       {"nom", QStringLiteral("  BENALI "), QStringLiteral("BENALI")},
       {"presume", QStringLiteral(" N "), QStringLiteral(" N ")},
       {"date_naiss", QStringLiteral("1985-06-15"), QStringLiteral("15/06/1985")},
@@ -114,12 +117,10 @@ TEST(EnregistrementDac, FillersAndTrimmingFieldByField) {
     v[i] = c.valeur;
     const Enregistrement e = enregistrementDetail(v);
     EXPECT_TRUE(e.refus.isEmpty()) << c.colonne << " " << e.refus.toStdString();
-    // The ";" inside a value is not replaced: split by position from both ends.
+    // Every field keeps its place: a ";" inside a value is written as ",".
     const QStringList champs = e.texte.split(QLatin1Char(';'));
-    const QString ecrit = QString::fromLatin1(c.colonne) == QLatin1String("adresse")
-                              ? champs.mid(24, champs.size() - 25).join(QLatin1Char(';'))
-                              : champs.value(i);
-    EXPECT_EQ(ecrit, c.ecrit) << c.colonne;
+    ASSERT_EQ(champs.size(), 26) << c.colonne;
+    EXPECT_EQ(champs.value(i), c.ecrit) << c.colonne;
     EXPECT_TRUE(e.texte.endsWith(QLatin1Char(';'))) << c.colonne;
   }
 }
@@ -176,13 +177,16 @@ class ExportDac : public ::testing::Test {
     platform::Connection& cnx = app.cnx();
     rows::ajouterEmployeur(cnx, QStringLiteral("12345678"));
     rows::ajouterPeriode(cnx, QStringLiteral("2024T1"));
+    // Numbers with their keys, a foreigner with a nationality and an exit
+    // with its date: the fund's check passes the file.
     rows::Salarie a;
+    a.num = QStringLiteral("851234000163");
     a.nom = QStringLiteral("  BENALI ");
     a.ccp = QStringLiteral("   ");
     a.adresse = QStringLiteral("12 RUE DES FRÈRES  ");
     rows::ajouterSalarie(cnx, a);
     rows::Salarie b;
-    b.num = QStringLiteral("870000000222");
+    b.num = QStringLiteral("870000000274");
     b.nom = QStringLiteral("DUPONT");
     b.prenom = QStringLiteral("JEAN");
     b.dateNaiss = QDate(1987, 1, 20);
@@ -200,18 +204,19 @@ class ExportDac : public ::testing::Test {
     b.telephone = QVariant();
     b.email = QStringLiteral("   ");
     b.cin = QStringLiteral("");
-    b.idNat = QVariant();
+    b.idNat = QStringLiteral("150");
     rows::ajouterSalarie(cnx, b);
 
     rows::Entete e;
     e.employeur = QStringLiteral("12345678  ");
-    e.assiette = 51000;
-    e.effectif = 3;
+    e.assiette = 50000;
+    e.effectif = 2;
     // Stored computed values that lag behind the lines.
     e.assietteCalc = 1.0;
     e.effectifCalc = 1;
     rows::ajouterEntete(cnx, e);
     rows::Ligne la;
+    la.num = a.num;
     la.assiette = 1250.75;
     rows::ajouterLigne(cnx, la);
     rows::Ligne lb;
@@ -219,22 +224,17 @@ class ExportDac : public ::testing::Test {
     lb.assiette = 48749.25;
     lb.nbjt = 160;
     lb.typeNbjt = QStringLiteral("H");
-    lb.dateES = QVariant();
+    lb.dateES = QDate(2024, 3, 15);
     lb.typeES = QStringLiteral("S");
     rows::ajouterLigne(cnx, lb);
-    // A line whose employee is gone: counted in the totals, not written.
-    rows::Ligne lc;
-    lc.num = QStringLiteral("990000000999");
-    lc.assiette = 1000.0;
-    rows::ajouterLigne(cnx, lc);
     app.main().rs_EntDac.requery();
   }
 
   DemandeExport demande(bool fige) {
     DemandeExport d;
     d.declaration = {QStringLiteral("12345678"), QStringLiteral("2024T1"), 1};
-    d.assiette = 51000.0;
-    d.effectifTotal = 3;
+    d.assiette = 50000.0;
+    d.effectifTotal = 2;
     d.cheminFige = fige;
     return d;
   }
@@ -290,15 +290,15 @@ TEST_F(ExportDac, TotalsAreRecomputedFromTheLinesBeforeTheComparison) {
       "La somme des assiettes ou le nombre d'employé saisi dans l'en-tête DAC ne correspondent pas aux sommes "
       "calculées sur les lignes de cette DAC.\r\nVerifiez vos lignes DAC SVP");
   DemandeExport d = demande(true);
-  d.assiette = 50999.9999;
+  d.assiette = 49999.9999;
   EXPECT_EQ(exporterDac(d), IssueExport::Refusee);
   d = demande(true);
-  d.effectifTotal = 4;
+  d.effectifTotal = 3;
   EXPECT_EQ(exporterDac(d), IssueExport::Refusee);
   {
     Separateur point(QLatin1Char('.'));
     d = demande(true);
-    d.assiette = 51000.01;
+    d.assiette = 50000.01;
     EXPECT_EQ(exporterDac(d), IssueExport::Refusee);
   }
   EXPECT_EQ(app.ui().texts(), (QStringList{refus, refus, refus}));
@@ -308,7 +308,7 @@ TEST_F(ExportDac, TotalsAreRecomputedFromTheLinesBeforeTheComparison) {
 }
 
 TEST_F(ExportDac, RefusedChecksWriteNothing) {
-  app.cnx().execute(QStringLiteral("update salarie set profes = 'ABC' where Num_Salarie = '870000000222'"));
+  app.cnx().execute(QStringLiteral("update salarie set profes = 'ABC' where Num_Salarie = '870000000274'"));
   EXPECT_EQ(exporterDac(demande(true)), IssueExport::Refusee);
   EXPECT_EQ(app.ui().texts().size(), 1);
   EXPECT_FALSE(QFile::exists(cheminFixe()));
@@ -321,26 +321,67 @@ TEST_F(ExportDac, ReplacesAnEarlierFileWholeOrNotAtAll) {
   ancien.write(QByteArray(5000, 'x'));
   ancien.close();
   // A character the code page cannot hold stops the export: the earlier file stays.
-  app.cnx().execute(QStringLiteral("update salarie set prenom = 'JEAN-ŁUKASZ' where Num_Salarie = '870000000222'"));
+  app.cnx().execute(QStringLiteral("update salarie set prenom = 'JEAN-ŁUKASZ' where Num_Salarie = '870000000274'"));
   EXPECT_EQ(exporterDac(demande(true)), IssueExport::Arretee);
   EXPECT_EQ(lire(cheminFixe()), QByteArray(5000, 'x'));
   ASSERT_EQ(app.ui().messages.size(), 1);
-  EXPECT_TRUE(app.ui().messages[0].text.contains(QStringLiteral("870000000222 DUPONT JEAN-ŁUKASZ")));
+  EXPECT_TRUE(app.ui().messages[0].text.contains(QStringLiteral("870000000274 DUPONT JEAN-ŁUKASZ")));
   EXPECT_TRUE(app.ui().messages[0].text.contains(QStringLiteral("Prénom")));
   EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::None);  // the common error box
   EXPECT_EQ(etat(), QStringLiteral("N"));
   // Once mended, the new file replaces the longer one entirely.
-  app.cnx().execute(QStringLiteral("update salarie set prenom = 'JEAN' where Num_Salarie = '870000000222'"));
+  app.cnx().execute(QStringLiteral("update salarie set prenom = 'JEAN' where Num_Salarie = '870000000274'"));
   EXPECT_EQ(exporterDac(demande(true)), IssueExport::Exportee);
   EXPECT_EQ(lire(cheminFixe()), lire(QStringLiteral(DAS_TEST_DATA "/dac_decl_principale.txt")));
   EXPECT_EQ(QDir(common::installPath(QStringLiteral("expor"))).entryList(QDir::Files),
             QStringList{QStringLiteral("12345678_DAC_NOMINATIVE_2024T1.txt")});
 }
 
+// A line whose employee is gone is no longer left out without a word: the
+// export is refused, naming it, before the checks.
+TEST_F(ExportDac, ALineWhoseEmployeeIsGoneIsRefusedNamingIt) {
+  rows::Ligne lc;
+  lc.num = QStringLiteral("990000000999");
+  lc.assiette = 1000.0;
+  rows::ajouterLigne(app.cnx(), lc);
+  DemandeExport d = demande(true);
+  d.assiette = 51000.0;
+  d.effectifTotal = 3;
+  EXPECT_EQ(exporterDac(d), IssueExport::Refusee);
+  EXPECT_EQ(app.ui().texts(),
+            QStringList{QStringLiteral("La ligne DAC du salarié 990000000999 (compteur 1) ne correspond plus à aucun "
+                                       "salarié enregistré : la DAC ne peut pas être exportée. Recréez ce salarié ou "
+                                       "supprimez sa ligne.")});
+  EXPECT_FALSE(QFile::exists(cheminFixe()));
+  EXPECT_EQ(etat(), QStringLiteral("N"));
+}
+
+// The fund's check refuses the file: one box naming the line, no dialog, an
+// earlier file left whole and the period not marked exported.
+TEST_F(ExportDac, AFileTheFundRefusesIsNotWrittenNorThePeriodMarked) {
+  QFile ancien(cheminFixe());
+  ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+  ancien.write(QByteArray(300, 'x'));
+  ancien.close();
+  // The nationality the fund does not know passes the pre-export checks.
+  app.cnx().execute(QStringLiteral("update salarie set IdNat = '999' where Num_Salarie = '870000000274'"));
+  EXPECT_EQ(exporterDac(demande(false)), IssueExport::Refusee);
+  ASSERT_EQ(app.ui().messages.size(), 1) << app.ui().texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(app.ui().messages[0].text.startsWith(
+      QStringLiteral("Le contrôle de la VELMORANT rejette 1 ligne de cette DAC (rejet bloquant) : le fichier n'a pas "
+                     "été écrit.\r\n\r\nLigne 2 - salarié 870000000274 DUPONT JEAN : ")))
+      << app.ui().messages[0].text.toStdString();
+  EXPECT_TRUE(app.ui().messages[0].text.endsWith(QStringLiteral("Corrigez ces lignes avant d'exporter à nouveau.")));
+  EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::Warning);
+  EXPECT_TRUE(app.ui().fileRequests.isEmpty());
+  EXPECT_EQ(lire(cheminFixe()), QByteArray(300, 'x'));
+  EXPECT_EQ(etat(), QStringLiteral("N"));
+}
+
 TEST_F(ExportDac, AFieldWrittenWithoutFillerMustHaveAValue) {
-  app.cnx().execute(QStringLiteral("update salarie set presume = null where Num_Salarie = '870000000222'"));
+  app.cnx().execute(QStringLiteral("update salarie set presume = null where Num_Salarie = '870000000274'"));
   EXPECT_EQ(exporterDac(demande(true)), IssueExport::Arretee);
-  EXPECT_EQ(app.ui().texts(), QStringList{QStringLiteral("Le champ « Présumé » du salarié 870000000222 DUPONT JEAN n'a "
+  EXPECT_EQ(app.ui().texts(), QStringList{QStringLiteral("Le champ « Présumé » du salarié 870000000274 DUPONT JEAN n'a "
                                                          "pas de valeur : la DAC ne peut pas être exportée, veuillez "
                                                          "rectifier SVP !")});
   EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::None);

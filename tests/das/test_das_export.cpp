@@ -258,10 +258,12 @@ TEST_F(DasExport, RefusalsLeaveNoFile) {
     const char* message;
     Icon icone;
   } cas[] = {
-      {"totaux différents par les décimales", "update entete_das set sum_calc = 156000.51", nullptr, Icon::Warning},
-      {"nombres différents", "update entete_das set total_calc = 3", nullptr, Icon::Warning},
-      {"totaux jamais calculés", "update entete_das set sum_calc = null, total_calc = null",
-       "Utilisation incorrecte de Null", Icon::None},
+      // The declared totals against the lines themselves (the stored computed ones are not read).
+      {"totaux différents par les décimales", "update entete_das set sum_annuel = 156000.51", nullptr, Icon::Warning},
+      {"nombres différents", "update entete_das set total_salarie = 3", nullptr, Icon::Warning},
+      {"ligne ajoutée sans mise à jour des totaux",
+       "update ligne_das set sal_annuel = 120000.25 where num_salarie = '751234567828'", nullptr, Icon::Warning},
+      {"totaux déclarés sans valeur", "update entete_das set sum_annuel = null", nullptr, Icon::Warning},
       {"règle bloquante", "update salarie set adresse = '1 RUE ALGER' where Num_Salarie = '809876543215'",
        "L'employé avec le N° SS : 809876543215 nom : SMITH prénom : JOHN adresse incorrecte ! ", Icon::Warning},
       {"salarié disparu", "delete from salarie where Num_Salarie = '809876543215'",
@@ -400,13 +402,58 @@ TEST_F(DasExport, TheChecksRunBeforeTheDialogAndTheQuestionCanStopIt) {
   EXPECT_TRUE(s.ui.messages[0].text.endsWith(QStringLiteral(" profession incorrecte ! ")));
   EXPECT_EQ(s.ui.messages[2].buttons, Buttons::YesNo);
   EXPECT_TRUE(s.ui.fileRequests.isEmpty());
-  // Yes goes on to the file.
+  // Yes goes on to the fund's check, which the lines without a trade fail:
+  // one more box naming them, no dialog, no file.
   s.ui.clear();
   s.ui.answer(Answer::Ok);
   s.ui.answer(Answer::Ok);
   s.ui.answer(Answer::Yes);
-  EXPECT_EQ(exporter(), cible());
-  EXPECT_TRUE(octets(cible()).contains(";0000;N;;\r\n"));
+  EXPECT_FALSE(exporter());
+  ASSERT_EQ(s.ui.messages.size(), 4);
+  EXPECT_TRUE(s.ui.messages[3].text.startsWith(
+      QStringLiteral("Le contrôle de la VELMORANT trouve 2 rejets bloquants dans cette DAS")))
+      << s.ui.messages[3].text.toStdString();
+  EXPECT_TRUE(s.ui.messages[3].text.contains(QStringLiteral("Ligne 1 - salarié 751234567828 BENALI HÉLÈNE : ")));
+  EXPECT_TRUE(s.ui.messages[3].text.contains(QStringLiteral("Ligne 2 - salarié 809876543215 SMITH JOHN : ")));
+  EXPECT_TRUE(s.ui.fileRequests.isEmpty());
+  EXPECT_FALSE(QFile::exists(cible()));
+}
+
+// Computed totals that were never stored, or that a transfer or an import
+// left behind, do not matter: the lines are summed at export time.
+TEST_F(DasExport, StoredComputedTotalsAreNotRead) {
+  for (const char* sql : {"update entete_das set sum_calc = null, total_calc = null",
+                          "update entete_das set sum_calc = 0, total_calc = 0"}) {
+    decl.cnx.execute(QString::fromLatin1(sql));
+    s.ui.clear();
+    EXPECT_EQ(exporter(true), decl.install.file(QStringLiteral("expor/12345678_DAS_2010.txt"))) << sql;
+    EXPECT_EQ(s.ui.messages.size(), 1) << s.ui.texts().join(QLatin1Char('|')).toStdString();
+  }
+}
+
+// The fund's check refuses the file: an earlier one stays as it was, and
+// no dialog is shown.
+TEST_F(DasExport, AFileTheFundRefusesLeavesThePreviousOneWhole) {
+  QFile ancien(cible());
+  ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+  ancien.write("DAS VELMORANT VER 5.0\r\n12345678;2010;1;0;0;\r\n");
+  ancien.close();
+  const QByteArray avant = octets(cible());
+  // A line without movement nor date passes Verif_Das; the fund rejects it.
+  decl.cnx.execute(
+      QStringLiteral("update ligne_das set date_es = null, type_date_es = '' where num_salarie = "
+                     "'809876543215'"));
+  s.ui.saveWith(cible());
+  EXPECT_FALSE(exporter());
+  ASSERT_EQ(s.ui.messages.size(), 1) << s.ui.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(s.ui.messages[0].text,
+            QStringLiteral("Le contrôle de la VELMORANT rejette 1 ligne de cette DAS (rejet bloquant) : le fichier "
+                           "n'a pas été écrit.\r\n\r\nLigne 2 - salarié 809876543215 SMITH JOHN : Date Entrée / Sortie "
+                           "=  est vide\r\n\r\nCorrigez ces lignes avant d'exporter à nouveau."))
+      << s.ui.messages[0].text.toStdString();
+  EXPECT_EQ(s.ui.messages[0].icon, Icon::Warning);
+  EXPECT_TRUE(s.ui.fileRequests.isEmpty());
+  EXPECT_EQ(octets(cible()), avant);
 }
 
 // "Exporter Fichier" of the header window, on a started program.

@@ -18,12 +18,12 @@ namespace das_fixture {
 using Colonnes = QMap<QString, QVariant>;
 inline const QVariant Null = QVariant();
 
-// The national employee (entry on 01/09/2009): a ";" in the name, an accented
+// The national employee (entry on 01/09/2009): a ";" in the address, an accented
 // first name, an empty optional e-mail, a valid postal account.
 inline Colonnes national() {
   return {{"Num_Salarie", "751234567828"},
           {"cpt_z", 1},
-          {"nom", "BEN;ALI"},
+          {"nom", "BENALI"},
           {"prenom", QStringLiteral("Hélène")},
           {"sf", "M"},
           {"date_naiss", "1975-03-12"},

@@ -157,7 +157,7 @@ TEST_F(DasPrint, TheListHasItsCaptionsOnEveryPageAndOneRowPerLine) {
   const das::LigneImprimee& n = lignes[0];
   EXPECT_EQ(QStringList({n.num_salarie, n.nom, n.prenom, n.date_naiss, n.nbj_travail, n.type_dure, n.sal_annuel,
                          n.profes, n.adresse, n.num_cpt_ccp, n.num_cpt_banc}),
-            QStringList({"751234567828", "BEN;ALI", QStringLiteral("Hélène"), "12/03/1975", "10", "M", "120000.5",
+            QStringList({"751234567828", "BENALI", QStringLiteral("Hélène"), "12/03/1975", "10", "M", "120000.5",
                          "MACON", "12 RUE DES FRERES; BAB EL OUED", "123456768", ""}));
   EXPECT_EQ(lignes[1].num_salarie, QStringLiteral("809876543215"));
 
@@ -310,7 +310,7 @@ TEST_F(DasPrint, BothPrintOutsReadBackFromAPdf) {
     EXPECT_TRUE(formulaire.contains(QString::fromUtf8(attendu))) << attendu << "\n" << formulaire.toStdString();
   const QString liste = pdfEnTexte(das::etatLignesDas(das::lireLignesImprimees(cmd, decl.cnx, decl.lire())));
   for (const char* attendu :
-       {"DAS VELMORANT", "751234567828", "BEN;ALI", "Hélène", "12/03/1975", "809876543215", "SMITH"})
+       {"DAS VELMORANT", "751234567828", "BENALI", "Hélène", "12/03/1975", "809876543215", "SMITH"})
     EXPECT_TRUE(liste.contains(QString::fromUtf8(attendu))) << attendu << "\n" << liste.toStdString();
 }
 

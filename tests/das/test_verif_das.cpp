@@ -218,6 +218,19 @@ const CasRegle kCas[] = {
        return b(l,
                 " possède un salaire de plus de 20000 avec durée travaillée moins de 15j, votre confirmation est exigé !");
      }},
+    // Imported and transferred lines have no confirmation: the file writes "N".
+    {"17 confirmation absente",
+     avec(national,
+          [](LigneJointe& l) {
+            l.sal_annuel = 25000.0;
+            l.nbj_travail = 14;
+            l.type_dure = QStringLiteral("J");
+            l.Confirme = QVariant();
+          }),
+     17, [](const LigneJointe& l) {
+       return b(l,
+                " possède un salaire de plus de 20000 avec durée travaillée moins de 15j, votre confirmation est exigé !");
+     }},
     {"17 confirmé: passe",
      avec(national,
           [](LigneJointe& l) {

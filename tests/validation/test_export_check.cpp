@@ -1,0 +1,112 @@
+// The fund's check the exports run before writing: which findings stop a
+// file, and the refusal's text (count, the first lines, what to do).
+#include <gtest/gtest.h>
+
+#include "tests/validation/das_fixture.h"
+#include "validation/controle_export.h"
+#include "validation/das_format.h"
+
+namespace {
+
+using namespace das_test;
+using validation::ControleFichier;
+using validation::controlerFichier;
+using validation::texteRefus;
+
+ControleFichier controler(const QByteArray& octets, const QString& nom = kNom) {
+  validation::FormatDas format;
+  return controlerFichier(format, nom, octets);
+}
+
+TEST(ExportCheck, ACleanFileIsAccepted) {
+  Separateur point;
+  const ControleFichier c = controler(fichier({ligne(champsNational())}));
+  EXPECT_TRUE(c.complet);
+  EXPECT_EQ(c.bloquants, 0);
+  EXPECT_TRUE(c.accepte());
+}
+
+TEST(ExportCheck, BlockingRejectionsAreCountedAndTheFirstOnesNamed) {
+  Separateur point;
+  QStringList lignes;
+  // Seven lines: the 2nd, 4th and 7th have an empty exit date (blocking).
+  for (int i = 1; i <= 7; ++i) {
+    QStringList c = champsNational();
+    if (i == 2 || i == 4 || i == 7) c[19] = QString();
+    if (i == 4) c[1] = QStringLiteral("BEN,ALI");  // a second blocking rejection on the same line
+    lignes << ligne(c);
+  }
+  const ControleFichier c = controler(fichier(lignes, QStringLiteral("12345678;2010;1;1680000;7;")));
+  EXPECT_TRUE(c.complet);
+  EXPECT_FALSE(c.accepte());
+  EXPECT_EQ(c.bloquants, 4);
+  ASSERT_EQ(c.premiers.size(), 4u);
+  EXPECT_EQ(c.premiers[0].ligne, 2);
+  EXPECT_EQ(c.premiers[0].numSS, QStringLiteral("801234567831"));
+  EXPECT_EQ(c.premiers[0].nom, QStringLiteral("BENALI KARIM"));
+  EXPECT_TRUE(c.premiers[0].texte.contains(QStringLiteral("Date Entrée / Sortie")))
+      << c.premiers[0].texte.toStdString();
+  EXPECT_EQ(c.premiers[3].ligne, 7);
+
+  const QString t = texteRefus(c, QStringLiteral("DAS"));
+  EXPECT_TRUE(
+      t.startsWith(QStringLiteral("Le contrôle de la VELMORANT trouve 4 rejets bloquants dans cette DAS : le "
+                                  "fichier n'a pas été écrit.")))
+      << t.toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("\r\nLigne 2 - salarié 801234567831 BENALI KARIM : ") + c.premiers[0].texte));
+  EXPECT_TRUE(t.contains(QStringLiteral("\r\nLigne 7 - salarié 801234567831")));
+  EXPECT_TRUE(t.endsWith(QStringLiteral("Corrigez ces lignes avant d'exporter à nouveau.")));
+}
+
+TEST(ExportCheck, TheRefusalListsTheFirstFiveAndCountsTheRest) {
+  Separateur point;
+  QStringList lignes;
+  for (int i = 1; i <= 8; ++i) {
+    QStringList c = champsNational();
+    c[19] = QString();
+    lignes << ligne(c);
+  }
+  const ControleFichier c = controler(fichier(lignes, QStringLiteral("12345678;2010;1;1920000;8;")));
+  EXPECT_EQ(c.bloquants, 8);
+  EXPECT_EQ(int(c.premiers.size()), validation::kRejetsListes);
+  const QString t = texteRefus(c, QStringLiteral("DAS"));
+  EXPECT_EQ(t.count(QStringLiteral("\r\nLigne ")), validation::kRejetsListes);
+  EXPECT_TRUE(t.contains(QStringLiteral("(et 3 autre(s))"))) << t.toStdString();
+}
+
+TEST(ExportCheck, CorrectedAndToleratedFindingsNeverStop) {
+  Separateur point;
+  QStringList c = champsNational();
+  c[3] = QStringLiteral("X");  // family situation: corrected by the fund
+  c[11] = QString();           // no postal account
+  c[12] = QString();           // nor bank account: tolerated
+  const validation::Execution e = valider(fichier({ligne(c)}));
+  ASSERT_FALSE(e.constats.corriges().vide());
+  ASSERT_FALSE(e.constats.rejets().vide());  // tolerated: the fund keeps the line
+  const ControleFichier r = controler(fichier({ligne(c)}));
+  EXPECT_TRUE(r.accepte()) << texteRefus(r, QStringLiteral("DAS")).toStdString();
+}
+
+TEST(ExportCheck, ARunThatStopsBeforeTheLinesIsRefused) {
+  Separateur point;
+  // The name the export proposes does not match the header.
+  const ControleFichier c = controler(fichier({ligne(champsNational())}), QStringLiteral("87654321_DAS_2010.txt"));
+  EXPECT_FALSE(c.complet);
+  EXPECT_FALSE(c.accepte());
+  const QString t = texteRefus(c, QStringLiteral("DAS"));
+  EXPECT_TRUE(t.contains(QStringLiteral("n'a pas pu lire le fichier de cette DAS"))) << t.toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("N° Employeur Deuxième Ligne différent du Nom du Fichier"))) << t.toStdString();
+}
+
+TEST(ExportCheck, OneBlockingRejectionIsSaidInTheSingular) {
+  Separateur point;
+  QStringList c = champsNational();
+  c[1] = QString();
+  const ControleFichier r = controler(fichier({ligne(c)}));
+  ASSERT_EQ(r.bloquants, 1) << texteRefus(r, QStringLiteral("DAS")).toStdString();
+  EXPECT_TRUE(texteRefus(r, QStringLiteral("DAS"))
+                  .startsWith(QStringLiteral("Le contrôle de la VELMORANT rejette 1 ligne de cette DAS (rejet "
+                                             "bloquant) : le fichier n'a pas été écrit.")));
+}
+
+}  // namespace
