@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <limits>
+#include <new>
 
 #include "platform/database.h"
 #include "platform/text_file.h"
@@ -47,6 +48,12 @@ const char* const kNomsLigne[kChampsLigne] = {"numéro de sécurité sociale",
                                               "nom de la mère",
                                               "prénom de la mère",
                                               "code métier"};
+
+// Lengths of the columns that take detail fields 1..32 as they are (0: not
+// checked: numbers, dates, the employee number cut to 12, the two fields that
+// are not stored). A test holds them to the delivered schema.
+constexpr int kLongueurs[kChampsLigne] = {0,  50, 50, 1,  0,  60, 80, 50, 5,  1,  1,  20, 20, 0,  0,  50,
+                                          0,  0,  1,  0,  1,  1,  10, 40, 15, 3,  5,  18, 40, 40, 40, 4};
 
 // A value that does not convert: thrown while a record is read, caught once
 // with its line.
@@ -102,6 +109,8 @@ QString parDefaut(const QString& texte, const char* defaut) {
 }
 
 EnteteV4 lireEntete(const QStringList& c) {
+  if (c[0].contains(QChar(0)))
+    throw Refus{1, QStringLiteral("le champ 1 (%1) contient un caractère nul (NUL)").arg(QString::fromUtf8(kNomsEntete[0]))};
   EnteteV4 e;
   e.numEmp = c[0];
   e.annee = int(entier16(c[1], 2, kNomsEntete[1]));
@@ -111,7 +120,24 @@ EnteteV4 lireEntete(const QStringList& c) {
   return e;
 }
 
+// A text that holds no NUL and fits its column (as stored: after the defaults
+// and the upper-casing, which do not change its length).
+void verifierTexte(const QStringList& c, int i) {
+  const QString& t = c[i];
+  if (t.contains(QChar(0)))
+    throw Refus{i + 1, QStringLiteral("le champ %1 (%2) contient un caractère nul (NUL)")
+                           .arg(i + 1)
+                           .arg(QString::fromUtf8(kNomsLigne[i]))};
+  if (kLongueurs[i] > 0 && t.size() > kLongueurs[i])
+    throw Refus{i + 1, QStringLiteral("le champ %1 (%2) compte %3 caractères, plus que les %4 de sa colonne")
+                           .arg(i + 1)
+                           .arg(QString::fromUtf8(kNomsLigne[i]))
+                           .arg(t.size())
+                           .arg(kLongueurs[i])};
+}
+
 LigneV4 lireLigne(const QStringList& c, int numero) {
+  for (int i = 0; i < kChampsLigne; ++i) verifierTexte(c, i);
   LigneV4 l;
   l.ligne = numero;
   l.numSalarie = c[0].isEmpty() ? QStringLiteral("000000000000") : c[0].left(12);
@@ -149,27 +175,37 @@ LigneV4 lireLigne(const QStringList& c, int numero) {
   return l;
 }
 
-// The line of the first multi-byte UTF-8 sequence when the whole text is
-// valid UTF-8 and holds one (0 otherwise): such a file was saved in UTF-8,
-// and read as Windows-1252 its accented letters would come out garbled.
-int ligneUtf8(const QByteArray& b) {
-  int ligne = 1, premiere = 0;
-  for (qsizetype i = 0; i < b.size();) {
-    const auto c = static_cast<unsigned char>(b[i]);
-    if (c == '\n') ++ligne;
-    if (c < 0x80) {
-      ++i;
-      continue;
+// Whether the lines seen so far are valid UTF-8, and the line of the first
+// multi-byte sequence: a file that is valid UTF-8 and holds one was saved in
+// UTF-8, and read as Windows-1252 its accented letters would come out garbled.
+// A sequence never holds a line end, so lines can be judged one by one.
+struct SuiviUtf8 {
+  bool valide = true;
+  int premiere = 0;
+
+  void ligne(const QByteArray& b, int numero) {
+    if (!valide) return;
+    for (qsizetype i = 0; i < b.size();) {
+      const auto c = static_cast<unsigned char>(b[i]);
+      if (c < 0x80) {
+        ++i;
+        continue;
+      }
+      const int suite = c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c <= 0xDF ? 1 : -1;
+      if (suite < 0) {
+        valide = false;
+        return;
+      }
+      for (int k = 1; k <= suite; ++k)
+        if (i + k >= b.size() || (static_cast<unsigned char>(b[i + k]) & 0xC0) != 0x80) {
+          valide = false;
+          return;
+        }
+      if (!premiere) premiere = numero;
+      i += suite + 1;
     }
-    int suite = c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c <= 0xDF ? 1 : -1;
-    if (suite < 0) return 0;
-    for (int k = 1; k <= suite; ++k)
-      if (i + k >= b.size() || (static_cast<unsigned char>(b[i + k]) & 0xC0) != 0x80) return 0;
-    if (!premiere) premiere = ligne;
-    i += suite + 1;
   }
-  return premiere;
-}
+};
 
 QString texteErreur(int ligne, const QString& quoi) { return QStringLiteral("Ligne %1 : %2.").arg(ligne).arg(quoi); }
 
@@ -188,63 +224,91 @@ std::optional<QStringList> couper(const QString& enregistrement, int champs) {
   return out;
 }
 
-FichierV4 lire(const QByteArray& octets) {
+int longueurColonne(int champ) { return champ >= 1 && champ <= kChampsLigne ? kLongueurs[champ - 1] : 0; }
+
+FichierV4 parcourir(platform::TextReader& lecteur, const std::function<void(const LigneV4&)>& surLigne) {
   FichierV4 f;
-  if (octets.startsWith("\xEF\xBB\xBF")) {
-    f.erreur = ErreurV4{1, 0,
-                        texteErreur(1, QStringLiteral("le fichier est enregistré en UTF-8 ; il doit être en "
-                                                      "Windows-1252 (ANSI)"))};
+  const QString enUtf8 =
+      QStringLiteral("le fichier est enregistré en UTF-8 ; il doit être en Windows-1252 (ANSI)");
+  QByteArray brut;
+  if (!lecteur.readRawLine(brut)) {
+    if (lecteur.failed()) f.erreur = ErreurV4{1, 0, lecteur.errorString()};
     return f;
   }
-  const QStringList lignes = platform::splitTextLines(octets);
-  f.magique = !lignes.isEmpty() && lignes[0] == kLigneMagique;
+  if (brut.startsWith("\xEF\xBB\xBF")) {
+    f.erreur = ErreurV4{1, 0, texteErreur(1, enUtf8)};
+    return f;
+  }
+  f.magique = platform::decodeWindows1252(brut) == kLigneMagique;
   if (!f.magique) return f;
-  if (const int l = ligneUtf8(octets)) {
-    f.erreur = ErreurV4{l, 0,
-                        texteErreur(l, QStringLiteral("le fichier est enregistré en UTF-8 ; il doit être en "
-                                                      "Windows-1252 (ANSI)"))};
-    return f;
-  }
-  if (lignes.size() < 2) {
-    f.erreur = ErreurV4{2, 0, texteErreur(2, QStringLiteral("l'enregistrement d'entête manque"))};
-    return f;
-  }
-  auto refuser = [&f](int ligne, int champ, const QString& quoi) {
-    f.erreur = ErreurV4{ligne, champ, texteErreur(ligne, quoi)};
+
+  SuiviUtf8 utf8;
+  utf8.ligne(brut, 1);
+  std::optional<ErreurV4> faute;
+  auto refuser = [&faute](int ligne, int champ, const QString& quoi) {
+    faute = ErreurV4{ligne, champ, texteErreur(ligne, quoi)};
   };
-  const auto entete = couper(lignes[1], kChampsEntete);
-  if (!entete) {
-    refuser(2, 0,
-            QStringLiteral("l'entête compte %1 séparateurs « ; » au lieu d'au moins %2")
-                .arg(lignes[1].count(QLatin1Char(';')))
-                .arg(kChampsEntete));
-    return f;
+  if (!lecteur.readRawLine(brut)) {
+    if (!lecteur.failed()) refuser(2, 0, QStringLiteral("l'enregistrement d'entête manque"));
+  } else {
+    utf8.ligne(brut, 2);
+    const QString ligne = platform::decodeWindows1252(brut);
+    if (const auto entete = couper(ligne, kChampsEntete); !entete) {
+      refuser(2, 0,
+              QStringLiteral("l'entête compte %1 séparateurs « ; » au lieu d'au moins %2")
+                  .arg(ligne.count(QLatin1Char(';')))
+                  .arg(kChampsEntete));
+    } else {
+      try {
+        f.entete = lireEntete(*entete);
+      } catch (const Refus& r) {
+        refuser(2, r.champ, r.message);
+      }
+    }
   }
-  try {
-    f.entete = lireEntete(*entete);
-  } catch (const Refus& r) {
-    refuser(2, r.champ, r.message);
-    return f;
-  }
-  f.lignes.reserve(lignes.size() - 2);
-  for (int i = 2; i < lignes.size(); ++i) {
-    const int numero = i + 1;
-    const auto champs = couper(lignes[i], kChampsLigne);
+  // After a fault the lines are still looked at, for the UTF-8 verdict only,
+  // until one shows the file is not UTF-8.
+  while (!(faute && !utf8.valide) && lecteur.readRawLine(brut)) {
+    const int numero = int(lecteur.lineNumber());
+    utf8.ligne(brut, numero);
+    if (faute) continue;
+    const QString ligne = platform::decodeWindows1252(brut);
+    const auto champs = couper(ligne, kChampsLigne);
     if (!champs) {
       refuser(numero, 0,
-              lignes[i].isEmpty() ? QStringLiteral("la ligne est vide")
-                                  : QStringLiteral("l'enregistrement compte %1 séparateurs « ; » au lieu d'au moins %2")
-                                        .arg(lignes[i].count(QLatin1Char(';')))
-                                        .arg(kChampsLigne));
-      return f;
+              ligne.isEmpty() ? QStringLiteral("la ligne est vide")
+                              : QStringLiteral("l'enregistrement compte %1 séparateurs « ; » au lieu d'au moins %2")
+                                    .arg(ligne.count(QLatin1Char(';')))
+                                    .arg(kChampsLigne));
+      continue;
     }
+    std::optional<LigneV4> l;
     try {
-      f.lignes << lireLigne(*champs, numero);
+      l = lireLigne(*champs, numero);
     } catch (const Refus& r) {
       refuser(numero, r.champ, r.message);
-      return f;
+      continue;
     }
+    ++f.nombreLignes;
+    if (surLigne) surLigne(*l);
   }
+  if (lecteur.failed() && !faute) faute = ErreurV4{int(lecteur.lineNumber()) + 1, 0, lecteur.errorString()};
+  if (utf8.valide && utf8.premiere) {
+    f.entete.reset();
+    f.nombreLignes = 0;
+    f.erreur = ErreurV4{utf8.premiere, 0, texteErreur(utf8.premiere, enUtf8)};
+    return f;
+  }
+  f.erreur = faute;
+  return f;
+}
+
+FichierV4 lire(const QByteArray& octets) {
+  platform::TextReader lecteur;
+  lecteur.openBytes(octets);
+  QList<LigneV4> lignes;
+  FichierV4 f = parcourir(lecteur, [&lignes](const LigneV4& l) { lignes << l; });
+  if (f.nombreLignes == lignes.size()) f.lignes = std::move(lignes);
   return f;
 }
 
@@ -269,9 +333,20 @@ void ajouterSalarie(platform::Connection& cnx, const LigneV4& l, int cpt) {
 
 }  // namespace
 
-ResultatImport importer(platform::Connection& cnx, const FichierV4& f, int anneeCourante,
-                        const std::function<void()>& surEntete, const std::function<void()>& surLigne) {
+namespace {
+
+ResultatImport importerFichier(platform::Connection& cnx, const QString& chemin, int anneeCourante,
+                               const std::function<void()>& surEntete, const std::function<void()>& surLigne) {
   ResultatImport r;
+  // First reading: every record checked, none kept.
+  platform::TextReader lecteur;
+  if (!lecteur.open(chemin)) {
+    r.issue = ResultatImport::Issue::Echec;
+    r.erreur = lecteur.errorString();
+    return r;
+  }
+  const FichierV4 f = parcourir(lecteur);
+  lecteur.close();
   if (!f.magique) {
     // A UTF-8 file is told as such; any other first line is simply not a DAS file.
     if (f.erreur) {
@@ -319,6 +394,9 @@ ResultatImport importer(platform::Connection& cnx, const FichierV4& f, int annee
       r.issue = ResultatImport::Issue::EnteteExistante;
       return r;
     }
+    // A record that the first reading refused fails the import here, after
+    // the refusals above, as when the records were written up to it.
+    if (f.erreur) throw platform::VbError(platform::err::TypeMismatch, f.erreur->message);
     if (!cnx.scalar(QStringLiteral("select 1 from annee where annee = ? limit 1"), {e.annee}).isValid()) {
       cnx.execute(QStringLiteral("insert into annee (annee, compagne) values (?, ?)"),
                   {e.annee, QStringLiteral("du 01/07/%1  au 30/06/%2").arg(e.annee - 1).arg(e.annee)});
@@ -329,7 +407,9 @@ ResultatImport importer(platform::Connection& cnx, const FichierV4& f, int annee
                                "total_calc) values (?,?,?,?,?,0,0)"),
                 {e.numEmp, e.annee, e.type, e.sumAnnuel, e.totalSalarie});
     if (surEntete) surEntete();
-    for (const LigneV4& l : f.lignes) {
+
+    // Second reading: each record written as it is read.
+    auto ecrire = [&](const LigneV4& l) {
       int cpt = 1;
       if (l.numSalarie != QLatin1String("000000000000")) {
         // The number as it is stored (its first 12 characters), whatever its counter.
@@ -351,8 +431,15 @@ ResultatImport importer(platform::Connection& cnx, const FichierV4& f, int annee
                    dateOuNulle(l.dateEs), l.typeDateEs});
       ++r.lignes;
       if (surLigne) surLigne();
-    }
-    if (f.erreur) throw platform::VbError(platform::err::TypeMismatch, f.erreur->message);
+    };
+    if (!lecteur.open(chemin)) throw platform::VbError(platform::err::Database, lecteur.errorString());
+    const FichierV4 g = parcourir(lecteur, ecrire);
+    lecteur.close();
+    if (g.erreur) throw platform::VbError(platform::err::TypeMismatch, g.erreur->message);
+    if (!g.entete || g.entete->numEmp != e.numEmp || g.entete->annee != e.annee || g.entete->type != e.type ||
+        g.nombreLignes != f.nombreLignes)
+      throw platform::VbError(platform::err::Database,
+                              QStringLiteral("Le fichier « %1 » a changé pendant son importation.").arg(chemin));
     cnx.commitTrans();
   } catch (const std::exception& ex) {
     try {
@@ -362,11 +449,28 @@ ResultatImport importer(platform::Connection& cnx, const FichierV4& f, int annee
     r = ResultatImport{};
     r.numEmp = e.numEmp;
     r.issue = ResultatImport::Issue::Echec;
-    r.erreur = platform::describe(ex);
+    r.erreur = dynamic_cast<const std::bad_alloc*>(&ex)
+                   ? QStringLiteral("Mémoire insuffisante pour importer le fichier « %1 ».").arg(chemin)
+                   : platform::describe(ex);
     return r;
   }
   r.issue = ResultatImport::Issue::Importe;
   return r;
+}
+
+}  // namespace
+
+ResultatImport importer(platform::Connection& cnx, const QString& chemin, int anneeCourante,
+                        const std::function<void()>& surEntete, const std::function<void()>& surLigne) {
+  try {
+    return importerFichier(cnx, chemin, anneeCourante, surEntete, surLigne);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out outside the transaction (the first reading).
+    ResultatImport r;
+    r.issue = ResultatImport::Issue::Echec;
+    r.erreur = QStringLiteral("Mémoire insuffisante pour importer le fichier « %1 ».").arg(chemin);
+    return r;
+  }
 }
 
 }  // namespace das_import
