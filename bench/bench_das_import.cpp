@@ -13,6 +13,7 @@
 #include "bench_data.h"
 #include "das/das_import.h"
 #include "platform/database.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -67,6 +68,21 @@ void BM_ImportDas(benchmark::State& state) {
   state.counters["growth_MB"] = croissance;
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// The checking reading alone (the import reads the file twice).
+void BM_LireDas(benchmark::State& state) {
+  QTemporaryDir dossier;
+  const QString chemin = dossier.filePath(QStringLiteral("das.txt"));
+  ecrireFichier(chemin, int(state.range(0)));
+  for (auto _ : state) {
+    platform::TextReader lecteur;
+    lecteur.open(chemin);
+    const auto f = das_import::parcourir(lecteur);
+    if (f.erreur) state.SkipWithError(f.erreur->message.toUtf8().constData());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LireDas)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 BENCHMARK(BM_ImportDas)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ImportDas)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

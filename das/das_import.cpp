@@ -1,6 +1,9 @@
 #include "das/das_import.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
+#include <sqlite3.h>
+#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -64,9 +67,17 @@ struct Refus {
 
 QString sansBlancs(QString s) { return s.remove(QLatin1Char(' ')); }
 
+bool chiffres(QStringView t) {
+  return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// An optional sign, then what `corps` accepts.
+QStringView sansSigne(QStringView t) {
+  return !t.isEmpty() && (t.front() == u'+' || t.front() == u'-') ? t.mid(1) : t;
+}
+
 qint64 entier(const QString& texte, int champ, const char* nom, qint64 min, qint64 max) {
-  static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]+$"));
-  if (!re.match(texte).hasMatch())
+  if (!chiffres(sansSigne(texte)))
     throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » n'est pas un nombre entier")
                            .arg(champ)
                            .arg(QString::fromUtf8(nom), texte)};
@@ -87,8 +98,13 @@ qint64 entier16(const QString& texte, int champ, const char* nom) {
 double montant(const QString& texte, int champ, const char* nom) {
   QString t = sansBlancs(texte);
   t.replace(QLatin1Char(','), QLatin1Char('.'));
-  static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-  if (!re.match(t).hasMatch())
+  // Digits with at most one point, and at least one digit: "12", "12.", "12.5", ".5".
+  const QStringView corps = sansSigne(t);
+  const qsizetype point = corps.indexOf(u'.');
+  const bool lu = point < 0 ? chiffres(corps)
+                            : (chiffres(corps.left(point)) || point == 0) &&
+                                  (chiffres(corps.mid(point + 1)) || point + 1 == corps.size()) && corps.size() > 1;
+  if (!lu)
     throw Refus{
         champ,
         QStringLiteral("le champ %1 (%2) « %3 » n'est pas un montant").arg(champ).arg(QString::fromUtf8(nom), texte)};
@@ -214,12 +230,19 @@ QString texteErreur(int ligne, const QString& quoi) { return QStringLiteral("Lig
 std::optional<QStringList> couper(const QString& enregistrement, int champs) {
   QStringList out;
   out.reserve(champs);
-  qsizetype dernier = -1;
+  const QChar* const texte = enregistrement.constData();
+  const qsizetype fin = enregistrement.size();
+  qsizetype debut = 0;
   for (int n = 0; n < champs; ++n) {
-    const qsizetype sep = enregistrement.indexOf(QLatin1Char(';'), dernier + 1);
-    if (sep < 0) return std::nullopt;
-    out << platform::vb::Trim(enregistrement.mid(dernier + 1, sep - dernier - 1));
-    dernier = sep;
+    qsizetype sep = debut;
+    while (sep < fin && texte[sep] != u';') ++sep;
+    if (sep >= fin) return std::nullopt;
+    // Blanks trimmed (as Trim: spaces only) before the one copy of the field.
+    qsizetype a = debut, b = sep;
+    while (a < b && texte[a] == u' ') ++a;
+    while (b > a && texte[b - 1] == u' ') --b;
+    out.emplace_back(texte + a, b - a);
+    debut = sep + 1;
   }
   return out;
 }
@@ -318,17 +341,81 @@ QVariant dateOuNulle(const QDate& d) {
   return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant(QMetaType(QMetaType::QString));
 }
 
-void ajouterSalarie(platform::Connection& cnx, const LigneV4& l, int cpt) {
-  cnx.execute(QStringLiteral(
-                  "insert into salarie (Num_Salarie, cpt_z, nom, prenom, sf, date_naiss, lieu_naiss, adresse, profes, "
-                  "ville, c_postal, presume, etranger, num_cpt_ccp, num_cpt_banc, banque, agence_banque, SEXE, "
-                  "Telephone, Email, CinNumber, IdNat, NumActeNaiss, NIN, PrenomPere, NomMere, PrenomMere, "
-                  "IdFonction) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-              {l.numSalarie, cpt,         l.nom,        l.prenom,    l.sf,           dateOuNulle(l.dateNaiss),
-               l.lieuNaiss,  l.adresse,   l.profes,     l.ville,     l.cPostal,      l.presume,
-               l.etranger,   l.numCptCcp, l.numCptBanc, QString(""), QString(""),    l.sexe,
-               l.telephone,  l.email,     l.cinNumber,  l.idNat,     l.numActeNaiss, l.nin,
-               l.prenomPere, l.nomMere,   l.prenomMere, l.idFonction});
+// A statement run once per record, prepared once for the whole import on the
+// connection's own SQLite handle (inside its transaction): Qt's binding costs
+// more than the insert itself, and an import runs it millions of times. The
+// values are bound as Qt binds them (a null text as Null). When a step fails,
+// the statement is run again through the connection, which reports the
+// failure as it reports every database error (or carries on if it passes).
+class Requete {
+ public:
+  Requete(platform::Connection& cnx, const QString& sql) : cnx_(cnx), sql_(sql) {
+    const QVariant h = cnx.db().driver() ? cnx.db().driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return;
+    sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
+    const QByteArray texte = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, texte.constData(), int(texte.size()), &stmt_, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt_);
+      stmt_ = nullptr;
+    }
+  }
+  ~Requete() { sqlite3_finalize(stmt_); }
+  Requete(const Requete&) = delete;
+  Requete& operator=(const Requete&) = delete;
+
+  void executer(const QVariantList& valeurs) {
+    if (lier(valeurs)) {
+      const int rc = sqlite3_step(stmt_);
+      sqlite3_reset(stmt_);
+      if (rc == SQLITE_DONE) return;
+    }
+    cnx_.execute(sql_, valeurs);
+  }
+
+  // Whether the select gives a row.
+  bool existe(const QVariantList& valeurs) {
+    if (lier(valeurs)) {
+      const int rc = sqlite3_step(stmt_);
+      sqlite3_reset(stmt_);
+      if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc == SQLITE_ROW;
+    }
+    return cnx_.scalar(sql_, valeurs).isValid();
+  }
+
+ private:
+  bool lier(const QVariantList& valeurs) {
+    if (!stmt_ || sqlite3_bind_parameter_count(stmt_) != valeurs.size()) return false;
+    for (int i = 0; i < valeurs.size(); ++i) {
+      const QVariant& v = valeurs[i];
+      int rc;
+      if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull()))
+        rc = sqlite3_bind_null(stmt_, i + 1);
+      else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        rc = sqlite3_bind_int64(stmt_, i + 1, v.toLongLong());
+      else if (v.typeId() == QMetaType::Double)
+        rc = sqlite3_bind_double(stmt_, i + 1, v.toDouble());
+      else if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString();
+        rc = sqlite3_bind_text16(stmt_, i + 1, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+      } else {
+        return false;  // no other kind is bound here: the connection takes it
+      }
+      if (rc != SQLITE_OK) return false;
+    }
+    return true;
+  }
+
+  platform::Connection& cnx_;
+  QString sql_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+QVariantList valeursSalarie(const LigneV4& l, int cpt) {
+  return {l.numSalarie, cpt,         l.nom,        l.prenom,    l.sf,           dateOuNulle(l.dateNaiss),
+          l.lieuNaiss,  l.adresse,   l.profes,     l.ville,     l.cPostal,      l.presume,
+          l.etranger,   l.numCptCcp, l.numCptBanc, QString(""), QString(""),    l.sexe,
+          l.telephone,  l.email,     l.cinNumber,  l.idNat,     l.numActeNaiss, l.nin,
+          l.prenomPere, l.nomMere,   l.prenomMere, l.idFonction};
 }
 
 }  // namespace
@@ -409,26 +496,33 @@ ResultatImport importerFichier(platform::Connection& cnx, const QString& chemin,
     if (surEntete) surEntete();
 
     // Second reading: each record written as it is read.
+    Requete salarieConnu(cnx, QStringLiteral("select 1 from salarie where Num_Salarie = ? limit 1"));
+    Requete ajoutSalarie(
+        cnx, QStringLiteral(
+                 "insert into salarie (Num_Salarie, cpt_z, nom, prenom, sf, date_naiss, lieu_naiss, adresse, profes, "
+                 "ville, c_postal, presume, etranger, num_cpt_ccp, num_cpt_banc, banque, agence_banque, SEXE, "
+                 "Telephone, Email, CinNumber, IdNat, NumActeNaiss, NIN, PrenomPere, NomMere, PrenomMere, "
+                 "IdFonction) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    Requete ajoutLigne(cnx, QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, "
+                                           "sal_annuel, nbj_travail, type_dure, date_es, type_date_es) values "
+                                           "(?,?,?,?,?,?,?,?,?,?)"));
     auto ecrire = [&](const LigneV4& l) {
       int cpt = 1;
       if (l.numSalarie != QLatin1String("000000000000")) {
         // The number as it is stored (its first 12 characters), whatever its counter.
-        if (!cnx.scalar(QStringLiteral("select 1 from salarie where Num_Salarie = ? limit 1"), {l.numSalarie})
-                 .isValid()) {
-          ajouterSalarie(cnx, l, 1);
+        if (!salarieConnu.existe({l.numSalarie})) {
+          ajoutSalarie.executer(valeursSalarie(l, 1));
           ++r.salariesAjoutes;
         }
       } else {
         if (++compteur > std::numeric_limits<qint16>::max())
           throw platform::VbError(platform::err::Overflow, QStringLiteral("Dépassement de capacité"));
         cpt = int(compteur);
-        ajouterSalarie(cnx, l, cpt);
+        ajoutSalarie.executer(valeursSalarie(l, cpt));
         ++r.salariesAjoutes;
       }
-      cnx.execute(QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel, "
-                                 "nbj_travail, type_dure, date_es, type_date_es) values (?,?,?,?,?,?,?,?,?,?)"),
-                  {l.numSalarie, cpt, e.numEmp, e.annee, e.type, l.salAnnuel, l.nbjTravail, l.typeDure,
-                   dateOuNulle(l.dateEs), l.typeDateEs});
+      ajoutLigne.executer({l.numSalarie, cpt, e.numEmp, e.annee, e.type, l.salAnnuel, l.nbjTravail, l.typeDure,
+                           dateOuNulle(l.dateEs), l.typeDateEs});
       ++r.lignes;
       if (surLigne) surLigne();
     };
