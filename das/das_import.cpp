@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <QVarLengthArray>
 #include <sqlite3.h>
 #include <algorithm>
 #include <limits>
@@ -65,7 +66,7 @@ struct Refus {
   QString message;
 };
 
-QString sansBlancs(QString s) { return s.remove(QLatin1Char(' ')); }
+QString sansBlancs(QStringView s) { return s.toString().remove(QLatin1Char(' ')); }
 
 bool chiffres(QStringView t) {
   return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -76,17 +77,17 @@ QStringView sansSigne(QStringView t) {
   return !t.isEmpty() && (t.front() == u'+' || t.front() == u'-') ? t.mid(1) : t;
 }
 
-qint64 entier(const QString& texte, int champ, const char* nom, qint64 min, qint64 max) {
+qint64 entier(QStringView texte, int champ, const char* nom, qint64 min, qint64 max) {
   if (!chiffres(sansSigne(texte)))
     throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » n'est pas un nombre entier")
                            .arg(champ)
-                           .arg(QString::fromUtf8(nom), texte)};
+                           .arg(QString::fromUtf8(nom), texte.toString())};
   bool ok = false;
   const qint64 v = texte.toLongLong(&ok);
   if (!ok || v < min || v > max)
     throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » dépasse la capacité permise")
                            .arg(champ)
-                           .arg(QString::fromUtf8(nom), texte)};
+                           .arg(QString::fromUtf8(nom), texte.toString())};
   return v;
 }
 
@@ -95,7 +96,7 @@ qint64 entier16(const QString& texte, int champ, const char* nom) {
 }
 
 // An amount: the blanks inside removed, "," read as ".".
-double montant(const QString& texte, int champ, const char* nom) {
+double montant(QStringView texte, int champ, const char* nom) {
   QString t = sansBlancs(texte);
   t.replace(QLatin1Char(','), QLatin1Char('.'));
   // Digits with at most one point, and at least one digit: "12", "12.", "12.5", ".5".
@@ -107,21 +108,24 @@ double montant(const QString& texte, int champ, const char* nom) {
   if (!lu)
     throw Refus{
         champ,
-        QStringLiteral("le champ %1 (%2) « %3 » n'est pas un montant").arg(champ).arg(QString::fromUtf8(nom), texte)};
+        QStringLiteral("le champ %1 (%2) « %3 » n'est pas un montant")
+            .arg(champ)
+            .arg(QString::fromUtf8(nom), texte.toString())};
   return t.toDouble();
 }
 
-QDate date(const QString& texte, int champ, const char* nom) {
-  if (auto d = platform::vb::parseDate(texte)) return *d;
+QDate date(QStringView texte, int champ, const char* nom) {
+  const QString t = texte.toString();
+  if (auto d = platform::vb::parseDate(t)) return *d;
   throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » n'est pas une date jour/mois/année")
                          .arg(champ)
-                         .arg(QString::fromUtf8(nom), texte)};
+                         .arg(QString::fromUtf8(nom), t)};
 }
 
-QString ouiNon(const QString& texte) { return texte.isEmpty() ? QStringLiteral("N") : texte.toUpper(); }
+QString ouiNon(QStringView texte) { return texte.isEmpty() ? QStringLiteral("N") : texte.toString().toUpper(); }
 
-QString parDefaut(const QString& texte, const char* defaut) {
-  return texte.isEmpty() ? QString::fromLatin1(defaut) : texte;
+QString parDefaut(QStringView texte, const char* defaut) {
+  return texte.isEmpty() ? QString::fromLatin1(defaut) : texte.toString();
 }
 
 EnteteV4 lireEntete(const QStringList& c) {
@@ -138,8 +142,8 @@ EnteteV4 lireEntete(const QStringList& c) {
 
 // A text that holds no NUL and fits its column (as stored: after the defaults
 // and the upper-casing, which do not change its length).
-void verifierTexte(const QStringList& c, int i) {
-  const QString& t = c[i];
+void verifierTexte(const QStringView* c, int i) {
+  const QStringView t = c[i];
   if (t.contains(QChar(0)))
     throw Refus{i + 1, QStringLiteral("le champ %1 (%2) contient un caractère nul (NUL)")
                            .arg(i + 1)
@@ -152,43 +156,68 @@ void verifierTexte(const QStringList& c, int i) {
                            .arg(kLongueurs[i])};
 }
 
-LigneV4 lireLigne(const QStringList& c, int numero) {
+// Checks a detail record cut into its fields; fills *l when l is given (the
+// checking reading has no use for the texts).
+void lireLigne(const QStringView* c, int numero, LigneV4* l) {
   for (int i = 0; i < kChampsLigne; ++i) verifierTexte(c, i);
-  LigneV4 l;
-  l.ligne = numero;
-  l.numSalarie = c[0].isEmpty() ? QStringLiteral("000000000000") : c[0].left(12);
-  l.nom = c[1];
-  l.prenom = c[2];
-  l.sf = c[3];
-  l.dateNaiss = date(c[4], 5, kNomsLigne[4]);
-  l.lieuNaiss = c[5];
-  l.adresse = c[6];
-  l.ville = c[7];
-  l.cPostal = c[8];
-  l.presume = ouiNon(c[9]);
-  l.etranger = ouiNon(c[10]);
-  l.numCptCcp = c[11];
-  l.numCptBanc = c[12];
+  const QDate naissance = date(c[4], 5, kNomsLigne[4]);
+  const double salaire = montant(c[16], 17, kNomsLigne[16]);
+  const qint64 duree =
+      entier(sansBlancs(c[17]), 18, kNomsLigne[17], std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+  const QDate entreeSortie = c[19].isEmpty() ? QDate() : date(c[19], 20, kNomsLigne[19]);
+  if (!l) return;
+  l->ligne = numero;
+  l->numSalarie = c[0].isEmpty() ? QStringLiteral("000000000000") : c[0].left(12).toString();
+  l->nom = c[1].toString();
+  l->prenom = c[2].toString();
+  l->sf = c[3].toString();
+  l->dateNaiss = naissance;
+  l->lieuNaiss = c[5].toString();
+  l->adresse = c[6].toString();
+  l->ville = c[7].toString();
+  l->cPostal = c[8].toString();
+  l->presume = ouiNon(c[9]);
+  l->etranger = ouiNon(c[10]);
+  l->numCptCcp = c[11].toString();
+  l->numCptBanc = c[12].toString();
   // Fields 14 and 15 (bank, agency) are read and not used.
-  l.profes = c[15];
-  l.salAnnuel = montant(c[16], 17, kNomsLigne[16]);
-  l.nbjTravail = qint32(entier(sansBlancs(c[17]), 18, kNomsLigne[17], std::numeric_limits<qint32>::min(),
-                               std::numeric_limits<qint32>::max()));
-  l.typeDure = c[18];
-  if (!c[19].isEmpty()) l.dateEs = date(c[19], 20, kNomsLigne[19]);
-  l.typeDateEs = parDefaut(c[20], "E");
-  l.sexe = parDefaut(c[21], "M");
-  l.telephone = c[22];
-  l.email = c[23];
-  l.cinNumber = c[24];
-  l.idNat = c[25];
-  l.numActeNaiss = c[26];
-  l.nin = c[27];
-  l.prenomPere = c[28];
-  l.nomMere = c[29];
-  l.prenomMere = c[30];
-  l.idFonction = c[31];
-  return l;
+  l->profes = c[15].toString();
+  l->salAnnuel = salaire;
+  l->nbjTravail = qint32(duree);
+  l->typeDure = c[18].toString();
+  l->dateEs = entreeSortie;
+  l->typeDateEs = parDefaut(c[20], "E");
+  l->sexe = parDefaut(c[21], "M");
+  l->telephone = c[22].toString();
+  l->email = c[23].toString();
+  l->cinNumber = c[24].toString();
+  l->idNat = c[25].toString();
+  l->numActeNaiss = c[26].toString();
+  l->nin = c[27].toString();
+  l->prenomPere = c[28].toString();
+  l->nomMere = c[29].toString();
+  l->prenomMere = c[30].toString();
+  l->idFonction = c[31].toString();
+}
+
+// The fields of a record as views into it, each trimmed of blanks; false
+// when it holds fewer separators.
+bool couperVues(QStringView enregistrement, int champs, QStringView* out) {
+  const QChar* const texte = enregistrement.data();
+  const qsizetype fin = enregistrement.size();
+  qsizetype debut = 0;
+  for (int n = 0; n < champs; ++n) {
+    qsizetype sep = debut;
+    while (sep < fin && texte[sep] != u';') ++sep;
+    if (sep >= fin) return false;
+    // Blanks trimmed as Trim does (spaces only).
+    qsizetype a = debut, b = sep;
+    while (a < b && texte[a] == u' ') ++a;
+    while (b > a && texte[b - 1] == u' ') --b;
+    out[n] = QStringView(texte + a, b - a);
+    debut = sep + 1;
+  }
+  return true;
 }
 
 // Whether the lines seen so far are valid UTF-8, and the line of the first
@@ -228,22 +257,11 @@ QString texteErreur(int ligne, const QString& quoi) { return QStringLiteral("Lig
 }  // namespace
 
 std::optional<QStringList> couper(const QString& enregistrement, int champs) {
+  QVarLengthArray<QStringView, kChampsLigne> vues(champs);
+  if (!couperVues(enregistrement, champs, vues.data())) return std::nullopt;
   QStringList out;
   out.reserve(champs);
-  const QChar* const texte = enregistrement.constData();
-  const qsizetype fin = enregistrement.size();
-  qsizetype debut = 0;
-  for (int n = 0; n < champs; ++n) {
-    qsizetype sep = debut;
-    while (sep < fin && texte[sep] != u';') ++sep;
-    if (sep >= fin) return std::nullopt;
-    // Blanks trimmed (as Trim: spaces only) before the one copy of the field.
-    qsizetype a = debut, b = sep;
-    while (a < b && texte[a] == u' ') ++a;
-    while (b > a && texte[b - 1] == u' ') --b;
-    out.emplace_back(texte + a, b - a);
-    debut = sep + 1;
-  }
+  for (QStringView v : vues) out << v.toString();
   return out;
 }
 
@@ -296,8 +314,8 @@ FichierV4 parcourir(platform::TextReader& lecteur, const std::function<void(cons
     utf8.ligne(brut, numero);
     if (faute) continue;
     const QString ligne = platform::decodeWindows1252(brut);
-    const auto champs = couper(ligne, kChampsLigne);
-    if (!champs) {
+    QStringView champs[kChampsLigne];
+    if (!couperVues(ligne, kChampsLigne, champs)) {
       refuser(numero, 0,
               ligne.isEmpty() ? QStringLiteral("la ligne est vide")
                               : QStringLiteral("l'enregistrement compte %1 séparateurs « ; » au lieu d'au moins %2")
@@ -305,15 +323,15 @@ FichierV4 parcourir(platform::TextReader& lecteur, const std::function<void(cons
                                     .arg(kChampsLigne));
       continue;
     }
-    std::optional<LigneV4> l;
+    LigneV4 l;
     try {
-      l = lireLigne(*champs, numero);
+      lireLigne(champs, numero, surLigne ? &l : nullptr);
     } catch (const Refus& r) {
       refuser(numero, r.champ, r.message);
       continue;
     }
     ++f.nombreLignes;
-    if (surLigne) surLigne(*l);
+    if (surLigne) surLigne(l);
   }
   if (lecteur.failed() && !faute) faute = ErreurV4{int(lecteur.lineNumber()) + 1, 0, lecteur.errorString()};
   if (utf8.valide && utf8.premiere) {
