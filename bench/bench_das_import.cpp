@@ -22,8 +22,8 @@ void ecrireFichier(const QString& chemin, int lignes) {
   QFile out(chemin);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
   // The declared count is a 16-bit value.
-  out.write("DAS VELMORANT VER 4.0\r\n12345678;2024;1;1 000 000,00;" +
-            QByteArray::number(std::min(lignes / 5, 32767)) + ";\r\n");
+  out.write("DAS VELMORANT VER 4.0\r\n12345678;2024;1;1 000 000,00;" + QByteArray::number(std::min(lignes / 5, 32767)) +
+            ";\r\n");
   QByteArray bloc;
   for (int i = 0; i < lignes; ++i) {
     const QByteArray num = QByteArray::number(800000000000LL + (i % (lignes / 5)) * 7LL);

@@ -27,8 +27,8 @@ void ecrireFichier(const QString& chemin, int lignes) {
                            QByteArray("ALGER").leftJustified(50) + "16000NN\r\n";
   QByteArray bloc;
   for (int i = 0; i < lignes; ++i) {
-    bloc += QByteArray::number(800000000000LL + i * 7LL) + QByteArray("BENALI" + QByteArray::number(i)).leftJustified(15) +
-            suite;
+    bloc += QByteArray::number(800000000000LL + i * 7LL) +
+            QByteArray("BENALI" + QByteArray::number(i)).leftJustified(15) + suite;
     if (bloc.size() > (1 << 20)) {
       out.write(bloc);
       bloc.clear();

@@ -32,8 +32,9 @@ QString verifierEncodable(const QString& texte, const QString& champ, const QStr
   const QString qui = salarie.isEmpty() ? QStringLiteral("de l'entête") : QStringLiteral("du salarié %1").arg(salarie);
   // A NUL has a byte, but no reader of the file takes it: named for what it is.
   if (nul)
-    return QStringLiteral("Le champ %1 %2 contient un caractère nul (NUL), qui ne peut pas être écrit dans le fichier. "
-                          "Corrigez-le avant d'exporter.")
+    return QStringLiteral(
+               "Le champ %1 %2 contient un caractère nul (NUL), qui ne peut pas être écrit dans le fichier. "
+               "Corrigez-le avant d'exporter.")
         .arg(champ, qui);
   const QString caractere = mauvais >= 0 && mauvais < texte.size() ? QString(texte.at(mauvais)) : QString();
   return QStringLiteral(

@@ -1,9 +1,10 @@
 #include "das/das_import.h"
 
+#include <sqlite3.h>
+
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QVarLengthArray>
-#include <sqlite3.h>
 #include <algorithm>
 #include <limits>
 #include <new>
@@ -56,8 +57,8 @@ const char* const kNomsLigne[kChampsLigne] = {"numéro de sécurité sociale",
 // Lengths of the columns that take detail fields 1..32 as they are (0: not
 // checked: numbers, dates, the employee number cut to 12, the two fields that
 // are not stored). A test holds them to the delivered schema.
-constexpr int kLongueurs[kChampsLigne] = {0,  50, 50, 1,  0,  60, 80, 50, 5,  1,  1,  20, 20, 0,  0,  50,
-                                          0,  0,  1,  0,  1,  1,  10, 40, 15, 3,  5,  18, 40, 40, 40, 4};
+constexpr int kLongueurs[kChampsLigne] = {0, 50, 50, 1, 0, 60, 80, 50, 5,  1, 1, 20, 20, 0,  0,  50,
+                                          0, 0,  1,  0, 1, 1,  10, 40, 15, 3, 5, 18, 40, 40, 40, 4};
 
 // A value that does not convert: thrown while a record is read, caught once
 // with its line.
@@ -73,9 +74,7 @@ bool chiffres(QStringView t) {
 }
 
 // An optional sign, then what `corps` accepts.
-QStringView sansSigne(QStringView t) {
-  return !t.isEmpty() && (t.front() == u'+' || t.front() == u'-') ? t.mid(1) : t;
-}
+QStringView sansSigne(QStringView t) { return !t.isEmpty() && (t.front() == u'+' || t.front() == u'-') ? t.mid(1) : t; }
 
 qint64 entier(QStringView texte, int champ, const char* nom, qint64 min, qint64 max) {
   if (!chiffres(sansSigne(texte)))
@@ -106,11 +105,9 @@ double montant(QStringView texte, int champ, const char* nom) {
                             : (chiffres(corps.left(point)) || point == 0) &&
                                   (chiffres(corps.mid(point + 1)) || point + 1 == corps.size()) && corps.size() > 1;
   if (!lu)
-    throw Refus{
-        champ,
-        QStringLiteral("le champ %1 (%2) « %3 » n'est pas un montant")
-            .arg(champ)
-            .arg(QString::fromUtf8(nom), texte.toString())};
+    throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » n'est pas un montant")
+                           .arg(champ)
+                           .arg(QString::fromUtf8(nom), texte.toString())};
   return t.toDouble();
 }
 
@@ -130,7 +127,8 @@ QString parDefaut(QStringView texte, const char* defaut) {
 
 EnteteV4 lireEntete(const QStringList& c) {
   if (c[0].contains(QChar(0)))
-    throw Refus{1, QStringLiteral("le champ 1 (%1) contient un caractère nul (NUL)").arg(QString::fromUtf8(kNomsEntete[0]))};
+    throw Refus{
+        1, QStringLiteral("le champ 1 (%1) contient un caractère nul (NUL)").arg(QString::fromUtf8(kNomsEntete[0]))};
   EnteteV4 e;
   e.numEmp = c[0];
   e.annee = int(entier16(c[1], 2, kNomsEntete[1]));
@@ -162,8 +160,8 @@ void lireLigne(const QStringView* c, int numero, LigneV4* l) {
   for (int i = 0; i < kChampsLigne; ++i) verifierTexte(c, i);
   const QDate naissance = date(c[4], 5, kNomsLigne[4]);
   const double salaire = montant(c[16], 17, kNomsLigne[16]);
-  const qint64 duree =
-      entier(sansBlancs(c[17]), 18, kNomsLigne[17], std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+  const qint64 duree = entier(sansBlancs(c[17]), 18, kNomsLigne[17], std::numeric_limits<qint32>::min(),
+                              std::numeric_limits<qint32>::max());
   const QDate entreeSortie = c[19].isEmpty() ? QDate() : date(c[19], 20, kNomsLigne[19]);
   if (!l) return;
   l->ligne = numero;
@@ -269,8 +267,7 @@ int longueurColonne(int champ) { return champ >= 1 && champ <= kChampsLigne ? kL
 
 FichierV4 parcourir(platform::TextReader& lecteur, const std::function<void(const LigneV4&)>& surLigne) {
   FichierV4 f;
-  const QString enUtf8 =
-      QStringLiteral("le fichier est enregistré en UTF-8 ; il doit être en Windows-1252 (ANSI)");
+  const QString enUtf8 = QStringLiteral("le fichier est enregistré en UTF-8 ; il doit être en Windows-1252 (ANSI)");
   QByteArray brut;
   if (!lecteur.readRawLine(brut)) {
     if (lecteur.failed()) f.erreur = ErreurV4{1, 0, lecteur.errorString()};

@@ -12,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   e.ecrire(data, size);
   const auto r = das_import::importer(e.cnx, e.entree, 2026);
   // The two readings agree: a file the reader takes whole goes in whole.
-  if (r.issue == das_import::ResultatImport::Issue::Importe && (lu.erreur || r.lignes != lu.nombreLignes))
-    std::abort();
+  if (r.issue == das_import::ResultatImport::Issue::Importe && (lu.erreur || r.lignes != lu.nombreLignes)) std::abort();
   e.vider({"employeur", "annee", "entete_das", "ligne_das", "salarie"});
   return 0;
 }

@@ -244,8 +244,9 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
     const auto encoded = encodeWindows1252(lines[l], &bad);
     if (encoded && lines[l].contains(QChar(0))) {
       if (error)
-        *error = QStringLiteral("La ligne %1 contient un caractère nul (NUL), qui ne peut pas être écrit dans le "
-                                "fichier « %2 ».")
+        *error = QStringLiteral(
+                     "La ligne %1 contient un caractère nul (NUL), qui ne peut pas être écrit dans le "
+                     "fichier « %2 ».")
                      .arg(l + 1)
                      .arg(fileLabel(path));
       return false;

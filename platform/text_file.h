@@ -42,7 +42,7 @@ class TextReader {
   TextReader& operator=(const TextReader&) = delete;
   ~TextReader();
 
-  bool open(const QString& path);       // false when it cannot be opened or read
+  bool open(const QString& path);           // false when it cannot be opened or read
   bool openBytes(const QByteArray& bytes);  // a text held in memory (no file name)
   QString errorString() const { return error_; }
   bool failed() const { return failed_; }

@@ -110,8 +110,10 @@ TEST_F(TextFile, ReaderStreamsAcrossBlocksAndRefusesAnOverlongLine) {
 
 TEST_F(TextFile, ANulIsNamedForWhatItIs) {
   QString error;
-  EXPECT_FALSE(platform::writeTextLines(path("nul.txt"), {QStringLiteral("ok"), QString("a") + QChar(0) + "b"}, &error));
-  EXPECT_EQ(error, "La ligne 2 contient un caractère nul (NUL), qui ne peut pas être écrit dans le fichier « nul.txt ».");
+  EXPECT_FALSE(
+      platform::writeTextLines(path("nul.txt"), {QStringLiteral("ok"), QString("a") + QChar(0) + "b"}, &error));
+  EXPECT_EQ(error,
+            "La ligne 2 contient un caractère nul (NUL), qui ne peut pas être écrit dans le fichier « nul.txt ».");
 }
 
 TEST_F(TextFile, UndefinedBytesAndNulReadAsTheirControlCharacters) {
