@@ -69,7 +69,10 @@ void FrmImpLigne::CmdImport_Click() {
     return;
   }
   CmdImport->setEnabled(false);
+  // The file is read through once before anything is written: a large one
+  // takes a while already there.
   common::Sablier sablier;
+  sablier.montrer();
   auto surEntete = [this, &sablier] {
     sablier.montrer();
     ProgressBar1->setValue(1);

@@ -10,6 +10,7 @@
 #include "das/das_import.h"
 #include "das/frm_imp_ligne.h"
 #include "platform/database.h"
+#include "platform/text_file.h"
 #include "registers/frm_imp.h"
 #include "support/started_app.h"
 
@@ -289,6 +290,30 @@ TEST_F(DasImportWindow, RefusalsBeforeAnythingIsWritten) {
     EXPECT_TRUE(f->CmdImport->isEnabled());
     f->unload();
   }
+}
+
+// A line too long to be a line of text (a file that is not a declaration, or
+// one larger than memory would allow at once): a message naming the file and
+// the line, nothing written.
+TEST_F(DasImportWindow, ALineTooLongIsRefusedNamingTheFile) {
+  QTemporaryDir dir;
+  const QString chemin = dir.filePath(QStringLiteral("enorme.txt"));
+  QFile out(chemin);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(octets(QStringLiteral("das_v4_import_clean.txt")));
+  out.write(QByteArray(platform::TextReader::kMaxLineBytes + 10, ';'));
+  out.close();
+  app.main().item(QStringLiteral("wImpDas"))->trigger();
+  auto* f = qobject_cast<FrmImpLigne*>(app.main().fenetre(QStringLiteral("FrmImpLigne")));
+  ASSERT_NE(f, nullptr);
+  app.ui().openWith(chemin);
+  f->CmdImport->click();
+  ASSERT_EQ(app.ui().messages.size(), 1);
+  EXPECT_TRUE(app.ui().messages[0].text.contains(chemin)) << app.ui().messages[0].text.toStdString();
+  EXPECT_TRUE(app.ui().messages[0].text.contains(QStringLiteral("ligne 7"))) << app.ui().messages[0].text.toStdString();
+  EXPECT_EQ(compter("select count(*) from employeur") + compter("select count(*) from ligne_das"), 0);
+  EXPECT_FALSE(cnx().inTransaction());
+  EXPECT_TRUE(f->CmdImport->isEnabled());
 }
 
 TEST_F(DasImportWindow, AnExistingHeaderOfThatYearRefusesAndUndoesTheNewEmployer) {
