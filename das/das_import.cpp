@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <new>
 
@@ -108,7 +109,16 @@ double montant(QStringView texte, int champ, const char* nom) {
     throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » n'est pas un montant")
                            .arg(champ)
                            .arg(QString::fromUtf8(nom), texte.toString())};
-  return t.toDouble();
+  // Only ASCII digits, a sign and one point are left: read them as such (the
+  // locale-aware conversion costs more than the rest of the record).
+  char tampon[64];
+  const qsizetype n = t.size();
+  if (n >= qsizetype(sizeof tampon)) return t.toDouble();
+  for (qsizetype i = 0; i < n; ++i) tampon[i] = char(t[i].unicode());
+  const char* debut = tampon[0] == '+' ? tampon + 1 : tampon;
+  double v = 0;
+  const auto conv = std::from_chars(debut, tampon + n, v);
+  return conv.ec == std::errc() && conv.ptr == tampon + n ? v : t.toDouble();  // out of range: as Qt reads it
 }
 
 QDate date(QStringView texte, int champ, const char* nom) {
@@ -400,6 +410,7 @@ class Requete {
  private:
   bool lier(const QVariantList& valeurs) {
     if (!stmt_ || sqlite3_bind_parameter_count(stmt_) != valeurs.size()) return false;
+    textes_.resize(valeurs.size());
     for (int i = 0; i < valeurs.size(); ++i) {
       const QVariant& v = valeurs[i];
       int rc;
@@ -410,8 +421,10 @@ class Requete {
       else if (v.typeId() == QMetaType::Double)
         rc = sqlite3_bind_double(stmt_, i + 1, v.toDouble());
       else if (v.typeId() == QMetaType::QString) {
-        const QString t = v.toString();
-        rc = sqlite3_bind_text16(stmt_, i + 1, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        // UTF-8, the database's own encoding, kept until the step: no copy
+        // and no conversion inside SQLite.
+        textes_[i] = v.toString().toUtf8();
+        rc = sqlite3_bind_text(stmt_, i + 1, textes_[i].constData(), int(textes_[i].size()), SQLITE_STATIC);
       } else {
         return false;  // no other kind is bound here: the connection takes it
       }
@@ -423,6 +436,7 @@ class Requete {
   platform::Connection& cnx_;
   QString sql_;
   sqlite3_stmt* stmt_ = nullptr;
+  QList<QByteArray> textes_;  // the bound texts, alive until the next binding
 };
 
 QVariantList valeursSalarie(const LigneV4& l, int cpt) {

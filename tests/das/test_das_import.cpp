@@ -100,6 +100,22 @@ TEST(DasImportReader, RefusalsNameTheLineAndTheField) {
   }
 }
 
+// Amounts as the file writes them: blanks between groups, "," or "." as the
+// decimal point, a sign, digits on one side of the point only.
+TEST(DasImportReader, AmountsReadAsTheFundWritesThem) {
+  const struct {
+    const char* texte;
+    double attendu;
+  } cas[] = {{"1 234 567,50", 1234567.50}, {"12.", 12.0},      {",5", 0.5},          {"-3,25", -3.25},
+             {"+4", 4.0},                 {"00012,000", 12.0}, {"0,1", 0.1},         {"99999999999999999999", 1e20}};
+  for (const auto& c : cas) {
+    const auto f =
+        das_import::lire(QByteArray("DAS VELMORANT VER 4.0\r\n12345678;2024;1;") + c.texte + QByteArray(";3;\r\n"));
+    ASSERT_TRUE(f.entete.has_value()) << c.texte;
+    EXPECT_DOUBLE_EQ(f.entete->sumAnnuel, c.attendu) << c.texte;
+  }
+}
+
 TEST(DasImportReader, AHeaderThatDoesNotReadIsReportedOnLineTwo) {
   const struct {
     const char* texte;
