@@ -1,6 +1,7 @@
 #include "app/reference_files.h"
 
 #include <QFileInfo>
+#include <new>
 
 #include "common/main1.h"
 #include "platform/database.h"
@@ -93,6 +94,7 @@ Resultat charger(Fichier f, const QString& path, platform::Connection& cnx, plat
     Affiche_Erreur(e);
     return Resultat::Echoue;
   }
+  int stored = 0;
   try {
     // The line read when the end of the file is reached is not processed: a
     // list ends with its "End" line.
@@ -125,9 +127,21 @@ Resultat charger(Fichier f, const QString& path, platform::Connection& cnx, plat
             break;
           }
         }
-        if (rs.editing()) rs.update();
+        if (rs.editing()) {
+          rs.update();
+          ++stored;
+        }
       }
       line = reader.readLine();
+    }
+    if (reader.failed()) throw platform::VbError(platform::err::Database, reader.errorString());
+    // A list that leaves its table empty (blank lines only, "End" first) is
+    // told as an empty file is: the start-up would otherwise go on without it
+    // and try again, silently, at every start.
+    if (!filtre2144 && stored == 0) {
+      cnx.rollbackTrans();
+      platform::MsgBox(messageManquant(f), platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
+      return Resultat::Manquant;
     }
     cnx.commitTrans();
   } catch (const std::exception& e) {
@@ -137,7 +151,16 @@ Resultat charger(Fichier f, const QString& path, platform::Connection& cnx, plat
       rs.requery();
     } catch (...) {
     }
-    Affiche_Erreur(e);
+    // Name the file and the line to correct.
+    if (reader.failed())
+      Affiche_Erreur(reader.errorString());
+    else if (dynamic_cast<const std::bad_alloc*>(&e))
+      Affiche_Erreur(QStringLiteral("Mémoire insuffisante pour charger le fichier « %1 ».").arg(path));
+    else
+      Affiche_Erreur(QStringLiteral("Fichier « %1 », ligne %2 : %3")
+                         .arg(nomFichier(f))
+                         .arg(reader.lineNumber())
+                         .arg(platform::describe(e)));
     return Resultat::Echoue;
   }
   return Resultat::Charge;

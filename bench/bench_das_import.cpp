@@ -1,30 +1,48 @@
 // Importing a DAS file of version 4.0: N lines naming N/5 employees, into a
-// fresh delivered database. Three sizes show whether the time is linear.
+// fresh delivered database. The sizes show whether the time is linear and
+// whether memory stays flat (peak_MB: the process's peak during the import;
+// growth_MB: that peak above what the process held before it).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "app/install.h"
+#include "bench_data.h"
 #include "das/das_import.h"
 #include "platform/database.h"
+#include "platform/text_file.h"
 
 namespace {
 
-QByteArray fichier(int lignes) {
+// Written in blocks: the file itself never sits in memory.
+void ecrireFichier(const QString& chemin, int lignes) {
+  QFile out(chemin);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
   // The declared count is a 16-bit value.
-  QByteArray out = "DAS VELMORANT VER 4.0\r\n12345678;2024;1;1 000 000,00;" + QByteArray::number(lignes / 5) + ";\r\n";
+  out.write("DAS VELMORANT VER 4.0\r\n12345678;2024;1;1 000 000,00;" + QByteArray::number(std::min(lignes / 5, 32767)) +
+            ";\r\n");
+  QByteArray bloc;
   for (int i = 0; i < lignes; ++i) {
     const QByteArray num = QByteArray::number(800000000000LL + (i % (lignes / 5)) * 7LL);
-    out += num + ";BENALI" + QByteArray::number(i) +
-           ";AHMED;C;15/06/1985;ALGER;12 RUE DES FLEURS;ALGER;16000;N;N;;00100200300400500607;;;MACON;25 000,50;12;"
-           "M;;E;M;0550123456;a@b.dz;000000000123456;004;01234;100000000012340000;ALI;SALMI;FATIMA;0101;\r\n";
+    bloc += num + ";BENALI" + QByteArray::number(i) +
+            ";AHMED;C;15/06/1985;ALGER;12 RUE DES FLEURS;ALGER;16000;N;N;;00100200300400500607;;;MACON;25 000,50;12;"
+            "M;;E;M;0550123456;a@b.dz;000000000123456;004;01234;100000000012340000;ALI;SALMI;FATIMA;0101;\r\n";
+    if (bloc.size() > (1 << 20)) {
+      out.write(bloc);
+      bloc.clear();
+    }
   }
-  return out;
+  out.write(bloc);
 }
 
 void BM_ImportDas(benchmark::State& state) {
-  const QByteArray octets = fichier(int(state.range(0)));
+  QTemporaryDir dossier;
+  const QString chemin = dossier.filePath(QStringLiteral("das.txt"));
+  ecrireFichier(chemin, int(state.range(0)));
+  double pic = 0, croissance = 0;
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir dir;
@@ -32,18 +50,41 @@ void BM_ImportDas(benchmark::State& state) {
     app::createDeliveredDatabase(db);
     platform::Connection cnx;
     cnx.open(db);
+    const double avant = bench::residentMegabytes();
+    bench::resetPeak();
     state.ResumeTiming();
-    const auto lu = das_import::lire(octets);
-    const auto r = das_import::importer(cnx, lu, 2026);
+    const auto r = das_import::importer(cnx, chemin, 2026);
+    state.PauseTiming();
+    pic = std::max(pic, bench::peakMegabytes());
+    croissance = std::max(croissance, bench::peakMegabytes() - avant);
+    state.ResumeTiming();
     if (r.issue != das_import::ResultatImport::Issue::Importe) {
       state.SkipWithError(r.erreur.toUtf8().constData());
       break;
     }
     state.counters["salaries"] = r.salariesAjoutes;
   }
+  state.counters["peak_MB"] = pic;
+  state.counters["growth_MB"] = croissance;
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ImportDas)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+// The checking reading alone (the import reads the file twice).
+void BM_LireDas(benchmark::State& state) {
+  QTemporaryDir dossier;
+  const QString chemin = dossier.filePath(QStringLiteral("das.txt"));
+  ecrireFichier(chemin, int(state.range(0)));
+  for (auto _ : state) {
+    platform::TextReader lecteur;
+    lecteur.open(chemin);
+    const auto f = das_import::parcourir(lecteur);
+    if (f.erreur) state.SkipWithError(f.erreur->message.toUtf8().constData());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LireDas)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+BENCHMARK(BM_ImportDas)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportDas)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -85,4 +85,20 @@ inline double peakMegabytes() {
   return 0;
 }
 
+// Resident memory now, in MB.
+inline double residentMegabytes() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+  return 0;
+}
+
+// Starts the peak of resident memory again from the present (Linux: "5" into
+// clear_refs), so that one process can measure several runs in turn.
+inline void resetPeak() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
 }  // namespace bench

@@ -27,9 +27,16 @@ bool nomFichierSur(const QString& nom) {
 
 QString verifierEncodable(const QString& texte, const QString& champ, const QString& salarie) {
   int mauvais = -1;
-  if (platform::encodeWindows1252(texte, &mauvais)) return {};
-  const QString caractere = mauvais >= 0 && mauvais < texte.size() ? QString(texte.at(mauvais)) : QString();
+  const bool nul = texte.contains(QChar(0));
+  if (!nul && platform::encodeWindows1252(texte, &mauvais)) return {};
   const QString qui = salarie.isEmpty() ? QStringLiteral("de l'entête") : QStringLiteral("du salarié %1").arg(salarie);
+  // A NUL has a byte, but no reader of the file takes it: named for what it is.
+  if (nul)
+    return QStringLiteral(
+               "Le champ %1 %2 contient un caractère nul (NUL), qui ne peut pas être écrit dans le fichier. "
+               "Corrigez-le avant d'exporter.")
+        .arg(champ, qui);
+  const QString caractere = mauvais >= 0 && mauvais < texte.size() ? QString(texte.at(mauvais)) : QString();
   return QStringLiteral(
              "Le champ %1 %2 contient le caractère « %3 », qui ne peut pas être écrit dans le fichier. "
              "Corrigez-le avant d'exporter.")

@@ -17,8 +17,10 @@ bool toutDans(const QString& texte, QLatin1StringView ensemble) {
   return std::all_of(texte.begin(), texte.end(), [&](QChar c) { return ensemble.contains(c); });
 }
 
+// A NUL (a paste can bring one) is refused too: no file the program writes
+// may hold it.
 bool aucunDans(const QString& texte, QLatin1StringView ensemble) {
-  return std::none_of(texte.begin(), texte.end(), [&](QChar c) { return ensemble.contains(c); });
+  return std::none_of(texte.begin(), texte.end(), [&](QChar c) { return c.isNull() || ensemble.contains(c); });
 }
 
 // The rules both phone checks share once the first character is "0": the

@@ -11,7 +11,8 @@
 
 // Every character is one of "0123456789. ," (true for an empty text).
 bool Verif_Montant(const QString& texte);
-// No character is one of "0123456789.," (true for an empty text).
+// No character is one of "0123456789.," (true for an empty text). Both
+// checks refuse a NUL character.
 bool Verif_SansChiffre(const QString& texte);
 
 // A phone number: 10 digits beginning "0"; a mobile one has a second digit

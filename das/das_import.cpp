@@ -1,7 +1,14 @@
 #include "das/das_import.h"
 
+#include <sqlite3.h>
+
 #include <QRegularExpression>
+#include <QSqlDriver>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <charconv>
 #include <limits>
+#include <new>
 
 #include "platform/database.h"
 #include "platform/text_file.h"
@@ -48,6 +55,12 @@ const char* const kNomsLigne[kChampsLigne] = {"numéro de sécurité sociale",
                                               "prénom de la mère",
                                               "code métier"};
 
+// Lengths of the columns that take detail fields 1..32 as they are (0: not
+// checked: numbers, dates, the employee number cut to 12, the two fields that
+// are not stored). A test holds them to the delivered schema.
+constexpr int kLongueurs[kChampsLigne] = {0, 50, 50, 1, 0, 60, 80, 50, 5,  1, 1, 20, 20, 0,  0,  50,
+                                          0, 0,  1,  0, 1, 1,  10, 40, 15, 3, 5, 18, 40, 40, 40, 4};
+
 // A value that does not convert: thrown while a record is read, caught once
 // with its line.
 struct Refus {
@@ -55,20 +68,26 @@ struct Refus {
   QString message;
 };
 
-QString sansBlancs(QString s) { return s.remove(QLatin1Char(' ')); }
+QString sansBlancs(QStringView s) { return s.toString().remove(QLatin1Char(' ')); }
 
-qint64 entier(const QString& texte, int champ, const char* nom, qint64 min, qint64 max) {
-  static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]+$"));
-  if (!re.match(texte).hasMatch())
+bool chiffres(QStringView t) {
+  return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// An optional sign, then what `corps` accepts.
+QStringView sansSigne(QStringView t) { return !t.isEmpty() && (t.front() == u'+' || t.front() == u'-') ? t.mid(1) : t; }
+
+qint64 entier(QStringView texte, int champ, const char* nom, qint64 min, qint64 max) {
+  if (!chiffres(sansSigne(texte)))
     throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » n'est pas un nombre entier")
                            .arg(champ)
-                           .arg(QString::fromUtf8(nom), texte)};
+                           .arg(QString::fromUtf8(nom), texte.toString())};
   bool ok = false;
   const qint64 v = texte.toLongLong(&ok);
   if (!ok || v < min || v > max)
     throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » dépasse la capacité permise")
                            .arg(champ)
-                           .arg(QString::fromUtf8(nom), texte)};
+                           .arg(QString::fromUtf8(nom), texte.toString())};
   return v;
 }
 
@@ -77,31 +96,49 @@ qint64 entier16(const QString& texte, int champ, const char* nom) {
 }
 
 // An amount: the blanks inside removed, "," read as ".".
-double montant(const QString& texte, int champ, const char* nom) {
+double montant(QStringView texte, int champ, const char* nom) {
   QString t = sansBlancs(texte);
   t.replace(QLatin1Char(','), QLatin1Char('.'));
-  static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-  if (!re.match(t).hasMatch())
-    throw Refus{
-        champ,
-        QStringLiteral("le champ %1 (%2) « %3 » n'est pas un montant").arg(champ).arg(QString::fromUtf8(nom), texte)};
-  return t.toDouble();
+  // Digits with at most one point, and at least one digit: "12", "12.", "12.5", ".5".
+  const QStringView corps = sansSigne(t);
+  const qsizetype point = corps.indexOf(u'.');
+  const bool lu = point < 0 ? chiffres(corps)
+                            : (chiffres(corps.left(point)) || point == 0) &&
+                                  (chiffres(corps.mid(point + 1)) || point + 1 == corps.size()) && corps.size() > 1;
+  if (!lu)
+    throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » n'est pas un montant")
+                           .arg(champ)
+                           .arg(QString::fromUtf8(nom), texte.toString())};
+  // Only ASCII digits, a sign and one point are left: read them as such (the
+  // locale-aware conversion costs more than the rest of the record).
+  char tampon[64];
+  const qsizetype n = t.size();
+  if (n >= qsizetype(sizeof tampon)) return t.toDouble();
+  for (qsizetype i = 0; i < n; ++i) tampon[i] = char(t[i].unicode());
+  const char* debut = tampon[0] == '+' ? tampon + 1 : tampon;
+  double v = 0;
+  const auto conv = std::from_chars(debut, tampon + n, v);
+  return conv.ec == std::errc() && conv.ptr == tampon + n ? v : t.toDouble();  // out of range: as Qt reads it
 }
 
-QDate date(const QString& texte, int champ, const char* nom) {
-  if (auto d = platform::vb::parseDate(texte)) return *d;
+QDate date(QStringView texte, int champ, const char* nom) {
+  const QString t = texte.toString();
+  if (auto d = platform::vb::parseDate(t)) return *d;
   throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » n'est pas une date jour/mois/année")
                          .arg(champ)
-                         .arg(QString::fromUtf8(nom), texte)};
+                         .arg(QString::fromUtf8(nom), t)};
 }
 
-QString ouiNon(const QString& texte) { return texte.isEmpty() ? QStringLiteral("N") : texte.toUpper(); }
+QString ouiNon(QStringView texte) { return texte.isEmpty() ? QStringLiteral("N") : texte.toString().toUpper(); }
 
-QString parDefaut(const QString& texte, const char* defaut) {
-  return texte.isEmpty() ? QString::fromLatin1(defaut) : texte;
+QString parDefaut(QStringView texte, const char* defaut) {
+  return texte.isEmpty() ? QString::fromLatin1(defaut) : texte.toString();
 }
 
 EnteteV4 lireEntete(const QStringList& c) {
+  if (c[0].contains(QChar(0)))
+    throw Refus{
+        1, QStringLiteral("le champ 1 (%1) contient un caractère nul (NUL)").arg(QString::fromUtf8(kNomsEntete[0]))};
   EnteteV4 e;
   e.numEmp = c[0];
   e.annee = int(entier16(c[1], 2, kNomsEntete[1]));
@@ -111,140 +148,215 @@ EnteteV4 lireEntete(const QStringList& c) {
   return e;
 }
 
-LigneV4 lireLigne(const QStringList& c, int numero) {
-  LigneV4 l;
-  l.ligne = numero;
-  l.numSalarie = c[0].isEmpty() ? QStringLiteral("000000000000") : c[0].left(12);
-  l.nom = c[1];
-  l.prenom = c[2];
-  l.sf = c[3];
-  l.dateNaiss = date(c[4], 5, kNomsLigne[4]);
-  l.lieuNaiss = c[5];
-  l.adresse = c[6];
-  l.ville = c[7];
-  l.cPostal = c[8];
-  l.presume = ouiNon(c[9]);
-  l.etranger = ouiNon(c[10]);
-  l.numCptCcp = c[11];
-  l.numCptBanc = c[12];
-  // Fields 14 and 15 (bank, agency) are read and not used.
-  l.profes = c[15];
-  l.salAnnuel = montant(c[16], 17, kNomsLigne[16]);
-  l.nbjTravail = qint32(entier(sansBlancs(c[17]), 18, kNomsLigne[17], std::numeric_limits<qint32>::min(),
-                               std::numeric_limits<qint32>::max()));
-  l.typeDure = c[18];
-  if (!c[19].isEmpty()) l.dateEs = date(c[19], 20, kNomsLigne[19]);
-  l.typeDateEs = parDefaut(c[20], "E");
-  l.sexe = parDefaut(c[21], "M");
-  l.telephone = c[22];
-  l.email = c[23];
-  l.cinNumber = c[24];
-  l.idNat = c[25];
-  l.numActeNaiss = c[26];
-  l.nin = c[27];
-  l.prenomPere = c[28];
-  l.nomMere = c[29];
-  l.prenomMere = c[30];
-  l.idFonction = c[31];
-  return l;
+// A text that holds no NUL and fits its column (as stored: after the defaults
+// and the upper-casing, which do not change its length).
+void verifierTexte(const QStringView* c, int i) {
+  const QStringView t = c[i];
+  if (t.contains(QChar(0)))
+    throw Refus{i + 1, QStringLiteral("le champ %1 (%2) contient un caractère nul (NUL)")
+                           .arg(i + 1)
+                           .arg(QString::fromUtf8(kNomsLigne[i]))};
+  if (kLongueurs[i] > 0 && t.size() > kLongueurs[i])
+    throw Refus{i + 1, QStringLiteral("le champ %1 (%2) compte %3 caractères, plus que les %4 de sa colonne")
+                           .arg(i + 1)
+                           .arg(QString::fromUtf8(kNomsLigne[i]))
+                           .arg(t.size())
+                           .arg(kLongueurs[i])};
 }
 
-// The line of the first multi-byte UTF-8 sequence when the whole text is
-// valid UTF-8 and holds one (0 otherwise): such a file was saved in UTF-8,
-// and read as Windows-1252 its accented letters would come out garbled.
-int ligneUtf8(const QByteArray& b) {
-  int ligne = 1, premiere = 0;
-  for (qsizetype i = 0; i < b.size();) {
-    const auto c = static_cast<unsigned char>(b[i]);
-    if (c == '\n') ++ligne;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    int suite = c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c <= 0xDF ? 1 : -1;
-    if (suite < 0) return 0;
-    for (int k = 1; k <= suite; ++k)
-      if (i + k >= b.size() || (static_cast<unsigned char>(b[i + k]) & 0xC0) != 0x80) return 0;
-    if (!premiere) premiere = ligne;
-    i += suite + 1;
-  }
-  return premiere;
+// Checks a detail record cut into its fields; fills *l when l is given (the
+// checking reading has no use for the texts).
+void lireLigne(const QStringView* c, int numero, LigneV4* l) {
+  for (int i = 0; i < kChampsLigne; ++i) verifierTexte(c, i);
+  const QDate naissance = date(c[4], 5, kNomsLigne[4]);
+  const double salaire = montant(c[16], 17, kNomsLigne[16]);
+  const qint64 duree = entier(sansBlancs(c[17]), 18, kNomsLigne[17], std::numeric_limits<qint32>::min(),
+                              std::numeric_limits<qint32>::max());
+  const QDate entreeSortie = c[19].isEmpty() ? QDate() : date(c[19], 20, kNomsLigne[19]);
+  if (!l) return;
+  l->ligne = numero;
+  l->numSalarie = c[0].isEmpty() ? QStringLiteral("000000000000") : c[0].left(12).toString();
+  l->nom = c[1].toString();
+  l->prenom = c[2].toString();
+  l->sf = c[3].toString();
+  l->dateNaiss = naissance;
+  l->lieuNaiss = c[5].toString();
+  l->adresse = c[6].toString();
+  l->ville = c[7].toString();
+  l->cPostal = c[8].toString();
+  l->presume = ouiNon(c[9]);
+  l->etranger = ouiNon(c[10]);
+  l->numCptCcp = c[11].toString();
+  l->numCptBanc = c[12].toString();
+  // Fields 14 and 15 (bank, agency) are read and not used.
+  l->profes = c[15].toString();
+  l->salAnnuel = salaire;
+  l->nbjTravail = qint32(duree);
+  l->typeDure = c[18].toString();
+  l->dateEs = entreeSortie;
+  l->typeDateEs = parDefaut(c[20], "E");
+  l->sexe = parDefaut(c[21], "M");
+  l->telephone = c[22].toString();
+  l->email = c[23].toString();
+  l->cinNumber = c[24].toString();
+  l->idNat = c[25].toString();
+  l->numActeNaiss = c[26].toString();
+  l->nin = c[27].toString();
+  l->prenomPere = c[28].toString();
+  l->nomMere = c[29].toString();
+  l->prenomMere = c[30].toString();
+  l->idFonction = c[31].toString();
 }
+
+// The fields of a record as views into it, each trimmed of blanks; false
+// when it holds fewer separators.
+bool couperVues(QStringView enregistrement, int champs, QStringView* out) {
+  const QChar* const texte = enregistrement.data();
+  const qsizetype fin = enregistrement.size();
+  qsizetype debut = 0;
+  for (int n = 0; n < champs; ++n) {
+    qsizetype sep = debut;
+    while (sep < fin && texte[sep] != u';') ++sep;
+    if (sep >= fin) return false;
+    // Blanks trimmed as Trim does (spaces only).
+    qsizetype a = debut, b = sep;
+    while (a < b && texte[a] == u' ') ++a;
+    while (b > a && texte[b - 1] == u' ') --b;
+    out[n] = QStringView(texte + a, b - a);
+    debut = sep + 1;
+  }
+  return true;
+}
+
+// Whether the lines seen so far are valid UTF-8, and the line of the first
+// multi-byte sequence: a file that is valid UTF-8 and holds one was saved in
+// UTF-8, and read as Windows-1252 its accented letters would come out garbled.
+// A sequence never holds a line end, so lines can be judged one by one.
+struct SuiviUtf8 {
+  bool valide = true;
+  int premiere = 0;
+
+  void ligne(const QByteArray& b, int numero) {
+    if (!valide) return;
+    for (qsizetype i = 0; i < b.size();) {
+      const auto c = static_cast<unsigned char>(b[i]);
+      if (c < 0x80) {
+        ++i;
+        continue;
+      }
+      const int suite = c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c <= 0xDF ? 1 : -1;
+      if (suite < 0) {
+        valide = false;
+        return;
+      }
+      for (int k = 1; k <= suite; ++k)
+        if (i + k >= b.size() || (static_cast<unsigned char>(b[i + k]) & 0xC0) != 0x80) {
+          valide = false;
+          return;
+        }
+      if (!premiere) premiere = numero;
+      i += suite + 1;
+    }
+  }
+};
 
 QString texteErreur(int ligne, const QString& quoi) { return QStringLiteral("Ligne %1 : %2.").arg(ligne).arg(quoi); }
 
 }  // namespace
 
 std::optional<QStringList> couper(const QString& enregistrement, int champs) {
+  QVarLengthArray<QStringView, kChampsLigne> vues(champs);
+  if (!couperVues(enregistrement, champs, vues.data())) return std::nullopt;
   QStringList out;
   out.reserve(champs);
-  qsizetype dernier = -1;
-  for (int n = 0; n < champs; ++n) {
-    const qsizetype sep = enregistrement.indexOf(QLatin1Char(';'), dernier + 1);
-    if (sep < 0) return std::nullopt;
-    out << platform::vb::Trim(enregistrement.mid(dernier + 1, sep - dernier - 1));
-    dernier = sep;
-  }
+  for (QStringView v : vues) out << v.toString();
   return out;
 }
 
-FichierV4 lire(const QByteArray& octets) {
+int longueurColonne(int champ) { return champ >= 1 && champ <= kChampsLigne ? kLongueurs[champ - 1] : 0; }
+
+FichierV4 parcourir(platform::TextReader& lecteur, const std::function<void(const LigneV4&)>& surLigne) {
   FichierV4 f;
-  if (octets.startsWith("\xEF\xBB\xBF")) {
-    f.erreur = ErreurV4{1, 0,
-                        texteErreur(1, QStringLiteral("le fichier est enregistré en UTF-8 ; il doit être en "
-                                                      "Windows-1252 (ANSI)"))};
+  const QString enUtf8 = QStringLiteral("le fichier est enregistré en UTF-8 ; il doit être en Windows-1252 (ANSI)");
+  QByteArray brut;
+  if (!lecteur.readRawLine(brut)) {
+    if (lecteur.failed()) f.erreur = ErreurV4{1, 0, lecteur.errorString()};
     return f;
   }
-  const QStringList lignes = platform::splitTextLines(octets);
-  f.magique = !lignes.isEmpty() && lignes[0] == kLigneMagique;
+  if (brut.startsWith("\xEF\xBB\xBF")) {
+    f.erreur = ErreurV4{1, 0, texteErreur(1, enUtf8)};
+    return f;
+  }
+  f.magique = platform::decodeWindows1252(brut) == kLigneMagique;
   if (!f.magique) return f;
-  if (const int l = ligneUtf8(octets)) {
-    f.erreur = ErreurV4{l, 0,
-                        texteErreur(l, QStringLiteral("le fichier est enregistré en UTF-8 ; il doit être en "
-                                                      "Windows-1252 (ANSI)"))};
-    return f;
-  }
-  if (lignes.size() < 2) {
-    f.erreur = ErreurV4{2, 0, texteErreur(2, QStringLiteral("l'enregistrement d'entête manque"))};
-    return f;
-  }
-  auto refuser = [&f](int ligne, int champ, const QString& quoi) {
-    f.erreur = ErreurV4{ligne, champ, texteErreur(ligne, quoi)};
+
+  SuiviUtf8 utf8;
+  utf8.ligne(brut, 1);
+  std::optional<ErreurV4> faute;
+  auto refuser = [&faute](int ligne, int champ, const QString& quoi) {
+    faute = ErreurV4{ligne, champ, texteErreur(ligne, quoi)};
   };
-  const auto entete = couper(lignes[1], kChampsEntete);
-  if (!entete) {
-    refuser(2, 0,
-            QStringLiteral("l'entête compte %1 séparateurs « ; » au lieu d'au moins %2")
-                .arg(lignes[1].count(QLatin1Char(';')))
-                .arg(kChampsEntete));
-    return f;
-  }
-  try {
-    f.entete = lireEntete(*entete);
-  } catch (const Refus& r) {
-    refuser(2, r.champ, r.message);
-    return f;
-  }
-  f.lignes.reserve(lignes.size() - 2);
-  for (int i = 2; i < lignes.size(); ++i) {
-    const int numero = i + 1;
-    const auto champs = couper(lignes[i], kChampsLigne);
-    if (!champs) {
-      refuser(numero, 0,
-              lignes[i].isEmpty() ? QStringLiteral("la ligne est vide")
-                                  : QStringLiteral("l'enregistrement compte %1 séparateurs « ; » au lieu d'au moins %2")
-                                        .arg(lignes[i].count(QLatin1Char(';')))
-                                        .arg(kChampsLigne));
-      return f;
+  if (!lecteur.readRawLine(brut)) {
+    if (!lecteur.failed()) refuser(2, 0, QStringLiteral("l'enregistrement d'entête manque"));
+  } else {
+    utf8.ligne(brut, 2);
+    const QString ligne = platform::decodeWindows1252(brut);
+    if (const auto entete = couper(ligne, kChampsEntete); !entete) {
+      refuser(2, 0,
+              QStringLiteral("l'entête compte %1 séparateurs « ; » au lieu d'au moins %2")
+                  .arg(ligne.count(QLatin1Char(';')))
+                  .arg(kChampsEntete));
+    } else {
+      try {
+        f.entete = lireEntete(*entete);
+      } catch (const Refus& r) {
+        refuser(2, r.champ, r.message);
+      }
     }
+  }
+  // After a fault the lines are still looked at, for the UTF-8 verdict only,
+  // until one shows the file is not UTF-8.
+  while (!(faute && !utf8.valide) && lecteur.readRawLine(brut)) {
+    const int numero = int(lecteur.lineNumber());
+    utf8.ligne(brut, numero);
+    if (faute) continue;
+    const QString ligne = platform::decodeWindows1252(brut);
+    QStringView champs[kChampsLigne];
+    if (!couperVues(ligne, kChampsLigne, champs)) {
+      refuser(numero, 0,
+              ligne.isEmpty() ? QStringLiteral("la ligne est vide")
+                              : QStringLiteral("l'enregistrement compte %1 séparateurs « ; » au lieu d'au moins %2")
+                                    .arg(ligne.count(QLatin1Char(';')))
+                                    .arg(kChampsLigne));
+      continue;
+    }
+    LigneV4 l;
     try {
-      f.lignes << lireLigne(*champs, numero);
+      lireLigne(champs, numero, surLigne ? &l : nullptr);
     } catch (const Refus& r) {
       refuser(numero, r.champ, r.message);
-      return f;
+      continue;
     }
+    ++f.nombreLignes;
+    if (surLigne) surLigne(l);
   }
+  if (lecteur.failed() && !faute) faute = ErreurV4{int(lecteur.lineNumber()) + 1, 0, lecteur.errorString()};
+  if (utf8.valide && utf8.premiere) {
+    f.entete.reset();
+    f.nombreLignes = 0;
+    f.erreur = ErreurV4{utf8.premiere, 0, texteErreur(utf8.premiere, enUtf8)};
+    return f;
+  }
+  f.erreur = faute;
+  return f;
+}
+
+FichierV4 lire(const QByteArray& octets) {
+  platform::TextReader lecteur;
+  lecteur.openBytes(octets);
+  QList<LigneV4> lignes;
+  FichierV4 f = parcourir(lecteur, [&lignes](const LigneV4& l) { lignes << l; });
+  if (f.nombreLignes == lignes.size()) f.lignes = std::move(lignes);
   return f;
 }
 
@@ -254,24 +366,103 @@ QVariant dateOuNulle(const QDate& d) {
   return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant(QMetaType(QMetaType::QString));
 }
 
-void ajouterSalarie(platform::Connection& cnx, const LigneV4& l, int cpt) {
-  cnx.execute(QStringLiteral(
-                  "insert into salarie (Num_Salarie, cpt_z, nom, prenom, sf, date_naiss, lieu_naiss, adresse, profes, "
-                  "ville, c_postal, presume, etranger, num_cpt_ccp, num_cpt_banc, banque, agence_banque, SEXE, "
-                  "Telephone, Email, CinNumber, IdNat, NumActeNaiss, NIN, PrenomPere, NomMere, PrenomMere, "
-                  "IdFonction) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-              {l.numSalarie, cpt,         l.nom,        l.prenom,    l.sf,           dateOuNulle(l.dateNaiss),
-               l.lieuNaiss,  l.adresse,   l.profes,     l.ville,     l.cPostal,      l.presume,
-               l.etranger,   l.numCptCcp, l.numCptBanc, QString(""), QString(""),    l.sexe,
-               l.telephone,  l.email,     l.cinNumber,  l.idNat,     l.numActeNaiss, l.nin,
-               l.prenomPere, l.nomMere,   l.prenomMere, l.idFonction});
+// A statement run once per record, prepared once for the whole import on the
+// connection's own SQLite handle (inside its transaction): Qt's binding costs
+// more than the insert itself, and an import runs it millions of times. The
+// values are bound as Qt binds them (a null text as Null). When a step fails,
+// the statement is run again through the connection, which reports the
+// failure as it reports every database error (or carries on if it passes).
+class Requete {
+ public:
+  Requete(platform::Connection& cnx, const QString& sql) : cnx_(cnx), sql_(sql) {
+    const QVariant h = cnx.db().driver() ? cnx.db().driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return;
+    sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
+    const QByteArray texte = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, texte.constData(), int(texte.size()), &stmt_, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt_);
+      stmt_ = nullptr;
+    }
+  }
+  ~Requete() { sqlite3_finalize(stmt_); }
+  Requete(const Requete&) = delete;
+  Requete& operator=(const Requete&) = delete;
+
+  void executer(const QVariantList& valeurs) {
+    if (lier(valeurs)) {
+      const int rc = sqlite3_step(stmt_);
+      sqlite3_reset(stmt_);
+      if (rc == SQLITE_DONE) return;
+    }
+    cnx_.execute(sql_, valeurs);
+  }
+
+  // Whether the select gives a row.
+  bool existe(const QVariantList& valeurs) {
+    if (lier(valeurs)) {
+      const int rc = sqlite3_step(stmt_);
+      sqlite3_reset(stmt_);
+      if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc == SQLITE_ROW;
+    }
+    return cnx_.scalar(sql_, valeurs).isValid();
+  }
+
+ private:
+  bool lier(const QVariantList& valeurs) {
+    if (!stmt_ || sqlite3_bind_parameter_count(stmt_) != valeurs.size()) return false;
+    textes_.resize(valeurs.size());
+    for (int i = 0; i < valeurs.size(); ++i) {
+      const QVariant& v = valeurs[i];
+      int rc;
+      if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull()))
+        rc = sqlite3_bind_null(stmt_, i + 1);
+      else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        rc = sqlite3_bind_int64(stmt_, i + 1, v.toLongLong());
+      else if (v.typeId() == QMetaType::Double)
+        rc = sqlite3_bind_double(stmt_, i + 1, v.toDouble());
+      else if (v.typeId() == QMetaType::QString) {
+        // UTF-8, the database's own encoding, kept until the step: no copy
+        // and no conversion inside SQLite.
+        textes_[i] = v.toString().toUtf8();
+        rc = sqlite3_bind_text(stmt_, i + 1, textes_[i].constData(), int(textes_[i].size()), SQLITE_STATIC);
+      } else {
+        return false;  // no other kind is bound here: the connection takes it
+      }
+      if (rc != SQLITE_OK) return false;
+    }
+    return true;
+  }
+
+  platform::Connection& cnx_;
+  QString sql_;
+  sqlite3_stmt* stmt_ = nullptr;
+  QList<QByteArray> textes_;  // the bound texts, alive until the next binding
+};
+
+QVariantList valeursSalarie(const LigneV4& l, int cpt) {
+  return {l.numSalarie, cpt,         l.nom,        l.prenom,    l.sf,           dateOuNulle(l.dateNaiss),
+          l.lieuNaiss,  l.adresse,   l.profes,     l.ville,     l.cPostal,      l.presume,
+          l.etranger,   l.numCptCcp, l.numCptBanc, QString(""), QString(""),    l.sexe,
+          l.telephone,  l.email,     l.cinNumber,  l.idNat,     l.numActeNaiss, l.nin,
+          l.prenomPere, l.nomMere,   l.prenomMere, l.idFonction};
 }
 
 }  // namespace
 
-ResultatImport importer(platform::Connection& cnx, const FichierV4& f, int anneeCourante,
-                        const std::function<void()>& surEntete, const std::function<void()>& surLigne) {
+namespace {
+
+ResultatImport importerFichier(platform::Connection& cnx, const QString& chemin, int anneeCourante,
+                               const std::function<void()>& surEntete, const std::function<void()>& surLigne) {
   ResultatImport r;
+  // First reading: every record checked, none kept.
+  platform::TextReader lecteur;
+  if (!lecteur.open(chemin)) {
+    r.issue = ResultatImport::Issue::Echec;
+    r.erreur = lecteur.errorString();
+    return r;
+  }
+  const FichierV4 f = parcourir(lecteur);
+  lecteur.close();
   if (!f.magique) {
     // A UTF-8 file is told as such; any other first line is simply not a DAS file.
     if (f.erreur) {
@@ -319,6 +510,9 @@ ResultatImport importer(platform::Connection& cnx, const FichierV4& f, int annee
       r.issue = ResultatImport::Issue::EnteteExistante;
       return r;
     }
+    // A record that the first reading refused fails the import here, after
+    // the refusals above, as when the records were written up to it.
+    if (f.erreur) throw platform::VbError(platform::err::TypeMismatch, f.erreur->message);
     if (!cnx.scalar(QStringLiteral("select 1 from annee where annee = ? limit 1"), {e.annee}).isValid()) {
       cnx.execute(QStringLiteral("insert into annee (annee, compagne) values (?, ?)"),
                   {e.annee, QStringLiteral("du 01/07/%1  au 30/06/%2").arg(e.annee - 1).arg(e.annee)});
@@ -329,30 +523,46 @@ ResultatImport importer(platform::Connection& cnx, const FichierV4& f, int annee
                                "total_calc) values (?,?,?,?,?,0,0)"),
                 {e.numEmp, e.annee, e.type, e.sumAnnuel, e.totalSalarie});
     if (surEntete) surEntete();
-    for (const LigneV4& l : f.lignes) {
+
+    // Second reading: each record written as it is read.
+    Requete salarieConnu(cnx, QStringLiteral("select 1 from salarie where Num_Salarie = ? limit 1"));
+    Requete ajoutSalarie(
+        cnx, QStringLiteral(
+                 "insert into salarie (Num_Salarie, cpt_z, nom, prenom, sf, date_naiss, lieu_naiss, adresse, profes, "
+                 "ville, c_postal, presume, etranger, num_cpt_ccp, num_cpt_banc, banque, agence_banque, SEXE, "
+                 "Telephone, Email, CinNumber, IdNat, NumActeNaiss, NIN, PrenomPere, NomMere, PrenomMere, "
+                 "IdFonction) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    Requete ajoutLigne(cnx, QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, "
+                                           "sal_annuel, nbj_travail, type_dure, date_es, type_date_es) values "
+                                           "(?,?,?,?,?,?,?,?,?,?)"));
+    auto ecrire = [&](const LigneV4& l) {
       int cpt = 1;
       if (l.numSalarie != QLatin1String("000000000000")) {
         // The number as it is stored (its first 12 characters), whatever its counter.
-        if (!cnx.scalar(QStringLiteral("select 1 from salarie where Num_Salarie = ? limit 1"), {l.numSalarie})
-                 .isValid()) {
-          ajouterSalarie(cnx, l, 1);
+        if (!salarieConnu.existe({l.numSalarie})) {
+          ajoutSalarie.executer(valeursSalarie(l, 1));
           ++r.salariesAjoutes;
         }
       } else {
         if (++compteur > std::numeric_limits<qint16>::max())
           throw platform::VbError(platform::err::Overflow, QStringLiteral("Dépassement de capacité"));
         cpt = int(compteur);
-        ajouterSalarie(cnx, l, cpt);
+        ajoutSalarie.executer(valeursSalarie(l, cpt));
         ++r.salariesAjoutes;
       }
-      cnx.execute(QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel, "
-                                 "nbj_travail, type_dure, date_es, type_date_es) values (?,?,?,?,?,?,?,?,?,?)"),
-                  {l.numSalarie, cpt, e.numEmp, e.annee, e.type, l.salAnnuel, l.nbjTravail, l.typeDure,
-                   dateOuNulle(l.dateEs), l.typeDateEs});
+      ajoutLigne.executer({l.numSalarie, cpt, e.numEmp, e.annee, e.type, l.salAnnuel, l.nbjTravail, l.typeDure,
+                           dateOuNulle(l.dateEs), l.typeDateEs});
       ++r.lignes;
       if (surLigne) surLigne();
-    }
-    if (f.erreur) throw platform::VbError(platform::err::TypeMismatch, f.erreur->message);
+    };
+    if (!lecteur.open(chemin)) throw platform::VbError(platform::err::Database, lecteur.errorString());
+    const FichierV4 g = parcourir(lecteur, ecrire);
+    lecteur.close();
+    if (g.erreur) throw platform::VbError(platform::err::TypeMismatch, g.erreur->message);
+    if (!g.entete || g.entete->numEmp != e.numEmp || g.entete->annee != e.annee || g.entete->type != e.type ||
+        g.nombreLignes != f.nombreLignes)
+      throw platform::VbError(platform::err::Database,
+                              QStringLiteral("Le fichier « %1 » a changé pendant son importation.").arg(chemin));
     cnx.commitTrans();
   } catch (const std::exception& ex) {
     try {
@@ -362,11 +572,28 @@ ResultatImport importer(platform::Connection& cnx, const FichierV4& f, int annee
     r = ResultatImport{};
     r.numEmp = e.numEmp;
     r.issue = ResultatImport::Issue::Echec;
-    r.erreur = platform::describe(ex);
+    r.erreur = dynamic_cast<const std::bad_alloc*>(&ex)
+                   ? QStringLiteral("Mémoire insuffisante pour importer le fichier « %1 ».").arg(chemin)
+                   : platform::describe(ex);
     return r;
   }
   r.issue = ResultatImport::Issue::Importe;
   return r;
+}
+
+}  // namespace
+
+ResultatImport importer(platform::Connection& cnx, const QString& chemin, int anneeCourante,
+                        const std::function<void()>& surEntete, const std::function<void()>& surLigne) {
+  try {
+    return importerFichier(cnx, chemin, anneeCourante, surEntete, surLigne);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out outside the transaction (the first reading).
+    ResultatImport r;
+    r.issue = ResultatImport::Issue::Echec;
+    r.erreur = QStringLiteral("Mémoire insuffisante pour importer le fichier « %1 ».").arg(chemin);
+    return r;
+  }
 }
 
 }  // namespace das_import

@@ -1,9 +1,10 @@
 #pragma once
 // The DAS import file "DAS VELMORANT VER 4.0": the magic line, one header
 // record, then one detail record per line of the declaration. Every field is
-// followed by ";". The reader works on the file's bytes (Windows-1252) and
-// gives back the records, or the first record it could not read with its line
-// and field; the import writes them into the database in one transaction.
+// followed by ";". The reader works on the file's bytes (Windows-1252), one
+// line at a time, and gives the records, or the first record it could not
+// read with its line and field; the import writes them into the database in
+// one transaction.
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -14,7 +15,8 @@
 
 namespace platform {
 class Connection;
-}
+class TextReader;
+}  // namespace platform
 
 namespace das_import {
 
@@ -54,7 +56,8 @@ struct ErreurV4 {
 struct FichierV4 {
   bool magique = false;            // the first line is the magic line
   std::optional<EnteteV4> entete;  // read when the header record could be
-  QList<LigneV4> lignes;           // the detail records read, up to the first fault
+  int nombreLignes = 0;            // detail records read, up to the first fault
+  QList<LigneV4> lignes;           // those records, when lire() collects them
   std::optional<ErreurV4> erreur;  // the first record that could not be read
 };
 
@@ -62,8 +65,19 @@ struct FichierV4 {
 // nullopt when it holds fewer separators. What follows is ignored.
 std::optional<QStringList> couper(const QString& enregistrement, int champs);
 
-// Reads a whole file. A file in UTF-8 (a byte-order mark, or multi-byte
-// sequences only) is refused on the line that shows it.
+// Length of the column that receives detail field n (1-based); 0 when the
+// field is not a text stored as it is (numbers, dates, the employee number cut
+// to 12, the two fields not used).
+int longueurColonne(int champ);
+
+// Reads a file from the reader's start, one record at a time: surLigne gets
+// each detail record read (what it throws passes through). A file in UTF-8 (a
+// byte-order mark, or multi-byte sequences only) is refused on the line that
+// shows it, whatever else it holds; otherwise the first record that cannot
+// be read is the fault. Memory does not grow with the file.
+FichierV4 parcourir(platform::TextReader& lecteur, const std::function<void(const LigneV4&)>& surLigne = {});
+
+// A whole file held in memory, its detail records collected in `lignes`.
 FichierV4 lire(const QByteArray& octets);
 
 struct ResultatImport {
@@ -83,12 +97,14 @@ struct ResultatImport {
   bool anneeAjoutee = false;
 };
 
-// Writes the declaration of a file read by lire(): the employer and the year
-// when missing, the header, the missing employees and every line, in one
-// transaction on cnx, committed only when everything went in (rolled back
-// otherwise). surEntete runs once the header is written, surLigne after each
-// line.
-ResultatImport importer(platform::Connection& cnx, const FichierV4& fichier, int anneeCourante,
+// Imports the file at chemin: a first reading checks every record, then, in
+// one transaction on cnx, the employer and the year when missing, the header,
+// the missing employees and every line are written while the file is read a
+// second time; committed only when everything went in (rolled back
+// otherwise). Neither reading keeps the records: memory stays flat whatever
+// the size of the file. surEntete runs once the header is written, surLigne
+// after each line.
+ResultatImport importer(platform::Connection& cnx, const QString& chemin, int anneeCourante,
                         const std::function<void()>& surEntete = {}, const std::function<void()>& surLigne = {});
 
 }  // namespace das_import

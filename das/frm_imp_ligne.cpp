@@ -10,7 +10,6 @@
 #include "common/sablier.h"
 #include "das/das_import.h"
 #include "platform/database.h"
-#include "platform/text_file.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "registers/frm_imp.h"
@@ -70,16 +69,10 @@ void FrmImpLigne::CmdImport_Click() {
     return;
   }
   CmdImport->setEnabled(false);
-  QString erreur;
-  const auto octets = platform::readFileBytes(*chemin, &erreur);
-  if (!octets) {
-    Affiche_Erreur(erreur);
-    CmdImport->setEnabled(true);
-    return;
-  }
-
+  // The file is read through once before anything is written: a large one
+  // takes a while already there.
   common::Sablier sablier;
-  const das_import::FichierV4 lu = das_import::lire(*octets);
+  sablier.montrer();
   auto surEntete = [this, &sablier] {
     sablier.montrer();
     ProgressBar1->setValue(1);
@@ -89,7 +82,7 @@ void FrmImpLigne::CmdImport_Click() {
     if (ProgressBar1->value() == ProgressBar1->maximum()) ProgressBar1->setValue(0);
     ProgressBar1->setValue(ProgressBar1->value() + 1);
   };
-  const auto r = das_import::importer(m.cnx, lu, platform::ui().today().year(), surEntete, surLigne);
+  const auto r = das_import::importer(m.cnx, *chemin, platform::ui().today().year(), surEntete, surLigne);
   relireRecordsets(m);
   ProgressBar1->hide();
 

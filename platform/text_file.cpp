@@ -95,22 +95,143 @@ std::optional<QStringList> readTextLines(const QString& path, QString* error) {
   return splitTextLines(*bytes);
 }
 
+TextReader::~TextReader() { close(); }
+
 bool TextReader::open(const QString& path) {
   close();
-  auto lines = readTextLines(path, &error_);
-  if (!lines) return false;
-  lines_ = std::move(*lines);
+  path_ = path;
+  auto* file = new QFile(path);
+  device_ = file;
+  eof_ = false;
+  if (!file->open(QIODevice::ReadOnly)) {
+    const QString e = QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2").arg(path, file->errorString());
+    close();
+    error_ = e;
+    return false;
+  }
+  // The first block: a file that opens but cannot be read (a folder) fails here.
+  fill();
+  if (failed_) {
+    const QString e = error_;
+    close();
+    error_ = e;
+    return false;
+  }
   return true;
 }
 
+bool TextReader::openBytes(const QByteArray& bytes) {
+  close();
+  buffer_ = bytes;
+  return true;
+}
+
+bool TextReader::fill() {
+  if (eof_ || failed_) return false;
+  constexpr qint64 kBlock = 64 * 1024;
+  if (pos_ > 0) {
+    buffer_.remove(0, pos_);
+    pos_ = 0;
+  }
+  const qsizetype old = buffer_.size();
+  buffer_.resize(old + kBlock);
+  const qint64 n = device_->read(buffer_.data() + old, kBlock);
+  if (n < 0) {
+    buffer_.resize(old);
+    fail(line_ == 0 ? QStringLiteral("Impossible de lire le fichier « %1 » : %2").arg(path_, device_->errorString())
+                    : QStringLiteral("Impossible de lire le fichier « %1 » après la ligne %2 : %3")
+                          .arg(path_)
+                          .arg(line_)
+                          .arg(device_->errorString()));
+    return false;
+  }
+  buffer_.resize(old + n);
+  if (n == 0) eof_ = true;
+  return n > 0;
+}
+
+QString TextReader::tooLong() const {
+  const QString where = path_.isEmpty() ? QString() : QStringLiteral(" du fichier « %1 »").arg(path_);
+  return QStringLiteral("La ligne %1%2 dépasse %3 caractères : ce n'est pas un fichier texte de lignes.")
+      .arg(line_ + 1)
+      .arg(where)
+      .arg(kMaxLineBytes);
+}
+
+void TextReader::fail(const QString& error) {
+  failed_ = true;
+  error_ = error;
+  buffer_.clear();
+  pos_ = 0;
+}
+
+bool TextReader::readRawLine(QByteArray& out) {
+  out.clear();
+  if (atEnd()) return false;
+  qsizetype scanned = pos_;
+  for (;;) {
+    qsizetype end = -1;
+    for (qsizetype i = scanned; i < buffer_.size(); ++i) {
+      const char b = buffer_[i];
+      if (b == '\r' || b == '\n') {
+        end = i;
+        break;
+      }
+    }
+    if (end < 0) {
+      scanned = buffer_.size();
+      if (scanned - pos_ > kMaxLineBytes) {
+        fail(tooLong());
+        return false;
+      }
+      const qsizetype offset = scanned - pos_;
+      if (!fill()) {
+        if (failed_) return false;
+        // The last line, without a line end.
+        out = buffer_.mid(pos_);
+        pos_ = buffer_.size();
+        ++line_;
+        return true;
+      }
+      scanned = pos_ + offset;
+      continue;
+    }
+    if (end - pos_ > kMaxLineBytes) {
+      fail(tooLong());
+      return false;
+    }
+    out = buffer_.mid(pos_, end - pos_);
+    ++line_;
+    // CR LF is one line end: the LF may be in the next block.
+    if (buffer_[end] == '\r' && end + 1 >= buffer_.size()) {
+      const qsizetype offset = end - pos_;
+      fill();
+      if (failed_) return false;
+      end = pos_ + offset;
+    }
+    if (buffer_[end] == '\r' && end + 1 < buffer_.size() && buffer_[end + 1] == '\n') ++end;
+    pos_ = end + 1;
+    // Knowing whether a line follows needs at least one byte ahead.
+    if (pos_ >= buffer_.size()) fill();
+    return true;
+  }
+}
+
 QString TextReader::readLine() {
-  if (atEnd()) return QString();
-  return lines_[next_++];
+  QByteArray raw;
+  if (!readRawLine(raw)) return QString();
+  return decodeWindows1252(raw);
 }
 
 void TextReader::close() {
-  lines_.clear();
-  next_ = 0;
+  delete device_;
+  device_ = nullptr;
+  buffer_.clear();
+  pos_ = 0;
+  eof_ = true;
+  failed_ = false;
+  line_ = 0;
+  path_.clear();
   error_.clear();
 }
 
@@ -119,8 +240,16 @@ std::optional<QByteArray> encodeTextLines(const QString& path, const QStringList
   for (int l = 0; l < lines.size(); ++l) {
     int bad = -1;
     const auto encoded = encodeWindows1252(lines[l], &bad);
-    if (!encoded || lines[l].contains(QChar(0))) {
-      if (bad < 0) bad = int(lines[l].indexOf(QChar(0)));
+    if (encoded && lines[l].contains(QChar(0))) {
+      if (error)
+        *error = QStringLiteral(
+                     "La ligne %1 contient un caractère nul (NUL), qui ne peut pas être écrit dans le "
+                     "fichier « %2 ».")
+                     .arg(l + 1)
+                     .arg(fileLabel(path));
+      return false;
+    }
+    if (!encoded) {
       if (error) {
         *error = QStringLiteral(
                      "Le caractère « %1 » (U+%2) de la ligne %3 ne peut pas être écrit dans le fichier « %4 » "

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+class QIODevice;
+
 namespace platform {
 
 // Windows-1252 <-> Unicode. The five bytes the code page leaves undefined
@@ -27,19 +29,42 @@ std::optional<QByteArray> readFileBytes(const QString& path, QString* error = nu
 std::optional<QStringList> readTextLines(const QString& path, QString* error = nullptr);
 
 // Line reader over a file, as the old sequential file reading worked: open,
-// readLine() while !atEnd(), lineNumber() of the last line read.
+// readLine() while !atEnd(), lineNumber() of the last line read. It reads the
+// file in blocks, so its memory does not grow with the file. A line longer
+// than kMaxLineBytes, or a read that fails, ends the reading: atEnd() is then
+// true and failed() tells it, with errorString() naming the file and line.
 class TextReader {
  public:
-  bool open(const QString& path);  // false when it cannot be opened or read
+  static constexpr qsizetype kMaxLineBytes = qsizetype(1) << 20;
+
+  TextReader() = default;
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+  ~TextReader();
+
+  bool open(const QString& path);           // false when it cannot be opened or read
+  bool openBytes(const QByteArray& bytes);  // a text held in memory (no file name)
   QString errorString() const { return error_; }
-  bool atEnd() const { return next_ >= lines_.size(); }
-  QString readLine();  // empty text past the end
-  int lineNumber() const { return next_; }
+  bool failed() const { return failed_; }
+  bool atEnd() const { return failed_ || (pos_ >= buffer_.size() && eof_); }
+  QString readLine();                 // empty text past the end
+  bool readRawLine(QByteArray& out);  // the line's bytes without its end; false past the end
+  qint64 lineNumber() const { return line_; }
+  QString path() const { return path_; }
   void close();
 
  private:
-  QStringList lines_;
-  int next_ = 0;
+  bool fill();  // more bytes at the end of buffer_; false at the end of the file
+  void fail(const QString& error);
+  QString tooLong() const;
+
+  QIODevice* device_ = nullptr;
+  QByteArray buffer_;
+  qsizetype pos_ = 0;
+  bool eof_ = true;
+  bool failed_ = false;
+  qint64 line_ = 0;
+  QString path_;
   QString error_;
 };
 

@@ -1,5 +1,8 @@
 #include "registers/employee_import.h"
 
+#include <QRegularExpression>
+#include <new>
+
 #include "platform/database.h"
 #include "platform/text_file.h"
 #include "platform/vb_values.h"
@@ -67,6 +70,22 @@ ResultatImportSalaries ImportSalaries::importer(const QString& chemin) {
       return r;
     }
     const EmployeurFichier employeur = lireEmployeur(fichier.readLine());
+    if (fichier.failed()) {
+      r.issue = ResultatImportSalaries::Issue::Illisible;
+      r.detail = fichier.errorString();
+      fichier.close();
+      return r;
+    }
+    static const QRegularExpression huitChiffres(QStringLiteral("^[0-9]{8}$"));
+    if (!huitChiffres.match(vb::Trim(employeur.numEmp)).hasMatch()) {
+      r.issue = ResultatImportSalaries::Issue::EmployeurIncorrect;
+      r.detail = QStringLiteral(
+                     "Le numéro employeur de la ligne 2 du fichier « %1 » est incorrect : il doit compter 8 chiffres. "
+                     "Importation échouée!!")
+                     .arg(chemin);
+      fichier.close();
+      return r;
+    }
     if (!employeurConnu(employeur.numEmp)) {
       rs_emp_.addNew();
       rs_emp_.setField(QStringLiteral("num_emp"), employeur.numEmp);
@@ -81,6 +100,7 @@ ResultatImportSalaries ImportSalaries::importer(const QString& chemin) {
     if (surDebutLignes) surDebutLignes();
     while (!fichier.atEnd()) {
       const QString ligne = fichier.readLine();
+      if (fichier.failed()) break;
       const auto salarie = lireSalarie(ligne);
       if (!salarie) {
         r.detail = QStringLiteral("Date de naissance incorrecte à la ligne %1").arg(fichier.lineNumber());
@@ -110,8 +130,22 @@ ResultatImportSalaries ImportSalaries::importer(const QString& chemin) {
       }
       if (surLigne) surLigne();
     }
+    if (fichier.failed()) {
+      r.issue = ResultatImportSalaries::Issue::Illisible;
+      r.detail = fichier.errorString();
+      r.ajoutes = r.ignores = 0;
+      fichier.close();
+      return r;
+    }
     fichier.close();
     r.issue = ResultatImportSalaries::Issue::Succes;
+  } catch (const std::bad_alloc&) {
+    if (rs_emp_.editing()) rs_emp_.cancelUpdate();
+    if (rs_sal_.editing()) rs_sal_.cancelUpdate();
+    fichier.close();
+    r.detail = QStringLiteral("Mémoire insuffisante pour importer le fichier « %1 ».").arg(chemin);
+    r.ajoutes = r.ignores = 0;
+    r.issue = ResultatImportSalaries::Issue::Illisible;
   } catch (const std::exception& e) {
     if (rs_emp_.editing()) rs_emp_.cancelUpdate();
     if (rs_sal_.editing()) rs_sal_.cancelUpdate();

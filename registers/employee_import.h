@@ -50,12 +50,17 @@ EmployeurFichier lireEmployeur(const QString& ligne);
 std::optional<SalarieFichier> lireSalarie(const QString& ligne);
 
 struct ResultatImportSalaries {
-  enum class Issue { Succes, FichierIncorrect };
+  enum class Issue {
+    Succes,
+    FichierIncorrect,    // the window's warning "Fichier incorrect! ..."
+    EmployeurIncorrect,  // the employer number is not 8 digits: `detail` says so
+    Illisible,           // the file could not be read through (or memory ran out): `detail` names it
+  };
   Issue issue = Issue::FichierIncorrect;
   int ajoutes = 0;  // 32-bit counts: a file may hold more than 32767 employees
   int ignores = 0;
   bool employeurAjoute = false;
-  QString detail;  // why the file was refused (for the record; the window shows its own text)
+  QString detail;  // why the file was refused, in French (shown for the last two issues)
   int total() const { return ajoutes + ignores; }
 };
 

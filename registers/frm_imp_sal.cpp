@@ -61,10 +61,10 @@ FrmImpSal::FrmImpSal(QWidget* parent) : platform::Form(parent) {
   Centrer_Feuille(this);
 }
 
-void FrmImpSal::Echec() {
+void FrmImpSal::Echec(const QString& texte) {
   CmdImport->setEnabled(true);
-  platform::MsgBox(QStringLiteral("Fichier incorrect! Importation échouée!!"), platform::Buttons::Ok,
-                   platform::Icon::Warning, common::AppTitle);
+  platform::MsgBox(texte.isEmpty() ? QStringLiteral("Fichier incorrect! Importation échouée!!") : texte,
+                   platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
   ProgressBar1->hide();
 }
 
@@ -127,7 +127,9 @@ void FrmImpSal::CmdImport_Click() {
     } catch (const std::exception&) {
     }
     if (r.employeurAjoute && wdas) m.item(QStringLiteral("wdas"))->setEnabled(wdasAvant);
-    Echec();
+    const bool dit = r.issue == ResultatImportSalaries::Issue::EmployeurIncorrect ||
+                     r.issue == ResultatImportSalaries::Issue::Illisible;
+    Echec(dit ? r.detail : QString());
     return;
   }
   LabSalAdd->setText(QString::number(r.ajoutes));

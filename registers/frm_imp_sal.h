@@ -23,5 +23,5 @@ class FrmImpSal : public platform::Form {
 
  private:
   void CmdImport_Click();
-  void Echec();
+  void Echec(const QString& texte = QString());
 };

@@ -1,6 +1,7 @@
 #include "registers/nationality_import.h"
 
 #include <QFileInfo>
+#include <new>
 
 #include "platform/database.h"
 #include "platform/text_file.h"
@@ -55,6 +56,7 @@ Resultat Importer(const QString& path, platform::Connection& cnx) {
       ++r.lignes;
       ligne = fichier.readLine();
     }
+    if (fichier.failed()) throw platform::VbError(platform::err::Database, fichier.errorString());
     if (r.lignes == 0) {
       // Nothing to store: not a success.
       cnx.rollbackTrans();
@@ -67,7 +69,15 @@ Resultat Importer(const QString& path, platform::Connection& cnx) {
     rs.cancelUpdate();
     cnx.rollbackTrans();
     r.etat = Etat::Echec;
-    r.erreur = platform::describe(e);
+    if (fichier.failed())
+      r.erreur = fichier.errorString();
+    else if (dynamic_cast<const std::bad_alloc*>(&e))
+      r.erreur = QStringLiteral("Mémoire insuffisante pour importer le fichier « %1 ».").arg(path);
+    else
+      r.erreur = QStringLiteral("Fichier « %1 », ligne %2 : %3")
+                     .arg(QFileInfo(path).fileName())
+                     .arg(fichier.lineNumber())
+                     .arg(platform::describe(e));
     r.lignes = 0;
   }
   return r;

@@ -226,6 +226,8 @@ TEST_F(ReferenceStartTest, FailingBankLoadRollsBackAndSaysWhy) {
   EXPECT_EQ(s.fin, FinDemarrage::Interrompu);
   ASSERT_EQ(s.messages.size(), 1);
   EXPECT_TRUE(s.messages[0].contains("doublons"));
+  // The file and the line to correct are named.
+  EXPECT_TRUE(s.messages[0].startsWith("Fichier « Banques.txt », ligne 3 : ")) << s.messages[0].toStdString();
   EXPECT_EQ(count(t, "Banque"), 0);
   // One blank line stores a bank of blanks.
   writeFile(t.file("Banques.txt"), "001BNA       BANQUE UNE\r\n\r\nEnd\r\n");
@@ -359,38 +361,45 @@ TEST(ReferenceFileTest, LoadRules) {
   }
 }
 
-// A reference file that is missing, empty or cannot be opened: its own warning,
-// the start-up ends at that step, nothing is written.
+// A reference file that is missing, empty, cannot be opened or stores no row:
+// its own warning, the start-up ends at that step, nothing is written.
 TEST(ReferenceFileTest, UnusableFileShowsItsWarning) {
   const struct {
     const char* file;
     const char* table;
     const char* message;
+    QByteArray blankOnly;  // blank lines only, as this file's rule reads them: nothing stored
   } files[] = {
-      {"Banques.txt", "Banque", "Fichier Banques Inexistant! Veuillez réinstaller l'application DAS SVP!!"},
-      {"Communes.txt", "Commune", "Fichier Communes Inexistant! Veuillez réinstaller l'application DAS SVP!!"},
-      {"Wilayas.txt", "Wilaya", "Fichier Wilayas Inexistant! Veuillez réinstaller l'application DAS SVP!!"},
+      // A blank bank line is stored: only the one read at the end of the file is not.
+      {"Banques.txt", "Banque", "Fichier Banques Inexistant! Veuillez réinstaller l'application DAS SVP!!", "   \r\n"},
+      {"Communes.txt", "Commune", "Fichier Communes Inexistant! Veuillez réinstaller l'application DAS SVP!!",
+       "   \r\n\r\n  \r\nEnd\r\n"},
+      {"Wilayas.txt", "Wilaya", "Fichier Wilayas Inexistant! Veuillez réinstaller l'application DAS SVP!!",
+       "\r\n\r\n\r\n"},
       {"Liste_Metiers_ZUNK.txt", "Metiers_ZUNK",
-       "Fichier Liste_Metiers_ZUNK Inexistant! Veuillez réinstaller l'application DAS SVP!!"},
+       "Fichier Liste_Metiers_ZUNK Inexistant! Veuillez réinstaller l'application DAS SVP!!", "    \n\n\nEnd\n"},
   };
   const struct {
     const char* name;
-    std::function<void(const QString&)> spoil;
+    std::function<void(const QString&, const QByteArray&)> spoil;
   } kinds[] = {
-      {"missing", [](const QString& p) { QFile::remove(p); }},
-      {"empty", [](const QString& p) { writeFile(p, ""); }},
+      {"missing", [](const QString& p, const QByteArray&) { QFile::remove(p); }},
+      {"empty", [](const QString& p, const QByteArray&) { writeFile(p, ""); }},
       {"a folder in its place",
-       [](const QString& p) {
+       [](const QString& p, const QByteArray&) {
          QFile::remove(p);
          QDir().mkpath(p);
        }},
+      // Lists that would leave the table empty, silently, start after start.
+      {"End first", [](const QString& p, const QByteArray&) { writeFile(p, "End\r\n0101ADRAR\r\nEnd\r\n"); }},
+      {"blank lines only", [](const QString& p, const QByteArray& blanks) { writeFile(p, blanks); }},
   };
   for (const auto& f : files) {
     for (const auto& k : kinds) {
       const std::string name = std::string(f.file) + ", " + k.name;
       TempInstall t;
       testing_support::createAllTables(t.dbPath());
-      k.spoil(t.file(f.file));
+      k.spoil(t.file(f.file), f.blankOnly);
       Start s = startOnce(t.path());
       EXPECT_EQ(s.fin, FinDemarrage::Interrompu) << name;
       EXPECT_FALSE(s.ended) << name;

@@ -65,6 +65,10 @@ TEST(ExportFile, EncodableNamesTheEmployeeTheFieldAndTheCharacter) {
   EXPECT_TRUE(m.contains(QStringLiteral("prénom")));
   EXPECT_TRUE(m.contains(QStringLiteral("850012345678")));
   EXPECT_TRUE(m.contains(QStringLiteral("Ł")));
+  // A NUL has a byte in the code page but is named for what it is.
+  EXPECT_EQ(common::verifierEncodable(QStringLiteral("A") + QChar(0), QStringLiteral("nom"), QStringLiteral("85")),
+            QStringLiteral("Le champ nom du salarié 85 contient un caractère nul (NUL), qui ne peut pas être écrit dans "
+                           "le fichier. Corrigez-le avant d'exporter."));
 }
 
 TEST(ExportFile, FixedFolderOrTheSaveDialog) {

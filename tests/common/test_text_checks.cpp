@@ -27,6 +27,13 @@ TEST(Verif_SansChiffre, NoDigitPointOrComma) {
   for (const auto& c : cas) EXPECT_EQ(Verif_SansChiffre(QString::fromUtf8(c.texte)), c.attendu) << c.texte;
 }
 
+// A NUL (pasted into a box) is refused by both character checks.
+TEST(Verif_SansChiffre, RefusesANul) {
+  const QString nul = QStringLiteral("AB") + QChar(0) + QStringLiteral("C");
+  EXPECT_FALSE(Verif_SansChiffre(nul));
+  EXPECT_FALSE(Verif_Montant(QStringLiteral("12") + QChar(0)));
+}
+
 // The warning each phone rule shows; 0 means none.
 const char* const kReglesTelephone[] = {
     nullptr,

@@ -10,6 +10,7 @@
 #include "das/das_import.h"
 #include "das/frm_imp_ligne.h"
 #include "platform/database.h"
+#include "platform/text_file.h"
 #include "registers/frm_imp.h"
 #include "support/started_app.h"
 
@@ -80,6 +81,9 @@ TEST(DasImportReader, RefusalsNameTheLineAndTheField) {
       {"das_v4_bad_birth_date.txt", true, 3, 5, 0}, {"das_v4_empty_last_line.txt", true, 4, 0, 1},
       {"das_v4_utf8.txt", true, 3, 0, 0},           {"das_v4_utf8_bom.txt", false, 1, 0, 0},
       {"das_v4_other_version.txt", false, 0, 0, 0}, {"das_v4_magic_trailing_blank.txt", false, 0, 0, 0},
+      // A value longer than its column, a NUL: refused, not stored.
+      {"das_v4_long_name.txt", true, 3, 2, 0},      {"das_v4_long_postal_code.txt", true, 3, 9, 0},
+      {"das_v4_nul_field.txt", true, 4, 7, 1},
   };
   for (const auto& c : cas) {
     const auto f = das_import::lire(octets(QString::fromLatin1(c.fichier)));
@@ -93,6 +97,22 @@ TEST(DasImportReader, RefusalsNameTheLineAndTheField) {
     EXPECT_EQ(f.erreur->ligne, c.ligne) << c.fichier;
     EXPECT_EQ(f.erreur->champ, c.champ) << c.fichier;
     EXPECT_TRUE(f.erreur->message.startsWith(QStringLiteral("Ligne %1 : ").arg(c.ligne))) << c.fichier;
+  }
+}
+
+// Amounts as the file writes them: blanks between groups, "," or "." as the
+// decimal point, a sign, digits on one side of the point only.
+TEST(DasImportReader, AmountsReadAsTheFundWritesThem) {
+  const struct {
+    const char* texte;
+    double attendu;
+  } cas[] = {{"1 234 567,50", 1234567.50}, {"12.", 12.0},      {",5", 0.5},          {"-3,25", -3.25},
+             {"+4", 4.0},                 {"00012,000", 12.0}, {"0,1", 0.1},         {"99999999999999999999", 1e20}};
+  for (const auto& c : cas) {
+    const auto f =
+        das_import::lire(QByteArray("DAS VELMORANT VER 4.0\r\n12345678;2024;1;") + c.texte + QByteArray(";3;\r\n"));
+    ASSERT_TRUE(f.entete.has_value()) << c.texte;
+    EXPECT_DOUBLE_EQ(f.entete->sumAnnuel, c.attendu) << c.texte;
   }
 }
 
@@ -112,6 +132,54 @@ TEST(DasImportReader, AHeaderThatDoesNotReadIsReportedOnLineTwo) {
     EXPECT_EQ(f.erreur->champ, c.champ) << c.texte;
     EXPECT_FALSE(f.entete.has_value()) << c.texte;
   }
+}
+
+TEST(DasImportReader, ALongValueIsNamedWithItsColumnLength) {
+  const auto f = das_import::lire(octets(QStringLiteral("das_v4_long_name.txt")));
+  ASSERT_TRUE(f.erreur.has_value());
+  EXPECT_EQ(f.erreur->message,
+            QStringLiteral("Ligne 3 : le champ 2 (nom) compte 51 caractères, plus que les 50 de sa colonne."));
+}
+
+// The lengths the reader holds the fields to are those of the columns that
+// receive them in a delivered database.
+TEST(DasImportReader, ColumnLengthsAreThoseOfTheSchema) {
+  const char* const colonnes[das_import::kChampsLigne] = {
+      "",           "nom",        "prenom",     "sf",        "",          "lieu_naiss", "adresse",   "ville",
+      "c_postal",   "presume",    "etranger",   "num_cpt_ccp", "num_cpt_banc", "",          "",          "profes",
+      "",           "",           "type_dure",  "",          "type_date_es", "SEXE",    "Telephone", "Email",
+      "CinNumber",  "IdNat",      "NumActeNaiss", "NIN",     "PrenomPere", "NomMere",   "PrenomMere", "IdFonction"};
+  StartedApp app;
+  for (int champ = 1; champ <= das_import::kChampsLigne; ++champ) {
+    const QString colonne = QString::fromLatin1(colonnes[champ - 1]);
+    if (colonne.isEmpty()) {
+      EXPECT_EQ(das_import::longueurColonne(champ), 0) << champ;
+      continue;
+    }
+    const QString table = champ == 19 || champ == 21 ? QStringLiteral("ligne_das") : QStringLiteral("salarie");
+    EXPECT_EQ(app.cnx().columnType(table, colonne), QStringLiteral("CHAR(%1)").arg(das_import::longueurColonne(champ)))
+        << champ;
+  }
+}
+
+// A file larger than the reader's blocks: the records read one at a time
+// give what a small file gives, the fault at its last line named.
+TEST(DasImportReader, ReadsRecordsAcrossBlocks) {
+  const QByteArray fichier = octets(QStringLiteral("das_v4_import_clean.txt"));
+  const QList<QByteArray> lignes = fichier.split('\n');
+  QByteArray grand = lignes[0] + "\n" + lignes[1] + "\n";
+  const int n = 2000;  // about 600 KB
+  for (int i = 0; i < n; ++i) grand += lignes[2 + i % 4] + "\n";
+  const auto f = das_import::lire(grand);
+  ASSERT_FALSE(f.erreur.has_value()) << f.erreur->message.toStdString();
+  ASSERT_EQ(f.lignes.size(), n);
+  EXPECT_EQ(f.nombreLignes, n);
+  EXPECT_EQ(f.lignes[n - 1].ligne, n + 2);
+  EXPECT_DOUBLE_EQ(f.lignes[n - 1].salAnnuel, 1000.50);
+  const auto fautif = das_import::lire(grand + "court;\r\n");
+  ASSERT_TRUE(fautif.erreur.has_value());
+  EXPECT_EQ(fautif.erreur->ligne, n + 3);
+  EXPECT_EQ(fautif.nombreLignes, n);
 }
 
 class DasImportWindow : public ::testing::Test {
@@ -180,8 +248,8 @@ TEST_F(DasImportWindow, AFileWithoutLinesCreatesTheHeaderOnly) {
 }
 
 TEST_F(DasImportWindow, AFaultyRecordLeavesNothingBehind) {
-  for (const char* fichier :
-       {"das_v4_short_line.txt", "das_v4_bad_birth_date.txt", "das_v4_empty_last_line.txt", "das_v4_utf8.txt"}) {
+  for (const char* fichier : {"das_v4_short_line.txt", "das_v4_bad_birth_date.txt", "das_v4_empty_last_line.txt",
+                              "das_v4_utf8.txt", "das_v4_long_name.txt", "das_v4_nul_field.txt"}) {
     app.ui().clear();
     FrmImpLigne* f = importer(QString::fromLatin1(fichier));
     ASSERT_NE(f, nullptr);
@@ -238,6 +306,30 @@ TEST_F(DasImportWindow, RefusalsBeforeAnythingIsWritten) {
     EXPECT_TRUE(f->CmdImport->isEnabled());
     f->unload();
   }
+}
+
+// A line too long to be a line of text (a file that is not a declaration, or
+// one larger than memory would allow at once): a message naming the file and
+// the line, nothing written.
+TEST_F(DasImportWindow, ALineTooLongIsRefusedNamingTheFile) {
+  QTemporaryDir dir;
+  const QString chemin = dir.filePath(QStringLiteral("enorme.txt"));
+  QFile out(chemin);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(octets(QStringLiteral("das_v4_import_clean.txt")));
+  out.write(QByteArray(platform::TextReader::kMaxLineBytes + 10, ';'));
+  out.close();
+  app.main().item(QStringLiteral("wImpDas"))->trigger();
+  auto* f = qobject_cast<FrmImpLigne*>(app.main().fenetre(QStringLiteral("FrmImpLigne")));
+  ASSERT_NE(f, nullptr);
+  app.ui().openWith(chemin);
+  f->CmdImport->click();
+  ASSERT_EQ(app.ui().messages.size(), 1);
+  EXPECT_TRUE(app.ui().messages[0].text.contains(chemin)) << app.ui().messages[0].text.toStdString();
+  EXPECT_TRUE(app.ui().messages[0].text.contains(QStringLiteral("ligne 7"))) << app.ui().messages[0].text.toStdString();
+  EXPECT_EQ(compter("select count(*) from employeur") + compter("select count(*) from ligne_das"), 0);
+  EXPECT_FALSE(cnx().inTransaction());
+  EXPECT_TRUE(f->CmdImport->isEnabled());
 }
 
 TEST_F(DasImportWindow, AnExistingHeaderOfThatYearRefusesAndUndoesTheNewEmployer) {

@@ -68,7 +68,52 @@ TEST_F(TextFile, ReadingAcceptsCrLfLfAndCr) {
     const auto lines = platform::readTextLines(file);
     ASSERT_TRUE(lines.has_value()) << c.name;
     EXPECT_EQ(*lines, c.lines) << c.name;
+    // The line reader cuts the same lines, from the file and from memory.
+    for (bool fromFile : {true, false}) {
+      platform::TextReader reader;
+      ASSERT_TRUE(fromFile ? reader.open(file) : reader.openBytes(c.bytes)) << c.name;
+      QStringList seen;
+      while (!reader.atEnd()) seen << reader.readLine();
+      EXPECT_EQ(seen, c.lines) << c.name << (fromFile ? " (file)" : " (memory)");
+      EXPECT_FALSE(reader.failed()) << c.name;
+    }
   }
+}
+
+// The reader holds one block at a time: a line end split between two blocks
+// (CR at the end of one, LF at the start of the next) is still one line end,
+// and a line longer than the limit ends the reading with the file and line named.
+TEST_F(TextFile, ReaderStreamsAcrossBlocksAndRefusesAnOverlongLine) {
+  constexpr int kBlock = 64 * 1024;
+  for (int shift : {-2, -1, 0, 1}) {
+    QByteArray bytes(kBlock + shift, 'x');
+    bytes += "\r\nB\r\n";
+    const QString file = writeBytes(QStringLiteral("blocks.txt"), bytes);
+    platform::TextReader reader;
+    ASSERT_TRUE(reader.open(file));
+    QStringList seen;
+    while (!reader.atEnd()) seen << reader.readLine();
+    EXPECT_EQ(seen, (QStringList{QString(kBlock + shift, 'x'), "B"})) << shift;
+  }
+  QByteArray longue = "A\r\n" + QByteArray(platform::TextReader::kMaxLineBytes + 1, 'y') + "\r\nC\r\n";
+  const QString file = writeBytes(QStringLiteral("long.txt"), longue);
+  platform::TextReader reader;
+  ASSERT_TRUE(reader.open(file));
+  EXPECT_EQ(reader.readLine(), "A");
+  EXPECT_FALSE(reader.atEnd());
+  EXPECT_EQ(reader.readLine(), QString());
+  EXPECT_TRUE(reader.atEnd());
+  EXPECT_TRUE(reader.failed());
+  EXPECT_TRUE(reader.errorString().contains("ligne 2")) << reader.errorString().toStdString();
+  EXPECT_TRUE(reader.errorString().contains(file)) << reader.errorString().toStdString();
+}
+
+TEST_F(TextFile, ANulIsNamedForWhatItIs) {
+  QString error;
+  EXPECT_FALSE(
+      platform::writeTextLines(path("nul.txt"), {QStringLiteral("ok"), QString("a") + QChar(0) + "b"}, &error));
+  EXPECT_EQ(error,
+            "La ligne 2 contient un caractère nul (NUL), qui ne peut pas être écrit dans le fichier « nul.txt ».");
 }
 
 TEST_F(TextFile, UndefinedBytesAndNulReadAsTheirControlCharacters) {

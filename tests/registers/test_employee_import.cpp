@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -204,6 +205,51 @@ INSTANTIATE_TEST_SUITE_P(Fichiers, FichierRefuseTest,
                            QString n = QString::fromLatin1(info.param.fichier);
                            return n.section(QLatin1Char('.'), 0, 0).toStdString();
                          });
+
+// An employer number that is not 8 digits is refused with a message naming
+// the file and the line, before the employer is announced or anything written.
+TEST_F(ImportSalariesTest, AnEmployerNumberNotOfEightDigitsIsRefused) {
+  for (const char* fichier :
+       {"employees_employer_path.txt", "employees_employer_nul.txt", "employees_employer_seven_digits.txt"}) {
+    app.ui().clear();
+    FrmImpSal* f = ouvrir();
+    importer(f, donnee(fichier));
+    ASSERT_EQ(app.ui().messages.size(), 1) << fichier;
+    EXPECT_EQ(app.ui().messages[0].text,
+              QStringLiteral("Le numéro employeur de la ligne 2 du fichier « %1 » est incorrect : il doit compter 8 "
+                             "chiffres. Importation échouée!!")
+                  .arg(donnee(fichier)))
+        << fichier;
+    EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::Warning) << fichier;
+    EXPECT_EQ(employeurs(), 0) << fichier;
+    EXPECT_EQ(salaries(), 0) << fichier;
+    EXPECT_FALSE(app.cnx().inTransaction()) << fichier;
+    EXPECT_TRUE(f->CmdImport->isEnabled()) << fichier;
+    f->unload();
+  }
+}
+
+// A line too long to be a line of text ends the import with a message naming
+// the file; nothing stays.
+TEST_F(ImportSalariesTest, ALineTooLongIsRefusedNamingTheFile) {
+  QTemporaryDir dir;
+  const QString chemin = dir.filePath(QStringLiteral("enorme.txt"));
+  QFile out(chemin);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  QFile bon(donnee("employees_three_one_known.txt"));
+  ASSERT_TRUE(bon.open(QIODevice::ReadOnly));
+  out.write(bon.readAll());
+  out.write(QByteArray(platform::TextReader::kMaxLineBytes + 10, 'A'));
+  out.close();
+  FrmImpSal* f = ouvrir();
+  importer(f, chemin);
+  ASSERT_FALSE(app.ui().texts().isEmpty());
+  EXPECT_TRUE(app.ui().texts().last().contains(chemin)) << app.ui().texts().last().toStdString();
+  EXPECT_TRUE(app.ui().texts().last().contains(QStringLiteral("ligne 6"))) << app.ui().texts().last().toStdString();
+  EXPECT_EQ(employeurs(), 0);
+  EXPECT_EQ(salaries(), 0);
+  EXPECT_FALSE(app.cnx().inTransaction());
+}
 
 // A byte the code page leaves undefined reads as its control character, as
 // the fund's machines read it: the file goes in.
