@@ -247,7 +247,7 @@ std::optional<QByteArray> encodeTextLines(const QString& path, const QStringList
                      "fichier « %2 ».")
                      .arg(l + 1)
                      .arg(fileLabel(path));
-      return false;
+      return std::nullopt;
     }
     if (!encoded) {
       if (error) {

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QMap>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -672,9 +673,11 @@ QString salarieEtLigneDas(platform::Connection& c, const Colonnes& salarie, cons
 
 // The DAS import of those bytes, as its window runs it.
 void importerDas(platform::Connection& c, const QByteArray& octets) {
-  const das_import::FichierV4 f = das_import::lire(octets);
-  EXPECT_FALSE(f.erreur) << f.erreur->message.toStdString();
-  const das_import::ResultatImport r = das_import::importer(c, f, 2026);
+  QTemporaryFile fichier;
+  ASSERT_TRUE(fichier.open());
+  fichier.write(octets);
+  fichier.close();
+  const das_import::ResultatImport r = das_import::importer(c, fichier.fileName(), 2026);
   EXPECT_EQ(r.issue, das_import::ResultatImport::Issue::Importe) << r.erreur.toStdString();
 }
 
