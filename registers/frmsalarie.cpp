@@ -62,6 +62,7 @@ frmsalarie::frmsalarie(QWidget* parent) : platform::Form(parent) {
   cherchedit->setMaxLength(15);
   Cmdchr =
       placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Cmdchr"), 2760, 285, 900, 375);
+  platform::pressOnEnter(cherchedit, Cmdchr);
   cmdend =
       placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 3720, 285, 960, 375);
 
