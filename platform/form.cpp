@@ -161,7 +161,7 @@ void Form::focusFirstControl() {
   auto candidat = [this](QWidget* w) {
     return w && w != this && isAncestorOf(w) && utilisable(w) && (w->focusPolicy() & Qt::TabFocus);
   };
-  QWidget* cible = focusWidget();
+  QWidget* cible = candidat(firstControl_) ? firstControl_.data() : focusWidget();
   if (!candidat(cible)) {
     cible = nullptr;
     int garde = 0;

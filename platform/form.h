@@ -59,6 +59,9 @@ class Form : public QWidget {
   void setCancelButton(QAbstractButton* button) { cancelButton_ = button; }
   // The button Escape presses, or nullptr.
   QAbstractButton* cancelButton() const;
+  // The control the window opens on when it is not the first of the tab
+  // order as made (a window built on a shared base whose own fields come first).
+  void setFirstControl(QWidget* control) { firstControl_ = control; }
   // Gives the focus to the first control of the tab order, unless a control
   // of the form already has it.
   void focusFirstControl();
@@ -79,6 +82,7 @@ class Form : public QWidget {
  private:
   QPointer<QAbstractButton> defaultButton_;
   QPointer<QAbstractButton> cancelButton_;
+  QPointer<QWidget> firstControl_;
   void runUnload();
   QMdiSubWindow* subWindow_ = nullptr;
   bool unloaded_ = false;

@@ -505,12 +505,16 @@ Verification focusSur(const char* nom) {
 }
 Verification texte(const char* boite, const char* attendu) {
   return [boite, attendu](StartedApp&, QWidget* f) {
-    if (auto* b = controle<platform::MaskEdBox>(f, boite)) EXPECT_EQ(b->Text(), QString::fromUtf8(attendu)) << boite;
+    if (auto* b = controle<platform::MaskEdBox>(f, boite)) {
+      EXPECT_EQ(b->Text(), QString::fromUtf8(attendu)) << boite;
+    }
   };
 }
 Verification lignes(const char* grille, int attendu) {
   return [grille, attendu](StartedApp&, QWidget* f) {
-    if (auto* g = controle<platform::DataGrid>(f, grille)) EXPECT_EQ(g->model()->rowCount(), attendu) << grille;
+    if (auto* g = controle<platform::DataGrid>(f, grille)) {
+      EXPECT_EQ(g->model()->rowCount(), attendu) << grille;
+    }
   };
 }
 // No menu of the main window was opened by the key.
@@ -713,11 +717,17 @@ TEST(PremierControle, FirstKeysGoToTheFirstBox) {
   } cas[] = {
       {"add_emp", ajoutEmployeur, "num_empmask", "12345678", "12345678"},
       {"frm_add_sal", ajoutSalarie, "num_salmask", "1234567890", "1234567890"},
+      {"frm_add_lndas", [](StartedApp& a) { return ouvertPar(a, lignesDas(a), "cmdajt", "frm_add_lndas"); },
+       "num_saledit", "8501235678", "8501235678"},
   };
   for (const auto& c : cas) {
     StartedApp app;
     remplirBase(app.cnx());
-    app.main().rs_emp.requery();
+    remplirDeclarations(app.cnx());
+    for (platform::Recordset* rs : {&app.main().rs_emp, &app.main().rs_annee, &app.main().rs_sal,
+                                    &app.main().rs_nat, &app.main().rs_EntDas})
+      rs->requery();
+    app.main().item(QStringLiteral("wdas"))->setEnabled(true);
     app.main().show();
     activer(&app.main());
     QWidget* w = c.ouvrir(app);
@@ -726,7 +736,9 @@ TEST(PremierControle, FirstKeysGoToTheFirstBox) {
     ASSERT_NE(clavier(), nullptr) << c.fenetre;
     EXPECT_EQ(clavier()->objectName(), QString::fromLatin1(c.boite)) << c.fenetre;
     QTest::keyClicks(clavier(), QString::fromLatin1(c.saisie));
-    if (auto* b = controle<platform::MaskEdBox>(w, c.boite)) EXPECT_EQ(b->Text(), QString::fromLatin1(c.attendu));
+    if (auto* b = controle<platform::MaskEdBox>(w, c.boite)) {
+      EXPECT_EQ(b->Text(), QString::fromLatin1(c.attendu)) << c.fenetre;
+    }
   }
 }
 
