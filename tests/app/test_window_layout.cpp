@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 
 #include "app/frm_gen_cle.h"
@@ -771,6 +772,70 @@ TEST(MessageBoxLayout, TitleWholeAndNoMinMaxButtons) {
     testing_support::captureWindow(box.get(), QStringLiteral("message_%1").arg(&c - cas));
     box->close();
   }
+}
+
+// Separate windows are owned by the main window: dialogs to the window
+// manager, kept above the main window (and going with it).
+class Possession : public ::testing::TestWithParam<Fenetre> {};
+TEST_P(Possession, SeparateWindowsAreOwnedByTheMainWindow) {
+  StartedApp app;
+  remplirBase(app.cnx());
+  remplirDeclarations(app.cnx());
+  for (platform::Recordset* rs :
+       {&app.main().rs_emp, &app.main().rs_Banque, &app.main().rs_annee, &app.main().rs_sal, &app.main().rs_nat,
+        &app.main().rs_EntDas, &app.main().rs_periode, &app.main().rs_EntDac, &app.main().rs_EntCi})
+    rs->requery();
+  app.main().item(QStringLiteral("wdas"))->setEnabled(true);
+  app.main().show();
+  QWidget* w = GetParam().ouvrir(app);
+  ASSERT_NE(w, nullptr);
+  QApplication::processEvents();
+  EXPECT_TRUE(w->isWindow());
+  EXPECT_EQ(w->windowType(), Qt::Dialog);
+  EXPECT_EQ(w->parentWidget(), &app.main());
+  ASSERT_NE(w->windowHandle(), nullptr);
+  EXPECT_EQ(w->windowHandle()->transientParent(), app.main().windowHandle());
+}
+const Fenetre kSepares[] = {
+    {"frmlndas", lignesDas},
+    {"frm_add_lndas", saisieLigneDas},
+    {"frmlnCi", lignesCi},
+    {"frm_add_LnCi", saisieLigneCi},
+    {"frmlndac", [](StartedApp& a) { return lignesDac(a); }},
+    {"FrmGenCle", [](StartedApp& a) { return parMenu(a.main(), "wGen", "FrmGenCle"); }},
+    {"FrmImpLigne", [](StartedApp& a) { return parMenu(a.main(), "wImpDas", "FrmImpLigne"); }},
+    {"frm_ins_num_sal", [](StartedApp&) -> QWidget* {
+       auto* f = frm_ins_num_sal::obtenir();
+       f->init();
+       platform::ui().showModal(f);
+       return f;
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Fenetres, Possession, ::testing::ValuesIn(kSepares),
+                         [](const ::testing::TestParamInfo<Fenetre>& i) { return nomDuCas(i.param); });
+
+// A lines window opened without waiting (double click on a header) stays
+// open and owned by the main window once its header window is closed.
+TEST(Possession, ModelessLinesOutliveTheirHeaderWindow) {
+  StartedApp app;
+  remplirBase(app.cnx());
+  remplirDeclarations(app.cnx());
+  for (platform::Recordset* rs : {&app.main().rs_emp, &app.main().rs_annee, &app.main().rs_sal, &app.main().rs_EntDas})
+    rs->requery();
+  app.main().item(QStringLiteral("wdas"))->setEnabled(true);
+  app.main().show();
+  QWidget* entetes = entetesDas(app);
+  auto* grille = controle<platform::DataGrid>(entetes, "DataGrid1");
+  ASSERT_NE(grille, nullptr);
+  emit grille->dblClick();
+  QWidget* lignesOuvertes = app.main().fenetre(QStringLiteral("frmlndas"));
+  ASSERT_NE(lignesOuvertes, nullptr);
+  EXPECT_TRUE(app.ui().modalShown.isEmpty());
+  app.main().fenetre(QStringLiteral("frmentdas"))->unload();
+  QApplication::processEvents();
+  ASSERT_EQ(app.main().fenetre(QStringLiteral("frmlndas")), lignesOuvertes);
+  EXPECT_TRUE(lignesOuvertes->isVisible());
+  EXPECT_EQ(lignesOuvertes->windowHandle()->transientParent(), app.main().windowHandle());
 }
 
 }  // namespace
