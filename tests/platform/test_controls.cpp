@@ -318,7 +318,9 @@ TEST(FormKeyboardTest, EnterAndEscapePressTheirButtons) {
     int total = 0;
     for (auto& [b, n] : clics) total += n;
     EXPECT_EQ(total, c.presse ? 1 : 0) << c.focus->metaObject()->className() << " " << c.touche;
-    if (c.presse) EXPECT_EQ(clics[c.presse], 1);
+    if (c.presse) {
+      EXPECT_EQ(clics[c.presse], 1);
+    }
   }
   EXPECT_EQ(lignes->toPlainText(), QStringLiteral("\n"));
 
