@@ -9,7 +9,6 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -139,6 +138,8 @@ Form* formOf(QWidget* widget) {
   for (QWidget* w = widget; w; w = w->parentWidget()) {
     if (auto* f = qobject_cast<Form*>(w)) return f;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return qobject_cast<Form*>(sub->widget());
+    // A window of its own over a form (a message box, a file dialog) is not the form's.
+    if (w->isWindow()) return nullptr;
   }
   return nullptr;
 }

@@ -104,7 +104,8 @@ bool enDestruction(const QObject* object);
 // Enter in the field presses the button (a search box and its "Chercher").
 void pressOnEnter(QWidget* field, QAbstractButton* button);
 
-// The form a widget lies in (through a document sub-window too), or nullptr.
+// The form a widget lies in (through a document sub-window too), or nullptr;
+// a window of its own (a message box over a form) lies in none.
 Form* formOf(QWidget* widget);
 
 }  // namespace platform

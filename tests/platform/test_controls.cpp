@@ -324,6 +324,21 @@ TEST(FormKeyboardTest, EnterAndEscapePressTheirButtons) {
   }
   EXPECT_EQ(lignes->toPlainText(), QStringLiteral("\n"));
 
+  // A message box over the form keeps its own keys.
+  {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("DECLARATIONS VELMORANT"), QStringLiteral("Attention"),
+                    QMessageBox::Ok, &form);
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    clics.clear();
+    QTest::keyClick(box.button(QMessageBox::Ok), Qt::Key_Escape);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(clics[fermer], 0);
+  }
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
   form.setDefaultButton(ok);
   clics.clear();
   champ->setFocus();
