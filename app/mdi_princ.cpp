@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include "app/install.h"
+#include "common/install_folder.h"
 #include "app/reference_files.h"
 #include "app/schema.h"
 #include "common/main1.h"
@@ -151,8 +152,11 @@ platform::Form* MDI_princ::fenetre(const QString& name) const {
 }
 
 void MDI_princ::retenir(const QString& name, platform::Form* form) {
-  // A window that is not a document child is a separate window over the main one.
-  if (!form->isMdiChild() && !form->isWindow()) form->setWindowFlag(Qt::Window, true);
+  // A window that is not a document child is a separate window owned by the
+  // main one: a dialog to the window manager, it stays above the main window
+  // and goes with it (a plain top-level window would not).
+  if (!form->isMdiChild() && form->windowType() != Qt::Dialog)
+    form->setWindowFlags((form->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
   fenetres_.insert(name, form);
   connect(form, &platform::Form::unloaded, this, [this, name, form] {
     if (fenetres_.value(name) == form) fenetres_.remove(name);
@@ -184,6 +188,9 @@ app::FinDemarrage MDI_princ::Charger() {
 
   // 1. Caption with the version.
   setWindowTitle(app::LegendePrincipale(DAS_VERSION_MAJOR, DAS_VERSION_MINOR, DAS_VERSION_PATCH));
+
+  // The open and save dialogs start in the installation folder.
+  platform::setDefaultDialogFolder(common::installFolder());
 
   // 2. The connection.
   try {

@@ -17,6 +17,8 @@ std::optional<QString> cheminExport(bool cheminFige, const QString& nomFixe, con
   demande.title = titreDialogue;
   demande.fileName = nomPropose;
   demande.filter = QStringLiteral("Fichiers texte (*.txt)");
+  // The export folder when there is one, else the installation folder.
+  if (const QString expor = installPath(QStringLiteral("expor")); QFileInfo(expor).isDir()) demande.directory = expor;
   return platform::ui().saveFile(demande);
 }
 

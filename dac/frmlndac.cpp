@@ -112,6 +112,12 @@ void frmlndac::ouvrir(const dac::DeclarationDac& d, const dac::Requete& requete)
 void frmlndac::lier() {
   DataGrid1->setDataSource(&lignesPartagees());
   DataGrid1->refresh();
+  // A line shown can be modified and deleted (lines added to a declaration
+  // that had none included).
+  if (lignesPartagees().isOpen() && !lignesPartagees().empty()) {
+    cmdmod->setEnabled(true);
+    cmdsup->setEnabled(true);
+  }
 }
 
 void frmlndac::reinit() {

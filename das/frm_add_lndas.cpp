@@ -74,6 +74,10 @@ frm_add_lndas::frm_add_lndas(QWidget* parent) : das::FenetreLigneDas(parent, kRe
   mskcle->setMaxLength(2);
   cmdins = placer(new QPushButton(QStringLiteral("Inserer..."), this), QStringLiteral("cmdins"), 3900, 90, 1260, 375);
   cmdins->setToolTip(QStringLiteral("pour inserer le numéro d'un salarié existant"));
+  // The line's fields were made before the number box, which comes first:
+  // the window opens on it, and Tab goes on from it to the key, "Inserer...",
+  // then round to the line's fields.
+  setFirstControl(num_saledit);
   QFont gras = cmdanul->font();
   gras.setBold(true);
   cmdanul->setFont(gras);

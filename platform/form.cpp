@@ -1,16 +1,189 @@
 #include "platform/form.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
 
 namespace platform {
 
 namespace {
 const char* const kDetruit = "platform_form_detruit";
+const char* const kBoutonEntree = "platform_bouton_entree";
+
+bool utilisable(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
+
+QString sansMnemonique(QString texte) {
+  texte.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  texte.remove(QLatin1Char('&'));
+  texte.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+  return texte.trimmed();
+}
+
+bool memeMnemonique(const QString& texte, int touche) {
+  const QKeySequence m = QKeySequence::mnemonic(texte);
+  return !m.isEmpty() && m[0].key() == Qt::Key(touche);
+}
+
+// The button or labelled field of the form that answers Alt with the key.
+QWidget* cibleMnemonique(Form* form, int touche) {
+  const auto enfants = form->findChildren<QWidget*>();
+  for (QWidget* w : enfants) {
+    if (!utilisable(w)) continue;
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && memeMnemonique(b->text(), touche)) return b;
+    if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy() && utilisable(l->buddy()) && memeMnemonique(l->text(), touche))
+      return l->buddy();
+  }
+  return nullptr;
+}
+
+void presser(QAbstractButton* b) {
+  if (b->focusPolicy() & Qt::TabFocus) b->setFocus(Qt::ShortcutFocusReason);
+  b->click();
+}
+
+bool toucheEntree(const QKeyEvent* e) {
+  return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+         (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool toucheMnemonique(const QKeyEvent* e) {
+  return (e->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && e->key() >= Qt::Key_0 &&
+         e->key() <= 0xff && e->key() != Qt::Key_Alt;
+}
+
+// The keyboard rules of every form, watched for the whole program.
+class ClavierFenetres : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* objet, QEvent* evenement) override {
+    const auto type = evenement->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+    auto* w = qobject_cast<QWidget*>(objet);
+    if (!w || w->window()->windowType() == Qt::Popup) return false;
+    Form* form = formOf(w);
+    if (!form || form->isUnloaded() || enDestruction(form)) return false;
+    auto* e = static_cast<QKeyEvent*>(evenement);
+
+    if (toucheMnemonique(e)) {
+      QWidget* cible = cibleMnemonique(form, e->key());
+      if (!cible) return false;
+      if (type == QEvent::ShortcutOverride) {
+        // Claimed here, so that the main menu's shortcut does not run.
+        e->accept();
+        return true;
+      }
+      if (auto* b = qobject_cast<QAbstractButton*>(cible))
+        presser(b);
+      else
+        cible->setFocus(Qt::ShortcutFocusReason);
+      return true;
+    }
+    if (type != QEvent::KeyPress) return false;
+
+    if (toucheEntree(e)) {
+      if (auto* b = qobject_cast<QPushButton*>(w)) {
+        if (b->isEnabled()) b->click();
+        return true;
+      }
+      if (auto* lie = qobject_cast<QAbstractButton*>(w->property(kBoutonEntree).value<QObject*>())) {
+        if (utilisable(lie)) lie->click();
+        return true;
+      }
+      if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) return false;
+      if (QAbstractButton* d = form->defaultButton(); utilisable(d)) {
+        presser(d);
+        return true;
+      }
+      return false;
+    }
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+      if (QAbstractButton* c = form->cancelButton()) {
+        c->click();
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+void installerClavier() {
+  static bool installe = false;
+  if (installe || !qApp) return;
+  installe = true;
+  qApp->installEventFilter(new ClavierFenetres(qApp));
+}
+
 }  // namespace
 
-Form::Form(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_DeleteOnClose, false); }
+Form::Form(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  installerClavier();
+}
+
+void pressOnEnter(QWidget* field, QAbstractButton* button) {
+  field->setProperty(kBoutonEntree, QVariant::fromValue<QObject*>(button));
+}
+
+Form* formOf(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget()) {
+    if (auto* f = qobject_cast<Form*>(w)) return f;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return qobject_cast<Form*>(sub->widget());
+    // A window of its own over a form (a message box, a file dialog) is not the form's.
+    if (w->isWindow()) return nullptr;
+  }
+  return nullptr;
+}
+
+QAbstractButton* Form::cancelButton() const {
+  if (cancelButton_) return utilisable(cancelButton_) ? cancelButton_.data() : nullptr;
+  QAbstractButton* annuler = nullptr;
+  const auto boutons = findChildren<QPushButton*>();
+  for (QPushButton* b : boutons) {
+    if (!utilisable(b)) continue;
+    const QString texte = sansMnemonique(b->text());
+    if (texte == QLatin1String("Fermer")) return b;
+    if (!annuler && texte == QLatin1String("Annuler")) annuler = b;
+  }
+  return annuler;
+}
+
+void Form::focusFirstControl() {
+  if (QWidget* now = QApplication::focusWidget(); now && isAncestorOf(now)) return;
+  auto candidat = [this](QWidget* w) {
+    return w && w != this && isAncestorOf(w) && utilisable(w) && (w->focusPolicy() & Qt::TabFocus);
+  };
+  QWidget* cible = candidat(firstControl_) ? firstControl_.data() : focusWidget();
+  if (!candidat(cible)) {
+    cible = nullptr;
+    int garde = 0;
+    for (QWidget* w = nextInFocusChain(); w && w != this && garde < 100000; w = w->nextInFocusChain(), ++garde)
+      if (candidat(w)) {
+        cible = w;
+        break;
+      }
+  }
+  if (cible) cible->setFocus(Qt::OtherFocusReason);
+}
+
+void Form::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (event->spontaneous()) return;
+  focusFirstControl();
+  // Once the window (or its sub-window) is active: activation may move the focus.
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible() && !unloaded_) focusFirstControl();
+  });
+}
 
 // Marked before the widget part deletes the children.
 Form::~Form() { setProperty(kDetruit, true); }

@@ -3,6 +3,8 @@
 // pixel). A form shown in the main window's document area is an MDI child;
 // the others are separate windows. Closing a form runs its closing step
 // (onUnload) once and emits unloaded().
+#include <QAbstractButton>
+#include <QPointer>
 #include <QWidget>
 
 class QMdiArea;
@@ -42,6 +44,28 @@ class Form : public QWidget {
   void setFixedBorder(bool fixed = true);
   bool hasFixedBorder() const { return fixedBorder_; }
 
+  // The keyboard of the old platform, which every form gets:
+  // - Enter presses the focused button; in any other field it presses the
+  //   default button when the window has one (a multi-line box keeps Enter
+  //   for its line breaks), or the button tied to that field (pressOnEnter);
+  // - Escape presses the cancel button: the one set, otherwise the visible
+  //   "Fermer", otherwise the visible "Annuler";
+  // - Alt with a letter goes to the window's own button or labelled field of
+  //   that mnemonic before the main menu;
+  // - the window opens with the focus on the first control of its tab order
+  //   (or on the one its opening gave the focus to).
+  void setDefaultButton(QAbstractButton* button) { defaultButton_ = button; }
+  QAbstractButton* defaultButton() const { return defaultButton_; }
+  void setCancelButton(QAbstractButton* button) { cancelButton_ = button; }
+  // The button Escape presses, or nullptr.
+  QAbstractButton* cancelButton() const;
+  // The control the window opens on when it is not the first of the tab
+  // order as made (a window built on a shared base whose own fields come first).
+  void setFirstControl(QWidget* control) { firstControl_ = control; }
+  // Gives the focus to the first control of the tab order, unless a control
+  // of the form already has it.
+  void focusFirstControl();
+
   // Closes the form (its sub-window too) and runs the closing step.
   void unload();
   bool isUnloaded() const { return unloaded_; }
@@ -53,8 +77,12 @@ class Form : public QWidget {
   // The form's closing step; runs once.
   virtual void onUnload() {}
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  QPointer<QAbstractButton> defaultButton_;
+  QPointer<QAbstractButton> cancelButton_;
+  QPointer<QWidget> firstControl_;
   void runUnload();
   QMdiSubWindow* subWindow_ = nullptr;
   bool unloaded_ = false;
@@ -72,5 +100,12 @@ class Form : public QWidget {
 // part is gone by then, so its focus rules must not run (its children lose
 // the focus as they are deleted).
 bool enDestruction(const QObject* object);
+
+// Enter in the field presses the button (a search box and its "Chercher").
+void pressOnEnter(QWidget* field, QAbstractButton* button);
+
+// The form a widget lies in (through a document sub-window too), or nullptr;
+// a window of its own (a message box over a form) lies in none.
+Form* formOf(QWidget* widget);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/mask_ed_box.h"
 
+#include <QKeyEvent>
 #include <QValidator>
 
 #include "platform/vb_values.h"
@@ -149,6 +150,49 @@ int MaskEdBox::premiereCase() const {
 
 void MaskEdBox::allerAuDebutSiVide() {
   if (!mask_.isEmpty() && !hasSelectedText() && clipText().isEmpty()) setCursorPosition(premiereCase());
+}
+
+bool MaskEdBox::refuse(QChar c) const {
+  // The mask's placeholder at each shown position (a null char for a literal).
+  QString cases;
+  for (int i = 0; i < mask_.size(); ++i) {
+    const QChar m = mask_[i];
+    if (m == QLatin1Char('>') || m == QLatin1Char('<')) continue;
+    if (m == QLatin1Char('\\')) {
+      ++i;
+      cases += QChar();
+      continue;
+    }
+    cases += isPlaceholder(m) ? m : QChar();
+  }
+  int pos = hasSelectedText() ? selectionStart() : cursorPosition();
+  while (pos < cases.size() && cases[pos].isNull()) ++pos;
+  if (pos >= cases.size()) return false;  // nowhere to go: the box ignores it anyway
+  const bool blanc = c == QLatin1Char(' ');
+  switch (cases[pos].unicode()) {
+    case '#':
+      return !c.isDigit();
+    case '9':
+      return !c.isDigit() && !blanc;
+    case '?':
+      return !c.isLetter();
+    case 'A':
+      return !c.isLetterOrNumber();
+    case 'a':
+      return !c.isLetterOrNumber() && !blanc;
+    default:
+      return false;
+  }
+}
+
+void MaskEdBox::keyPressEvent(QKeyEvent* event) {
+  const QString texte = event->text();
+  if (!mask_.isEmpty() && !isReadOnly() && texte.size() == 1 && texte[0].isPrint() &&
+      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && refuse(texte[0])) {
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
 }
 
 void MaskEdBox::mousePressEvent(QMouseEvent* event) {

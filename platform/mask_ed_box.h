@@ -33,8 +33,12 @@ class MaskEdBox : public QLineEdit {
   // characters would have nowhere to go).
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // A key the mask refuses at the place it would go changes nothing, even
+  // over a selection (which would otherwise be wiped first).
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  bool refuse(QChar c) const;
   void allerAuDebutSiVide();
   int premiereCase() const;
   void applyMask();

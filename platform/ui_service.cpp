@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -29,7 +31,31 @@ QString shownText(QString text) {
 }
 
 QWidget* activeParent() { return QApplication::activeWindow(); }
+
+QString& dossierDialogues() {
+  static QString dossier;
+  return dossier;
+}
+
+QString depart(const FileRequest& r) {
+  if (r.directory.isEmpty()) return r.fileName;
+  if (r.fileName.isEmpty()) return r.directory;
+  return r.directory + QLatin1Char('/') + r.fileName;
+}
 }  // namespace
+
+QString defaultDialogFolder() { return dossierDialogues(); }
+void setDefaultDialogFolder(const QString& folder) { dossierDialogues() = folder; }
+
+int titleBarWidth(const QString& title) {
+  // The window manager's title font is bold and may be larger than ours.
+  QFont police = QApplication::font();
+  police.setBold(true);
+  police.setPointSizeF(police.pointSizeF() * 1.15);
+  // Its icon, three buttons and the margins.
+  constexpr int kCadre = 140;
+  return QFontMetrics(police).horizontalAdvance(title) + kCadre;
+}
 
 UiService& UiService::instance() { return installed ? *installed : qtService(); }
 
@@ -39,16 +65,19 @@ Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
   return UiService::instance().message({text, title, icon, buttons, defaultButton});
 }
 
-Answer QtUiService::message(const MessageRequest& r) {
-  QMessageBox box(activeParent());
-  box.setWindowTitle(r.title);
-  box.setText(shownText(r.text));
+std::unique_ptr<QMessageBox> buildMessageBox(const MessageRequest& r, QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(parent);
+  // A fixed box: a title and a close button, no minimise or maximise.
+  box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowCloseButtonHint);
+  box->setWindowTitle(r.title);
+  box->setText(shownText(r.text));
   switch (r.icon) {
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::None: box->setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box->setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box->setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box->setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box->setIcon(QMessageBox::Question); break;
   }
   QList<QMessageBox::StandardButton> order;
   switch (r.buttons) {
@@ -58,30 +87,38 @@ Answer QtUiService::message(const MessageRequest& r) {
     case Buttons::YesNoCancel: order = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
     case Buttons::RetryCancel: order = {QMessageBox::Retry, QMessageBox::Cancel}; break;
   }
-  for (auto b : order) box.addButton(b);
+  for (auto b : order) box->addButton(b);
   int def = qBound(1, r.defaultButton, int(order.size())) - 1;
-  box.setDefaultButton(order[def]);
-  box.setEscapeButton(order.size() == 1 ? order[0] : order.last());
-  box.exec();
-  switch (box.standardButton(box.clickedButton())) {
+  box->setDefaultButton(order[def]);
+  box->setEscapeButton(order.size() == 1 ? order[0] : order.last());
+  // The box sizes itself on its text: a line across its layout keeps it as
+  // wide as its title needs.
+  if (auto* grille = qobject_cast<QGridLayout*>(box->layout()))
+    grille->addItem(new QSpacerItem(titleBarWidth(r.title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                    grille->rowCount(), 0, 1, grille->columnCount());
+  return box;
+}
+
+Answer QtUiService::message(const MessageRequest& r) {
+  auto box = buildMessageBox(r, activeParent());
+  box->exec();
+  switch (box->standardButton(box->clickedButton())) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Retry: return Answer::Retry;
-    default: return order.size() == 1 ? Answer::Ok : Answer::Cancel;
+    default: return r.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
   }
 }
 
 std::optional<QString> QtUiService::openFile(const FileRequest& r) {
-  QString start = r.directory.isEmpty() ? r.fileName : r.directory + QLatin1Char('/') + r.fileName;
-  QString path = QFileDialog::getOpenFileName(activeParent(), r.title, start, r.filter);
+  QString path = QFileDialog::getOpenFileName(activeParent(), r.title, depart(r), r.filter);
   if (path.isEmpty()) return std::nullopt;
   return path;
 }
 
 std::optional<QString> QtUiService::saveFile(const FileRequest& r) {
-  QString start = r.directory.isEmpty() ? r.fileName : r.directory + QLatin1Char('/') + r.fileName;
-  QString path = QFileDialog::getSaveFileName(activeParent(), r.title, start, r.filter);
+  QString path = QFileDialog::getSaveFileName(activeParent(), r.title, depart(r), r.filter);
   if (path.isEmpty()) return std::nullopt;
   return path;
 }

@@ -5,8 +5,10 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QMessageBox;
 class QWidget;
 
 namespace platform {
@@ -31,11 +33,17 @@ struct PrintChoice {
   int copies = 1;
 };
 
+// The folder the open and save dialogs start in when a request names none
+// (the installation folder, as the program's folder was the current one on
+// the old platform). Empty until the program sets it.
+QString defaultDialogFolder();
+void setDefaultDialogFolder(const QString& folder);
+
 struct FileRequest {
   QString title;
   QString fileName;  // proposed name (save) or initial name (open)
   QString filter;    // Qt filter text, e.g. "Fichiers texte (*.txt)"
-  QString directory;
+  QString directory = defaultDialogFolder();
 };
 
 class UiService {
@@ -78,6 +86,14 @@ class QtUiService : public UiService {
  private:
   bool ended_ = false;
 };
+
+// The box the Qt service shows for a request: French buttons, the default
+// and escape buttons, no minimise or maximise button, and wide enough for
+// its whole title.
+std::unique_ptr<QMessageBox> buildMessageBox(const MessageRequest& request, QWidget* parent);
+// The width a window needs for its title to show whole in its title bar
+// (with room for the frame's icon and buttons).
+int titleBarWidth(const QString& title);
 
 // Shorthands.
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton = 1);

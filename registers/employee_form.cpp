@@ -198,6 +198,10 @@ void FicheSalarie::construire() {
   CmbWilaya->setObjectName(QStringLiteral("CmbWilaya"));
   CmbCommune = g.ligne(QStringLiteral("Commune naissance"), new QComboBox(fiche));
   CmbCommune->setObjectName(QStringLiteral("CmbCommune"));
+  // Both boxes were made before their frame: in the tab order they stand
+  // where they are shown, not at its end.
+  setTabOrder(MskDate, presumeCheck);
+  setTabOrder(CmbSexe, etrangerCheck);
   MskNumActeNaiss =
       g.ligne(QStringLiteral("N° Acte de Naissance"),
               masque(fiche, QStringLiteral("MskNumActeNaiss"), QStringLiteral("#####"), QLatin1Char('_')),

@@ -59,6 +59,7 @@ frm_ins_num_sal::frm_ins_num_sal(QWidget* parent) : platform::Form(parent) {
   Command1 =
       placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Command1"), 3540, 285, 1140, 375);
   Command1->setToolTip(QStringLiteral("pour lancer la recherche"));
+  platform::pressOnEnter(cherchedit, Command1);
   cmdend =
       placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 4740, 285, 1140, 375);
   cmdend->setToolTip(QStringLiteral("pour réafficher toute la liste des salariés"));

@@ -1,5 +1,6 @@
 #include "registers/frmsalarie.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,17 +63,27 @@ frmsalarie::frmsalarie(QWidget* parent) : platform::Form(parent) {
   cherchedit->setMaxLength(15);
   Cmdchr =
       placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Cmdchr"), 2760, 285, 900, 375);
+  platform::pressOnEnter(cherchedit, Cmdchr);
   cmdend =
       placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 3720, 285, 960, 375);
 
   // Buttons.
-  auto* boutons = placer(new QGroupBox(this), QStringLiteral("FrameBoutons"), 5040, 60, 4080, 900);
-  cmdajt = placer(new QPushButton(QStringLiteral("Ajouter"), boutons), QStringLiteral("cmdajt"), 120, 270, 900, 375);
-  cmdmodif =
-      placer(new QPushButton(QStringLiteral("Modifier"), boutons), QStringLiteral("cmdmodif"), 1080, 270, 900, 375);
-  cmdsup = placer(new QPushButton(QStringLiteral("Supprimer"), boutons), QStringLiteral("cmdsup"), 2040, 270, 900, 375);
-  cmdclose =
-      placer(new QPushButton(QStringLiteral("Fermer"), boutons), QStringLiteral("cmdclose"), 3000, 270, 900, 375);
+  // Each button at least as designed, wider when its caption needs it (with
+  // the button's margins), the frame and the window following.
+  auto* boutons = new QGroupBox(this);
+  int suivant = 120;
+  auto bouton = [&](const QString& texte, const QString& nom) {
+    const int largeur = std::max(900, registres::largeurTexte(this, texte) + 300);
+    auto* b = placer(new QPushButton(texte, boutons), nom, suivant, 270, largeur, 375);
+    suivant += largeur + 60;
+    return b;
+  };
+  cmdajt = bouton(QStringLiteral("Ajouter"), QStringLiteral("cmdajt"));
+  cmdmodif = bouton(QStringLiteral("Modifier"), QStringLiteral("cmdmodif"));
+  cmdsup = bouton(QStringLiteral("Supprimer"), QStringLiteral("cmdsup"));
+  cmdclose = bouton(QStringLiteral("Fermer"), QStringLiteral("cmdclose"));
+  const int largeurBoutons = std::max(4080, suivant - 60 + 120);
+  placer(boutons, QStringLiteral("FrameBoutons"), 5040, 60, largeurBoutons, 900);
 
   // List.
   FrameListe = placer(new QGroupBox(QStringLiteral("Liste Salariés"), this), QStringLiteral("FrameListe"), 120, 1020,
@@ -146,7 +157,7 @@ frmsalarie::frmsalarie(QWidget* parent) : platform::Form(parent) {
   setMdiChild(true);
   setFixedBorder();
   // Taller than designed, so that the detail panel shows its values whole.
-  setSizeTwips(9310, 6870);
+  setSizeTwips(std::max(9310, 5040 + largeurBoutons + 190), 6870);
   Centrer_Feuille(this);
   try {
     if (m.rs_sal.empty()) {

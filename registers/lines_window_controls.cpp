@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/form.h"
 #include "registers/register_widgets.h"
 
 namespace registres {
@@ -27,6 +28,7 @@ std::tuple<QLineEdit*, QPushButton*, QPushButton*> creerRechercheLignes(QWidget*
   boite->setMaxLength(12);
   auto* chercherBouton = bouton(cadre, QStringLiteral("Chercher"), QStringLiteral("Cmdchr"), chercher,
                                 QStringLiteral("pour lancer la recherche"));
+  platform::pressOnEnter(boite, chercherBouton);
   auto* rafraichirBouton = bouton(cadre, QStringLiteral("Raffraichir"), QStringLiteral("cmdend"), rafraichir,
                                   QStringLiteral("Pour réafficher toutes les lignes DAS"));
   return {boite, chercherBouton, rafraichirBouton};

@@ -12,8 +12,10 @@
 #include "app/mdi_princ.h"
 #include "app/reference_files.h"
 #include "app/schema.h"
+#include "common/export_file.h"
 #include "common/main1.h"
 #include "platform/database.h"
+#include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "support/scripted_ui.h"
@@ -704,3 +706,23 @@ TEST(InstallTest, SetUpLaysOutTheFolderAndNeverOverwrites) {
 }
 
 }  // namespace
+
+// The open and save dialogs start in the installation folder, the exports'
+// save dialog in its export folder when there is one.
+TEST(MainWindowTest, FileDialogsStartInTheInstallationFolder) {
+  testing_support::StartedApp app;
+  EXPECT_EQ(QDir(platform::FileRequest{}.directory), QDir(app.folder()));
+  const QString expor = QDir(app.folder()).filePath(QStringLiteral("expor"));
+  for (bool exportFolder : {false, true}) {
+    if (exportFolder)
+      ASSERT_TRUE(QDir().mkpath(expor));
+    else
+      QDir(expor).removeRecursively();
+    app.ui().saveWith(std::nullopt);
+    common::cheminExport(false, QStringLiteral("fixe.txt"), QStringLiteral("12345678_DAS_2025.txt"),
+                         QStringLiteral("Exporter"));
+    ASSERT_FALSE(app.ui().fileRequests.isEmpty());
+    EXPECT_EQ(QDir(app.ui().fileRequests.last().directory), QDir(exportFolder ? expor : app.folder()))
+        << exportFolder;
+  }
+}

@@ -13,17 +13,23 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 
 #include "app/frm_gen_cle.h"
 #include "app/mdi_princ.h"
+#include "common/app_title.h"
 #include "common/keys.h"
 #include "platform/data_grid.h"
+#include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
 #include "registers/frm_ins_num_sal.h"
 #include "registers/frmperiode.h"
@@ -440,11 +446,396 @@ TEST_P(WindowLayout, TextsWholeAndNoControlOverAnother) {
   EXPECT_TRUE(app.ui().messages.isEmpty()) << app.ui().texts().join(QStringLiteral(" | ")).toStdString();
   testing_support::captureWindow(w, QString::fromStdString(nomDuCas(GetParam())));
   QStringList faults = testing_support::layoutFaults(w);
+  faults << testing_support::titleFaults(w);
   if (GetParam().valeursEntieres) faults << testing_support::textBoxFaults(w);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowLayout, ::testing::ValuesIn(kWindows),
                          [](const ::testing::TestParamInfo<Fenetre>& i) { return nomDuCas(i.param); });
+
+// ---------------------------------------------------------------- the keyboard
+
+// The window's frame made the active window, as a clerk's click would, and
+// the events of its opening run.
+void activer(QWidget* fenetre) {
+  QApplication::processEvents();
+  QWidget* top = fenetre->window();
+  top->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(top));
+  QApplication::processEvents();
+}
+
+// The control that has the keyboard.
+QWidget* clavier() { return QApplication::focusWidget(); }
+
+// A key typed by the clerk, to the control that has the keyboard.
+void taper(QKeyCombination touche) {
+  QWidget* cible = clavier();
+  ASSERT_NE(cible, nullptr);
+  QTest::keyClick(cible, touche.key(), touche.keyboardModifiers());
+  QApplication::processEvents();
+}
+
+using Verification = std::function<void(StartedApp&, QWidget*)>;
+
+// One row of a keyboard table: a window, the control that has the keyboard
+// (nullptr: the one the window opened with), the key, what it must do.
+struct Touche {
+  const char* cas;
+  Ouverture ouvrir;
+  const char* controle;
+  QKeyCombination touche;
+  Verification attendu;
+};
+
+void PrintTo(const Touche& t, std::ostream* os) { *os << t.cas; }
+std::string nomDeTouche(const ::testing::TestParamInfo<Touche>& i) { return i.param.cas; }
+
+Verification fermee(const char* nom) {
+  return [nom](StartedApp& a, QWidget*) { EXPECT_EQ(a.main().fenetre(QString::fromLatin1(nom)), nullptr) << nom; };
+}
+Verification ouverte(const char* nom) {
+  return [nom](StartedApp& a, QWidget*) { EXPECT_NE(a.main().fenetre(QString::fromLatin1(nom)), nullptr) << nom; };
+}
+Verification focusSur(const char* nom) {
+  return [nom](StartedApp&, QWidget*) {
+    ASSERT_NE(clavier(), nullptr);
+    EXPECT_EQ(clavier()->objectName(), QString::fromLatin1(nom));
+  };
+}
+Verification texte(const char* boite, const char* attendu) {
+  return [boite, attendu](StartedApp&, QWidget* f) {
+    if (auto* b = controle<platform::MaskEdBox>(f, boite)) {
+      EXPECT_EQ(b->Text(), QString::fromUtf8(attendu)) << boite;
+    }
+  };
+}
+Verification lignes(const char* grille, int attendu) {
+  return [grille, attendu](StartedApp&, QWidget* f) {
+    if (auto* g = controle<platform::DataGrid>(f, grille)) {
+      EXPECT_EQ(g->model()->rowCount(), attendu) << grille;
+    }
+  };
+}
+// No menu of the main window was opened by the key.
+Verification etMenuFerme(Verification v) {
+  return [v](StartedApp& a, QWidget* f) {
+    v(a, f);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  };
+}
+
+// Opens the window, gives the keyboard to the control, types the key.
+void essayer(const Touche& t, std::function<void(QWidget*)> avant = {}) {
+  StartedApp app;
+  remplirBase(app.cnx());
+  remplirDeclarations(app.cnx());
+  for (platform::Recordset* rs :
+       {&app.main().rs_emp, &app.main().rs_Banque, &app.main().rs_annee, &app.main().rs_sal, &app.main().rs_nat,
+        &app.main().rs_EntDas, &app.main().rs_periode, &app.main().rs_EntDac, &app.main().rs_EntCi})
+    rs->requery();
+  app.main().item(QStringLiteral("wdas"))->setEnabled(true);
+  app.main().show();
+  activer(&app.main());
+  QWidget* w = t.ouvrir(app);
+  ASSERT_NE(w, nullptr);
+  if (!w->isVisible()) w->show();
+  activer(w);
+  if (t.controle) {
+    auto* c = controle(w, t.controle);
+    ASSERT_NE(c, nullptr);
+    c->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+  }
+  if (avant) avant(w);
+  taper(t.touche);
+  t.attendu(app, w);
+}
+
+QWidget* campagnes(StartedApp& a) { return parMenu(a.main(), "wannee", "frmannee"); }
+QWidget* ajoutEmployeur(StartedApp& a) { return parBouton(a.main(), "wImp", "Frm_imp", "ajouterBtn", "add_emp"); }
+QWidget* modifEmployeur(StartedApp& a) { return parBouton(a.main(), "wImp", "Frm_imp", "Command1", "mod_emp"); }
+QWidget* ajoutSalarie(StartedApp& a) { return parBouton(a.main(), "wsal", "frmsalarie", "cmdajt", "frm_add_sal"); }
+QWidget* selecteur(StartedApp&) {
+  auto* f = frm_ins_num_sal::obtenir();
+  f->init();
+  platform::ui().showModal(f);
+  return f;
+}
+
+// Enter presses the button that has the keyboard.
+const Touche kEntreeSurBouton[] = {
+    {"Frm_imp_Ajouter", [](StartedApp& a) { return parMenu(a.main(), "wImp", "Frm_imp"); }, "ajouterBtn",
+     Qt::Key_Return, ouverte("add_emp")},
+    {"add_emp_Fermer", ajoutEmployeur, "Command2", Qt::Key_Return, fermee("add_emp")},
+    {"frmannee_Fermer", campagnes, "Command1", Qt::Key_Enter, fermee("frmannee")},
+    {"frm_ins_num_sal_Annuler", selecteur, "cmdanul", Qt::Key_Return, fermee("frm_ins_num_sal")},
+    {"frmlndas_Fermer", lignesDas, "cmdclose", Qt::Key_Return, fermee("frmlndas")},
+};
+class EntreeSurBouton : public ::testing::TestWithParam<Touche> {};
+TEST_P(EntreeSurBouton, PressesIt) { essayer(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Fenetres, EntreeSurBouton, ::testing::ValuesIn(kEntreeSurBouton), nomDeTouche);
+
+// Escape presses the cancel or close button of a dialog.
+const Touche kEchap[] = {
+    {"add_emp", ajoutEmployeur, nullptr, Qt::Key_Escape, fermee("add_emp")},
+    {"mod_emp", modifEmployeur, "rais_socEdit", Qt::Key_Escape, fermee("mod_emp")},
+    {"add_bnq", [](StartedApp& a) { return parBouton(a.main(), "wbnq", "Frm_BNQ", "ajouterBtn", "add_bnq"); }, nullptr,
+     Qt::Key_Escape, fermee("add_bnq")},
+    {"frm_add_sal", ajoutSalarie, nullptr, Qt::Key_Escape, fermee("frm_add_sal")},
+    {"frm_ins_num_sal", selecteur, "cherchedit", Qt::Key_Escape, fermee("frm_ins_num_sal")},
+    {"frm_mod_ent", [](StartedApp& a) { return ouvertPar(a, entetesDas(a), "cmdmod", "frm_mod_ent"); }, nullptr,
+     Qt::Key_Escape, fermee("frm_mod_ent")},
+    {"frm_add_lndas", saisieLigneDas, nullptr, Qt::Key_Escape, fermee("frm_add_lndas")},
+    {"frm_modif_lnCi", [](StartedApp& a) { return ouvertPar(a, lignesCi(a), "cmdmod", "frm_modif_lnCi"); }, nullptr,
+     Qt::Key_Escape, fermee("frm_modif_lnCi")},
+};
+class Echap : public ::testing::TestWithParam<Touche> {};
+TEST_P(Echap, PressesTheCancelButton) { essayer(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Fenetres, Echap, ::testing::ValuesIn(kEchap), nomDeTouche);
+
+// The window's own mnemonics come before the main menu's.
+const Touche kMnemoniques[] = {
+    {"frmannee_Fermer", campagnes, nullptr, Qt::ALT | Qt::Key_F, etMenuFerme(fermee("frmannee"))},
+    {"frmentdas_Fermer", entetesDas, nullptr, Qt::ALT | Qt::Key_F, etMenuFerme(fermee("frmentdas"))},
+    {"FrmEntCi_Fermer", entetesCi, nullptr, Qt::ALT | Qt::Key_F, etMenuFerme(fermee("FrmEntCi"))},
+    {"frmDecNom_Fermer", [](StartedApp& a) { return entetesDac(a); }, nullptr, Qt::ALT | Qt::Key_F,
+     etMenuFerme(fermee("frmDecNom"))},
+    // No mnemonic of that letter in the window: the main menu's opens.
+    {"frmannee_Outils", campagnes, nullptr, Qt::ALT | Qt::Key_O,
+     [](StartedApp&, QWidget*) { EXPECT_NE(qobject_cast<QMenu*>(QApplication::activePopupWidget()), nullptr); }},
+};
+class Mnemonique : public ::testing::TestWithParam<Touche> {};
+TEST_P(Mnemonique, TheWindowsOwnFirst) {
+  essayer(GetParam());
+  if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+}
+INSTANTIATE_TEST_SUITE_P(Fenetres, Mnemonique, ::testing::ValuesIn(kMnemoniques), nomDeTouche);
+
+// A key a masked box refuses changes nothing in it, its whole text selected
+// or not; a key it takes replaces the selection.
+struct Masque {
+  Touche t;
+  const char* avant;
+};
+void PrintTo(const Masque& m, std::ostream* os) { *os << m.t.cas; }
+const Masque kMasques[] = {
+    {{"num_empmask_lettre", ajoutEmployeur, "num_empmask", Qt::Key_A, texte("num_empmask", "12345678")}, "12345678"},
+    {{"num_empmask_blanc", ajoutEmployeur, "num_empmask", Qt::Key_Space, texte("num_empmask", "12345678")},
+     "12345678"},
+    {{"num_empmask_chiffre", ajoutEmployeur, "num_empmask", Qt::Key_9, texte("num_empmask", "9_______")},
+     "12345678"},
+    {{"clemask_lettre", modifEmployeur, "clemask", Qt::Key_Z, texte("clemask", "12")}, "12"},
+    {{"num_salmask_tiret", ajoutSalarie, "num_salmask", Qt::Key_Minus, texte("num_salmask", "8501235678")},
+     "8501235678"},
+    {{"MskDate_lettre", ajoutSalarie, "MskDate", Qt::Key_X, texte("MskDate", "15/06/1985")}, "15/06/1985"},
+    {{"MskDate_barre", ajoutSalarie, "MskDate", Qt::Key_Slash, texte("MskDate", "15/06/1985")}, "15/06/1985"},
+};
+class MasqueRefuse : public ::testing::TestWithParam<Masque> {};
+TEST_P(MasqueRefuse, ChangesNothing) {
+  const QString avant = QString::fromLatin1(GetParam().avant);
+  essayer(GetParam().t, [avant](QWidget*) {
+    auto* b = qobject_cast<platform::MaskEdBox*>(clavier());
+    ASSERT_NE(b, nullptr);
+    b->setText(avant);
+    b->selectAll();
+    QApplication::processEvents();
+  });
+}
+INSTANTIATE_TEST_SUITE_P(Boites, MasqueRefuse, ::testing::ValuesIn(kMasques),
+                         [](const ::testing::TestParamInfo<Masque>& i) { return std::string(i.param.t.cas); });
+
+// Enter in a search box runs its search.
+struct Recherche {
+  Touche t;
+  const char* saisie;
+};
+void PrintTo(const Recherche& r, std::ostream* os) { *os << r.t.cas; }
+const Recherche kRecherches[] = {
+    {{"frmsalarie", [](StartedApp& a) { return parMenu(a.main(), "wsal", "frmsalarie"); }, "cherchedit",
+      Qt::Key_Return, lignes("DataGrid1", 1)},
+     "OULD"},
+    {{"frm_ins_num_sal", selecteur, "cherchedit", Qt::Key_Enter, lignes("DataGrid1", 1)}, "BENAB"},
+    {{"frmlndas", lignesDas, "num_salarieedit", Qt::Key_Return, lignes("DataGrid1", 1)}, "8501"},
+    {{"frmlnCi", lignesCi, "num_salarieedit", Qt::Key_Return, lignes("DataGrid1", 1)}, "8501"},
+};
+class EntreeRecherche : public ::testing::TestWithParam<Recherche> {};
+TEST_P(EntreeRecherche, RunsTheSearch) {
+  const QString saisie = QString::fromLatin1(GetParam().saisie);
+  essayer(GetParam().t, [saisie](QWidget*) {
+    auto* b = qobject_cast<QLineEdit*>(clavier());
+    ASSERT_NE(b, nullptr);
+    QTest::keyClicks(b, saisie);
+  });
+}
+INSTANTIATE_TEST_SUITE_P(Fenetres, EntreeRecherche, ::testing::ValuesIn(kRecherches),
+                         [](const ::testing::TestParamInfo<Recherche>& i) { return std::string(i.param.t.cas); });
+
+// Tab goes on in the tab order.
+const Touche kTabulations[] = {
+    {"Etranger", ajoutSalarie, "etrangerCheck", Qt::Key_Tab, focusSur("CmbWilaya")},
+    {"Presume", ajoutSalarie, "presumeCheck", Qt::Key_Tab, focusSur("sfedit")},
+    {"Sexe", ajoutSalarie, "CmbSexe", Qt::Key_Tab, focusSur("etrangerCheck")},
+};
+class Tabulation : public ::testing::TestWithParam<Touche> {};
+TEST_P(Tabulation, GoesOnInTabOrder) { essayer(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Fenetres, Tabulation, ::testing::ValuesIn(kTabulations), nomDeTouche);
+
+// Every window opens with the keyboard on a control of its own; the entry
+// windows on the first of their tab order, so that the first keys typed go
+// to it.
+class PremierControle : public ::testing::TestWithParam<Fenetre> {};
+TEST_P(PremierControle, HasTheKeyboardAtOpening) {
+  StartedApp app;
+  remplirBase(app.cnx());
+  remplirDeclarations(app.cnx());
+  for (platform::Recordset* rs :
+       {&app.main().rs_emp, &app.main().rs_Banque, &app.main().rs_annee, &app.main().rs_sal, &app.main().rs_nat,
+        &app.main().rs_EntDas, &app.main().rs_periode, &app.main().rs_EntDac, &app.main().rs_EntCi})
+    rs->requery();
+  app.main().item(QStringLiteral("wdas"))->setEnabled(true);
+  app.main().show();
+  activer(&app.main());
+  QWidget* w = GetParam().ouvrir(app);
+  ASSERT_NE(w, nullptr);
+  if (w == &app.main()) return;
+  activer(w);
+  QWidget* f = w->focusWidget();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(w->isAncestorOf(f)) << f->objectName().toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(EveryWindow, PremierControle, ::testing::ValuesIn(kWindows),
+                         [](const ::testing::TestParamInfo<Fenetre>& i) { return nomDuCas(i.param); });
+
+TEST(PremierControle, FirstKeysGoToTheFirstBox) {
+  const struct {
+    const char* fenetre;
+    Ouverture ouvrir;
+    const char* boite;
+    const char* saisie;
+    const char* attendu;
+  } cas[] = {
+      {"add_emp", ajoutEmployeur, "num_empmask", "12345678", "12345678"},
+      {"frm_add_sal", ajoutSalarie, "num_salmask", "1234567890", "1234567890"},
+      {"frm_add_lndas", [](StartedApp& a) { return ouvertPar(a, lignesDas(a), "cmdajt", "frm_add_lndas"); },
+       "num_saledit", "8501235678", "8501235678"},
+  };
+  for (const auto& c : cas) {
+    StartedApp app;
+    remplirBase(app.cnx());
+    remplirDeclarations(app.cnx());
+    for (platform::Recordset* rs : {&app.main().rs_emp, &app.main().rs_annee, &app.main().rs_sal,
+                                    &app.main().rs_nat, &app.main().rs_EntDas})
+      rs->requery();
+    app.main().item(QStringLiteral("wdas"))->setEnabled(true);
+    app.main().show();
+    activer(&app.main());
+    QWidget* w = c.ouvrir(app);
+    ASSERT_NE(w, nullptr) << c.fenetre;
+    activer(w);
+    ASSERT_NE(clavier(), nullptr) << c.fenetre;
+    EXPECT_EQ(clavier()->objectName(), QString::fromLatin1(c.boite)) << c.fenetre;
+    QTest::keyClicks(clavier(), QString::fromLatin1(c.saisie));
+    if (auto* b = controle<platform::MaskEdBox>(w, c.boite)) {
+      EXPECT_EQ(b->Text(), QString::fromLatin1(c.attendu)) << c.fenetre;
+    }
+  }
+}
+
+// Message boxes show their whole title, without minimise or maximise
+// buttons, whatever the length of their text.
+TEST(MessageBoxLayout, TitleWholeAndNoMinMaxButtons) {
+  const struct {
+    const char* texte;
+    QString titre;
+    platform::Buttons boutons;
+  } cas[] = {
+      {"Employeur ajouté avec succès!", common::AppTitle, platform::Buttons::Ok},
+      {"OK", common::AppTitle, platform::Buttons::Ok},
+      {"confirmer la suppression?", QStringLiteral("confirmation"), platform::Buttons::YesNo},
+      {"Confirmez la suppression de cette ligne DAS ?", QStringLiteral("Suppression"), platform::Buttons::OkCancel},
+      {"Source de données inaccéssible ou introuvable", common::AppTitle, platform::Buttons::Ok},
+  };
+  for (const auto& c : cas) {
+    platform::MessageRequest r;
+    r.text = QString::fromUtf8(c.texte);
+    r.title = c.titre;
+    r.buttons = c.boutons;
+    r.icon = platform::Icon::Warning;
+    auto box = platform::buildMessageBox(r, nullptr);
+    box->show();
+    QApplication::processEvents();
+    const QStringList faults = testing_support::titleFaults(box.get());
+    EXPECT_TRUE(faults.isEmpty()) << c.texte << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << c.texte;
+    testing_support::captureWindow(box.get(), QStringLiteral("message_%1").arg(&c - cas));
+    box->close();
+  }
+}
+
+// Separate windows are owned by the main window: dialogs to the window
+// manager, kept above the main window (and going with it).
+class Possession : public ::testing::TestWithParam<Fenetre> {};
+TEST_P(Possession, SeparateWindowsAreOwnedByTheMainWindow) {
+  StartedApp app;
+  remplirBase(app.cnx());
+  remplirDeclarations(app.cnx());
+  for (platform::Recordset* rs :
+       {&app.main().rs_emp, &app.main().rs_Banque, &app.main().rs_annee, &app.main().rs_sal, &app.main().rs_nat,
+        &app.main().rs_EntDas, &app.main().rs_periode, &app.main().rs_EntDac, &app.main().rs_EntCi})
+    rs->requery();
+  app.main().item(QStringLiteral("wdas"))->setEnabled(true);
+  app.main().show();
+  QWidget* w = GetParam().ouvrir(app);
+  ASSERT_NE(w, nullptr);
+  QApplication::processEvents();
+  EXPECT_TRUE(w->isWindow());
+  EXPECT_EQ(w->windowType(), Qt::Dialog);
+  EXPECT_EQ(w->parentWidget(), &app.main());
+  ASSERT_NE(w->windowHandle(), nullptr);
+  EXPECT_EQ(w->windowHandle()->transientParent(), app.main().windowHandle());
+}
+const Fenetre kSepares[] = {
+    {"frmlndas", lignesDas},
+    {"frm_add_lndas", saisieLigneDas},
+    {"frmlnCi", lignesCi},
+    {"frm_add_LnCi", saisieLigneCi},
+    {"frmlndac", [](StartedApp& a) { return lignesDac(a); }},
+    {"FrmGenCle", [](StartedApp& a) { return parMenu(a.main(), "wGen", "FrmGenCle"); }},
+    {"FrmImpLigne", [](StartedApp& a) { return parMenu(a.main(), "wImpDas", "FrmImpLigne"); }},
+    {"frm_ins_num_sal", [](StartedApp&) -> QWidget* {
+       auto* f = frm_ins_num_sal::obtenir();
+       f->init();
+       platform::ui().showModal(f);
+       return f;
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Fenetres, Possession, ::testing::ValuesIn(kSepares),
+                         [](const ::testing::TestParamInfo<Fenetre>& i) { return nomDuCas(i.param); });
+
+// A lines window opened without waiting (double click on a header) stays
+// open and owned by the main window once its header window is closed.
+TEST(Possession, ModelessLinesOutliveTheirHeaderWindow) {
+  StartedApp app;
+  remplirBase(app.cnx());
+  remplirDeclarations(app.cnx());
+  for (platform::Recordset* rs : {&app.main().rs_emp, &app.main().rs_annee, &app.main().rs_sal, &app.main().rs_EntDas})
+    rs->requery();
+  app.main().item(QStringLiteral("wdas"))->setEnabled(true);
+  app.main().show();
+  QWidget* entetes = entetesDas(app);
+  auto* grille = controle<platform::DataGrid>(entetes, "DataGrid1");
+  ASSERT_NE(grille, nullptr);
+  emit grille->dblClick();
+  QWidget* lignesOuvertes = app.main().fenetre(QStringLiteral("frmlndas"));
+  ASSERT_NE(lignesOuvertes, nullptr);
+  EXPECT_TRUE(app.ui().modalShown.isEmpty());
+  app.main().fenetre(QStringLiteral("frmentdas"))->unload();
+  QApplication::processEvents();
+  ASSERT_EQ(app.main().fenetre(QStringLiteral("frmlndas")), lignesOuvertes);
+  EXPECT_TRUE(lignesOuvertes->isVisible());
+  EXPECT_EQ(lignesOuvertes->windowHandle()->transientParent(), app.main().windowHandle());
+}
 
 }  // namespace

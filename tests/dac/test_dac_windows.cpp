@@ -535,6 +535,9 @@ TEST_F(FenetresDac, EntryWindowCreatesLinesOneEmployeeAfterAnother) {
   choisirEntete(f, 1);
   f->cmddetail->click();
   frmlndac* l = lignes();
+  // A declaration without line: nothing to modify or delete yet.
+  EXPECT_FALSE(l->cmdmod->isEnabled());
+  EXPECT_FALSE(l->cmdsup->isEnabled());
   l->cmdajt->click();
   auto* a = qobject_cast<frm_add_Lndac*>(app.main().fenetre(QStringLiteral("frm_add_Lndac")));
   ASSERT_TRUE(a);
@@ -634,6 +637,9 @@ TEST_F(FenetresDac, EntryWindowCreatesLinesOneEmployeeAfterAnother) {
   a->cmdanul->click();
   EXPECT_TRUE(a->isUnloaded());
   EXPECT_EQ(l->DataGrid1->model()->rowCount(), 1);
+  // The line shown can be modified and deleted.
+  EXPECT_TRUE(l->cmdmod->isEnabled());
+  EXPECT_TRUE(l->cmdsup->isEnabled());
 }
 
 TEST_F(FenetresDac, EntryInAComplementaryDeclarationAsksAboutTheOtherOne) {

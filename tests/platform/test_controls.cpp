@@ -5,12 +5,15 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <map>
 
 #include "platform/data_grid.h"
 #include "platform/database.h"
@@ -272,6 +275,108 @@ TEST(FormTest, FixedBorderKeepsTheSizeInTwipsWithoutMinMaxButtons) {
   child.unload();
   child.unload();
   EXPECT_EQ(closings, 1);
+}
+
+// The keyboard every form gets, on a bare form: Enter presses the focused
+// button, the default button from a field (not from a multi-line box, which
+// keeps its line break), or the button tied to a search box; Escape the
+// "Fermer" button (or the one set); the window opens on its first control.
+TEST(FormKeyboardTest, EnterAndEscapePressTheirButtons) {
+  Form form;
+  form.resize(400, 300);
+  auto* disabled = new QLineEdit(&form);
+  disabled->setEnabled(false);
+  auto* champ = new QLineEdit(&form);
+  auto* recherche = new QLineEdit(&form);
+  auto* lignes = new QPlainTextEdit(&form);
+  auto* chercher = new QPushButton(QStringLiteral("Chercher"), &form);
+  auto* ok = new QPushButton(QStringLiteral("Créer"), &form);
+  auto* annuler = new QPushButton(QStringLiteral("&Annuler"), &form);
+  auto* fermer = new QPushButton(QStringLiteral("&Fermer"), &form);
+  std::map<QPushButton*, int> clics;
+  for (auto* b : {chercher, ok, annuler, fermer}) QObject::connect(b, &QPushButton::clicked, [&clics, b] { ++clics[b]; });
+  pressOnEnter(recherche, chercher);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), champ);  // the first control that takes the focus
+
+  const struct {
+    QWidget* focus;
+    Qt::Key touche;
+    QPushButton* presse;  // nullptr: none
+  } cas[] = {
+      {champ, Qt::Key_Return, nullptr},  // no default button yet
+      {ok, Qt::Key_Return, ok},          {fermer, Qt::Key_Enter, fermer},  {recherche, Qt::Key_Return, chercher},
+      {champ, Qt::Key_Escape, fermer},   {lignes, Qt::Key_Return, nullptr},
+  };
+  for (const auto& c : cas) {
+    clics.clear();
+    c.focus->setFocus();
+    QTest::keyClick(c.focus, c.touche);
+    int total = 0;
+    for (auto& [b, n] : clics) total += n;
+    EXPECT_EQ(total, c.presse ? 1 : 0) << c.focus->metaObject()->className() << " " << c.touche;
+    if (c.presse) {
+      EXPECT_EQ(clics[c.presse], 1);
+    }
+  }
+  EXPECT_EQ(lignes->toPlainText(), QStringLiteral("\n"));
+
+  // A message box over the form keeps its own keys.
+  {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("DECLARATIONS VELMORANT"), QStringLiteral("Attention"),
+                    QMessageBox::Ok, &form);
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    clics.clear();
+    QTest::keyClick(box.button(QMessageBox::Ok), Qt::Key_Escape);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(clics[fermer], 0);
+  }
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+  form.setDefaultButton(ok);
+  clics.clear();
+  champ->setFocus();
+  QTest::keyClick(champ, Qt::Key_Return);
+  EXPECT_EQ(clics[ok], 1);
+  // Without "Fermer", "Annuler" is the cancel button; a button set comes first.
+  fermer->hide();
+  EXPECT_EQ(form.cancelButton(), annuler);
+  form.setCancelButton(ok);
+  EXPECT_EQ(form.cancelButton(), ok);
+}
+
+// A key the mask refuses, typed over a selection, leaves the box as it was.
+TEST(MaskEdBoxTest, ARefusedKeyOverASelectionChangesNothing) {
+  const struct {
+    const char* masque;
+    QChar invite;
+    const char* texte;
+    Qt::Key touche;
+    const char* attendu;
+  } cas[] = {
+      {"########", QLatin1Char('_'), "12345678", Qt::Key_A, "12345678"},
+      {"########", QLatin1Char('_'), "12345678", Qt::Key_Space, "12345678"},
+      {"########", QLatin1Char('_'), "12345678", Qt::Key_4, "4_______"},
+      {"99", QLatin1Char(' '), "12", Qt::Key_Z, "12"},
+      {"99", QLatin1Char(' '), "12", Qt::Key_Space, "  "},
+      {"##/##/####", QLatin1Char('_'), "15/06/1985", Qt::Key_Slash, "15/06/1985"},
+      {"##/##/####", QLatin1Char('_'), "15/06/1985", Qt::Key_3, "3_/__/____"},
+  };
+  for (const auto& c : cas) {
+    MaskEdBox box;
+    box.setMask(QString::fromLatin1(c.masque));
+    box.setPromptChar(c.invite);
+    box.setText(QString::fromLatin1(c.texte));
+    box.selectAll();
+    QTest::keyClick(&box, c.touche);
+    EXPECT_EQ(box.Text(), QString::fromLatin1(c.attendu)) << c.masque << " " << c.texte << " " << c.touche;
+  }
 }
 
 }  // namespace

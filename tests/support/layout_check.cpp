@@ -292,6 +292,28 @@ QStringList layoutFaults(QWidget* window) {
   return faults;
 }
 
+QStringList titleFaults(QWidget* window) {
+  QStringList faults;
+  QWidget* cadre = window->window();
+  if (auto* f = qobject_cast<platform::Form*>(window); f && f->subWindow()) cadre = f->subWindow();
+  const Qt::WindowFlags flags = cadre->windowFlags();
+  const bool reduire = flags & Qt::WindowMinimizeButtonHint;
+  const bool agrandir = flags & Qt::WindowMaximizeButtonHint;
+  if (cadre->minimumSize() == cadre->maximumSize() && (reduire || agrandir))
+    faults << QStringLiteral("%1 : boutons réduire ou agrandir sur une fenêtre de taille fixe").arg(nameOf(window));
+  QFont police = QApplication::font();
+  police.setBold(true);
+  // The frame's icon, its buttons (close, and minimise and maximise when
+  // shown) and the margins around the title.
+  constexpr int kIcone = 24, kBouton = 22, kMarges = 16;
+  const int boutons = 1 + int(reduire) + int(agrandir);
+  const int besoin = QFontMetrics(police).horizontalAdvance(cadre->windowTitle()) + kIcone + kBouton * boutons + kMarges;
+  if (cadre->width() < besoin)
+    faults << QStringLiteral("%1 : titre « %2 » coupé (%3)")
+                  .arg(nameOf(window), cadre->windowTitle(), size(besoin, cadre->width()));
+  return faults;
+}
+
 QStringList textBoxFaults(QWidget* window) {
   QStringList faults;
   for (QLineEdit* e : window->findChildren<QLineEdit*>()) {

@@ -24,6 +24,13 @@ namespace testing_support {
 // text when it has none); empty when the window is sound.
 QStringList layoutFaults(QWidget* window);
 
+// One line per fault of the window's frame (its document sub-window for a
+// child of the main window, else its own window, a message box too): a title
+// cut in the title bar (measured at the bold font of the window manager's
+// titles, beside the frame's icon and buttons), or a minimise or maximise
+// button on a window of fixed size.
+QStringList titleFaults(QWidget* window);
+
 // One line per visible text box of the window whose value is wider than the
 // box shows (typing scrolls a box: this is about values loaded into it).
 QStringList textBoxFaults(QWidget* window);
