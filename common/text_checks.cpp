@@ -58,8 +58,8 @@ QString RefusNul(std::initializer_list<TexteSaisi> textes, QString* boite) {
     if (!t.texte.contains(QChar(0))) continue;
     if (boite) *boite = t.boite;
     return QStringLiteral(
-                 "Le champ « %1 » contient un caractère nul (NUL), qui ne peut pas être enregistré : "
-                 "veuillez le retirer SVP.")
+               "Le champ « %1 » contient un caractère nul (NUL), qui ne peut pas être enregistré : "
+               "veuillez le retirer SVP.")
         .arg(t.champ);
   }
   return {};

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "dac/declaration_dac.h"
 #include "common/text_checks.h"
+#include "dac/declaration_dac.h"
 #include "dac/entete_rules.h"
 #include "platform/vb_values.h"
 
