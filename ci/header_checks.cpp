@@ -2,6 +2,7 @@
 
 #include "common/app_title.h"
 #include "common/keys.h"
+#include "common/text_checks.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 
@@ -76,6 +77,22 @@ QString AvertissementMontant(BoiteMontant boite, const QString& texte) {
 }
 
 Refus Verif_entete(const SaisieEntete& s, const QDate& today) {
+  // A NUL (pasted) in any typed text, before all other rules.
+  QString boite;
+  const QString nul = RefusNul({{QStringLiteral("Référence"), s.reference, QStringLiteral("MskReference")},
+                                {QStringLiteral("Date Arrêt"), s.dateArret, QStringLiteral("MskDateArret")},
+                                {QStringLiteral("Date Reprise"), s.dateReprise, QStringLiteral("MskDateReprise")},
+                                {QStringLiteral("Nombre Salariés"), s.effectif, QStringLiteral("total_salEdit")},
+                                {QStringLiteral("Montant des indemnités"), s.montant, QStringLiteral("sumEdit")},
+                                {QStringLiteral("Charges VELMORANT 12.21 %"), s.charge1221, QStringLiteral("SS1221")},
+                                {QStringLiteral("Charges SS 26 %"), s.charge26, QStringLiteral("SS26")},
+                                {QStringLiteral("Charges VELMORANT 0.375 %"), s.charge0375, QStringLiteral("SS0375")},
+                                {QStringLiteral("Code agence"), s.codeAgence, QStringLiteral("MskAgbnq")},
+                                {QStringLiteral("Agence"), s.libelleAgence, QStringLiteral("txtAgBnq")},
+                                {QStringLiteral("N° de compte bancaire"), s.compte, QStringLiteral("MskNCompteBnq")},
+                                {QStringLiteral("Téléphone"), s.telephone, QStringLiteral("TxtTelephone")}},
+                               &boite);
+  if (!nul.isEmpty()) return refus(nul, boite);
   const QString reference = vb::Trim(s.reference);
   const QString compte = vb::Trim(s.compte);
   if (s.employeur.isEmpty()) return refus(QStringLiteral("Veuillez spécifier le numéro employeur SVP"), "cmbemp");
@@ -171,6 +188,20 @@ QString NouvelleReference(const QString& reference) {
 }
 
 Refus VerifierModification(SaisieModifEntete& s, const QDate& today) {
+  // A NUL (pasted) in any typed text, before all other rules.
+  QString boite;
+  const QString nul = RefusNul({{QStringLiteral("Référence"), s.reference, QStringLiteral("Mskreference")},
+                                {QStringLiteral("Montant des indemnités"), s.montant, QStringLiteral("sumedit")},
+                                {QStringLiteral("Nombre Salariés"), s.effectif, QStringLiteral("totaledit")},
+                                {QStringLiteral("Charges SS 26 %"), s.charge26, QStringLiteral("SS26")},
+                                {QStringLiteral("Charges VELMORANT 12.21 %"), s.charge1221, QStringLiteral("SS1221")},
+                                {QStringLiteral("Charges VELMORANT 0.375 %"), s.charge0375, QStringLiteral("SS0375")},
+                                {QStringLiteral("Date Arrêt"), s.dateArret, QStringLiteral("MskDateArret")},
+                                {QStringLiteral("Date Reprise"), s.dateReprise, QStringLiteral("MskDateReprise")},
+                                {QStringLiteral("Agence"), s.libelleAgence, QStringLiteral("txtAgBnq")},
+                                {QStringLiteral("N° de compte bancaire"), s.compte, QStringLiteral("MskNCompteBnq")}},
+                               &boite);
+  if (!nul.isEmpty()) return refus(nul, boite);
   const QString reference = vb::Trim(s.reference);
   if (vb::Left(reference, 8) != vb::Trim(s.employeurEntete))
     return refus(QStringLiteral("le numéro de référence ne correspond pas à cet employeur"));

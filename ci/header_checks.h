@@ -53,7 +53,8 @@ struct SaisieEntete {
 // digits of the site, digits only.
 bool ReferenceEnChiffres(const QString& reference);
 
-// The checks of a new header, in order (rules 1 to 24); today is the day the
+// The checks of a new header, in order (a NUL in any typed text first, then
+// rules 1 to 24); today is the day the
 // header is entered.
 Refus Verif_entete(const SaisieEntete& s, const QDate& today);
 
@@ -104,7 +105,8 @@ struct SaisieModifEntete {
   QList<DatesLigneCi> lignes;  // the declaration's lines, for the site's dates
 };
 
-// The checks of "Enregistrer" (steps 1 to 12), with the reference in digits
+// The checks of "Enregistrer" (a NUL in any typed text first, then steps 1
+// to 12), with the reference in digits
 // only, the site's dates against the declaration's lines and the weekly hours
 // chosen. The three charge questions offer the expected amount; on Yes the
 // charge text of s is replaced by it.

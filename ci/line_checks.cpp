@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/app_title.h"
+#include "common/text_checks.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -47,6 +48,15 @@ std::optional<QString> HeuresParDefaut(const QString& dateArret, const QString& 
 }
 
 Refus Valider_Saisie(const SaisieLigne& s, const DeclarationCi& d, FenetreLigne fenetre) {
+  // A NUL (pasted) in any typed text, before all other rules.
+  QString boite;
+  const QString nul = RefusNul({{QStringLiteral("Date Embauche"), s.dateEmbauche, QStringLiteral("MskDateEmbauche")},
+                                {QStringLiteral("Date Arrêt"), s.dateArret, QStringLiteral("MskDateArret")},
+                                {QStringLiteral("Date Reprise"), s.dateReprise, QStringLiteral("MskDateReprise")},
+                                {QStringLiteral("Nombre heures arrêt"), s.heures, QStringLiteral("TxtNbHeure")},
+                                {QStringLiteral("Montant horaire"), s.salaire, QStringLiteral("TxtMtHoraire")}},
+                               &boite);
+  if (!nul.isEmpty()) return {false, nul, boite};
   const auto embauche = vb::parseDate(s.dateEmbauche);
   const auto arret = vb::parseDate(s.dateArret);
   const auto reprise = vb::parseDate(s.dateReprise);

@@ -48,7 +48,8 @@ std::optional<QString> HeuresParDefaut(const QString& dateArret, const QString& 
 // date not before the site's.
 enum class FenetreLigne { Ajout, Modification };
 
-// Valider_Saisie: the rules in order against the site's dates. The question
+// Valider_Saisie: the rules in order against the site's dates, after a NUL
+// in any typed text (refused first, naming its box). The question
 // about more than 200 hours is asked through the UI service; answered No, the
 // result is a refusal without message. Hours must be a whole number that is
 // not negative, and the hourly wage not negative: a line can never be stored

@@ -53,6 +53,18 @@ bool Verif_Montant(const QString& texte) { return toutDans(texte, QLatin1StringV
 
 bool Verif_SansChiffre(const QString& texte) { return aucunDans(texte, QLatin1StringView("0123456789.,")); }
 
+QString RefusNul(std::initializer_list<TexteSaisi> textes, QString* boite) {
+  for (const TexteSaisi& t : textes) {
+    if (!t.texte.contains(QChar(0))) continue;
+    if (boite) *boite = t.boite;
+    return QStringLiteral(
+               "Le champ « %1 » contient un caractère nul (NUL), qui ne peut pas être enregistré : "
+               "veuillez le retirer SVP.")
+        .arg(t.champ);
+  }
+  return {};
+}
+
 bool Verif_Telephone(const QString& telephone) {
   if (telephone.contains(QLatin1Char('_'))) {
     Avertir(QStringLiteral("Vous devez compléter le numéro de télephone SVP, ne laissez pas de caractère '_'   !"));

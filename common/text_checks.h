@@ -8,12 +8,27 @@
 // when one is not. Completer_Espaces and Double_Apostrophes rewrite the
 // caller's text; the other routines leave it as it is.
 #include <QString>
+#include <initializer_list>
 
 // Every character is one of "0123456789. ," (true for an empty text).
 bool Verif_Montant(const QString& texte);
 // No character is one of "0123456789.," (true for an empty text). Both
 // checks refuse a NUL character.
 bool Verif_SansChiffre(const QString& texte);
+
+// A typed text, the name its field goes by in a message, and the control
+// (objectName) that shows it.
+struct TexteSaisi {
+  QString champ;
+  QString texte;
+  QString boite = {};
+};
+// The refusal of the first text that holds a NUL character (a paste can
+// bring one, and no file the program writes may hold it), naming its field:
+// "Le champ « … » contient un caractère nul (NUL) …". Empty when none does;
+// otherwise *boite, when given, receives that text's control. Every window
+// calls it before it writes anything.
+QString RefusNul(std::initializer_list<TexteSaisi> textes, QString* boite = nullptr);
 
 // A phone number: 10 digits beginning "0"; a mobile one has a second digit
 // from 5 to 9, a fixed-line one a second digit 0 and a third from 0 to 4.

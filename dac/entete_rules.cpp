@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/text_checks.h"
 #include "platform/vb_values.h"
 
 namespace vb = platform::vb;
@@ -34,6 +35,8 @@ bool montantLisible(const QString& texte) { return vb::IsNumeric(texte) && std::
 
 ValeursDeclarees valeursAjout(const QString& somme, const QString& effectif) {
   ValeursDeclarees v;
+  v.refus = RefusNul({{QStringLiteral("Cumul assiette"), somme}, {QStringLiteral("Nombre Employés"), effectif}});
+  if (!v.refus.isEmpty()) return v;
   if (!montantLisible(somme) || vb::CDbl(somme) < 0) {
     v.refus = QStringLiteral("Veuillez saisir une valeur correcte pour la somme des assiettes déclarées!");
     return v;
@@ -51,6 +54,8 @@ ValeursDeclarees valeursAjout(const QString& somme, const QString& effectif) {
 
 ValeursDeclarees valeursModification(const QString& somme, const QString& effectif) {
   ValeursDeclarees v;
+  v.refus = RefusNul({{QStringLiteral("Somme des salaires"), somme}, {QStringLiteral("Nombre de salariés"), effectif}});
+  if (!v.refus.isEmpty()) return v;
   if (montantLisible(somme) && vb::IsNumeric(effectif)) {
     v.assiette = vb::CDbl(somme);
     v.effectif = vb::CInt(effectif);

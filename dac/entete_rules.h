@@ -24,8 +24,8 @@ struct Numerotation {
 Numerotation numeroDac(const QVector<CleEntete>& entetes, const QString& employeur, const QString& periode,
                        bool complementaire);
 
-// The declared values of "Ajouter Entête" (steps 3 to 5): the first refusal's
-// text, or empty with the amount and headcount to store. A headcount beyond
+// The declared values of "Ajouter Entête" (steps 3 to 5, a NUL in either text
+// refused first): the first refusal's text, or empty with the amount and headcount to store. A headcount beyond
 // 16 bits throws the conversion's overflow.
 struct ValeursDeclarees {
   QString refus;
@@ -34,7 +34,7 @@ struct ValeursDeclarees {
 };
 ValeursDeclarees valeursAjout(const QString& somme, const QString& effectif);
 // The header modification's values: both numeric and above 0, else
-// "Valeurs incorrectes!".
+// "Valeurs incorrectes!" (a NUL in either text is named first).
 ValeursDeclarees valeursModification(const QString& somme, const QString& effectif);
 
 // Whether an amount reads under the locale and fits a currency column.

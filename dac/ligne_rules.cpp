@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/text_checks.h"
 #include "dac/declaration_dac.h"
 #include "dac/entete_rules.h"
 #include "platform/vb_values.h"
@@ -35,6 +36,12 @@ bool numeroProvisoire(const QString& numSalarie) { return numSalarie.startsWith(
 
 Verdict Valider_Saisie(const SaisieLigne& s, FenetreLigne fenetre,
                        const std::function<bool(const QString&)>& confirmer) {
+  // A NUL (pasted) in any typed text, before all other rules.
+  if (QString nul = RefusNul({{QStringLiteral("Date Entrée/Sortie"), s.date},
+                              {QStringLiteral("Durée travaillé"), s.duree},
+                              {QStringLiteral("Assiette déclarée"), s.assiette}});
+      !nul.isEmpty())
+    return refus(nul);
   // 1 to 7.
   if (s.mouvement == Mouvement::Aucun) return refus(QStringLiteral("Veuillez selectionner le type de mouvement SVP"));
   const auto date = vb::parseDate(s.date);

@@ -40,6 +40,7 @@ struct Verdict {
   double assiette = 0;  // rounded to 4 decimals, as the currency column keeps it
 };
 
+// A NUL in a typed text is refused before every rule, naming its box.
 // confirmer asks a Yes/No question and answers true for Yes.
 Verdict Valider_Saisie(const SaisieLigne& s, FenetreLigne fenetre,
                        const std::function<bool(const QString&)>& confirmer);

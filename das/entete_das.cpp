@@ -1,5 +1,6 @@
 #include "das/entete_das.h"
 
+#include "common/text_checks.h"
 #include "platform/database.h"
 #include "platform/vb_values.h"
 
@@ -43,7 +44,12 @@ QList<int> typesExistants(platform::Connection& cnx, const QString& num_emp, int
   return out;
 }
 
+QString refusNulMontants(const QString& somme, const QString& nombre) {
+  return RefusNul({{QStringLiteral("Somme des salaires"), somme}, {QStringLiteral("Nombre de salariés"), nombre}});
+}
+
 std::variant<Montants, QString> verifierMontantsCreation(const QString& somme, const QString& nombre) {
+  if (QString nul = refusNulMontants(somme, nombre); !nul.isEmpty()) return nul;
   if (!vb::IsNumeric(somme) || vb::CDbl(somme) < 0)
     return QStringLiteral("Veuillez saisir une valeur correcte pour la somme des salaires!");
   if (!vb::IsNumeric(nombre) || vb::CInt(nombre) < 0)

@@ -66,8 +66,11 @@ struct Montants {
   int16_t nombre = 0;
 };
 
+// The refusal of a NUL character in either typed amount, naming the box;
+// empty when neither holds one.
+QString refusNulMontants(const QString& somme, const QString& nombre);
 // The amounts typed for a new header: the values, or the text of the first
-// refusal. A count beyond a 16-bit integer throws the conversion error.
+// refusal (a NUL first). A count beyond a 16-bit integer throws the conversion error.
 std::variant<Montants, QString> verifierMontantsCreation(const QString& somme, const QString& nombre);
 // The amounts of a changed header: both numeric and above 0, or none (the
 // window says "Valeurs incorrectes!"). A count beyond a 16-bit integer throws.

@@ -70,7 +70,11 @@ void frm_mod_ent::sumedit_LostFocus() {
 void frm_mod_ent::cmdok_Click() {
   try {
     common::Programme& m = *common::Principal();
-    // 1. The amounts.
+    // 1. The amounts (a pasted NUL named for what it is).
+    if (const QString nul = das::refusNulMontants(sumedit->text(), totaledit->Text()); !nul.isEmpty()) {
+      Avertir(nul);
+      return;
+    }
     const auto montants = das::verifierMontantsModification(sumedit->text(), totaledit->Text());
     if (!montants) {
       Avertir(QStringLiteral("Valeurs incorrectes!"));

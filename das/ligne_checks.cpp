@@ -1,6 +1,7 @@
 #include "das/ligne_checks.h"
 
 #include "common/app_title.h"
+#include "common/text_checks.h"
 #include "platform/vb_values.h"
 
 namespace vb = platform::vb;
@@ -199,6 +200,14 @@ Verdict Verification::executer() {
       if (auto v = (this->*r)()) return v;
     return std::nullopt;
   };
+
+  // A NUL (pasted) in any typed text, before all other rules.
+  QString boite;
+  const QString nul = RefusNul({{QStringLiteral("N° Sec Soc"), s_.numero},
+                                {QStringLiteral("Salaire annuel"), s_.salaire, QStringLiteral("sal_annueledit")},
+                                {QStringLiteral("Date"), s_.date}},
+                               &boite);
+  if (!nul.isEmpty()) return refus(nul, boite.isEmpty() ? Focus::Aucun : Focus::Salaire);
 
   if (f_ == FenetreLigne::Saisie) {
     if (s_.numero == QLatin1String("0000000000"))

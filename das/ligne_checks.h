@@ -8,7 +8,8 @@
 // window (which may open other windows), the other lines of the employee,
 // and the answers to the two questions.
 //
-// The first rule that fails gives its message; a question answered No ends
+// A NUL in a typed text is refused before every rule, naming its box. The
+// first rule that fails gives its message; a question answered No ends
 // the check the same way. Nothing is written here.
 #include <QDate>
 #include <QList>

@@ -56,6 +56,11 @@ void add_bnq::Command1_Click() {
     common::Programme* m = common::Principal();
     platform::Recordset& rs = m->rs_Banque;
     const QString code = CodeBnq->Text();
+    // A NUL (pasted) is refused before any other rule: nothing may store it.
+    if (const QString refus = banque::RefusNul(champs_.Valeurs()); !refus.isEmpty()) {
+      Avertir(refus);
+      return;
+    }
     // An unfinished code ("___", "12_") would be stored as a bank code.
     if (!banque::CodeValide(code)) {
       Avertir(banque::kMessageCode);

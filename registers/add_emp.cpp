@@ -81,6 +81,11 @@ void add_emp::Command1_Click() {
   try {
     common::Programme* m = common::Principal();
     const QString numero = num_empmask->Text();
+    // A NUL (pasted) is refused before any other rule: nothing may store it.
+    if (const QString refus = employeur::RefusNul(champs_.Valeurs(numero)); !refus.isEmpty()) {
+      Avertir(refus);
+      return;
+    }
     // 1-2. The number and its key.
     if (clemask->Text() == QStringLiteral("  ")) {
       Avertir(QStringLiteral("Veuillez saisir la clé du numéro"));

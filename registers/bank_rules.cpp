@@ -1,6 +1,7 @@
 #include "registers/bank_rules.h"
 
 #include "common/keys.h"
+#include "common/text_checks.h"
 #include "platform/vb_values.h"
 
 namespace vb = platform::vb;
@@ -10,6 +11,12 @@ namespace banque {
 Banque Preparer(const QString& code, const QString& abreviation, const QString& designation) {
   return {code, vb::Left(registres::RemplacerRetours(abreviation), 10),
           vb::Left(registres::RemplacerRetours(designation), 50)};
+}
+
+QString RefusNul(const Banque& b) {
+  return ::RefusNul({{QStringLiteral("Code"), b.Code},
+                     {QStringLiteral("Abréviation"), b.Abreviat},
+                     {QStringLiteral("Désignation"), b.Libelle}});
 }
 
 bool CodeValide(const QString& code) {

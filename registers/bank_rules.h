@@ -21,6 +21,10 @@ struct Banque {
 // cut to their first 10 and 50 characters.
 Banque Preparer(const QString& code, const QString& abreviation, const QString& designation);
 
+// The refusal of a value holding a NUL character, naming its field; empty
+// when none does.
+QString RefusNul(const Banque& b);
+
 // A bank code is three digits (surrounding blanks removed).
 bool CodeValide(const QString& code);
 inline const QString kMessageCode = QStringLiteral(" le code de la banque doit être sur 3 positions");

@@ -1,5 +1,6 @@
 #include "registers/campaign_rules.h"
 
+#include "common/text_checks.h"
 #include "platform/database.h"
 #include "platform/vb_values.h"
 
@@ -26,6 +27,13 @@ Verification Verifier(const QString& texte, int anneeCourante) {
     return v;
   }
   const QString incorrecte = QStringLiteral("Saisissez une année correcte.");
+  // The typed text goes into the campaign's label: a NUL is named for what it is.
+  if (QString nul = RefusNul({{QStringLiteral("Année"), texte}}); !nul.isEmpty()) {
+    v.etat = Etat::Incorrecte;
+    v.message = nul;
+    v.focus = true;
+    return v;
+  }
   if (!vb::IsNumeric(texte) || vb::Trim(texte).size() != 4 || Libelle(0, texte).size() > kLargeurLibelle) {
     v.etat = Etat::Incorrecte;
     v.message = incorrecte;

@@ -118,6 +118,30 @@ class Verification {
     const QString num = s_.numSS;
     const QString numSans = vb::Trim(num);
 
+    // Rule 30, before all others: a NUL (pasted) in any typed text.
+    QString boite;
+    const QString nul =
+        RefusNul({{QStringLiteral("N° Sec Soc"), s_.numSS, QStringLiteral("num_salmask")},
+                  {QStringLiteral("Clé"), s_.cle, QStringLiteral("clemask")},
+                  {QStringLiteral("Date Naissance"), s_.dateNaiss, QStringLiteral("MskDate")},
+                  {QStringLiteral("N° Acte de Naissance"), s_.acteNaiss, QStringLiteral("MskNumActeNaiss")},
+                  {QStringLiteral("NIN"), s_.nin, QStringLiteral("MskNin")},
+                  {QStringLiteral("Nom"), s_.nom, boiteNom(f_)},
+                  {QStringLiteral("Prénom"), s_.prenom, boitePrenom(f_)},
+                  {QStringLiteral("Prénom du père"), s_.prenomPere, QStringLiteral("PrenomPere")},
+                  {QStringLiteral("Nom de la mère"), s_.nomMere, QStringLiteral("NomMere")},
+                  {QStringLiteral("Prénom de la mère"), s_.prenomMere, QStringLiteral("PrenomMere")},
+                  {QStringLiteral("Adresse"), s_.adresse, QStringLiteral("adredit")},
+                  {QStringLiteral("Ville"), s_.ville, QStringLiteral("villeEdit")},
+                  {QStringLiteral("Code postal"), s_.codePostal, QStringLiteral("c_postalEdit")},
+                  {QStringLiteral("N° Tél"), s_.telephone, QStringLiteral("MskNTel")},
+                  {QStringLiteral("N Pièce Ident Nle"), s_.cin, QStringLiteral("TxtPIN")},
+                  {QStringLiteral("E-mail"), s_.email, QStringLiteral("TxtEmail")},
+                  {QStringLiteral("N° Compte CCP"), s_.ccp, QStringLiteral("num_cpt_ccpedit")},
+                  {QStringLiteral("N° Compte bancaire"), s_.banque, QStringLiteral("num_cpt_bancedit")}},
+                 &boite);
+    if (!nul.isEmpty()) return Refus{30, nul, Icon::Warning, common::AppTitle, boite};
+
     if (num == QStringLiteral("0000000000"))
       return Refus{1, ajout ? QStringLiteral("le numéro de sécurité sociale est obligatoire !")
                             : QStringLiteral(" le numéro de sécurité sociale est obligatoire!")};

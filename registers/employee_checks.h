@@ -3,6 +3,7 @@
 // the entry and modification windows show. The two windows run the same
 // rules, with a few texts and places of their own (FenetreSalarie).
 //
+// A NUL in any typed text is refused first (rule 30, naming its box).
 // Blocking rules stop at the first one broken: its box is shown and the
 // check answers false. Gathered warnings are shown together at the end, and
 // the user decides whether to save anyway. The boxes go through the UI

@@ -1,6 +1,7 @@
 #include "registers/employer_rules.h"
 
 #include "common/keys.h"
+#include "common/text_checks.h"
 #include "platform/database.h"
 #include "platform/vb_values.h"
 
@@ -42,6 +43,14 @@ bool ADesEntetesDas(platform::Connection& cnx, const QString& numero) {
   const QVariant n =
       cnx.scalar(QStringLiteral("select count(*) from entete_das where trim(num_emp) = ?"), {vb::Trim(numero)});
   return n.toInt() > 0;
+}
+
+QString RefusNul(const Employeur& e) {
+  return ::RefusNul({{QStringLiteral("N° Employeur"), e.num_emp},
+                     {QStringLiteral("Raison sociale"), e.rais_soc},
+                     {QStringLiteral("Adresse"), e.adresse},
+                     {QStringLiteral("Téléphone"), e.tel},
+                     {QStringLiteral("e-mail"), e.mail}});
 }
 
 QString TropLong(const Employeur& e) {

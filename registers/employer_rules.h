@@ -48,6 +48,10 @@ inline int Position(platform::Recordset& rs, const QString& numero, int sauf = 0
 // so that headers added through any recordset count).
 bool ADesEntetesDas(platform::Connection& cnx, const QString& numero);
 
+// The refusal of a value holding a NUL character, naming its field; empty
+// when none does.
+QString RefusNul(const Employeur& e);
+
 // A refusal for a value that its column would not hold; empty when all fit.
 QString TropLong(const Employeur& e);
 

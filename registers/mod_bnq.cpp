@@ -71,6 +71,11 @@ void mod_bnq::OKButton_Click() {
     }
     rs.setAbsolutePosition(ligne);
     const QString code = CodeBnq->Text();
+    // A NUL (pasted) is refused before any other rule: nothing may store it.
+    if (const QString refus = banque::RefusNul(champs_.Valeurs()); !refus.isEmpty()) {
+      Avertir(refus);
+      return;
+    }
     // 2.
     if (!banque::CodeValide(code)) {
       Avertir(banque::kMessageCode);

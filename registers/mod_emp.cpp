@@ -106,6 +106,11 @@ void mod_emp::OKButton_Click() {
     }
     rs.setAbsolutePosition(ligne);
     const QString numero = num_empmask->Text();
+    // A NUL (pasted) is refused before any other rule: nothing may store it.
+    if (const QString refus = employeur::RefusNul(champs_.Valeurs(numero)); !refus.isEmpty()) {
+      Avertir(refus);
+      return;
+    }
     // An employer is known by its eight digits: none may be stored without them.
     if (const QString refus = employeur::RefusNumero(numero); !refus.isEmpty()) {
       Avertir(refus);

@@ -337,6 +337,23 @@ TEST_F(EmployeeWindows, CreatingAnEmployeeEmptiesTheWindowForTheNext) {
   EXPECT_EQ(f->NomEdit->text(), QStringLiteral("BENALI"));
 }
 
+// A NUL pasted into a box: refused before any other rule, naming the box,
+// and nothing is written.
+TEST_F(EmployeeWindows, ANulInATypedTextIsRefusedByNameAndNothingIsWritten) {
+  frm_add_sal* f = ajout();
+  EmployeeInput e = national();
+  saisir(f, e);
+  const QString ville = QStringLiteral("ALG") + QChar(0) + QStringLiteral("ER");
+  f->villeEdit->setText(ville);
+  ASSERT_EQ(f->villeEdit->text(), ville);
+  ctl<QPushButton>(f, "cmdok")->click();
+  EXPECT_EQ(app.ui().texts(), QStringList{QStringLiteral("Le champ « Ville » contient un caractère nul (NUL), qui ne "
+                                                         "peut pas être enregistré : veuillez le retirer SVP.")});
+  EXPECT_EQ(app.cnx().scalar(QStringLiteral("select count(*) from salarie")).toInt(), 0);
+  EXPECT_EQ(f->villeEdit->text(), ville);
+  EXPECT_EQ(f->NomEdit->text(), QStringLiteral("BENALI"));
+}
+
 TEST_F(EmployeeWindows, LineWindowsNumberInLockedBoxes) {
   auto* f = app.main().obtenir<frm_add_sal>(QStringLiteral("frm_add_sal"));
   QString numero = QStringLiteral("123456");

@@ -266,6 +266,16 @@ TEST_F(EmployerWindows, EachRefusalOfCreationShowsItsMessageAndWritesNothing) {
        {},
        {},
        {QStringLiteral("Veuillez saisir une adresse SVP")}},
+      // A pasted NUL is named before any other rule (the key is missing too).
+      {"NUL in the address",
+       n,
+       QStringLiteral("  "),
+       QStringLiteral("A"),
+       QStringLiteral("B") + QChar(0),
+       {},
+       {},
+       {QStringLiteral("Le champ « Adresse » contient un caractère nul (NUL), qui ne peut pas être enregistré : "
+                       "veuillez le retirer SVP.")}},
   };
   Frm_imp* liste = ouvrirListe();
   for (const auto& c : cas) {
