@@ -35,9 +35,17 @@
 #include <QVector>
 #include <memory>
 
+class QSqlError;
 class QSqlQuery;
 
 namespace platform {
+
+// The French text of an engine failure (SQLite's result code, its English
+// text): locked, read-only, disc full, damaged, input/output, the constraint
+// failures; any other text as it stands.
+QString engineMessage(int code, const QString& text);
+// Throws VbError(40002) with that text.
+[[noreturn]] void throwEngineError(const QSqlError& error);
 
 class Recordset;
 
@@ -52,6 +60,12 @@ class Connection {
   void open(const QString& path);
   void close();
   bool isOpen() const;
+  // Whether the file (or its folder, where the journal goes) refuses writes.
+  bool readOnly();
+  // SQLite's quick check of the file's structure, for at most about the
+  // given time (a large file is checked as far as it gets): false when it
+  // finds damage.
+  bool quickCheck(int milliseconds);
   QString path() const { return path_; }
 
   // Runs a statement with bound values; returns the number of rows changed.
@@ -153,13 +167,19 @@ class Recordset : public QObject {
   struct Plan;
   struct CachedRow {
     QVector<QVariant> values;
+    QVector<QVariant> stored;  // as the file holds them, for the writes' check
     quint64 used = 0;
+    qint64 version = 0;    // the file's change count of other connections when read
+    bool missing = false;  // no longer in the table when read
   };
   void buildPlan();
   void readColumns(void* statement);
   void loadRows();
   void ensureKeys();
   const QVector<QVariant>& rowValues(int row);
+  CachedRow& cachedRow(int row);
+  qint64 dataVersion();
+  void whoChanged(qint64 key, qint64 version);
   void fetchAround(int row);
   void requireCurrent();
   int requireField(const QString& name) const;  // its index, or throws
@@ -197,6 +217,7 @@ class Recordset : public QObject {
   Mode mode_ = Mode::None;
   qint64 editKey_ = 0;  // rowid of the row being changed
   QVector<QVariant> buffer_;
+  CachedRow original_;  // the row being changed, as read
   QVector<bool> dirty_;
 };
 

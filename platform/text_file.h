@@ -46,5 +46,8 @@ class TextReader {
 // Writes lines, each followed by CR LF. false (and *error) when a character
 // cannot be written in Windows-1252 or the file cannot be written.
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+// The French message of a file that could not be written, naming it, for a
+// system error number (errno): disc full, no permission, no folder ...
+QString fileWriteError(const QString& path, int reason);
 
 }  // namespace platform
