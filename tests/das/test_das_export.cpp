@@ -385,6 +385,8 @@ TEST_F(DasExport, AFullDiscKeepsThePreviousFile) {
   ASSERT_EQ(s.ui.messages.size(), 1);
   EXPECT_TRUE(s.ui.messages[0].text.startsWith(QStringLiteral("Impossible d'écrire le fichier")))
       << s.ui.messages[0].text.toStdString();
+  EXPECT_TRUE(s.ui.messages[0].text.contains(QStringLiteral("le disque est plein")))
+      << s.ui.messages[0].text.toStdString();
   EXPECT_EQ(octets(cible()), avant);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("12345678_DAS_2010.txt")});
 }
