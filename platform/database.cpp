@@ -181,6 +181,95 @@ class Compiled {
   QString error_;
 };
 
+// A write statement run on SQLite itself: the optimistic check binds every
+// value read, and the driver's binding would double the price of a write.
+class Native {
+ public:
+  Native(sqlite3* db, const QString& sql) : db_(db) {
+    const int rc = sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * 2), &st_, nullptr);
+    if (rc != SQLITE_OK) {
+      const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+      sqlite3_finalize(st_);
+      st_ = nullptr;
+      throw VbError(err::Database, engineMessage(rc, text));
+    }
+  }
+  ~Native() { sqlite3_finalize(st_); }
+  Native(const Native&) = delete;
+  Native& operator=(const Native&) = delete;
+
+  // Runs with the values; the first value the statement returns (rowid),
+  // and the number of rows it changed.
+  std::optional<qint64> run(const QVariantList& values, int* changed) {
+    sqlite3_reset(st_);
+    for (int i = 0; i < values.size(); ++i) bind(i + 1, values[i]);
+    std::optional<qint64> first;
+    int rc = sqlite3_step(st_);
+    while (rc == SQLITE_ROW) {
+      if (!first) first = sqlite3_column_int64(st_, 0);
+      rc = sqlite3_step(st_);
+    }
+    if (rc != SQLITE_DONE) {
+      const int code = sqlite3_extended_errcode(db_);
+      const QString text = QString::fromUtf8(sqlite3_errmsg(db_));
+      sqlite3_reset(st_);
+      throw VbError(err::Database, engineMessage(code, text));
+    }
+    if (changed) *changed = sqlite3_changes(db_);
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    return first;
+  }
+
+ private:
+  // As the driver binds: Null, whole numbers, reals, bytes, texts.
+  void bind(int i, const QVariant& v) {
+    if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull())) {
+      sqlite3_bind_null(st_, i);
+      return;
+    }
+    switch (v.typeId()) {
+      case QMetaType::Bool:
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::Long:
+      case QMetaType::ULong:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong:
+        sqlite3_bind_int64(st_, i, v.toLongLong());
+        return;
+      case QMetaType::Double:
+      case QMetaType::Float:
+        sqlite3_bind_double(st_, i, v.toDouble());
+        return;
+      case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+      }
+      case QMetaType::QDateTime: {
+        const QString t = v.toDateTime().toString(Qt::ISODateWithMs);
+        sqlite3_bind_text16(st_, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        return;
+      }
+      case QMetaType::QTime: {
+        const QString t = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+        sqlite3_bind_text16(st_, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        return;
+      }
+      default: {
+        const QString t = v.toString();
+        sqlite3_bind_text16(st_, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+      }
+    }
+  }
+
+  sqlite3* db_;
+  sqlite3_stmt* st_ = nullptr;
+};
+
 // An aggregate (count, sum, max, a window function...) anywhere in the query:
 // its rows are not rows of a table.
 bool aggregates(sqlite3* db, const QString& sql) {
@@ -459,6 +548,7 @@ struct Recordset::Plan {
   QString checkSql;      // " and <column> is ?" for each of them
   // The statements the recordset runs again and again (a page, a write).
   QHash<QString, std::shared_ptr<QSqlQuery>> statements;
+  QHash<QString, std::shared_ptr<Native>> writes;  // the checked updates and deletes
 };
 
 // ---------------------------------------------------------------- Connection
@@ -496,7 +586,10 @@ void Connection::close() {
   if (!db_.isValid()) return;
   // The statements the open recordsets keep go before the file closes.
   for (Recordset* rs : std::as_const(*recordsets_))
-    if (rs->plan_) rs->plan_->statements.clear();
+    if (rs->plan_) {
+      rs->plan_->statements.clear();
+      rs->plan_->writes.clear();
+    }
   db_.close();
   db_ = QSqlDatabase();
   QSqlDatabase::removeDatabase(name_);
@@ -616,10 +709,20 @@ QSqlQuery& Recordset::statement(const QString& sql) {
   auto it = plan_->statements.find(sql);
   if (it != plan_->statements.end()) return **it;
   if (plan_->statements.size() > 32) plan_->statements.clear();
+  if (plan_->writes.size() > 32) plan_->writes.clear();
   auto q = std::make_shared<QSqlQuery>(connection_->db());
   q->setForwardOnly(true);
   if (!q->prepare(sql)) fail(q->lastError());
   return *plan_->statements.insert(sql, q).value();
+}
+
+std::optional<qint64> Recordset::write(const QString& sql, const QVariantList& values, int* changed) {
+  auto it = plan_->writes.find(sql);
+  if (it == plan_->writes.end()) {
+    if (plan_->writes.size() > 32) plan_->writes.clear();
+    it = plan_->writes.insert(sql, std::make_shared<Native>(handleOf(connection_->db()), sql));
+  }
+  return (*it)->run(values, changed);
 }
 
 // Runs a prepared statement; the caller reads it, then finish()es it so that
@@ -770,6 +873,7 @@ void Recordset::close() {
   if (!open_) return;
   detach();
   plan_->statements.clear();
+  plan_->writes.clear();
   open_ = false;
   mode_ = Mode::None;
   keys_.clear();
@@ -1117,22 +1221,19 @@ void Recordset::update() {
   // Optimistic locking: the row is written only while it holds what was
   // read; otherwise someone else changed it, or this program did (then the
   // row is written by its rowid alone, as the change is the program's own).
-  auto write = [&](bool checked) {
+  auto attempt = [&](bool checked) {
     QVariantList all = values;
     all << editKey_;
     if (checked)
       for (int c : std::as_const(plan_->checked)) all << original_.stored[c];
-    QSqlQuery& q = execute(update + (checked ? plan_->checkSql : QString()) + QStringLiteral(" returning rowid"), all);
-    const bool changed = q.next();
-    const qint64 rid = changed ? q.value(0).toLongLong() : 0;
-    finishChecked(q);
-    return changed ? std::optional<qint64>(rid) : std::nullopt;
+    return this->write(update + (checked ? plan_->checkSql : QString()) + QStringLiteral(" returning rowid"), all,
+                       nullptr);
   };
   if (original_.missing) throw VbError(err::RowDeleted, kRowGone);
-  std::optional<qint64> written = write(true);
+  std::optional<qint64> written = attempt(true);
   if (!written) {
     whoChanged(editKey_, original_.version);
-    written = write(false);
+    written = attempt(false);
     if (!written) throw VbError(err::RowDeleted, kRowGone);
   }
   const qint64 now = *written;
@@ -1199,9 +1300,8 @@ void Recordset::deleteCurrent() {
     QVariantList all{key};
     if (checked)
       for (int c : std::as_const(plan_->checked)) all << row.stored[c];
-    QSqlQuery& q = execute(del + (checked ? plan_->checkSql : QString()), all);
-    const int n = q.numRowsAffected();
-    finishChecked(q);
+    int n = 0;
+    write(del + (checked ? plan_->checkSql : QString()), all, &n);
     return n;
   };
   if (remove(true) < 1) {

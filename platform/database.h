@@ -34,6 +34,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 class QSqlError;
 class QSqlQuery;
@@ -190,6 +191,7 @@ class Recordset : public QObject {
   void afterRollback();
   QSqlQuery& statement(const QString& sql);  // prepared once per source
   QSqlQuery& execute(const QString& sql, const QVariantList& values);
+  std::optional<qint64> write(const QString& sql, const QVariantList& values, int* changed);
   int dropStaleKey(qint64 key);
   QVariant toStored(int column, const QVariant& value) const;
   QVariant fromStored(int column, const QVariant& value) const;
