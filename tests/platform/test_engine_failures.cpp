@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -11,7 +12,9 @@
 #include "platform/database.h"
 #include "platform/forward_recordset.h"
 #include "platform/vb_error.h"
+#include "platform/data_grid.h"
 #include "support/damaged_page.h"
+#include "support/scripted_ui.h"
 
 using platform::Connection;
 using platform::Recordset;
@@ -173,6 +176,27 @@ TEST_P(DamagedRead, IsAnErrorInFrench) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DamagedRead, ::testing::ValuesIn(kReaders),
                          [](const ::testing::TestParamInfo<Reader>& i) { return std::string(i.param.name); });
+
+// A grid whose keys read from an index but whose rows sit on the damaged
+// page: the cells show empty and the clerk is told once, after the painting.
+TEST(EngineFailures, AGridRowThatCannotBeReadIsToldOnce) {
+  Damaged d;
+  testing_support::ScopedUi s;
+  Recordset rs;
+  rs.open("select * from ligne where num >= ? order by num", d.cnx, {QStringLiteral("0")});
+  platform::DataGrid grid;
+  grid.setDataSource(&rs);
+  QAbstractItemModel* model = grid.model();
+  ASSERT_EQ(model->rowCount(), 1500);
+  int empty = 0;
+  for (int row = 0; row < 1500; ++row)
+    if (model->data(model->index(row, 1), Qt::DisplayRole).toString().isEmpty()) ++empty;
+  EXPECT_GT(empty, 0);
+  EXPECT_TRUE(s.ui.messages.isEmpty());  // nothing opens inside a paint
+  QCoreApplication::processEvents();
+  ASSERT_EQ(s.ui.messages.size(), 1);
+  EXPECT_TRUE(s.ui.messages[0].text.startsWith(QStringLiteral("La base de données est endommagée")));
+}
 
 TEST(EngineFailures, TheQuickCheckFindsTheDamagedPage) {
   Damaged d;
