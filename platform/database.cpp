@@ -181,8 +181,10 @@ class Compiled {
   QString error_;
 };
 
-// A write statement run on SQLite itself: the optimistic check binds every
-// value read, and the driver's binding would double the price of a write.
+// A statement run on SQLite itself, for what a recordset runs most: the
+// checked updates and deletes (the optimistic check binds every value read,
+// and the driver's binding would double the price of a write) and the count
+// of other connections' commits taken with every page read.
 class Native {
  public:
   Native(sqlite3* db, const QString& sql) : db_(db) {
@@ -548,7 +550,7 @@ struct Recordset::Plan {
   QString checkSql;      // " and <column> is ?" for each of them
   // The statements the recordset runs again and again (a page, a write).
   QHash<QString, std::shared_ptr<QSqlQuery>> statements;
-  QHash<QString, std::shared_ptr<Native>> writes;  // the checked updates and deletes
+  QHash<QString, std::shared_ptr<Native>> writes;  // statements run on SQLite itself
 };
 
 // ---------------------------------------------------------------- Connection
@@ -716,7 +718,7 @@ QSqlQuery& Recordset::statement(const QString& sql) {
   return *plan_->statements.insert(sql, q).value();
 }
 
-std::optional<qint64> Recordset::write(const QString& sql, const QVariantList& values, int* changed) {
+std::optional<qint64> Recordset::runNative(const QString& sql, const QVariantList& values, int* changed) {
   auto it = plan_->writes.find(sql);
   if (it == plan_->writes.end()) {
     if (plan_->writes.size() > 32) plan_->writes.clear();
@@ -1042,12 +1044,7 @@ Recordset::CachedRow& Recordset::cachedRow(int row) {
 // How many times other connections have committed to the file: a row read
 // at one count and found changed at the same count was changed by this
 // program itself.
-qint64 Recordset::dataVersion() {
-  QSqlQuery& q = execute(QStringLiteral("pragma data_version"), {});
-  const qint64 v = q.next() ? q.value(0).toLongLong() : -1;
-  finishChecked(q);
-  return v;
-}
+qint64 Recordset::dataVersion() { return runNative(QStringLiteral("pragma data_version"), {}, nullptr).value_or(-1); }
 
 // Reads the rows of the page around a row that are not in the cache yet:
 // after a write, only the written row is read again.
@@ -1226,8 +1223,8 @@ void Recordset::update() {
     all << editKey_;
     if (checked)
       for (int c : std::as_const(plan_->checked)) all << original_.stored[c];
-    return this->write(update + (checked ? plan_->checkSql : QString()) + QStringLiteral(" returning rowid"), all,
-                       nullptr);
+    return runNative(update + (checked ? plan_->checkSql : QString()) + QStringLiteral(" returning rowid"), all,
+                     nullptr);
   };
   if (original_.missing) throw VbError(err::RowDeleted, kRowGone);
   std::optional<qint64> written = attempt(true);
@@ -1293,7 +1290,7 @@ void Recordset::deleteCurrent() {
   requireCurrent();
   const qint64 key = keys_[pos_];
   // As update(): only the row as it was read.
-  const CachedRow row = cachedRow(pos_);
+  const CachedRow& row = cachedRow(pos_);
   if (row.missing) throw VbError(err::RowDeleted, kRowGone);
   const QString del = QStringLiteral("delete from %1 where rowid=?").arg(quoted(plan_->table));
   auto remove = [&](bool checked) {
@@ -1301,7 +1298,7 @@ void Recordset::deleteCurrent() {
     if (checked)
       for (int c : std::as_const(plan_->checked)) all << row.stored[c];
     int n = 0;
-    write(del + (checked ? plan_->checkSql : QString()), all, &n);
+    runNative(del + (checked ? plan_->checkSql : QString()), all, &n);
     return n;
   };
   if (remove(true) < 1) {

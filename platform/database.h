@@ -191,7 +191,8 @@ class Recordset : public QObject {
   void afterRollback();
   QSqlQuery& statement(const QString& sql);  // prepared once per source
   QSqlQuery& execute(const QString& sql, const QVariantList& values);
-  std::optional<qint64> write(const QString& sql, const QVariantList& values, int* changed);
+  // Runs a statement on SQLite itself: its first value, and the rows changed.
+  std::optional<qint64> runNative(const QString& sql, const QVariantList& values, int* changed);
   int dropStaleKey(qint64 key);
   QVariant toStored(int column, const QVariant& value) const;
   QVariant fromStored(int column, const QVariant& value) const;
