@@ -808,7 +808,11 @@ void Recordset::buildPlan() {
       // (rowid order; SQLite would otherwise walk whichever index covers it).
       if (!o.ordered) keys += QStringLiteral("\norder by ") + rid;
       keys += QStringLiteral(")");
-      const QString rows = QStringLiteral("select %1, %2 from %3 where %2 in (").arg(o.list, rid, o.from);
+      // With the rows, the count of other connections' commits they were
+      // read at (the writes' check tells this program's own changes by it).
+      const QString rows =
+          QStringLiteral("select %1, %2, (select data_version from pragma_data_version) from %3 where %2 in (")
+              .arg(o.list, rid, o.from);
       // A table without rowid fails here.
       if (Compiled(db, keys).ok() && Compiled(db, rows + QStringLiteral("?)")).ok()) {
         plan_->table = q.value(0).toString();
@@ -1069,9 +1073,6 @@ void Recordset::fetchAround(int row) {
   const int marks = ids.size() == 1 ? 1 : kPageSize;
   QVariantList values = ids;
   while (values.size() < marks) values << QVariant(QMetaType(QMetaType::LongLong));
-  // Counted before the read: a commit between the two makes a later
-  // conflict be reported, never hidden.
-  const qint64 version = dataVersion();
   QSqlQuery& q = execute(
       plan_->rowsSql + QStringList(marks, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'), values);
   const quint64 tick = ++tick_;
@@ -1085,7 +1086,7 @@ void Recordset::fetchAround(int row) {
       r.values[i] = fromStored(i, r.stored[i]);
     }
     r.used = tick;
-    r.version = version;
+    r.version = q.value(n + 1).toLongLong();
     cache_.insert(q.value(n).toLongLong(), std::move(r));
   }
   // A failed step is no end of the rows: the rows read so far go too.
@@ -1101,7 +1102,6 @@ void Recordset::fetchAround(int row) {
     gone.values.resize(n);
     gone.stored.resize(n);
     gone.used = tick;
-    gone.version = version;
     gone.missing = true;
     cache_.insert(id.toLongLong(), std::move(gone));
   }
