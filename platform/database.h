@@ -13,10 +13,19 @@
 // anything else (joins, group by, distinct, aggregates, limit, union, views)
 // is read whole into memory and is read-only.
 //
-// Writes: update() and deleteCurrent() fail with VbError(3167) when the row is
-// no longer in its table; a changed rowid (an INTEGER PRIMARY KEY) follows the
-// row. After a rollback, the open recordsets of the connection read their rows
-// again, keeping the current row when it is still there.
+// Writes (optimistic locking): update() and deleteCurrent() act only while
+// the row still holds every value of the table's columns the recordset read;
+// when another connection (another copy of the program) changed the row, or
+// deleted it and put another under its rowid, they fail with VbError(3197),
+// and with VbError(3167) when the row is no longer in its table; nothing is
+// written and the recordset stays as it was. A row that only this connection
+// changed behind the recordset is written as before. A changed rowid (an
+// INTEGER PRIMARY KEY) follows the row. After a rollback, the open recordsets
+// of the connection read their rows again, keeping the current row when it is
+// still there.
+//
+// Reads: a step that fails (a damaged page, a lock) throws VbError(40002)
+// with a French text; it never reads as the end of the rows.
 //
 // Values: Null stays an invalid QVariant (never 0 or ""); an invalid QDate or
 // QDateTime, or a blank text for a date, is written as Null. Date columns hold
