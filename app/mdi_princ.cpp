@@ -23,7 +23,7 @@ namespace {
 
 // How long the start-up's check of the database file may take: a large file
 // is checked from its beginning as far as this allows.
-constexpr int kDureeVerification = 300;
+constexpr int kDureeVerification = 100;
 
 // The document area: white, with the program's picture in its middle.
 class ZoneFond : public QMdiArea {

@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -12,6 +11,10 @@
 #include <QSqlRecord>
 #include <QUuid>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -610,19 +613,16 @@ bool Connection::readOnly() {
 
 bool Connection::quickCheck(int milliseconds) {
   sqlite3* h = handleOf(db_);
-  QElapsedTimer clock;
-  clock.start();
-  struct Budget {
-    QElapsedTimer* clock;
-    int milliseconds;
-  } budget{&clock, milliseconds};
-  sqlite3_progress_handler(
-      h, 1000,
-      [](void* b) {
-        auto* budget = static_cast<Budget*>(b);
-        return budget->clock->elapsed() > budget->milliseconds ? 1 : 0;
-      },
-      &budget);
+  // The check runs as one step of the engine: a watcher interrupts it when
+  // the time is up (only while it runs; an interrupt that comes after its
+  // end is cleared by the engine before the next statement).
+  std::mutex m;
+  std::condition_variable over;
+  bool done = false;
+  std::thread watcher([&] {
+    std::unique_lock lock(m);
+    if (!over.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return done; })) sqlite3_interrupt(h);
+  });
   bool sound = true;
   {
     Compiled check(h, QStringLiteral("pragma quick_check(1)"));
@@ -638,8 +638,11 @@ bool Connection::quickCheck(int milliseconds) {
         sound = rc == SQLITE_INTERRUPT || rc == SQLITE_DONE;
       }
     }
+    std::lock_guard lock(m);
+    done = true;
   }
-  sqlite3_progress_handler(h, 0, nullptr, nullptr);
+  over.notify_all();
+  watcher.join();
   return sound;
 }
 
