@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -14,12 +15,17 @@
 #include "app/reference_files.h"
 #include "app/schema.h"
 #include "common/main1.h"
+#include "platform/data_grid.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "registers/employee_save.h"
 
 namespace {
+
+// How long the start-up's check of the database file may take: a large file
+// is checked from its beginning as far as this allows.
+constexpr int kDureeVerification = 100;
 
 // The document area: white, with the program's picture in its middle.
 class ZoneFond : public QMdiArea {
@@ -186,6 +192,9 @@ app::FinDemarrage MDI_princ::Charger() {
     return FinDemarrage::ProgrammeFini;
   };
 
+  // A grid row that cannot be read goes to the common error box.
+  platform::setReadErrorReport([](const QString& texte) { Affiche_Erreur(texte); });
+
   // 1. Caption with the version.
   setWindowTitle(app::LegendePrincipale(DAS_VERSION_MAJOR, DAS_VERSION_MINOR, DAS_VERSION_PATCH));
 
@@ -200,6 +209,27 @@ app::FinDemarrage MDI_princ::Charger() {
                      common::AppTitle);
     platform::ui().endProgram();
     return FinDemarrage::ProgrammeFini;
+  }
+  // What would otherwise surface only at the first save, or at the first
+  // read of a damaged page, is said now; the program goes on (reading works).
+  try {
+    const QString fichier = QDir::toNativeSeparators(cnx.path());
+    if (cnx.readOnly())
+      platform::MsgBox(QStringLiteral("La base de données « %1 » est en lecture seule : vous pouvez consulter les "
+                                      "registres et les déclarations, mais aucune saisie ni modification ne pourra "
+                                      "être enregistrée. Faites donner le droit d'écriture sur ce fichier et sur son "
+                                      "dossier, puis relancez le programme.")
+                           .arg(fichier),
+                       Buttons::Ok, Icon::Warning, common::AppTitle);
+    if (!cnx.quickCheck(kDureeVerification))
+      platform::MsgBox(QStringLiteral("La base de données « %1 » est endommagée : une partie du fichier est "
+                                      "illisible. Les commandes qui liront ces données s'arrêteront avec un message "
+                                      "et n'écriront rien. Gardez une copie du fichier, puis restaurez la dernière "
+                                      "sauvegarde ou faites réparer le fichier.")
+                           .arg(fichier),
+                       Buttons::Ok, Icon::Critical, common::AppTitle);
+  } catch (const std::exception& e) {
+    return arret(e);
   }
 
   try {

@@ -3,13 +3,23 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QTimer>
 #include <cmath>
 
 #include "platform/database.h"
 #include "platform/form.h"
+#include "platform/ui_service.h"
+#include "platform/vb_error.h"
 #include "platform/vb_values.h"
 
 namespace platform {
+
+namespace {
+std::function<void(const QString&)>& readErrorReport() {
+  static std::function<void(const QString&)> report;
+  return report;
+}
+}  // namespace
 
 RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -32,6 +42,7 @@ void RecordsetModel::setRecordset(Recordset* rs) {
 }
 
 void RecordsetModel::resync() {
+  failed_ = false;
   if (rs_ && rs_->isOpen()) {
     rows_ = rs_->recordCount();
     columns_ = int(rs_->fieldNames().size());
@@ -51,9 +62,27 @@ void RecordsetModel::setColumnFormat(int column, const QString& picture) { forma
 int RecordsetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 int RecordsetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
 
+void setReadErrorReport(std::function<void(const QString&)> report) { readErrorReport() = std::move(report); }
+
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !rs_ || !index.isValid()) return {};
-  QVariant v = rs_->valueAt(index.row(), index.column());
+  QVariant v;
+  try {
+    v = rs_->valueAt(index.row(), index.column());
+  } catch (const std::exception& e) {
+    // A row that cannot be read (a damaged page) shows empty, and the clerk
+    // is told once, after the painting: no box opens inside a paint.
+    if (!failed_) {
+      failed_ = true;
+      QTimer::singleShot(0, this, [text = describe(e)] {
+        if (readErrorReport())
+          readErrorReport()(text);
+        else
+          MsgBox(text, Buttons::Ok, Icon::None, QString());
+      });
+    }
+    return {};
+  }
   if (vb::isNull(v)) return QString();
   if (v.typeId() == QMetaType::QDate) return vb::FormatDate(v.toDate());
   if (formats_.contains(index.column()) &&

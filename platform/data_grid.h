@@ -4,11 +4,16 @@
 // in query order under their names unless a caption is set by position.
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <functional>
 #include <QTableView>
 
 namespace platform {
 
 class Recordset;
+
+// How a grid tells the clerk that a row could not be read (the common error
+// box, set at start-up); without it, a plain box.
+void setReadErrorReport(std::function<void(const QString&)> report);
 
 class RecordsetModel : public QAbstractTableModel {
   Q_OBJECT
@@ -32,6 +37,7 @@ class RecordsetModel : public QAbstractTableModel {
   QHash<int, QString> formats_;
   int rows_ = 0;
   int columns_ = 0;
+  mutable bool failed_ = false;  // a row could not be read since the last reset
   void resync();
 };
 

@@ -11,6 +11,10 @@
 #include <QSqlRecord>
 #include <QUuid>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -21,6 +25,7 @@ namespace {
 
 constexpr int kPageSize = 128;
 constexpr int kCachedRows = 16 * kPageSize;
+constexpr int kBusyMilliseconds = 1000;
 
 const QString kNoCurrent = QStringLiteral(
     "BOF ou EOF est égal à True, ou l'enregistrement actuel a été supprimé. L'opération demandée nécessite un "
@@ -31,11 +36,23 @@ const QString kReadOnly =
 const QString kRowGone = QStringLiteral(
     "L'enregistrement est introuvable dans la table : il a été supprimé ou sa clé a changé depuis sa lecture.");
 
-// The engine's message, in the words a French user of the old engine saw for
-// the two constraint failures the windows meet.
-QString engineMessage(const QString& text) {
-  if (text.contains(QLatin1String("UNIQUE constraint failed")) ||
-      text.contains(QLatin1String("PRIMARY KEY must be unique")))
+const QString kDeletedByOther = QStringLiteral(
+    "Un autre utilisateur a supprimé cet enregistrement depuis que vous l'avez lu (autre poste ou autre copie du "
+    "programme). Rien n'a été enregistré : fermez la fenêtre et rouvrez-la pour voir les enregistrements tels "
+    "qu'ils sont maintenant.");
+const QString kChanged = QStringLiteral(
+    "Un autre utilisateur a modifié ou supprimé cet enregistrement depuis que vous l'avez lu (autre poste ou autre "
+    "copie du programme). Rien n'a été enregistré : fermez la fenêtre et rouvrez-la pour voir l'enregistrement tel "
+    "qu'il est maintenant.");
+
+}  // namespace
+
+QString engineMessage(int code, const QString& text) {
+  auto has = [&](const char* part) { return text.contains(QLatin1String(part), Qt::CaseInsensitive); };
+  const int primary = code & 0xff;
+  // The constraint failures the windows meet, in the words a French user of
+  // the old engine saw.
+  if (has("UNIQUE constraint failed") || has("PRIMARY KEY must be unique"))
     return QStringLiteral(
         "Les modifications apportées à la table n'ont pas été effectuées car elles auraient créé des doublons "
         "dans l'index, la clé primaire ou la relation. Modifiez les données du ou des champs contenant les données "
@@ -43,15 +60,71 @@ QString engineMessage(const QString& text) {
   static const QRegularExpression notNull(QStringLiteral("NOT NULL constraint failed: \\w+\\.(\\w+)"));
   if (auto m = notNull.match(text); m.hasMatch())
     return QStringLiteral("Le champ '%1' ne peut pas contenir une valeur Null.").arg(m.captured(1));
-  if (text.contains(QLatin1String("no such table")))
+  if (has("no such table"))
     return QStringLiteral("Table introuvable : %1").arg(text.section(QLatin1Char(':'), 1).trimmed());
-  if (text.contains(QLatin1String("file is not a database")))
+  // What the file or the disc refuses: by the engine's code, or by its text
+  // where the driver lost the code.
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || has("database is locked") ||
+      has("database table is locked"))
+    return QStringLiteral(
+        "La base de données est utilisée en ce moment par un autre poste ou une autre copie du programme. "
+        "L'opération n'a pas été faite : réessayez dans quelques instants.");
+  if (primary == SQLITE_READONLY || has("readonly database"))
+    return QStringLiteral(
+        "La base de données est en lecture seule (le fichier das.db ou son dossier est protégé en écriture) : "
+        "l'opération n'a pas été enregistrée. Faites donner le droit d'écriture sur le dossier Data, puis "
+        "relancez le programme.");
+  if (primary == SQLITE_FULL || has("database or disk is full"))
+    return QStringLiteral(
+        "Le disque de la base de données est plein : l'opération n'a pas été enregistrée. Libérez de la place "
+        "sur le disque, puis recommencez.");
+  if (primary == SQLITE_NOTADB || has("file is not a database"))
     return QStringLiteral("Le fichier n'est pas une base de données reconnue.");
+  if (primary == SQLITE_CORRUPT || has("malformed"))
+    return QStringLiteral(
+        "La base de données est endommagée : une partie du fichier das.db est illisible. L'opération a été "
+        "arrêtée et rien n'a été enregistré. Gardez une copie du fichier et restaurez la dernière sauvegarde, "
+        "ou faites réparer le fichier.");
+  if (primary == SQLITE_IOERR || has("disk I/O error"))
+    return QStringLiteral(
+        "Erreur de lecture ou d'écriture du disque sur le fichier de la base de données. L'opération a été "
+        "arrêtée : vérifiez le disque (ou la connexion au dossier partagé), puis recommencez.");
+  if (primary == SQLITE_CANTOPEN || has("unable to open database file"))
+    return QStringLiteral(
+        "Le fichier de la base de données (ou son journal) ne peut pas être ouvert : vérifiez que le dossier "
+        "Data existe et que vous avez le droit d'y écrire.");
+  if (primary == SQLITE_PERM || primary == SQLITE_AUTH)
+    return QStringLiteral("L'accès à la base de données est refusé : vérifiez vos droits sur le dossier Data.");
   return text;
 }
 
-[[noreturn]] void fail(const QSqlError& e) {
-  throw VbError(err::Database, engineMessage(e.databaseText().isEmpty() ? e.text() : e.databaseText()));
+namespace {
+
+}  // namespace
+
+void throwEngineError(const QSqlError& e) {
+  bool numbered = false;
+  const int code = e.nativeErrorCode().toInt(&numbered);
+  throw VbError(err::Database,
+                engineMessage(numbered ? code : 0, e.databaseText().isEmpty() ? e.text() : e.databaseText()));
+}
+
+namespace {
+
+[[noreturn]] void fail(const QSqlError& e) { throwEngineError(e); }
+
+// QSqlQuery::next() is false at the end of the rows and also when a step
+// fails (a damaged page, a lock): the loops that read call this after.
+void failIfStepFailed(const QSqlQuery& q) {
+  if (q.lastError().isValid()) fail(q.lastError());
+}
+
+// The same for a statement kept prepared: it is finished first, so that no
+// statement stays open on the file.
+void finishChecked(QSqlQuery& q) {
+  const QSqlError e = q.lastError();
+  q.finish();
+  if (e.isValid()) fail(e);
 }
 
 QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& params, bool forwardOnly = true) {
@@ -88,7 +161,8 @@ class Compiled {
   Compiled(sqlite3* db, const QString& sql) {
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, &tail) != SQLITE_OK) {
+    code_ = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, &tail);
+    if (code_ != SQLITE_OK) {
       error_ = QString::fromUtf8(sqlite3_errmsg(db));
     } else if (!stmt_) {
       error_ = QStringLiteral("La requête est vide.");
@@ -101,11 +175,104 @@ class Compiled {
   Compiled& operator=(const Compiled&) = delete;
   bool ok() const { return error_.isEmpty(); }
   const QString& error() const { return error_; }
+  int code() const { return code_; }
   sqlite3_stmt* get() const { return stmt_; }
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
+  int code_ = SQLITE_OK;
   QString error_;
+};
+
+// A statement run on SQLite itself, for what a recordset runs most: the
+// checked updates and deletes (the optimistic check binds every value read,
+// and the driver's binding would double the price of a write) and the count
+// of other connections' commits taken with every page read.
+class Native {
+ public:
+  Native(sqlite3* db, const QString& sql) : db_(db) {
+    const int rc = sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * 2), &st_, nullptr);
+    if (rc != SQLITE_OK) {
+      const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+      sqlite3_finalize(st_);
+      st_ = nullptr;
+      throw VbError(err::Database, engineMessage(rc, text));
+    }
+  }
+  ~Native() { sqlite3_finalize(st_); }
+  Native(const Native&) = delete;
+  Native& operator=(const Native&) = delete;
+
+  // Runs with the values; the first value the statement returns (rowid),
+  // and the number of rows it changed.
+  std::optional<qint64> run(const QVariantList& values, int* changed) {
+    sqlite3_reset(st_);
+    for (int i = 0; i < values.size(); ++i) bind(i + 1, values[i]);
+    std::optional<qint64> first;
+    int rc = sqlite3_step(st_);
+    while (rc == SQLITE_ROW) {
+      if (!first) first = sqlite3_column_int64(st_, 0);
+      rc = sqlite3_step(st_);
+    }
+    if (rc != SQLITE_DONE) {
+      const int code = sqlite3_extended_errcode(db_);
+      const QString text = QString::fromUtf8(sqlite3_errmsg(db_));
+      sqlite3_reset(st_);
+      throw VbError(err::Database, engineMessage(code, text));
+    }
+    if (changed) *changed = sqlite3_changes(db_);
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    return first;
+  }
+
+ private:
+  // As the driver binds: Null, whole numbers, reals, bytes, texts.
+  void bind(int i, const QVariant& v) {
+    if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull())) {
+      sqlite3_bind_null(st_, i);
+      return;
+    }
+    switch (v.typeId()) {
+      case QMetaType::Bool:
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::Long:
+      case QMetaType::ULong:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong:
+        sqlite3_bind_int64(st_, i, v.toLongLong());
+        return;
+      case QMetaType::Double:
+      case QMetaType::Float:
+        sqlite3_bind_double(st_, i, v.toDouble());
+        return;
+      case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+      }
+      case QMetaType::QDateTime: {
+        const QString t = v.toDateTime().toString(Qt::ISODateWithMs);
+        sqlite3_bind_text16(st_, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        return;
+      }
+      case QMetaType::QTime: {
+        const QString t = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+        sqlite3_bind_text16(st_, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        return;
+      }
+      default: {
+        const QString t = v.toString();
+        sqlite3_bind_text16(st_, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+      }
+    }
+  }
+
+  sqlite3* db_;
+  sqlite3_stmt* st_ = nullptr;
 };
 
 // An aggregate (count, sum, max, a window function...) anywhere in the query:
@@ -382,8 +549,11 @@ struct Recordset::Plan {
   QString keysSql;    // its rowids, in the query's order
   QString rowsSql;    // the values of some rowids, up to the marks
   QStringList write;  // per field: the table's column it writes; empty when computed
+  QVector<int> checked;  // the fields a write compares with the row as read
+  QString checkSql;      // " and <column> is ?" for each of them
   // The statements the recordset runs again and again (a page, a write).
   QHash<QString, std::shared_ptr<QSqlQuery>> statements;
+  QHash<QString, std::shared_ptr<Native>> writes;  // statements run on SQLite itself
 };
 
 // ---------------------------------------------------------------- Connection
@@ -398,6 +568,10 @@ void Connection::open(const QString& path) {
     throw VbError(err::Database, QStringLiteral("Fichier de base de données introuvable : %1").arg(path));
   db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
   db_.setDatabaseName(path);
+  // Another copy of the program writing: the engine retries for one second,
+  // then the clerk gets the French message and may try again (the driver's
+  // five seconds froze the window).
+  db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
   if (!db_.open()) {
     QSqlError e = db_.lastError();
     db_ = QSqlDatabase();
@@ -417,7 +591,10 @@ void Connection::close() {
   if (!db_.isValid()) return;
   // The statements the open recordsets keep go before the file closes.
   for (Recordset* rs : std::as_const(*recordsets_))
-    if (rs->plan_) rs->plan_->statements.clear();
+    if (rs->plan_) {
+      rs->plan_->statements.clear();
+      rs->plan_->writes.clear();
+    }
   db_.close();
   db_ = QSqlDatabase();
   QSqlDatabase::removeDatabase(name_);
@@ -426,6 +603,49 @@ void Connection::close() {
 
 bool Connection::isOpen() const { return db_.isValid() && db_.isOpen(); }
 
+bool Connection::readOnly() {
+  if (sqlite3_db_readonly(handleOf(db_), "main") == 1) return true;
+  // The journal is written beside the file: a folder that refuses it makes
+  // every write fail too.
+  const QFileInfo file(path_);
+  return !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable();
+}
+
+bool Connection::quickCheck(int milliseconds) {
+  sqlite3* h = handleOf(db_);
+  // The check runs as one step of the engine: a watcher interrupts it when
+  // the time is up (only while it runs; an interrupt that comes after its
+  // end is cleared by the engine before the next statement).
+  std::mutex m;
+  std::condition_variable over;
+  bool done = false;
+  std::thread watcher([&] {
+    std::unique_lock lock(m);
+    if (!over.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return done; })) sqlite3_interrupt(h);
+  });
+  bool sound = true;
+  {
+    Compiled check(h, QStringLiteral("pragma quick_check(1)"));
+    if (!check.ok()) {
+      sound = false;
+    } else {
+      const int rc = sqlite3_step(check.get());
+      if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        sound = text && qstrcmp(text, "ok") == 0;
+      } else {
+        // Interrupted: as far as it went, the file is sound.
+        sound = rc == SQLITE_INTERRUPT || rc == SQLITE_DONE;
+      }
+    }
+    std::lock_guard lock(m);
+    done = true;
+  }
+  over.notify_all();
+  watcher.join();
+  return sound;
+}
+
 int Connection::execute(const QString& sql, const QVariantList& params) {
   QSqlQuery q = run(db_, sql, params);
   return q.numRowsAffected();
@@ -433,7 +653,10 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
   QSqlQuery q = run(db_, sql, params);
-  if (!q.next()) return {};
+  if (!q.next()) {
+    failIfStepFailed(q);
+    return {};
+  }
   const QVariant v = q.value(0);
   // The driver gives a Null as a null value of the column's type.
   if (v.isNull()) return {};
@@ -472,6 +695,7 @@ QStringList Connection::columnNames(const QString& table) {
   if (!isIdentifier(table)) return out;
   QSqlQuery q = run(db_, QStringLiteral("pragma table_info(\"%1\")").arg(table), {});
   while (q.next()) out << q.value(1).toString();
+  failIfStepFailed(q);
   return out;
 }
 
@@ -480,6 +704,7 @@ QString Connection::columnType(const QString& table, const QString& column) {
   QSqlQuery q = run(db_, QStringLiteral("pragma table_info(\"%1\")").arg(table), {});
   while (q.next())
     if (q.value(1).toString().compare(column, Qt::CaseInsensitive) == 0) return q.value(2).toString().toUpper();
+  failIfStepFailed(q);
   return {};
 }
 
@@ -489,10 +714,20 @@ QSqlQuery& Recordset::statement(const QString& sql) {
   auto it = plan_->statements.find(sql);
   if (it != plan_->statements.end()) return **it;
   if (plan_->statements.size() > 32) plan_->statements.clear();
+  if (plan_->writes.size() > 32) plan_->writes.clear();
   auto q = std::make_shared<QSqlQuery>(connection_->db());
   q->setForwardOnly(true);
   if (!q->prepare(sql)) fail(q->lastError());
   return *plan_->statements.insert(sql, q).value();
+}
+
+std::optional<qint64> Recordset::runNative(const QString& sql, const QVariantList& values, int* changed) {
+  auto it = plan_->writes.find(sql);
+  if (it == plan_->writes.end()) {
+    if (plan_->writes.size() > 32) plan_->writes.clear();
+    it = plan_->writes.insert(sql, std::make_shared<Native>(handleOf(connection_->db()), sql));
+  }
+  return (*it)->run(values, changed);
 }
 
 // Runs a prepared statement; the caller reads it, then finish()es it so that
@@ -550,7 +785,7 @@ void Recordset::buildPlan() {
   plan_->sql = isIdentifier(src) ? QStringLiteral("select * from %1").arg(quoted(src)) : withoutFinalSemicolon(source_);
   sqlite3* db = handleOf(connection_->db());
   Compiled query(db, plan_->sql);
-  if (!query.ok()) throw VbError(err::Database, engineMessage(query.error()));
+  if (!query.ok()) throw VbError(err::Database, engineMessage(query.code(), query.error()));
 
   const Outline o = outlineOf(plan_->sql);
   if (o.oneTable) {
@@ -560,7 +795,9 @@ void Recordset::buildPlan() {
                       QStringLiteral("select name, type, sql, (select count(*) from sqlite_temp_master where name = "
                                      "? collate nocase) from sqlite_master where name = ? collate nocase"),
                       {o.table, o.table});
-    if (q.next() && q.value(1).toString() == QLatin1String("table") &&
+    const bool found = q.next();
+    failIfStepFailed(q);
+    if (found && q.value(1).toString() == QLatin1String("table") &&
         !q.value(2).toString().trimmed().startsWith(QLatin1String("create virtual"), Qt::CaseInsensitive) &&
         q.value(3).toInt() == 0 && !aggregates(db, plan_->sql)) {
       const QString rid = o.qualifier + QStringLiteral(".rowid");
@@ -574,7 +811,11 @@ void Recordset::buildPlan() {
       // (rowid order; SQLite would otherwise walk whichever index covers it).
       if (!o.ordered) keys += QStringLiteral("\norder by ") + rid;
       keys += QStringLiteral(")");
-      const QString rows = QStringLiteral("select %1, %2 from %3 where %2 in (").arg(o.list, rid, o.from);
+      // With the rows, the count of other connections' commits they were
+      // read at (the writes' check tells this program's own changes by it).
+      const QString rows =
+          QStringLiteral("select %1, %2, (select data_version from pragma_data_version) from %3 where %2 in (")
+              .arg(o.list, rid, o.from);
       // A table without rowid fails here.
       if (Compiled(db, keys).ok() && Compiled(db, rows + QStringLiteral("?)")).ok()) {
         plan_->table = q.value(0).toString();
@@ -585,6 +826,18 @@ void Recordset::buildPlan() {
     }
   }
   readColumns(query.get());
+  if (!materialized_) {
+    // The columns an update or delete checks: every column of the table
+    // read, once each.
+    QStringList seen;
+    for (int i = 0; i < plan_->write.size(); ++i) {
+      const QString& column = plan_->write[i];
+      if (column.isEmpty() || seen.contains(column, Qt::CaseInsensitive)) continue;
+      seen << column;
+      plan_->checked << i;
+      plan_->checkSql += QStringLiteral(" and %1 is ?").arg(quoted(column));
+    }
+  }
 }
 
 void Recordset::loadRows() {
@@ -595,6 +848,7 @@ void Recordset::loadRows() {
     for (int i = 0; i < fields_.size(); ++i) row[i] = fromStored(i, q.value(i));
     rows.append(row);
   }
+  failIfStepFailed(q);
   rows_ = std::move(rows);
 }
 
@@ -628,6 +882,7 @@ void Recordset::close() {
   if (!open_) return;
   detach();
   plan_->statements.clear();
+  plan_->writes.clear();
   open_ = false;
   mode_ = Mode::None;
   keys_.clear();
@@ -693,6 +948,10 @@ void Recordset::ensureKeys() {
   while (q.next()) {
     keys_.append(q.value(0).toLongLong());
     maxKey_ = std::max(maxKey_, keys_.last());
+  }
+  if (q.lastError().isValid()) {
+    keys_.clear();
+    failIfStepFailed(q);
   }
   keysLoaded_ = true;
 }
@@ -775,6 +1034,10 @@ int Recordset::fieldIndex(const QString& name) const {
 
 const QVector<QVariant>& Recordset::rowValues(int row) {
   if (materialized_) return rows_[row];
+  return cachedRow(row).values;
+}
+
+Recordset::CachedRow& Recordset::cachedRow(int row) {
   const qint64 key = keys_[row];
   auto it = cache_.find(key);
   if (it == cache_.end()) {
@@ -782,8 +1045,13 @@ const QVector<QVariant>& Recordset::rowValues(int row) {
     it = cache_.find(key);
   }
   it->used = ++tick_;
-  return it->values;
+  return *it;
 }
+
+// How many times other connections have committed to the file: a row read
+// at one count and found changed at the same count was changed by this
+// program itself.
+qint64 Recordset::dataVersion() { return runNative(QStringLiteral("pragma data_version"), {}, nullptr).value_or(-1); }
 
 // Reads the rows of the page around a row that are not in the cache yet:
 // after a write, only the written row is read again.
@@ -815,14 +1083,31 @@ void Recordset::fetchAround(int row) {
   while (q.next()) {
     CachedRow r;
     r.values.resize(n);
-    for (int i = 0; i < n; ++i) r.values[i] = fromStored(i, q.value(i));
+    r.stored.resize(n);
+    for (int i = 0; i < n; ++i) {
+      r.stored[i] = q.value(i);
+      r.values[i] = fromStored(i, r.stored[i]);
+    }
     r.used = tick;
+    r.version = q.value(n + 1).toLongLong();
     cache_.insert(q.value(n).toLongLong(), std::move(r));
+  }
+  // A failed step is no end of the rows: the rows read so far go too.
+  if (q.lastError().isValid()) {
+    for (const QVariant& id : std::as_const(ids)) cache_.remove(id.toLongLong());
+    finishChecked(q);
   }
   q.finish();
   // A row deleted by someone else since the keys were read reads as Null.
-  for (const QVariant& id : std::as_const(ids))
-    if (!cache_.contains(id.toLongLong())) cache_.insert(id.toLongLong(), CachedRow{QVector<QVariant>(n), tick});
+  for (const QVariant& id : std::as_const(ids)) {
+    if (cache_.contains(id.toLongLong())) continue;
+    CachedRow gone;
+    gone.values.resize(n);
+    gone.stored.resize(n);
+    gone.used = tick;
+    gone.missing = true;
+    cache_.insert(id.toLongLong(), std::move(gone));
+  }
 }
 
 void Recordset::requireCurrent() {
@@ -868,7 +1153,10 @@ void Recordset::setField(const QString& name, const QVariant& value) {
   const QVariant stored = toStored(i, value);
   if (mode_ == Mode::None) {
     requireCurrent();
-    buffer_ = rowValues(pos_);
+    const CachedRow& row = cachedRow(pos_);
+    buffer_ = row.values;
+    // What the row held when it was read: the write checks it still does.
+    original_ = row;
     dirty_.fill(false, fields_.size());
     editKey_ = keys_[pos_];
     mode_ = Mode::Editing;
@@ -928,14 +1216,27 @@ void Recordset::update() {
   }
   QStringList sets;
   for (const auto& c : cols) sets << c + QStringLiteral("=?");
-  values << editKey_;
-  QSqlQuery& q = execute(
-      QStringLiteral("update %1 set %2 where rowid=? returning rowid").arg(table, sets.join(QLatin1Char(','))), values);
-  const bool changed = q.next();
-  const qint64 now = changed ? q.value(0).toLongLong() : 0;
-  q.finish();
-  // Nothing changed: the row left the table since it was read.
-  if (!changed) throw VbError(err::RowDeleted, kRowGone);
+  const QString update =
+      QStringLiteral("update %1 set %2 where rowid=?").arg(table, sets.join(QLatin1Char(',')));
+  // Optimistic locking: the row is written only while it holds what was
+  // read; otherwise someone else changed it, or this program did (then the
+  // row is written by its rowid alone, as the change is the program's own).
+  auto attempt = [&](bool checked) {
+    QVariantList all = values;
+    all << editKey_;
+    if (checked)
+      for (int c : std::as_const(plan_->checked)) all << original_.stored[c];
+    return runNative(update + (checked ? plan_->checkSql : QString()) + QStringLiteral(" returning rowid"), all,
+                     nullptr);
+  };
+  if (original_.missing) throw VbError(err::RowDeleted, kRowGone);
+  std::optional<qint64> written = attempt(true);
+  if (!written) {
+    whoChanged(editKey_, original_.version);
+    written = attempt(false);
+    if (!written) throw VbError(err::RowDeleted, kRowGone);
+  }
+  const qint64 now = *written;
   mode_ = Mode::None;
   // Only the written row is read again, when next needed (with its computed
   // columns and what the table made of the values); a new rowid follows it.
@@ -951,6 +1252,17 @@ void Recordset::update() {
     emit reset();
   else
     emit rowChanged(at);
+}
+
+// After a write that found the row changed: throws unless this program
+// itself changed it (no other connection committed since the row was read).
+void Recordset::whoChanged(qint64 key, qint64 version) {
+  QSqlQuery& q = execute(QStringLiteral("select 1 from %1 where rowid=?").arg(quoted(plan_->table)), {key});
+  const bool there = q.next();
+  finishChecked(q);
+  const bool others = dataVersion() != version;
+  if (!there) throw VbError(err::RowDeleted, others ? kDeletedByOther : kRowGone);
+  if (others) throw VbError(err::WriteConflict, kChanged);
 }
 
 // A rowid the table gives to a new or renumbered row may be that of a row
@@ -980,10 +1292,22 @@ void Recordset::deleteCurrent() {
   mode_ = Mode::None;
   requireCurrent();
   const qint64 key = keys_[pos_];
-  QSqlQuery& q = execute(QStringLiteral("delete from %1 where rowid=?").arg(quoted(plan_->table)), {key});
-  const int deleted = q.numRowsAffected();
-  q.finish();
-  if (deleted < 1) throw VbError(err::RowDeleted, kRowGone);
+  // As update(): only the row as it was read.
+  const CachedRow& row = cachedRow(pos_);
+  if (row.missing) throw VbError(err::RowDeleted, kRowGone);
+  const QString del = QStringLiteral("delete from %1 where rowid=?").arg(quoted(plan_->table));
+  auto remove = [&](bool checked) {
+    QVariantList all{key};
+    if (checked)
+      for (int c : std::as_const(plan_->checked)) all << row.stored[c];
+    int n = 0;
+    runNative(del + (checked ? plan_->checkSql : QString()), all, &n);
+    return n;
+  };
+  if (remove(true) < 1) {
+    whoChanged(key, row.version);
+    if (remove(false) < 1) throw VbError(err::RowDeleted, kRowGone);
+  }
   keys_.remove(pos_);
   cache_.remove(key);
   deletedKey_ = key;

@@ -13,10 +13,19 @@
 // anything else (joins, group by, distinct, aggregates, limit, union, views)
 // is read whole into memory and is read-only.
 //
-// Writes: update() and deleteCurrent() fail with VbError(3167) when the row is
-// no longer in its table; a changed rowid (an INTEGER PRIMARY KEY) follows the
-// row. After a rollback, the open recordsets of the connection read their rows
-// again, keeping the current row when it is still there.
+// Writes (optimistic locking): update() and deleteCurrent() act only while
+// the row still holds every value of the table's columns the recordset read;
+// when another connection (another copy of the program) changed the row, or
+// deleted it and put another under its rowid, they fail with VbError(3197),
+// and with VbError(3167) when the row is no longer in its table; nothing is
+// written and the recordset stays as it was. A row that only this connection
+// changed behind the recordset is written as before. A changed rowid (an
+// INTEGER PRIMARY KEY) follows the row. After a rollback, the open recordsets
+// of the connection read their rows again, keeping the current row when it is
+// still there.
+//
+// Reads: a step that fails (a damaged page, a lock) throws VbError(40002)
+// with a French text; it never reads as the end of the rows.
 //
 // Values: Null stays an invalid QVariant (never 0 or ""); an invalid QDate or
 // QDateTime, or a blank text for a date, is written as Null. Date columns hold
@@ -34,10 +43,19 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <optional>
 
+class QSqlError;
 class QSqlQuery;
 
 namespace platform {
+
+// The French text of an engine failure (SQLite's result code, its English
+// text): locked, read-only, disc full, damaged, input/output, the constraint
+// failures; any other text as it stands.
+QString engineMessage(int code, const QString& text);
+// Throws VbError(40002) with that text.
+[[noreturn]] void throwEngineError(const QSqlError& error);
 
 class Recordset;
 
@@ -52,6 +70,12 @@ class Connection {
   void open(const QString& path);
   void close();
   bool isOpen() const;
+  // Whether the file (or its folder, where the journal goes) refuses writes.
+  bool readOnly();
+  // SQLite's quick check of the file's structure, for at most about the
+  // given time (a large file is checked as far as it gets): false when it
+  // finds damage.
+  bool quickCheck(int milliseconds);
   QString path() const { return path_; }
 
   // Runs a statement with bound values; returns the number of rows changed.
@@ -153,13 +177,19 @@ class Recordset : public QObject {
   struct Plan;
   struct CachedRow {
     QVector<QVariant> values;
+    QVector<QVariant> stored;  // as the file holds them, for the writes' check
     quint64 used = 0;
+    qint64 version = 0;    // the file's change count of other connections when read
+    bool missing = false;  // no longer in the table when read
   };
   void buildPlan();
   void readColumns(void* statement);
   void loadRows();
   void ensureKeys();
   const QVector<QVariant>& rowValues(int row);
+  CachedRow& cachedRow(int row);
+  qint64 dataVersion();
+  void whoChanged(qint64 key, qint64 version);
   void fetchAround(int row);
   void requireCurrent();
   int requireField(const QString& name) const;  // its index, or throws
@@ -170,6 +200,8 @@ class Recordset : public QObject {
   void afterRollback();
   QSqlQuery& statement(const QString& sql);  // prepared once per source
   QSqlQuery& execute(const QString& sql, const QVariantList& values);
+  // Runs a statement on SQLite itself: its first value, and the rows changed.
+  std::optional<qint64> runNative(const QString& sql, const QVariantList& values, int* changed);
   int dropStaleKey(qint64 key);
   QVariant toStored(int column, const QVariant& value) const;
   QVariant fromStored(int column, const QVariant& value) const;
@@ -197,6 +229,7 @@ class Recordset : public QObject {
   Mode mode_ = Mode::None;
   qint64 editKey_ = 0;  // rowid of the row being changed
   QVector<QVariant> buffer_;
+  CachedRow original_;  // the row being changed, as read
   QVector<bool> dirty_;
 };
 

@@ -15,13 +15,23 @@ void ForwardRecordset::open(const QString& sql, Connection& connection, const QV
   close();
   auto q = std::make_unique<QSqlQuery>(connection.db());
   q->setForwardOnly(true);
-  if (!q->prepare(sql)) throw VbError(err::Database, q->lastError().text());
+  if (!q->prepare(sql)) throwEngineError(q->lastError());
   for (const QVariant& p : params) q->addBindValue(p);
-  if (!q->exec()) throw VbError(err::Database, q->lastError().text());
+  if (!q->exec()) throwEngineError(q->lastError());
   query_ = std::move(q);
 }
 
-bool ForwardRecordset::next() { return query_ && query_->next(); }
+bool ForwardRecordset::next() {
+  if (!query_) return false;
+  if (query_->next()) return true;
+  // A step that fails (a damaged page) is an error, not the end of the rows.
+  if (query_->lastError().isValid()) {
+    const QSqlError e = query_->lastError();
+    query_.reset();
+    throwEngineError(e);
+  }
+  return false;
+}
 
 QVariant ForwardRecordset::value(int column) const { return query_ ? query_->value(column) : QVariant(); }
 

@@ -25,7 +25,8 @@ class ForwardRecordset {
   // Runs the query with its bound values. Throws VbError(40002, the
   // engine's message) on failure.
   void open(const QString& sql, Connection& connection, const QVariantList& params = {});
-  // Moves to the next row: false once past the last one.
+  // Moves to the next row: false once past the last one. A row that cannot
+  // be read throws VbError(40002).
   bool next();
   // A value of the current row; Null is a null value (vb::isNull).
   QVariant value(int column) const;

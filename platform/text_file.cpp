@@ -1,5 +1,8 @@
 #include "platform/text_file.h"
 
+#include <cerrno>
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -270,9 +273,24 @@ std::optional<QByteArray> encodeTextLines(const QString& path, const QStringList
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error) {
   QSaveFile file(path);
   // Unbuffered: a buffered write that the disc cuts short is not reported by
-  // commit(), which would then put a truncated file in place.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit()) {
-    if (error) *error = QStringLiteral("Impossible d'écrire le fichier « %1 » : %2").arg(path, file.errorString());
+  // commit(), which would then put a truncated file in place. The system's
+  // reason is taken right after the call that failed.
+  errno = 0;
+  bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  int reason = errno;
+  if (written) {
+    errno = 0;
+    // A short write with no error is a disc that took no more.
+    written = file.write(bytes) == bytes.size();
+    reason = errno ? errno : ENOSPC;
+  }
+  if (written) {
+    errno = 0;
+    written = file.commit();
+    reason = errno;
+  }
+  if (!written) {
+    if (error) *error = fileWriteError(path, reason);
     return false;
   }
   if (error) error->clear();
@@ -284,6 +302,48 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
   // file untouched.
   const std::optional<QByteArray> bytes = encodeTextLines(path, lines, error);
   return bytes && writeFileBytes(path, *bytes, error);
+}
+
+QString fileWriteError(const QString& path, int reason) {
+  QString why;
+  switch (reason) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      why = QStringLiteral(
+          "le disque est plein (il n'y a plus assez de place pour le fichier entier). Libérez de la place ou "
+          "choisissez un autre disque, puis recommencez.");
+      break;
+    case EACCES:
+    case EPERM:
+      why = QStringLiteral(
+          "vous n'avez pas le droit d'écrire dans ce dossier ou de remplacer ce fichier. Choisissez un autre "
+          "dossier ou faites donner le droit d'écriture.");
+      break;
+    case EROFS:
+      why = QStringLiteral("le disque est protégé en écriture. Choisissez un autre disque ou un autre dossier.");
+      break;
+    case ENOENT:
+    case ENOTDIR:
+      why = QStringLiteral("le dossier n'existe pas. Choisissez un dossier existant.");
+      break;
+    case EISDIR:
+      why = QStringLiteral("un dossier porte déjà ce nom. Choisissez un autre nom de fichier.");
+      break;
+    case EIO:
+      why = QStringLiteral("erreur de lecture ou d'écriture du disque. Vérifiez le disque, puis recommencez.");
+      break;
+    case ETXTBSY:
+    case EBUSY:
+      why = QStringLiteral("le fichier est utilisé par un autre programme. Fermez-le, puis recommencez.");
+      break;
+    default:
+      why = reason ? QStringLiteral("le système a refusé l'écriture (erreur n° %1).").arg(reason)
+                   : QStringLiteral("le système a refusé l'écriture.");
+  }
+  return QStringLiteral("Impossible d'écrire le fichier « %1 » : %2 Le fichier précédent, s'il existait, est "
+                        "resté tel quel.")
+      .arg(QDir::toNativeSeparators(path), why);
 }
 
 }  // namespace platform

@@ -77,5 +77,8 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
 // all (false and *error).
 std::optional<QByteArray> encodeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// The French message of a file that could not be written, naming it, for a
+// system error number (errno): disc full, no permission, no folder ...
+QString fileWriteError(const QString& path, int reason);
 
 }  // namespace platform

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QDir>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <unistd.h>
 
 #include "app/install.h"
 #include "app/mdi_princ.h"
@@ -19,6 +22,7 @@
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "support/scripted_ui.h"
+#include "support/damaged_page.h"
 #include "support/started_app.h"
 #include "support/temp_install.h"
 
@@ -163,6 +167,59 @@ TEST(StartupTest, UnreadableDatabaseEndsWithItsMessage) {
   QFile::remove(t.dbPath());
   EXPECT_EQ(startOnce(t.path()).messages, QStringList{"Source de données inaccéssible ou introuvable"});
   EXPECT_FALSE(QFile::exists(t.dbPath()));  // nothing created in its place
+}
+
+// One damaged page among the employees: the start-up says so and goes on;
+// the employee list then stops with the common error box instead of showing
+// the employees before the damage as if they were all.
+TEST(StartupTest, ADamagedDatabaseIsSaidAtStartAndItsListStopsWithTheErrorBox) {
+  TempInstall t;
+  testing_support::createAllTables(t.dbPath());
+  {
+    platform::Connection c;
+    c.open(t.dbPath());
+    c.beginTrans();
+    for (int i = 0; i < 1500; ++i)
+      c.execute("insert into salarie (Num_Salarie, cpt_z, nom, prenom) values (?, 1, ?, 'AHMED')",
+                {QStringLiteral("86%1").arg(i, 10, 10, QLatin1Char('0')), QStringLiteral("BENALI %1").arg(i)});
+    c.commitTrans();
+  }
+  ASSERT_GT(testing_support::endommagerPage(t.dbPath(), "salarie"), 0);
+  ScopedUi s;
+  common::setInstallFolder(t.path());
+  {
+    MDI_princ m;
+    EXPECT_NE(m.Charger(), FinDemarrage::ProgrammeFini);
+    ASSERT_FALSE(s.ui.messages.isEmpty());
+    EXPECT_TRUE(s.ui.messages[0].text.contains(QStringLiteral("est endommagée"))) << s.ui.messages[0].text.toStdString();
+    EXPECT_EQ(s.ui.messages[0].icon, platform::Icon::Critical);
+    const auto avant = s.ui.messages.size();
+    m.item(QStringLiteral("wsal"))->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_GT(s.ui.messages.size(), avant);
+    EXPECT_TRUE(s.ui.messages.last().text.startsWith(QStringLiteral("La base de données est endommagée")))
+        << s.ui.messages.last().text.toStdString();
+    EXPECT_EQ(s.ui.messages.last().icon, platform::Icon::None);
+  }
+  common::setInstallFolder(QString());
+}
+
+// A database the clerk may not write is said at start, before the first save
+// fails. As root, only an immutable file refuses writes.
+TEST(StartupTest, AReadOnlyDatabaseIsSaidAtStart) {
+  TempInstall t;
+  testing_support::createAllTables(t.dbPath());
+  const bool root = geteuid() == 0;
+  if (root) {
+    if (QProcess::execute("chattr", {"+i", t.dbPath()}) != 0) GTEST_SKIP() << "chattr is not available";
+  } else {
+    QFile::setPermissions(t.dbPath(), QFileDevice::ReadOwner);
+  }
+  Start s = startOnce(t.path());
+  if (root) QProcess::execute("chattr", {"-i", t.dbPath()});
+  ASSERT_FALSE(s.messages.isEmpty());
+  EXPECT_TRUE(s.messages[0].contains(QStringLiteral("est en lecture seule"))) << s.messages[0].toStdString();
+  EXPECT_EQ(s.boxes[0].icon, platform::Icon::Warning);
 }
 
 TEST(StartupTest, MissingInstalledTableStopsWithTheErrorDescription) {

@@ -18,6 +18,7 @@
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "support/started_app.h"
+#include "support/damaged_page.h"
 #include "tests/ci/rule_cases.h"
 #include "tests/ci/ci_fixture.h"
 
@@ -358,6 +359,26 @@ TEST_F(ExportCi, AFileTheFundRefusesLeavesThePreviousOneWhole) {
   EXPECT_EQ(app.ui().messages[0].title, QStringLiteral("Abandon de la génération du fichier"));
   EXPECT_TRUE(app.ui().fileRequests.isEmpty());
   EXPECT_EQ(lire(chemin), QByteArray(500, 'x'));
+}
+
+// A damaged page among the declaration's lines: the export stops with the
+// common error box and writes nothing.
+TEST_F(ExportCi, ADamagedPageOfTheLinesStopsTheExportAndWritesNothing) {
+  platform::Connection& c = app.cnx();
+  c.beginTrans();
+  for (int i = 0; i < 1500; ++i) {
+    fx::Ligne l;
+    l.cpt = i + 2;
+    fx::ligne(c, l);
+  }
+  c.commitTrans();
+  ASSERT_GT(testing_support::endommagerPage(c.path(), QStringLiteral("Detail_CI")), 0);
+  FrmEntCi* f = fenetre(true);
+  f->cmdexpor->click();
+  ASSERT_FALSE(app.ui().messages.isEmpty());
+  EXPECT_TRUE(app.ui().messages.last().text.startsWith(QStringLiteral("La base de données est endommagée")))
+      << app.ui().messages.last().text.toStdString();
+  EXPECT_TRUE(QDir(dossierExport()).entryList(QDir::Files).isEmpty());
 }
 
 TEST(ExportNames, ReferenceTrimmedThenTheSuffix) {

@@ -15,6 +15,7 @@
 #include "platform/data_grid.h"
 #include "platform/vb_values.h"
 #include "support/started_app.h"
+#include "support/damaged_page.h"
 #include "tests/dac/dac_rows.h"
 
 using namespace dac;
@@ -410,6 +411,31 @@ TEST_F(ExportDac, AFileNameFromUnsafeValuesIsRefused) {
   ASSERT_EQ(app.ui().messages.size(), 1);
   EXPECT_TRUE(app.ui().messages[0].text.contains(QStringLiteral("../12345_DAC_NOMINATIVE_2024T1.txt")));
   EXPECT_FALSE(QFile::exists(app.folder() + QStringLiteral("/12345_DAC_NOMINATIVE_2024T1.txt")));
+}
+
+// A damaged page among the declaration's lines: the export stops with the
+// common error box and writes nothing (the lines before the damage do not
+// make a file of their own).
+TEST_F(ExportDac, ADamagedPageOfTheLinesStopsTheExportAndWritesNothing) {
+  app.cnx().beginTrans();
+  for (int i = 0; i < 1500; ++i) {
+    rows::Ligne l;
+    l.num = QStringLiteral("86%1").arg(i, 10, 10, QLatin1Char('0'));
+    rows::ajouterLigne(app.cnx(), l);
+  }
+  app.cnx().commitTrans();
+  ASSERT_GT(testing_support::endommagerPage(app.cnx().path(), QStringLiteral("Ligne_Dac")), 0);
+  app.main().item(QStringLiteral("wTraitDecNom"))->trigger();
+  auto* f = qobject_cast<frmDecNom*>(app.main().fenetre(QStringLiteral("frmDecNom")));
+  ASSERT_TRUE(f);
+  emit f->DataGrid1->rowColChange();
+  f->chkChemin->setChecked(true);
+  f->cmdexpor->click();
+  ASSERT_FALSE(app.ui().messages.isEmpty());
+  EXPECT_TRUE(app.ui().messages.last().text.startsWith(QStringLiteral("La base de données est endommagée")))
+      << app.ui().messages.last().text.toStdString();
+  EXPECT_FALSE(QFile::exists(cheminFixe()));
+  EXPECT_NE(etat(), QStringLiteral("O"));
 }
 
 TEST_F(ExportDac, TheHeaderWindowExportsTheSelectedHeader) {

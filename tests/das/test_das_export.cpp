@@ -18,6 +18,7 @@
 #include "das/frmentdas.h"
 #include "platform/vb_values.h"
 #include "support/scripted_ui.h"
+#include "support/damaged_page.h"
 #include "support/started_app.h"
 #include "test_das_export_fixture.h"
 
@@ -386,8 +387,29 @@ TEST_F(DasExport, AFullDiscKeepsThePreviousFile) {
   ASSERT_EQ(s.ui.messages.size(), 1);
   EXPECT_TRUE(s.ui.messages[0].text.startsWith(QStringLiteral("Impossible d'écrire le fichier")))
       << s.ui.messages[0].text.toStdString();
+  EXPECT_TRUE(s.ui.messages[0].text.contains(QStringLiteral("le disque est plein")))
+      << s.ui.messages[0].text.toStdString();
   EXPECT_EQ(octets(cible()), avant);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("12345678_DAS_2010.txt")});
+}
+
+// A damaged page among the declaration's lines: the export stops with the
+// common error box and writes nothing (it used to write the lines before the
+// damage under a header counting them all).
+TEST_F(DasExport, ADamagedPageOfTheLinesStopsTheExportAndWritesNothing) {
+  decl.cnx.beginTrans();
+  for (int i = 0; i < 1500; ++i) inserer(decl.cnx, QStringLiteral("ligne_das"), ligneNational());
+  decl.cnx.execute(QStringLiteral("update entete_das set total_salarie = 1502, total_calc = 1502, sum_annuel = ?, "
+                                  "sum_calc = ?"),
+                   {156000.5 + 1500 * 120000.5, 156000.5 + 1500 * 120000.5});
+  decl.cnx.commitTrans();
+  ASSERT_GT(testing_support::endommagerPage(decl.cnx.path(), QStringLiteral("ligne_das")), 0);
+  for (int i = 0; i < 10; ++i) s.ui.answer(Answer::Yes);
+  EXPECT_FALSE(exporter(true));
+  ASSERT_FALSE(s.ui.messages.isEmpty());
+  EXPECT_TRUE(s.ui.messages.last().text.startsWith(QStringLiteral("La base de données est endommagée")))
+      << s.ui.messages.last().text.toStdString();
+  EXPECT_TRUE(QDir(common::installPath(QStringLiteral("expor"))).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(DasExport, TheChecksRunBeforeTheDialogAndTheQuestionCanStopIt) {

@@ -529,6 +529,38 @@ TEST_F(EmployerModification, TheEmployerDeletedMeanwhileIsNotRecreatedElsewhere)
   EXPECT_EQ(colonne(numero(2), QStringLiteral("rais_soc")).toString(), QStringLiteral("SECOND"));
 }
 
+// Another copy of the program on the same folder deletes the last employer
+// this copy shows and adds another, which takes the same rowid: neither
+// "Supprimer" nor "Modifier" touches the new employer; both say why.
+TEST_F(EmployerModification, AnotherCopyReplacedTheEmployerShownAndNothingIsLost) {
+  m().rs_emp.setAbsolutePosition(2);
+  const QVariant rowid = app.cnx().scalar(QStringLiteral("select rowid from employeur where num_emp = ?"), {numero(2)});
+  platform::Connection autre;
+  autre.open(app.cnx().path());
+  autre.execute(QStringLiteral("delete from employeur where num_emp = ?"), {numero(2)});
+  autre.execute(QStringLiteral("insert into employeur (num_emp, rais_soc, adresse) values (?, 'TROISIEME', 'X')"),
+                {numero(3)});
+  ASSERT_EQ(autre.scalar(QStringLiteral("select rowid from employeur where num_emp = ?"), {numero(3)}), rowid);
+
+  app.ui().answer(platform::Answer::Yes);
+  liste->suppBtn->click();
+  ASSERT_EQ(app.ui().messages.size(), 2);
+  EXPECT_TRUE(app.ui().messages[1].text.contains(QStringLiteral("Un autre utilisateur")))
+      << app.ui().messages[1].text.toStdString();
+  EXPECT_EQ(colonne(numero(3), QStringLiteral("rais_soc")).toString(), QStringLiteral("TROISIEME"));
+
+  mod_emp* f = modifier(2);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->rais_socEdit->text(), QStringLiteral("SECOND"));  // what this copy read
+  f->rais_socEdit->setText(QStringLiteral("ECRASE"));
+  f->OKButton->click();
+  ASSERT_EQ(app.ui().messages.size(), 3);
+  EXPECT_TRUE(app.ui().messages[2].text.contains(QStringLiteral("Un autre utilisateur")))
+      << app.ui().messages[2].text.toStdString();
+  EXPECT_EQ(colonne(numero(3), QStringLiteral("rais_soc")).toString(), QStringLiteral("TROISIEME"));
+  EXPECT_EQ(nombre(), 2);
+}
+
 TEST_F(EmployerModification, DeletionAsksIsRefusedForADasHeaderAndDisablesAtTheLastEmployer) {
   app.cnx().execute(QStringLiteral("insert into annee (annee, compagne) values (2010, 'x')"));
   app.cnx().execute(QStringLiteral("insert into entete_das (num_emp, annee, Type) values (?, 2010, 1)"), {numero(1)});
