@@ -217,10 +217,47 @@ void Form::applyBorder() {
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     subWindow_->setFixedSize(subWindow_->size());
   } else {
-    setWindowFlags((windowFlags() & ~buttons) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedFrame(this);
     if (widthTw_) setFixedSize(size());
   }
+}
+
+namespace {
+
+// Types a fixed window for X11 each time it is shown: the native window is
+// made anew when its flags change (as it becomes a dialog of the main window).
+class CadreFixe : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() != QEvent::Show || event->spontaneous()) return false;
+    auto* w = static_cast<QWidget*>(object);
+    // A form shown in the document area has no window of its own.
+    if (!w->isWindow()) return false;
+    // Set again: the attribute is written to the native window only when it changes.
+    w->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, false);
+    w->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, true);
+    // The window manager does not activate a toolbar it maps; a modal window
+    // is activated by Qt.
+    if (!w->isModal() && w->windowModality() == Qt::NonModal)
+      QTimer::singleShot(0, w, [w] {
+        if (w->isVisible()) w->activateWindow();
+      });
+    return false;
+  }
+};
+
+}  // namespace
+
+void setFixedFrame(QWidget* window) {
+  const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+  window->setWindowFlags((window->windowFlags() & ~buttons) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  const QString nom = QStringLiteral("_cadreFixe");
+  if (window->findChild<QObject*>(nom, Qt::FindDirectChildrenOnly)) return;
+  auto* filtre = new CadreFixe(window);
+  filtre->setObjectName(nom);
+  window->installEventFilter(filtre);
 }
 
 int Form::widthTwips() const {

@@ -68,8 +68,8 @@ Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
 std::unique_ptr<QMessageBox> buildMessageBox(const MessageRequest& r, QWidget* parent) {
   auto box = std::make_unique<QMessageBox>(parent);
   // A fixed box: a title and a close button, no minimise or maximise.
-  box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                      Qt::WindowCloseButtonHint);
+  box->setWindowFlags(Qt::Dialog);
+  setFixedFrame(box.get());
   box->setWindowTitle(r.title);
   box->setText(shownText(r.text));
   switch (r.icon) {

@@ -14,7 +14,7 @@ using registres::placer;
 FrmImpNat::FrmImpNat(QWidget* parent) : platform::Form(parent) {
   setObjectName(QStringLiteral("FrmImpNat"));
   setWindowTitle(QStringLiteral("Importation table Nationalité"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog);
 
   CmdImport =
       placer(new QPushButton(QStringLiteral("Importer..."), this), QStringLiteral("CmdImport"), 360, 360, 1695, 495);
@@ -23,7 +23,7 @@ FrmImpNat::FrmImpNat(QWidget* parent) : platform::Form(parent) {
   connect(Command1, &QPushButton::clicked, this, &FrmImpNat::unload);
 
   setSizeTwips(4300, 1560);
-  setFixedSize(size());
+  setFixedBorder();
   Centrer_Feuille(this);
 }
 

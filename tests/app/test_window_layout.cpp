@@ -769,6 +769,8 @@ TEST(MessageBoxLayout, TitleWholeAndNoMinMaxButtons) {
     const QStringList faults = testing_support::titleFaults(box.get());
     EXPECT_TRUE(faults.isEmpty()) << c.texte << ": " << faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << c.texte;
+    EXPECT_TRUE(box->windowFlags() & Qt::WindowCloseButtonHint) << c.texte;
+    EXPECT_TRUE(box->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar)) << c.texte;
     testing_support::captureWindow(box.get(), QStringLiteral("message_%1").arg(&c - cas));
     box->close();
   }
@@ -795,6 +797,16 @@ TEST_P(Possession, SeparateWindowsAreOwnedByTheMainWindow) {
   EXPECT_EQ(w->parentWidget(), &app.main());
   ASSERT_NE(w->windowHandle(), nullptr);
   EXPECT_EQ(w->windowHandle()->transientParent(), app.main().windowHandle());
+  // A fixed one shows only its close button: no window manager minimises or
+  // maximises it, whatever hints it reads (the Motif ones or the X11 type).
+  auto* f = qobject_cast<platform::Form*>(w);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(w->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar), f->hasFixedBorder());
+  if (f->hasFixedBorder()) {
+    EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+  }
 }
 const Fenetre kSepares[] = {
     {"frmlndas", lignesDas},

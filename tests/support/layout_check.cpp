@@ -299,8 +299,14 @@ QStringList titleFaults(QWidget* window) {
   const Qt::WindowFlags flags = cadre->windowFlags();
   const bool reduire = flags & Qt::WindowMinimizeButtonHint;
   const bool agrandir = flags & Qt::WindowMaximizeButtonHint;
-  if (cadre->minimumSize() == cadre->maximumSize() && (reduire || agrandir))
+  const bool fixe = cadre->minimumSize() == cadre->maximumSize();
+  if (fixe && (reduire || agrandir))
     faults << QStringLiteral("%1 : boutons réduire ou agrandir sur une fenêtre de taille fixe").arg(nameOf(window));
+  // A separate window: the window manager (openbox) takes its buttons from
+  // its X11 type, which only a fixed window changes.
+  if (cadre->isWindow() && fixe != cadre->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar))
+    faults << QStringLiteral("%1 : type X11 d'une fenêtre %2").arg(nameOf(window), fixe ? QStringLiteral("de taille fixe non demandé")
+                                                                                          : QStringLiteral("redimensionnable donné"));
   QFont police = QApplication::font();
   police.setBold(true);
   // The frame's icon, its buttons (close, and minimise and maximise when
