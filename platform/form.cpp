@@ -224,6 +224,8 @@ void Form::applyBorder() {
 
 namespace {
 
+bool estModale(const QWidget* w) { return w->isModal() || w->windowModality() != Qt::NonModal; }
+
 // Types a fixed window for X11 each time it is shown: the native window is
 // made anew when its flags change (as it becomes a dialog of the main window).
 class CadreFixe : public QObject {
@@ -234,15 +236,12 @@ class CadreFixe : public QObject {
     auto* w = static_cast<QWidget*>(object);
     // A form shown in the document area has no window of its own.
     if (!w->isWindow()) return false;
-    // Set again: the attribute is written to the native window only when it changes.
+    // Set again: the attribute is written to the native window only when it
+    // changes. Only a modal window is typed so: it keeps the focus while it is
+    // shown, where a window manager may not give a toolbar the focus on a
+    // click, nor keep it in view while the program is in the background.
     w->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, false);
-    w->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, true);
-    // The window manager does not activate a toolbar it maps; a modal window
-    // is activated by Qt.
-    if (!w->isModal() && w->windowModality() == Qt::NonModal)
-      QTimer::singleShot(0, w, [w] {
-        if (w->isVisible()) w->activateWindow();
-      });
+    if (estModale(w)) w->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, true);
     return false;
   }
 };

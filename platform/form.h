@@ -104,9 +104,10 @@ bool enDestruction(const QObject* object);
 // A fixed window's frame: its title and a close button, no minimise or
 // maximise. Some window managers (openbox) ignore the Motif hints that ask
 // for no such buttons on a dialog and decide its buttons from its window
-// type alone: a separate fixed window is typed for X11 as a toolbar of the
-// program (kept as a dialog after it), and is made the active window when
-// shown, as a dialog would be.
+// type alone: a separate fixed window shown modal (a message box, a dialog
+// waiting for its answer) is typed for X11 as a toolbar of the program (kept
+// as a dialog after it); a modeless one keeps the dialog type and its
+// minimise button there.
 void setFixedFrame(QWidget* window);
 
 // Enter in the field presses the button (a search box and its "Chercher").

@@ -801,7 +801,8 @@ TEST_P(Possession, SeparateWindowsAreOwnedByTheMainWindow) {
   // maximises it, whatever hints it reads (the Motif ones or the X11 type).
   auto* f = qobject_cast<platform::Form*>(w);
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(w->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar), f->hasFixedBorder());
+  EXPECT_EQ(w->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar),
+            f->hasFixedBorder() && (w->isModal() || w->windowModality() != Qt::NonModal));
   if (f->hasFixedBorder()) {
     EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);

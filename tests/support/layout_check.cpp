@@ -303,8 +303,10 @@ QStringList titleFaults(QWidget* window) {
   if (fixe && (reduire || agrandir))
     faults << QStringLiteral("%1 : boutons réduire ou agrandir sur une fenêtre de taille fixe").arg(nameOf(window));
   // A separate window: the window manager (openbox) takes its buttons from
-  // its X11 type, which only a fixed window changes.
-  if (cadre->isWindow() && fixe != cadre->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar))
+  // its X11 type, which only a fixed window shown modal changes.
+  const bool modale = cadre->isModal() || cadre->windowModality() != Qt::NonModal;
+  if (cadre->isWindow() && cadre->isVisible() &&
+      (fixe && modale) != cadre->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar))
     faults << QStringLiteral("%1 : type X11 d'une fenêtre %2").arg(nameOf(window), fixe ? QStringLiteral("de taille fixe non demandé")
                                                                                           : QStringLiteral("redimensionnable donné"));
   QFont police = QApplication::font();
