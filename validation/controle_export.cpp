@@ -14,7 +14,11 @@ ControleFichier controlerFichier(FormatValidation& format, const QString& nomFic
     c.arret = e.boites.empty() ? QString() : e.boites.back().texte;
     c.arret.replace(u'\r', u'\n');
   }
-  for (const Constat& k : e.constats.rejets().constats()) {
+  // One finding built at a time: a file wrong on every line never has all
+  // its texts in memory at once.
+  const ListeConstats& rejets = e.constats.rejets();
+  for (qsizetype i = 0; i < rejets.taille(); ++i) {
+    const Constat k = rejets[i];
     if (k.classe != Classe::Rejet || !k.bloquant) continue;
     ++c.bloquants;
     if (c.premiers.size() < size_t(kRejetsListes)) {
