@@ -210,6 +210,9 @@ std::optional<QString> professionAEcrire(const QString& entreeFonction, const QS
 
 int remplirProfessions(platform::Connection& cnx) {
   if (!cnx.tableExists(QStringLiteral("salarie")) || !cnx.tableExists(QStringLiteral("Metiers_ZUNK"))) return 0;
+  // A database that cannot be written was said at start: the fill waits for
+  // a start that can write it.
+  if (cnx.readOnly()) return 0;
   // The first trade of that code in table order, as the windows' lists would.
   const QString libelle = QStringLiteral(
                               "(select substr(trim(m.libelle), 1, %1) from Metiers_ZUNK m where trim(m.code) = "

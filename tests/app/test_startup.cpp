@@ -14,7 +14,6 @@
 #include "app/install.h"
 #include "app/mdi_princ.h"
 #include "app/reference_files.h"
-#include "app/schema.h"
 #include "common/export_file.h"
 #include "common/main1.h"
 #include "platform/database.h"
@@ -209,6 +208,9 @@ TEST(StartupTest, ADamagedDatabaseIsSaidAtStartAndItsListStopsWithTheErrorBox) {
 TEST(StartupTest, AReadOnlyDatabaseIsSaidAtStart) {
   TempInstall t;
   testing_support::createAllTables(t.dbPath());
+  // Started until complete while it could be written, as the clerk's was.
+  for (int i = 0; i < 12 && startOnce(t.path()).fin != FinDemarrage::Complet; ++i) {
+  }
   const bool root = geteuid() == 0;
   if (root) {
     if (QProcess::execute("chattr", {"+i", t.dbPath()}) != 0) GTEST_SKIP() << "chattr is not available";
@@ -220,6 +222,9 @@ TEST(StartupTest, AReadOnlyDatabaseIsSaidAtStart) {
   ASSERT_FALSE(s.messages.isEmpty());
   EXPECT_TRUE(s.messages[0].contains(QStringLiteral("est en lecture seule"))) << s.messages[0].toStdString();
   EXPECT_EQ(s.boxes[0].icon, platform::Icon::Warning);
+  // Said once: no later step of the start tries a write and fails with its own box.
+  EXPECT_EQ(s.messages.size(), 1) << s.messages.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(s.fin, FinDemarrage::Complet);
 }
 
 TEST(StartupTest, MissingInstalledTableStopsWithTheErrorDescription) {
