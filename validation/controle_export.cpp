@@ -14,14 +14,14 @@ ControleFichier controlerFichier(FormatValidation& format, const QString& nomFic
     c.arret = e.boites.empty() ? QString() : e.boites.back().texte;
     c.arret.replace(u'\r', u'\n');
   }
-  // One finding built at a time: a file wrong on every line never has all
-  // its texts in memory at once.
+  // Counted from the kept flags; only the findings listed are built again
+  // (their lines read and checked once more).
   const ListeConstats& rejets = e.constats.rejets();
   for (qsizetype i = 0; i < rejets.taille(); ++i) {
-    const Constat k = rejets[i];
-    if (k.classe != Classe::Rejet || !k.bloquant) continue;
+    if (!rejets.bloquant(i)) continue;
     ++c.bloquants;
     if (c.premiers.size() < size_t(kRejetsListes)) {
+      const Constat k = rejets[i];
       QString texte = k.court.trimmed();
       if (texte.isEmpty()) texte = k.texte.complet().trimmed();
       c.premiers.push_back({k.ligne, k.numSS.trimmed(), k.nom.trimmed(), texte});

@@ -8,31 +8,28 @@
 namespace validation {
 
 QStringList lignesImpression(const ListeConstats& liste, const TitreImpression& titre, int copies) {
-  // Walked by index: each finding's texts are built only while its line is
-  // written, never the whole list at once.
-  const qsizetype n = liste.tailleColonnes();
-  QStringList lignes;
-  for (int copie = 0; copie < copies; ++copie) {
-    lignes << QString()
-           << (u'\t' % titre.litteral % titre.employeur % QStringLiteral(" - ANNEE ") % titre.anneeOuPeriode)
-           << QString();
-    // Every copy starts a new block with its first finding.
-    bool premier = true;
-    int precedente = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-      const Constat constat = liste[liste.indexColonne(i)];
-      const Constat* c = &constat;
-      if (!premier && c->ligne == precedente) {
-        lignes << (QStringLiteral("               ") % c->court);
-      } else {
-        lignes << QString()
-               << (QStringLiteral("  Ligne N°: ") % QString::number(c->ligne) % QStringLiteral(", \tN° SS: ") %
-                   c->numSS % QStringLiteral(", \tNom : ") % c->nom % QStringLiteral("\r  Erreur : ") % c->court);
-      }
-      premier = false;
-      precedente = c->ligne;
+  // One copy's block, built walking the list by index (each finding's texts
+  // only while its line is written), then repeated: every copy starts a new
+  // block with its first finding.
+  QStringList bloc;
+  bloc << QString() << (u'\t' % titre.litteral % titre.employeur % QStringLiteral(" - ANNEE ") % titre.anneeOuPeriode)
+       << QString();
+  bool premier = true;
+  int precedente = 0;
+  for (qsizetype i = 0; i < liste.tailleColonnes(); ++i) {
+    const Constat c = liste[liste.indexColonne(i)];
+    if (!premier && c.ligne == precedente) {
+      bloc << (QStringLiteral("               ") % c.court);
+    } else {
+      bloc << QString()
+           << (QStringLiteral("  Ligne N°: ") % QString::number(c.ligne) % QStringLiteral(", \tN° SS: ") % c.numSS %
+               QStringLiteral(", \tNom : ") % c.nom % QStringLiteral("\r  Erreur : ") % c.court);
     }
+    premier = false;
+    precedente = c.ligne;
   }
+  QStringList lignes;
+  for (int copie = 0; copie < copies; ++copie) lignes += bloc;
   return lignes;
 }
 

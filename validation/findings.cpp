@@ -141,6 +141,8 @@ Constat ListeConstats::operator[](qsizetype i) const {
 
 bool ListeConstats::aColonnes(qsizetype i) const { return entrees_[size_t(i)].drapeaux & kColonnes; }
 
+bool ListeConstats::bloquant(qsizetype i) const { return entrees_[size_t(i)].drapeaux & kBloquant; }
+
 qsizetype ListeConstats::indexColonne(qsizetype i) const {
   if (sansColonnes_ == 0) return i;
   if (qsizetype(indexColonnes_.size()) != tailleColonnes()) {

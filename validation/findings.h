@@ -132,6 +132,7 @@ class ListeConstats {
   // Finding i, its texts built.
   Constat operator[](qsizetype i) const;
   bool aColonnes(qsizetype i) const;
+  bool bloquant(qsizetype i) const;  // read without building the finding's texts
   // Every finding built, in order (for tests, fuzzing and print-outs: it
   // costs the whole list's texts; valid until the next call).
   const std::deque<Constat>& constats() const;
