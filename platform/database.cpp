@@ -98,10 +98,6 @@ QString engineMessage(int code, const QString& text) {
   return text;
 }
 
-namespace {
-
-}  // namespace
-
 void throwEngineError(const QSqlError& e) {
   bool numbered = false;
   const int code = e.nativeErrorCode().toInt(&numbered);
@@ -714,7 +710,6 @@ QSqlQuery& Recordset::statement(const QString& sql) {
   auto it = plan_->statements.find(sql);
   if (it != plan_->statements.end()) return **it;
   if (plan_->statements.size() > 32) plan_->statements.clear();
-  if (plan_->writes.size() > 32) plan_->writes.clear();
   auto q = std::make_shared<QSqlQuery>(connection_->db());
   q->setForwardOnly(true);
   if (!q->prepare(sql)) fail(q->lastError());
