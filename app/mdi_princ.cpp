@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -204,9 +205,13 @@ app::FinDemarrage MDI_princ::Charger() {
   // 2. The connection.
   try {
     cnx.open(common::databasePath());
-  } catch (const std::exception&) {
-    platform::MsgBox(QStringLiteral("Source de données inaccéssible ou introuvable"), Buttons::Ok, Icon::Warning,
-                     common::AppTitle);
+  } catch (const std::exception& e) {
+    // A file that is there but cannot be used (another copy holding it, a
+    // damaged first page, not a database) is told as the engine says it.
+    platform::MsgBox(QFileInfo::exists(common::databasePath())
+                         ? platform::describe(e)
+                         : QStringLiteral("Source de données inaccéssible ou introuvable"),
+                     Buttons::Ok, Icon::Warning, common::AppTitle);
     platform::ui().endProgram();
     return FinDemarrage::ProgrammeFini;
   }

@@ -49,14 +49,11 @@ void BM_ImportSalaries(benchmark::State& state) {
     app::createDeliveredDatabase(db);
     platform::Connection cnx;
     cnx.open(db);
-    platform::Recordset rs_emp, rs_sal;
-    rs_emp.open(QStringLiteral("employeur"), cnx);
-    rs_sal.open(QStringLiteral("salarie"), cnx);
     const double avant = bench::residentMegabytes();
     bench::resetPeak();
     state.ResumeTiming();
     cnx.beginTrans();
-    ImportSalaries lecture(cnx, rs_emp, rs_sal);
+    ImportSalaries lecture(cnx);
     const auto r = lecture.importer(chemin);
     if (r.issue == ResultatImportSalaries::Issue::Succes) cnx.commitTrans();
     state.PauseTiming();

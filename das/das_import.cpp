@@ -1,16 +1,15 @@
 #include "das/das_import.h"
 
-#include <sqlite3.h>
-
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
 #include <limits>
 #include <new>
 
+#include "common/importation.h"
 #include "platform/database.h"
+#include "platform/statement.h"
 #include "platform/text_file.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -366,79 +365,6 @@ QVariant dateOuNulle(const QDate& d) {
   return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant(QMetaType(QMetaType::QString));
 }
 
-// A statement run once per record, prepared once for the whole import on the
-// connection's own SQLite handle (inside its transaction): Qt's binding costs
-// more than the insert itself, and an import runs it millions of times. The
-// values are bound as Qt binds them (a null text as Null). When a step fails,
-// the statement is run again through the connection, which reports the
-// failure as it reports every database error (or carries on if it passes).
-class Requete {
- public:
-  Requete(platform::Connection& cnx, const QString& sql) : cnx_(cnx), sql_(sql) {
-    const QVariant h = cnx.db().driver() ? cnx.db().driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return;
-    sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
-    const QByteArray texte = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, texte.constData(), int(texte.size()), &stmt_, nullptr) != SQLITE_OK) {
-      sqlite3_finalize(stmt_);
-      stmt_ = nullptr;
-    }
-  }
-  ~Requete() { sqlite3_finalize(stmt_); }
-  Requete(const Requete&) = delete;
-  Requete& operator=(const Requete&) = delete;
-
-  void executer(const QVariantList& valeurs) {
-    if (lier(valeurs)) {
-      const int rc = sqlite3_step(stmt_);
-      sqlite3_reset(stmt_);
-      if (rc == SQLITE_DONE) return;
-    }
-    cnx_.execute(sql_, valeurs);
-  }
-
-  // Whether the select gives a row.
-  bool existe(const QVariantList& valeurs) {
-    if (lier(valeurs)) {
-      const int rc = sqlite3_step(stmt_);
-      sqlite3_reset(stmt_);
-      if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc == SQLITE_ROW;
-    }
-    return cnx_.scalar(sql_, valeurs).isValid();
-  }
-
- private:
-  bool lier(const QVariantList& valeurs) {
-    if (!stmt_ || sqlite3_bind_parameter_count(stmt_) != valeurs.size()) return false;
-    textes_.resize(valeurs.size());
-    for (int i = 0; i < valeurs.size(); ++i) {
-      const QVariant& v = valeurs[i];
-      int rc;
-      if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull()))
-        rc = sqlite3_bind_null(stmt_, i + 1);
-      else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-        rc = sqlite3_bind_int64(stmt_, i + 1, v.toLongLong());
-      else if (v.typeId() == QMetaType::Double)
-        rc = sqlite3_bind_double(stmt_, i + 1, v.toDouble());
-      else if (v.typeId() == QMetaType::QString) {
-        // UTF-8, the database's own encoding, kept until the step: no copy
-        // and no conversion inside SQLite.
-        textes_[i] = v.toString().toUtf8();
-        rc = sqlite3_bind_text(stmt_, i + 1, textes_[i].constData(), int(textes_[i].size()), SQLITE_STATIC);
-      } else {
-        return false;  // no other kind is bound here: the connection takes it
-      }
-      if (rc != SQLITE_OK) return false;
-    }
-    return true;
-  }
-
-  platform::Connection& cnx_;
-  QString sql_;
-  sqlite3_stmt* stmt_ = nullptr;
-  QList<QByteArray> textes_;  // the bound texts, alive until the next binding
-};
-
 QVariantList valeursSalarie(const LigneV4& l, int cpt) {
   return {l.numSalarie, cpt,         l.nom,        l.prenom,    l.sf,           dateOuNulle(l.dateNaiss),
           l.lieuNaiss,  l.adresse,   l.profes,     l.ville,     l.cPostal,      l.presume,
@@ -524,33 +450,36 @@ ResultatImport importerFichier(platform::Connection& cnx, const QString& chemin,
                 {e.numEmp, e.annee, e.type, e.sumAnnuel, e.totalSalarie});
     if (surEntete) surEntete();
 
-    // Second reading: each record written as it is read.
-    Requete salarieConnu(cnx, QStringLiteral("select 1 from salarie where Num_Salarie = ? limit 1"));
-    Requete ajoutSalarie(
+    // Second reading: each record written as it is read, by statements
+    // prepared once for the whole import. The first that fails stops it: the
+    // engine may already have rolled the transaction back, and nothing may be
+    // written after that.
+    platform::Statement salarieConnu(cnx, QStringLiteral("select 1 from salarie where Num_Salarie = ? limit 1"));
+    platform::Statement ajoutSalarie(
         cnx, QStringLiteral(
                  "insert into salarie (Num_Salarie, cpt_z, nom, prenom, sf, date_naiss, lieu_naiss, adresse, profes, "
                  "ville, c_postal, presume, etranger, num_cpt_ccp, num_cpt_banc, banque, agence_banque, SEXE, "
                  "Telephone, Email, CinNumber, IdNat, NumActeNaiss, NIN, PrenomPere, NomMere, PrenomMere, "
                  "IdFonction) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    Requete ajoutLigne(cnx, QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, "
+    platform::Statement ajoutLigne(cnx, QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, "
                                            "sal_annuel, nbj_travail, type_dure, date_es, type_date_es) values "
                                            "(?,?,?,?,?,?,?,?,?,?)"));
     auto ecrire = [&](const LigneV4& l) {
       int cpt = 1;
       if (l.numSalarie != QLatin1String("000000000000")) {
         // The number as it is stored (its first 12 characters), whatever its counter.
-        if (!salarieConnu.existe({l.numSalarie})) {
-          ajoutSalarie.executer(valeursSalarie(l, 1));
+        if (!salarieConnu.exists({l.numSalarie})) {
+          ajoutSalarie.execute(valeursSalarie(l, 1));
           ++r.salariesAjoutes;
         }
       } else {
         if (++compteur > std::numeric_limits<qint16>::max())
           throw platform::VbError(platform::err::Overflow, QStringLiteral("Dépassement de capacité"));
         cpt = int(compteur);
-        ajoutSalarie.executer(valeursSalarie(l, cpt));
+        ajoutSalarie.execute(valeursSalarie(l, cpt));
         ++r.salariesAjoutes;
       }
-      ajoutLigne.executer({l.numSalarie, cpt, e.numEmp, e.annee, e.type, l.salAnnuel, l.nbjTravail, l.typeDure,
+      ajoutLigne.execute({l.numSalarie, cpt, e.numEmp, e.annee, e.type, l.salAnnuel, l.nbjTravail, l.typeDure,
                            dateOuNulle(l.dateEs), l.typeDateEs});
       ++r.lignes;
       if (surLigne) surLigne();
@@ -575,6 +504,10 @@ ResultatImport importerFichier(platform::Connection& cnx, const QString& chemin,
     r.erreur = dynamic_cast<const std::bad_alloc*>(&ex)
                    ? QStringLiteral("Mémoire insuffisante pour importer le fichier « %1 ».").arg(chemin)
                    : platform::describe(ex);
+    // A failure of the engine (a lock, a full disc, a damaged page) is not
+    // the file's: the clerk is told the database is as it was.
+    if (auto* v = dynamic_cast<const platform::VbError*>(&ex); v && v->number() == platform::err::Database)
+      r.erreur += QLatin1Char(' ') + common::kRienImporte;
     return r;
   }
   r.issue = ResultatImport::Issue::Importe;

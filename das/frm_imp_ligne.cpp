@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "common/importation.h"
 #include "common/main1.h"
 #include "common/programme.h"
 #include "common/sablier.h"
@@ -78,10 +79,8 @@ void FrmImpLigne::CmdImport_Click() {
     ProgressBar1->setValue(1);
     ProgressBar1->show();
   };
-  auto surLigne = [this] {
-    if (ProgressBar1->value() == ProgressBar1->maximum()) ProgressBar1->setValue(0);
-    ProgressBar1->setValue(ProgressBar1->value() + 1);
-  };
+  common::Progression progression(ProgressBar1);
+  auto surLigne = [&progression] { progression.avancer(); };
   const auto r = das_import::importer(m.cnx, *chemin, platform::ui().today().year(), surEntete, surLigne);
   relireRecordsets(m);
   ProgressBar1->hide();

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/statement.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
 
@@ -79,7 +80,9 @@ QString engineMessage(int code, const QString& text) {
         "Le disque de la base de données est plein : l'opération n'a pas été enregistrée. Libérez de la place "
         "sur le disque, puis recommencez.");
   if (primary == SQLITE_NOTADB || has("file is not a database"))
-    return QStringLiteral("Le fichier n'est pas une base de données reconnue.");
+    return QStringLiteral(
+        "Le fichier n'est pas une base de données reconnue, ou son début est endommagé. Gardez une copie du "
+        "fichier et restaurez la dernière sauvegarde, ou faites réparer le fichier.");
   if (primary == SQLITE_CORRUPT || has("malformed"))
     return QStringLiteral(
         "La base de données est endommagée : une partie du fichier das.db est illisible. L'opération a été "
@@ -180,96 +183,34 @@ class Compiled {
   QString error_;
 };
 
-// A statement run on SQLite itself, for what a recordset runs most: the
-// checked updates and deletes (the optimistic check binds every value read,
-// and the driver's binding would double the price of a write) and the count
-// of other connections' commits taken with every page read.
-class Native {
- public:
-  Native(sqlite3* db, const QString& sql) : db_(db) {
-    const int rc = sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * 2), &st_, nullptr);
-    if (rc != SQLITE_OK) {
-      const QString text = QString::fromUtf8(sqlite3_errmsg(db));
-      sqlite3_finalize(st_);
-      st_ = nullptr;
-      throw VbError(err::Database, engineMessage(rc, text));
+// A checked write and what it reads to judge a refusal run as one
+// transaction: a savepoint, which nests in the caller's transaction or, when
+// there is none, is a transaction of its own committed at its release. No
+// other copy can commit between the check and the write. On a failure nothing
+// of it stays (when the engine has already rolled back, there is nothing left
+// to undo).
+template <class Write>
+auto asOneTransaction(Connection& cnx, Write&& write) {
+  sqlite3* h = handleOf(cnx.db());
+  const bool own = sqlite3_get_autocommit(h) != 0;
+  Statement(cnx, QStringLiteral("savepoint checked_write")).execute();
+  try {
+    auto result = write();
+    Statement(cnx, QStringLiteral("release checked_write")).execute();
+    return result;
+  } catch (...) {
+    try {
+      if (own) {
+        if (!sqlite3_get_autocommit(h)) Statement(cnx, QStringLiteral("rollback")).execute();
+      } else {
+        Statement(cnx, QStringLiteral("rollback to checked_write")).execute();
+        Statement(cnx, QStringLiteral("release checked_write")).execute();
+      }
+    } catch (const std::exception&) {
     }
+    throw;
   }
-  ~Native() { sqlite3_finalize(st_); }
-  Native(const Native&) = delete;
-  Native& operator=(const Native&) = delete;
-
-  // Runs with the values; the first value the statement returns (rowid),
-  // and the number of rows it changed.
-  std::optional<qint64> run(const QVariantList& values, int* changed) {
-    sqlite3_reset(st_);
-    for (int i = 0; i < values.size(); ++i) bind(i + 1, values[i]);
-    std::optional<qint64> first;
-    int rc = sqlite3_step(st_);
-    while (rc == SQLITE_ROW) {
-      if (!first) first = sqlite3_column_int64(st_, 0);
-      rc = sqlite3_step(st_);
-    }
-    if (rc != SQLITE_DONE) {
-      const int code = sqlite3_extended_errcode(db_);
-      const QString text = QString::fromUtf8(sqlite3_errmsg(db_));
-      sqlite3_reset(st_);
-      throw VbError(err::Database, engineMessage(code, text));
-    }
-    if (changed) *changed = sqlite3_changes(db_);
-    sqlite3_reset(st_);
-    sqlite3_clear_bindings(st_);
-    return first;
-  }
-
- private:
-  // As the driver binds: Null, whole numbers, reals, bytes, texts.
-  void bind(int i, const QVariant& v) {
-    if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull())) {
-      sqlite3_bind_null(st_, i);
-      return;
-    }
-    switch (v.typeId()) {
-      case QMetaType::Bool:
-      case QMetaType::Int:
-      case QMetaType::UInt:
-      case QMetaType::Short:
-      case QMetaType::UShort:
-      case QMetaType::Long:
-      case QMetaType::ULong:
-      case QMetaType::LongLong:
-      case QMetaType::ULongLong:
-        sqlite3_bind_int64(st_, i, v.toLongLong());
-        return;
-      case QMetaType::Double:
-      case QMetaType::Float:
-        sqlite3_bind_double(st_, i, v.toDouble());
-        return;
-      case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        sqlite3_bind_blob(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        return;
-      }
-      case QMetaType::QDateTime: {
-        const QString t = v.toDateTime().toString(Qt::ISODateWithMs);
-        sqlite3_bind_text16(st_, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
-        return;
-      }
-      case QMetaType::QTime: {
-        const QString t = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
-        sqlite3_bind_text16(st_, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
-        return;
-      }
-      default: {
-        const QString t = v.toString();
-        sqlite3_bind_text16(st_, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
-      }
-    }
-  }
-
-  sqlite3* db_;
-  sqlite3_stmt* st_ = nullptr;
-};
+}
 
 // An aggregate (count, sum, max, a window function...) anywhere in the query:
 // its rows are not rows of a table.
@@ -549,7 +490,7 @@ struct Recordset::Plan {
   QString checkSql;      // " and <column> is ?" for each of them
   // The statements the recordset runs again and again (a page, a write).
   QHash<QString, std::shared_ptr<QSqlQuery>> statements;
-  QHash<QString, std::shared_ptr<Native>> writes;  // statements run on SQLite itself
+  QHash<QString, std::shared_ptr<Statement>> writes;  // the checked writes, prepared once
 };
 
 // ---------------------------------------------------------------- Connection
@@ -620,15 +561,22 @@ bool Connection::quickCheck(int milliseconds) {
     if (!over.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return done; })) sqlite3_interrupt(h);
   });
   bool sound = true;
+  QString busy;
   {
     Compiled check(h, QStringLiteral("pragma quick_check(1)"));
     if (!check.ok()) {
-      sound = false;
+      if ((check.code() & 0xff) == SQLITE_BUSY || (check.code() & 0xff) == SQLITE_LOCKED)
+        busy = engineMessage(check.code(), check.error());
+      else
+        sound = false;
     } else {
       const int rc = sqlite3_step(check.get());
       if (rc == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
         sound = text && qstrcmp(text, "ok") == 0;
+      } else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+        // Another copy holds the file: nothing was checked, nothing is damaged.
+        busy = engineMessage(rc, QString::fromUtf8(sqlite3_errmsg(h)));
       } else {
         // Interrupted: as far as it went, the file is sound.
         sound = rc == SQLITE_INTERRUPT || rc == SQLITE_DONE;
@@ -639,6 +587,7 @@ bool Connection::quickCheck(int milliseconds) {
   }
   over.notify_all();
   watcher.join();
+  if (!busy.isEmpty()) throw VbError(err::Database, busy);
   return sound;
 }
 
@@ -720,9 +669,20 @@ std::optional<qint64> Recordset::runNative(const QString& sql, const QVariantLis
   auto it = plan_->writes.find(sql);
   if (it == plan_->writes.end()) {
     if (plan_->writes.size() > 32) plan_->writes.clear();
-    it = plan_->writes.insert(sql, std::make_shared<Native>(handleOf(connection_->db()), sql));
+    it = plan_->writes.insert(sql, std::make_shared<Statement>(*connection_, sql));
   }
-  return (*it)->run(values, changed);
+  // A statement that failed runs no more: the next write prepares it again.
+  const std::shared_ptr<Statement> st = *it;
+  try {
+    if (changed) {
+      *changed = st->execute(values);
+      return std::nullopt;
+    }
+    return st->firstInteger(values);
+  } catch (...) {
+    plan_->writes.remove(sql);
+    throw;
+  }
 }
 
 // Runs a prepared statement; the caller reads it, then finish()es it so that
@@ -1225,13 +1185,15 @@ void Recordset::update() {
                      nullptr);
   };
   if (original_.missing) throw VbError(err::RowDeleted, kRowGone);
-  std::optional<qint64> written = attempt(true);
-  if (!written) {
-    whoChanged(editKey_, original_.version);
-    written = attempt(false);
-    if (!written) throw VbError(err::RowDeleted, kRowGone);
-  }
-  const qint64 now = *written;
+  const qint64 now = asOneTransaction(*connection_, [&] {
+    std::optional<qint64> written = attempt(true);
+    if (!written) {
+      whoChanged(editKey_, original_.version);
+      written = attempt(false);
+      if (!written) throw VbError(err::RowDeleted, kRowGone);
+    }
+    return *written;
+  });
   mode_ = Mode::None;
   // Only the written row is read again, when next needed (with its computed
   // columns and what the table made of the values); a new rowid follows it.
@@ -1299,10 +1261,13 @@ void Recordset::deleteCurrent() {
     runNative(del + (checked ? plan_->checkSql : QString()), all, &n);
     return n;
   };
-  if (remove(true) < 1) {
-    whoChanged(key, row.version);
-    if (remove(false) < 1) throw VbError(err::RowDeleted, kRowGone);
-  }
+  asOneTransaction(*connection_, [&] {
+    if (remove(true) < 1) {
+      whoChanged(key, row.version);
+      if (remove(false) < 1) throw VbError(err::RowDeleted, kRowGone);
+    }
+    return true;
+  });
   keys_.remove(pos_);
   cache_.remove(key);
   deletedKey_ = key;

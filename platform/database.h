@@ -74,7 +74,7 @@ class Connection {
   bool readOnly();
   // SQLite's quick check of the file's structure, for at most about the
   // given time (a large file is checked as far as it gets): false when it
-  // finds damage.
+  // finds damage. Throws VbError(40002) when another copy holds the file.
   bool quickCheck(int milliseconds);
   QString path() const { return path_; }
 

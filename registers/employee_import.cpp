@@ -4,6 +4,8 @@
 #include <new>
 
 #include "platform/database.h"
+#include "platform/statement.h"
+#include "platform/vb_error.h"
 #include "platform/text_file.h"
 #include "platform/vb_values.h"
 
@@ -36,20 +38,17 @@ std::optional<SalarieFichier> lireSalarie(const QString& ligne) {
   return s;
 }
 
+namespace {
+
 // Both the blank-filled number and the number without its trailing blanks
 // are looked for: rows written by other windows are not blank-filled. The
 // comparison stays on the key column, so the lookup uses its index.
-bool ImportSalaries::employeurConnu(const QString& numEmp) {
-  return cnx_.scalar(QStringLiteral("select count(*) from employeur where num_emp in (?, ?)"),
-                     {numEmp, vb::RTrim(numEmp)})
-             .toInt() > 0;
-}
+const QString kEmployeurConnu = QStringLiteral("select 1 from employeur where num_emp in (?, ?) limit 1");
+const QString kSalarieConnu = QStringLiteral("select 1 from salarie where Num_Salarie in (?, ?) limit 1");
 
-bool ImportSalaries::salarieConnu(const QString& numSalarie) {
-  return cnx_.scalar(QStringLiteral("select count(*) from salarie where Num_Salarie in (?, ?)"),
-                     {numSalarie, vb::RTrim(numSalarie)})
-             .toInt() > 0;
-}
+QVariant dateStockee(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+}  // namespace
 
 ResultatImportSalaries ImportSalaries::importer(const QString& chemin) {
   ResultatImportSalaries r;
@@ -86,18 +85,22 @@ ResultatImportSalaries ImportSalaries::importer(const QString& chemin) {
       fichier.close();
       return r;
     }
-    if (!employeurConnu(employeur.numEmp)) {
-      rs_emp_.addNew();
-      rs_emp_.setField(QStringLiteral("num_emp"), employeur.numEmp);
-      rs_emp_.setField(QStringLiteral("rais_soc"), employeur.raisSoc);
-      rs_emp_.setField(QStringLiteral("adresse"), employeur.adresse);
-      rs_emp_.setField(QStringLiteral("tel"), QString());
-      rs_emp_.setField(QStringLiteral("Mail"), QString());
-      rs_emp_.update();
+    // The rows go in through statements prepared once; the shared
+    // recordsets are read again once, by the caller, when the import ends
+    // (a list open on them is then reset once, not once per employee).
+    if (!platform::Statement(cnx_, kEmployeurConnu).exists({employeur.numEmp, vb::RTrim(employeur.numEmp)})) {
+      platform::Statement(cnx_,
+                          QStringLiteral("insert into employeur (num_emp, rais_soc, adresse, tel, Mail) "
+                                         "values (?, ?, ?, null, null)"))
+          .execute({employeur.numEmp, employeur.raisSoc, employeur.adresse});
       r.employeurAjoute = true;
       if (surEmployeurAjoute) surEmployeurAjoute(employeur);
     }
     if (surDebutLignes) surDebutLignes();
+    platform::Statement salarieConnu(cnx_, kSalarieConnu);
+    platform::Statement ajout(cnx_, QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom, prenom, sf, "
+                                                   "date_naiss, lieu_naiss, adresse, profes, ville, c_postal, "
+                                                   "presume, etranger) values (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     while (!fichier.atEnd()) {
       const QString ligne = fichier.readLine();
       if (fichier.failed()) break;
@@ -108,24 +111,12 @@ ResultatImportSalaries ImportSalaries::importer(const QString& chemin) {
         r.ajoutes = r.ignores = 0;
         return r;
       }
-      if (salarieConnu(salarie->numSalarie)) {
+      if (salarieConnu.exists({salarie->numSalarie, vb::RTrim(salarie->numSalarie)})) {
         ++r.ignores;
       } else {
-        rs_sal_.addNew();
-        rs_sal_.setField(QStringLiteral("Num_Salarie"), salarie->numSalarie);
-        rs_sal_.setField(QStringLiteral("cpt_z"), 1);
-        rs_sal_.setField(QStringLiteral("nom"), salarie->nom);
-        rs_sal_.setField(QStringLiteral("prenom"), salarie->prenom);
-        rs_sal_.setField(QStringLiteral("sf"), salarie->sf);
-        rs_sal_.setField(QStringLiteral("date_naiss"), salarie->dateNaiss);
-        rs_sal_.setField(QStringLiteral("lieu_naiss"), salarie->lieuNaiss);
-        rs_sal_.setField(QStringLiteral("adresse"), salarie->adresse);
-        rs_sal_.setField(QStringLiteral("profes"), salarie->profes);
-        rs_sal_.setField(QStringLiteral("ville"), salarie->ville);
-        rs_sal_.setField(QStringLiteral("c_postal"), salarie->cPostal);
-        rs_sal_.setField(QStringLiteral("presume"), salarie->presume);
-        rs_sal_.setField(QStringLiteral("etranger"), salarie->etranger);
-        rs_sal_.update();
+        ajout.execute({salarie->numSalarie, salarie->nom, salarie->prenom, salarie->sf, dateStockee(salarie->dateNaiss),
+                       salarie->lieuNaiss, salarie->adresse, salarie->profes, salarie->ville, salarie->cPostal,
+                       salarie->presume, salarie->etranger});
         ++r.ajoutes;
       }
       if (surLigne) surLigne();
@@ -140,19 +131,17 @@ ResultatImportSalaries ImportSalaries::importer(const QString& chemin) {
     fichier.close();
     r.issue = ResultatImportSalaries::Issue::Succes;
   } catch (const std::bad_alloc&) {
-    if (rs_emp_.editing()) rs_emp_.cancelUpdate();
-    if (rs_sal_.editing()) rs_sal_.cancelUpdate();
     fichier.close();
     r.detail = QStringLiteral("Mémoire insuffisante pour importer le fichier « %1 ».").arg(chemin);
     r.ajoutes = r.ignores = 0;
     r.issue = ResultatImportSalaries::Issue::Illisible;
   } catch (const std::exception& e) {
-    if (rs_emp_.editing()) rs_emp_.cancelUpdate();
-    if (rs_sal_.editing()) rs_sal_.cancelUpdate();
+    // The engine's failure (a lock, a full disc, a damaged page...) is told
+    // as the engine says it: the file is not at fault.
     fichier.close();
-    r.detail = QString::fromUtf8(e.what());
+    r.detail = platform::describe(e);
     r.ajoutes = r.ignores = 0;
-    r.issue = ResultatImportSalaries::Issue::FichierIncorrect;
+    r.issue = ResultatImportSalaries::Issue::Base;
   }
   return r;
 }

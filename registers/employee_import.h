@@ -6,9 +6,10 @@
 // the birth date is converted (day/month/four-digit year).
 //
 // The import adds the employer when its number is new and every employee
-// whose number is not stored yet (whatever its counter), through the shared
-// recordsets. It runs inside the caller's transaction: the caller commits on
-// success and rolls back otherwise, so a failure leaves nothing written.
+// whose number is not stored yet (whatever its counter), by statements
+// prepared once; the caller reads the shared recordsets again when it ends. It
+// runs inside the caller's transaction: the caller commits on success and
+// rolls back otherwise, so a failure leaves nothing written.
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -16,7 +17,6 @@
 
 namespace platform {
 class Connection;
-class Recordset;
 }  // namespace platform
 
 inline const QString kEnteteFichierSalaries = QStringLiteral("VELMORANT SALARIE VER 1.0");
@@ -55,6 +55,7 @@ struct ResultatImportSalaries {
     FichierIncorrect,    // the window's warning "Fichier incorrect! ..."
     EmployeurIncorrect,  // the employer number is not 8 digits: `detail` says so
     Illisible,           // the file could not be read through (or memory ran out): `detail` names it
+    Base,                // the database failed (lock, read-only, full disc, damage): `detail` has its text
   };
   Issue issue = Issue::FichierIncorrect;
   int ajoutes = 0;  // 32-bit counts: a file may hold more than 32767 employees
@@ -66,8 +67,7 @@ struct ResultatImportSalaries {
 
 class ImportSalaries {
  public:
-  ImportSalaries(platform::Connection& cnx, platform::Recordset& rs_emp, platform::Recordset& rs_sal)
-      : cnx_(cnx), rs_emp_(rs_emp), rs_sal_(rs_sal) {}
+  explicit ImportSalaries(platform::Connection& cnx) : cnx_(cnx) {}
 
   // Called once the new employer is written, before the employee lines are read.
   std::function<void(const EmployeurFichier&)> surEmployeurAjoute;
@@ -79,10 +79,5 @@ class ImportSalaries {
   ResultatImportSalaries importer(const QString& chemin);
 
  private:
-  bool employeurConnu(const QString& numEmp);
-  bool salarieConnu(const QString& numSalarie);
-
   platform::Connection& cnx_;
-  platform::Recordset& rs_emp_;
-  platform::Recordset& rs_sal_;
 };

@@ -10,8 +10,10 @@
 #include "common/main1.h"
 #include "common/sablier.h"
 #include "common/programme.h"
+#include "common/importation.h"
 #include "platform/database.h"
 #include "platform/ui_service.h"
+#include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "registers/employee_import.h"
 #include "registers/register_widgets.h"
@@ -88,7 +90,7 @@ void FrmImpSal::CmdImport_Click() {
   CmdImport->setEnabled(false);
 
   common::Sablier sablier;
-  ImportSalaries lecture(m.cnx, m.rs_emp, m.rs_sal);
+  ImportSalaries lecture(m.cnx);
   lecture.surEmployeurAjoute = [&m](const EmployeurFichier& e) {
     platform::MsgBox(
         QStringLiteral("Employeur: ") + e.numEmp + QStringLiteral("\r\n") + e.raisSoc + QStringLiteral("\r\najouté."),
@@ -101,10 +103,8 @@ void FrmImpSal::CmdImport_Click() {
     ProgressBar1->setValue(1);
     ProgressBar1->show();
   };
-  lecture.surLigne = [this] {
-    if (ProgressBar1->value() == ProgressBar1->maximum()) ProgressBar1->setValue(0);
-    ProgressBar1->setValue(ProgressBar1->value() + 1);
-  };
+  common::Progression progression(ProgressBar1);
+  lecture.surLigne = [&progression] { progression.avancer(); };
 
   const QAction* wdas = m.item(QStringLiteral("wdas"));
   const bool wdasAvant = wdas && wdas->isEnabled();
@@ -113,22 +113,18 @@ void FrmImpSal::CmdImport_Click() {
     try {
       m.cnx.commitTrans();
     } catch (const std::exception& e) {
-      r.issue = ResultatImportSalaries::Issue::FichierIncorrect;
-      r.detail = QString::fromUtf8(e.what());
+      r.issue = ResultatImportSalaries::Issue::Base;
+      r.detail = platform::describe(e);
     }
   }
   if (r.issue != ResultatImportSalaries::Issue::Succes) {
-    // Nothing of this file stays: the new employer goes too, and the shared
-    // recordsets drop the rows that were rolled back.
+    // Nothing of this file stays: the new employer goes too. The shared
+    // recordsets never held the rows of the import.
     m.cnx.rollbackTrans();
-    try {
-      m.rs_emp.requery();
-      m.rs_sal.requery();
-    } catch (const std::exception&) {
-    }
     if (r.employeurAjoute && wdas) m.item(QStringLiteral("wdas"))->setEnabled(wdasAvant);
-    const bool dit = r.issue == ResultatImportSalaries::Issue::EmployeurIncorrect ||
-                     r.issue == ResultatImportSalaries::Issue::Illisible;
+    if (r.issue == ResultatImportSalaries::Issue::Base)
+      r.detail += QLatin1Char(' ') + common::kRienImporte;
+    const bool dit = r.issue != ResultatImportSalaries::Issue::FichierIncorrect;
     Echec(dit ? r.detail : QString());
     return;
   }
@@ -137,7 +133,9 @@ void FrmImpSal::CmdImport_Click() {
   LabTot->setText(QString::number(r.total()));
   platform::MsgBox(QStringLiteral("Lecture Du Fichier Effectuée Avec Succès !  Résultat Affiché !"),
                    platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
+  // The lists open on the shared recordsets are read again once, now.
   try {
+    if (r.employeurAjoute) m.rs_emp.requery();
     m.rs_sal.requery();
   } catch (const std::exception& e) {
     Affiche_Erreur(e);

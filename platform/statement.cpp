@@ -1,0 +1,150 @@
+#include "platform/statement.h"
+
+#include <sqlite3.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QVarLengthArray>
+
+#include "platform/database.h"
+#include "platform/vb_error.h"
+
+namespace platform {
+
+namespace {
+
+sqlite3* engineHandle(Connection& connection) {
+  QSqlDatabase& db = connection.db();
+  const QVariant h = db.isValid() && db.driver() ? db.driver()->handle() : QVariant();
+  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+    throw VbError(err::Database, QStringLiteral("La base de données n'est pas ouverte."));
+  sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+  if (!handle) throw VbError(err::Database, QStringLiteral("La base de données n'est pas ouverte."));
+  return handle;
+}
+
+}  // namespace
+
+struct Statement::Impl {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  QString sql;
+  QString failure;               // the French text of the failed run, once there was one
+  QVarLengthArray<QByteArray, 32> texts;  // the bound texts, alive until the next run
+
+  enum class Until { End, FirstRow };
+
+  void bind(int i, const QVariant& v) {
+    int rc;
+    if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull())) {
+      rc = sqlite3_bind_null(st, i);
+    } else {
+      switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+          rc = sqlite3_bind_int64(st, i, v.toLongLong());
+          break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+          rc = sqlite3_bind_double(st, i, v.toDouble());
+          break;
+        case QMetaType::QByteArray:
+          texts[i - 1] = v.toByteArray();
+          rc = sqlite3_bind_blob(st, i, texts[i - 1].constData(), int(texts[i - 1].size()), SQLITE_STATIC);
+          break;
+        default: {
+          // UTF-8, the file's own encoding: no conversion inside the engine.
+          if (v.typeId() == QMetaType::QDateTime)
+            texts[i - 1] = v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+          else if (v.typeId() == QMetaType::QTime)
+            texts[i - 1] = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")).toUtf8();
+          else
+            texts[i - 1] = v.toString().toUtf8();
+          rc = sqlite3_bind_text(st, i, texts[i - 1].constData(), int(texts[i - 1].size()), SQLITE_STATIC);
+        }
+      }
+    }
+    if (rc != SQLITE_OK) fail(rc);
+  }
+
+  [[noreturn]] void fail(int rc) {
+    const int code = rc == SQLITE_RANGE || rc == SQLITE_MISUSE ? rc : sqlite3_extended_errcode(db);
+    failure = engineMessage(code, QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_reset(st);
+    throw VbError(err::Database, failure);
+  }
+
+  // Binds and steps; the first column of the first row when there is one.
+  std::optional<qint64> run(const QVariantList& values, Until until, int* changed) {
+    if (!failure.isEmpty()) throw VbError(err::Database, failure);
+    sqlite3_reset(st);
+    const int marks = sqlite3_bind_parameter_count(st);
+    if (values.size() != marks) {
+      failure = QStringLiteral("La requête attend %1 valeurs, %2 ont été données.").arg(marks).arg(values.size());
+      throw VbError(err::Database, failure);
+    }
+    texts.resize(marks);
+    for (int i = 0; i < marks; ++i) bind(i + 1, values[i]);
+    std::optional<qint64> first;
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      first = sqlite3_column_int64(st, 0);
+      if (until == Until::End)
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+      else
+        rc = SQLITE_DONE;
+    }
+    if (rc != SQLITE_DONE) fail(rc);
+    if (changed) *changed = sqlite3_changes(db);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return first;
+  }
+};
+
+Statement::Statement(Connection& connection, const QString& sql) : d_(std::make_unique<Impl>()) {
+  d_->db = engineHandle(connection);
+  d_->sql = sql;
+  const QByteArray text = sql.toUtf8();
+  const int rc = sqlite3_prepare_v2(d_->db, text.constData(), int(text.size()), &d_->st, nullptr);
+  if (rc != SQLITE_OK || !d_->st) {
+    const QString why = rc == SQLITE_OK ? QStringLiteral("La requête est vide.")
+                                        : engineMessage(rc, QString::fromUtf8(sqlite3_errmsg(d_->db)));
+    sqlite3_finalize(d_->st);
+    d_->st = nullptr;
+    throw VbError(err::Database, why);
+  }
+}
+
+Statement::~Statement() {
+  if (d_) sqlite3_finalize(d_->st);
+}
+
+int Statement::execute(const QVariantList& values) {
+  int changed = 0;
+  d_->run(values, Impl::Until::End, &changed);
+  return changed;
+}
+
+std::optional<qint64> Statement::firstInteger(const QVariantList& values) {
+  return d_->run(values, Impl::Until::End, nullptr);
+}
+
+bool Statement::exists(const QVariantList& values) {
+  return d_->run(values, Impl::Until::FirstRow, nullptr).has_value();
+}
+
+bool Statement::failed() const { return !d_->failure.isEmpty(); }
+
+QString Statement::sql() const { return d_->sql; }
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// One statement of the connection, prepared once and run as often as needed
+// with bound values: what the recordset's checked writes and the imports run
+// row after row.
+//
+// Values are bound as the driver binds them: an invalid or null QVariant (a
+// null text too) as Null, whole numbers, reals, bytes, any other value as its
+// text.
+//
+// A step that fails throws VbError(err::Database) with the engine's failure in
+// French (engineMessage). The statement is then spent: every later run
+// throws the same failure without reaching the engine. After a full disc, a
+// lock or an interrupt the engine may have rolled the whole transaction back
+// on its own; a statement run again would write outside it, one row at a
+// time, and commit each.
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+class Connection;
+
+class Statement {
+ public:
+  // Compiles the SQL (one statement) on the open connection; throws VbError
+  // with the engine's French text when it does not compile.
+  Statement(Connection& connection, const QString& sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // Runs to the end; the number of rows the statement changed.
+  int execute(const QVariantList& values = {});
+  // Runs to the end; the first column of the first row as a whole number
+  // (a rowid, a count), nullopt when there is no row.
+  std::optional<qint64> firstInteger(const QVariantList& values = {});
+  // Whether the statement gives at least one row (it stops at the first).
+  bool exists(const QVariantList& values = {});
+
+  // Whether a run failed: the statement runs no more.
+  bool failed() const;
+  QString sql() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace platform
