@@ -461,9 +461,10 @@ ResultatImport importerFichier(platform::Connection& cnx, const QString& chemin,
                  "ville, c_postal, presume, etranger, num_cpt_ccp, num_cpt_banc, banque, agence_banque, SEXE, "
                  "Telephone, Email, CinNumber, IdNat, NumActeNaiss, NIN, PrenomPere, NomMere, PrenomMere, "
                  "IdFonction) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    platform::Statement ajoutLigne(cnx, QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, "
-                                           "sal_annuel, nbj_travail, type_dure, date_es, type_date_es) values "
-                                           "(?,?,?,?,?,?,?,?,?,?)"));
+    platform::Statement ajoutLigne(
+        cnx, QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, "
+                            "sal_annuel, nbj_travail, type_dure, date_es, type_date_es) values "
+                            "(?,?,?,?,?,?,?,?,?,?)"));
     auto ecrire = [&](const LigneV4& l) {
       int cpt = 1;
       if (l.numSalarie != QLatin1String("000000000000")) {
@@ -480,7 +481,7 @@ ResultatImport importerFichier(platform::Connection& cnx, const QString& chemin,
         ++r.salariesAjoutes;
       }
       ajoutLigne.execute({l.numSalarie, cpt, e.numEmp, e.annee, e.type, l.salAnnuel, l.nbjTravail, l.typeDure,
-                           dateOuNulle(l.dateEs), l.typeDateEs});
+                          dateOuNulle(l.dateEs), l.typeDateEs});
       ++r.lignes;
       if (surLigne) surLigne();
     };

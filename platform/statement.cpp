@@ -30,7 +30,7 @@ struct Statement::Impl {
   sqlite3* db = nullptr;
   sqlite3_stmt* st = nullptr;
   QString sql;
-  QString failure;               // the French text of the failed run, once there was one
+  QString failure;                        // the French text of the failed run, once there was one
   QVarLengthArray<QByteArray, 32> texts;  // the bound texts, alive until the next run
 
   enum class Until { End, FirstRow };

@@ -5,8 +5,8 @@
 
 #include "platform/database.h"
 #include "platform/statement.h"
-#include "platform/vb_error.h"
 #include "platform/text_file.h"
+#include "platform/vb_error.h"
 #include "platform/vb_values.h"
 
 namespace vb = platform::vb;
@@ -89,18 +89,18 @@ ResultatImportSalaries ImportSalaries::importer(const QString& chemin) {
     // recordsets are read again once, by the caller, when the import ends
     // (a list open on them is then reset once, not once per employee).
     if (!platform::Statement(cnx_, kEmployeurConnu).exists({employeur.numEmp, vb::RTrim(employeur.numEmp)})) {
-      platform::Statement(cnx_,
-                          QStringLiteral("insert into employeur (num_emp, rais_soc, adresse, tel, Mail) "
-                                         "values (?, ?, ?, null, null)"))
+      platform::Statement(cnx_, QStringLiteral("insert into employeur (num_emp, rais_soc, adresse, tel, Mail) "
+                                               "values (?, ?, ?, null, null)"))
           .execute({employeur.numEmp, employeur.raisSoc, employeur.adresse});
       r.employeurAjoute = true;
       if (surEmployeurAjoute) surEmployeurAjoute(employeur);
     }
     if (surDebutLignes) surDebutLignes();
     platform::Statement salarieConnu(cnx_, kSalarieConnu);
-    platform::Statement ajout(cnx_, QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom, prenom, sf, "
-                                                   "date_naiss, lieu_naiss, adresse, profes, ville, c_postal, "
-                                                   "presume, etranger) values (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    platform::Statement ajout(cnx_,
+                              QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom, prenom, sf, "
+                                             "date_naiss, lieu_naiss, adresse, profes, ville, c_postal, "
+                                             "presume, etranger) values (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     while (!fichier.atEnd()) {
       const QString ligne = fichier.readLine();
       if (fichier.failed()) break;

@@ -7,10 +7,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "common/main1.h"
-#include "common/sablier.h"
-#include "common/programme.h"
 #include "common/importation.h"
+#include "common/main1.h"
+#include "common/programme.h"
+#include "common/sablier.h"
 #include "platform/database.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
@@ -122,8 +122,7 @@ void FrmImpSal::CmdImport_Click() {
     // recordsets never held the rows of the import.
     m.cnx.rollbackTrans();
     if (r.employeurAjoute && wdas) m.item(QStringLiteral("wdas"))->setEnabled(wdasAvant);
-    if (r.issue == ResultatImportSalaries::Issue::Base)
-      r.detail += QLatin1Char(' ') + common::kRienImporte;
+    if (r.issue == ResultatImportSalaries::Issue::Base) r.detail += QLatin1Char(' ') + common::kRienImporte;
     const bool dit = r.issue != ResultatImportSalaries::Issue::FichierIncorrect;
     Echec(dit ? r.detail : QString());
     return;

@@ -1,15 +1,16 @@
 // The start-up on databases of every age, the reference files, the menu's
 // initial state and the closing of the main window.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QProcess>
 #include <QDir>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <unistd.h>
+#include <QProcess>
+#include <functional>
 
 #include "app/install.h"
 #include "app/mdi_princ.h"
@@ -20,8 +21,8 @@
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
-#include "support/scripted_ui.h"
 #include "support/damaged_page.h"
+#include "support/scripted_ui.h"
 #include "support/started_app.h"
 #include "support/temp_install.h"
 
@@ -156,16 +157,94 @@ TEST_P(MigrationTest, BringsTheEmployeeTableTo29Columns) {
 
 INSTANTIATE_TEST_SUITE_P(ColumnCounts, MigrationTest, ::testing::Values(17, 18, 22, 28, 29, 23));
 
-TEST(StartupTest, UnreadableDatabaseEndsWithItsMessage) {
+// A file that is there but cannot be used is told as the engine says it,
+// in one box; "introuvable" only when there is no file.
+TEST(StartupTest, UnusableDatabaseEndsWithTheEngineText) {
   TempInstall t;
-  writeFile(t.dbPath(), QByteArray(2048, 'x'));
-  Start s = startOnce(t.path());
-  EXPECT_EQ(s.fin, FinDemarrage::ProgrammeFini);
-  EXPECT_EQ(s.messages, QStringList{"Source de données inaccéssible ou introuvable"});
-  EXPECT_TRUE(isBox(s, platform::Icon::Warning));
+  testing_support::createAllTables(t.dbPath());
+  for (int i = 0; i < 12 && startOnce(t.path()).fin != FinDemarrage::Complet; ++i) {
+  }
+  QFile f(t.dbPath());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bonne = f.readAll();
+  f.close();
+  const QString introuvable = QStringLiteral("Source de données inaccéssible ou introuvable");
+
+  const struct {
+    const char* nom;
+    std::function<void()> panne;
+    const char* texte;
+  } cas[] = {
+      {"pas_une_base", [&] { writeFile(t.dbPath(), QByteArray(2048, 'x')); }, "n'est pas une base de données"},
+      // The first page past its header (the list of the tables) overwritten.
+      {"premiere_page_endommagee",
+       [&] {
+         QByteArray b = bonne;
+         b.replace(100, 3000, QByteArray(3000, char(0xFF)));
+         writeFile(t.dbPath(), b);
+       },
+       "est endommagée"},
+  };
+  for (const auto& c : cas) {
+    c.panne();
+    Start s = startOnce(t.path());
+    EXPECT_EQ(s.fin, FinDemarrage::ProgrammeFini) << c.nom;
+    ASSERT_EQ(s.messages.size(), 1) << c.nom << ": " << s.messages.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(s.messages[0].contains(QString::fromUtf8(c.texte))) << c.nom << ": " << s.messages[0].toStdString();
+    EXPECT_FALSE(s.messages[0].contains(QStringLiteral("introuvable"))) << c.nom;
+    EXPECT_TRUE(s.ended) << c.nom;
+    writeFile(t.dbPath(), bonne);
+  }
+
+  // Another copy holds the file for a long import: "try again in a moment".
+  {
+    platform::Connection autre;
+    autre.open(t.dbPath());
+    autre.execute(QStringLiteral("begin exclusive"));
+    Start s = startOnce(t.path());
+    autre.execute(QStringLiteral("rollback"));
+    EXPECT_EQ(s.fin, FinDemarrage::ProgrammeFini);
+    ASSERT_EQ(s.messages.size(), 1) << s.messages.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(s.messages[0].contains(QStringLiteral("réessayez dans quelques instants")))
+        << s.messages[0].toStdString();
+    EXPECT_TRUE(isBox(s, platform::Icon::Warning));
+  }
+  EXPECT_EQ(startOnce(t.path()).fin, FinDemarrage::Complet);
+
   QFile::remove(t.dbPath());
-  EXPECT_EQ(startOnce(t.path()).messages, QStringList{"Source de données inaccéssible ou introuvable"});
+  Start s = startOnce(t.path());
+  EXPECT_EQ(s.messages, QStringList{introuvable});
+  EXPECT_TRUE(isBox(s, platform::Icon::Warning));
   EXPECT_FALSE(QFile::exists(t.dbPath()));  // nothing created in its place
+}
+
+// The employer list opened while another copy holds the file: one box.
+TEST(StartupTest, AListOpenedUnderAnotherCopysLockSaysItOnce) {
+  TempInstall t;
+  testing_support::createAllTables(t.dbPath());
+  {
+    platform::Connection c;
+    c.open(t.dbPath());
+    c.execute("insert into employeur (num_emp, rais_soc) values ('12345678', 'SARL')");
+  }
+  ScopedUi s;
+  common::setInstallFolder(t.path());
+  {
+    MDI_princ m;
+    ASSERT_EQ(m.Charger(), FinDemarrage::Complet) << s.ui.texts().join(QStringLiteral(" | ")).toStdString();
+    s.ui.clear();
+    platform::Connection autre;
+    autre.open(t.dbPath());
+    autre.execute(QStringLiteral("begin exclusive"));
+    m.item(QStringLiteral("wImp"))->trigger();
+    QCoreApplication::processEvents();
+    autre.execute(QStringLiteral("rollback"));
+    EXPECT_EQ(s.ui.messages.size(), 1) << s.ui.texts().join(QStringLiteral(" | ")).toStdString();
+    if (!s.ui.messages.isEmpty())
+      EXPECT_TRUE(s.ui.messages[0].text.contains(QStringLiteral("utilisée en ce moment")))
+          << s.ui.messages[0].text.toStdString();
+  }
+  common::setInstallFolder(QString());
 }
 
 // One damaged page among the employees: the start-up says so and goes on;
@@ -190,7 +269,8 @@ TEST(StartupTest, ADamagedDatabaseIsSaidAtStartAndItsListStopsWithTheErrorBox) {
     MDI_princ m;
     EXPECT_NE(m.Charger(), FinDemarrage::ProgrammeFini);
     ASSERT_FALSE(s.ui.messages.isEmpty());
-    EXPECT_TRUE(s.ui.messages[0].text.contains(QStringLiteral("est endommagée"))) << s.ui.messages[0].text.toStdString();
+    EXPECT_TRUE(s.ui.messages[0].text.contains(QStringLiteral("est endommagée")))
+        << s.ui.messages[0].text.toStdString();
     EXPECT_EQ(s.ui.messages[0].icon, platform::Icon::Critical);
     const auto avant = s.ui.messages.size();
     m.item(QStringLiteral("wsal"))->trigger();
@@ -784,7 +864,6 @@ TEST(MainWindowTest, FileDialogsStartInTheInstallationFolder) {
     common::cheminExport(false, QStringLiteral("fixe.txt"), QStringLiteral("12345678_DAS_2025.txt"),
                          QStringLiteral("Exporter"));
     ASSERT_FALSE(app.ui().fileRequests.isEmpty());
-    EXPECT_EQ(QDir(app.ui().fileRequests.last().directory), QDir(exportFolder ? expor : app.folder()))
-        << exportFolder;
+    EXPECT_EQ(QDir(app.ui().fileRequests.last().directory), QDir(exportFolder ? expor : app.folder())) << exportFolder;
   }
 }

@@ -1,17 +1,22 @@
 // The DAS import of a version 4.0 file: the reader on bytes, then the import
 // window end to end on a started program.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "das/das_import.h"
 #include "das/frm_imp_ligne.h"
 #include "platform/database.h"
 #include "platform/text_file.h"
 #include "registers/frm_imp.h"
+#include "support/db_snapshot.h"
 #include "support/started_app.h"
 
 using testing_support::StartedApp;
@@ -76,13 +81,19 @@ TEST(DasImportReader, RefusalsNameTheLineAndTheField) {
     int champ;
     int lignesLues;
   } cas[] = {
-      {"das_v4_header_only.txt", true, 0, 0, 0},    {"das_v4_lf_endings.txt", true, 0, 0, 1},
-      {"das_v4_short_line.txt", true, 4, 0, 1},     {"das_v4_bad_amount.txt", true, 3, 17, 0},
-      {"das_v4_bad_birth_date.txt", true, 3, 5, 0}, {"das_v4_empty_last_line.txt", true, 4, 0, 1},
-      {"das_v4_utf8.txt", true, 3, 0, 0},           {"das_v4_utf8_bom.txt", false, 1, 0, 0},
-      {"das_v4_other_version.txt", false, 0, 0, 0}, {"das_v4_magic_trailing_blank.txt", false, 0, 0, 0},
+      {"das_v4_header_only.txt", true, 0, 0, 0},
+      {"das_v4_lf_endings.txt", true, 0, 0, 1},
+      {"das_v4_short_line.txt", true, 4, 0, 1},
+      {"das_v4_bad_amount.txt", true, 3, 17, 0},
+      {"das_v4_bad_birth_date.txt", true, 3, 5, 0},
+      {"das_v4_empty_last_line.txt", true, 4, 0, 1},
+      {"das_v4_utf8.txt", true, 3, 0, 0},
+      {"das_v4_utf8_bom.txt", false, 1, 0, 0},
+      {"das_v4_other_version.txt", false, 0, 0, 0},
+      {"das_v4_magic_trailing_blank.txt", false, 0, 0, 0},
       // A value longer than its column, a NUL: refused, not stored.
-      {"das_v4_long_name.txt", true, 3, 2, 0},      {"das_v4_long_postal_code.txt", true, 3, 9, 0},
+      {"das_v4_long_name.txt", true, 3, 2, 0},
+      {"das_v4_long_postal_code.txt", true, 3, 9, 0},
       {"das_v4_nul_field.txt", true, 4, 7, 1},
   };
   for (const auto& c : cas) {
@@ -106,8 +117,14 @@ TEST(DasImportReader, AmountsReadAsTheFundWritesThem) {
   const struct {
     const char* texte;
     double attendu;
-  } cas[] = {{"1 234 567,50", 1234567.50}, {"12.", 12.0},      {",5", 0.5},          {"-3,25", -3.25},
-             {"+4", 4.0},                 {"00012,000", 12.0}, {"0,1", 0.1},         {"99999999999999999999", 1e20}};
+  } cas[] = {{"1 234 567,50", 1234567.50},
+             {"12.", 12.0},
+             {",5", 0.5},
+             {"-3,25", -3.25},
+             {"+4", 4.0},
+             {"00012,000", 12.0},
+             {"0,1", 0.1},
+             {"99999999999999999999", 1e20}};
   for (const auto& c : cas) {
     const auto f =
         das_import::lire(QByteArray("DAS VELMORANT VER 4.0\r\n12345678;2024;1;") + c.texte + QByteArray(";3;\r\n"));
@@ -144,11 +161,38 @@ TEST(DasImportReader, ALongValueIsNamedWithItsColumnLength) {
 // The lengths the reader holds the fields to are those of the columns that
 // receive them in a delivered database.
 TEST(DasImportReader, ColumnLengthsAreThoseOfTheSchema) {
-  const char* const colonnes[das_import::kChampsLigne] = {
-      "",           "nom",        "prenom",     "sf",        "",          "lieu_naiss", "adresse",   "ville",
-      "c_postal",   "presume",    "etranger",   "num_cpt_ccp", "num_cpt_banc", "",          "",          "profes",
-      "",           "",           "type_dure",  "",          "type_date_es", "SEXE",    "Telephone", "Email",
-      "CinNumber",  "IdNat",      "NumActeNaiss", "NIN",     "PrenomPere", "NomMere",   "PrenomMere", "IdFonction"};
+  const char* const colonnes[das_import::kChampsLigne] = {"",
+                                                          "nom",
+                                                          "prenom",
+                                                          "sf",
+                                                          "",
+                                                          "lieu_naiss",
+                                                          "adresse",
+                                                          "ville",
+                                                          "c_postal",
+                                                          "presume",
+                                                          "etranger",
+                                                          "num_cpt_ccp",
+                                                          "num_cpt_banc",
+                                                          "",
+                                                          "",
+                                                          "profes",
+                                                          "",
+                                                          "",
+                                                          "type_dure",
+                                                          "",
+                                                          "type_date_es",
+                                                          "SEXE",
+                                                          "Telephone",
+                                                          "Email",
+                                                          "CinNumber",
+                                                          "IdNat",
+                                                          "NumActeNaiss",
+                                                          "NIN",
+                                                          "PrenomPere",
+                                                          "NomMere",
+                                                          "PrenomMere",
+                                                          "IdFonction"};
   StartedApp app;
   for (int champ = 1; champ <= das_import::kChampsLigne; ++champ) {
     const QString colonne = QString::fromLatin1(colonnes[champ - 1]);
@@ -352,6 +396,108 @@ TEST_F(DasImportWindow, CancellingTheDialogShowsTheErrorBoxAndStaysReady) {
   EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::None);
   EXPECT_TRUE(f->CmdImport->isEnabled());
   EXPECT_FALSE(cnx().inTransaction());
+}
+
+// Another employer's declaration already in the file, then a file of many
+// lines for a new employer.
+class DasImportPanne : public DasImportWindow {
+ protected:
+  void SetUp() override {
+    cnx().beginTrans();
+    cnx().execute(QStringLiteral("insert into employeur (num_emp, rais_soc) values ('87654321', 'SARL AUTRE')"));
+    cnx().execute(
+        QStringLiteral("insert into entete_das (num_emp, annee, Type, sum_annuel, total_salarie) values "
+                       "('87654321', 2024, 1, 500, 2)"));
+    for (int i = 0; i < 300; ++i) {
+      const QString num = QString::number(860000000000LL + i);
+      cnx().execute(QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom) values (?, 1, 'ANCIEN')"), {num});
+      cnx().execute(QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel) "
+                                   "values (?, 1, '87654321', 2024, 1, 250)"),
+                    {num});
+    }
+    cnx().commitTrans();
+    app.main().rs_sal.requery();
+    fichier = dossier.filePath(QStringLiteral("das.txt"));
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(testing_support::fichierDas("12345678", kLignes));
+  }
+  FrmImpLigne* importerFichier() {
+    app.main().item(QStringLiteral("wImpDas"))->trigger();
+    auto* f = qobject_cast<FrmImpLigne*>(app.main().fenetre(QStringLiteral("FrmImpLigne")));
+    if (!f) return nullptr;
+    app.ui().openWith(fichier);
+    f->CmdImport->click();
+    return f;
+  }
+  static constexpr int kLignes = 3000;
+  QTemporaryDir dossier;
+  QString fichier;
+};
+
+// The disc fills in the middle of the lines: nothing of the file stays, the
+// clerk is told so in French, and once there is room again the same file goes
+// in whole, once.
+TEST_F(DasImportPanne, AFullDiscLeavesTheDatabaseAsItWas) {
+  const QString base = cnx().path();
+  const QString avant = testing_support::contenuBase(base);
+  const int pages = cnx().scalar(QStringLiteral("pragma page_count")).toInt();
+  cnx().execute(QStringLiteral("pragma max_page_count = %1").arg(pages + 40));
+  FrmImpLigne* f = importerFichier();
+  ASSERT_NE(f, nullptr);
+  const QStringList textes = app.ui().texts();
+  ASSERT_EQ(textes.size(), 1) << textes.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(textes[0].contains(QStringLiteral("disque de la base de données est plein"))) << textes[0].toStdString();
+  EXPECT_TRUE(textes[0].contains(QStringLiteral("Rien n'a été importé"))) << textes[0].toStdString();
+  EXPECT_FALSE(cnx().inTransaction());
+  EXPECT_EQ(testing_support::contenuBase(base), avant);
+  EXPECT_TRUE(f->CmdImport->isEnabled());
+
+  // Room again.
+  cnx().execute(QStringLiteral("pragma max_page_count = 1073741823"));
+  app.ui().clear();
+  importerFichier();
+  EXPECT_EQ(app.ui().texts().value(0), QStringLiteral("Importation du fichier DAS effectuée avec succès!"));
+  EXPECT_EQ(compter("select count(*) from ligne_das where num_emp = '12345678'"), kLignes);
+  EXPECT_EQ(compter("select count(*) from ligne_das where num_emp = '87654321'"), 300);
+  EXPECT_EQ(compter("select count(*) from entete_das"), 2);
+  EXPECT_EQ(compter("select count(*) from salarie"), 300 + kLignes);
+}
+
+// The program is killed in the middle of the lines (a power cut, the process
+// ended): the next opening of the file finds it as it was before the import.
+TEST_F(DasImportPanne, AnImportInterruptedMidwayLeavesNothing) {
+  const QString base = cnx().path();
+  const QString avant = testing_support::contenuBase(base);
+  int tube[2];
+  ASSERT_EQ(pipe(tube), 0);
+  const pid_t enfant = fork();
+  ASSERT_GE(enfant, 0);
+  if (enfant == 0) {
+    // The other process: its own connection, killed once lines are written.
+    close(tube[0]);
+    platform::Connection c;
+    c.open(base);
+    int lignes = 0;
+    das_import::importer(c, fichier, 2026, {}, [&] {
+      if (++lignes == kLignes / 2) {
+        const char fait = 1;
+        if (write(tube[1], &fait, 1) != 1) _exit(2);
+        pause();
+      }
+    });
+    _exit(1);
+  }
+  close(tube[1]);
+  char fait = 0;
+  const bool arrive = read(tube[0], &fait, 1) == 1;
+  kill(enfant, SIGKILL);
+  int etat = 0;
+  waitpid(enfant, &etat, 0);
+  close(tube[0]);
+  ASSERT_TRUE(arrive);
+  EXPECT_EQ(testing_support::contenuBase(base), avant);
+  EXPECT_EQ(compter("select count(*) from ligne_das"), 300);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The employees file import: the fixed columns, the window's counts and
 // messages, the employees already known, and the rollback of a failed file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -13,6 +15,8 @@
 #include "platform/text_file.h"
 #include "registers/employee_import.h"
 #include "registers/frm_imp_sal.h"
+#include "support/damaged_page.h"
+#include "support/db_snapshot.h"
 #include "support/started_app.h"
 #include "tests/registers/employee_rows.h"
 
@@ -288,5 +292,103 @@ TEST_F(ImportSalariesTest, CountsPastTheSixteenBitLimit) {
   EXPECT_EQ(f->LabSalAdd->text(), QString::number(n));
   EXPECT_EQ(salaries(), n);
 }
+
+// A failure of the database itself, in the middle of the import of a good
+// file: the window says what the engine says, in one box, never that the file
+// is wrong, and the database is left exactly as it was.
+enum class Panne { Verrou, LectureSeule, DisquePlein, Endommagee };
+
+struct CasPanne {
+  const char* nom;
+  Panne panne;
+  const char* texte;  // a part of the engine's French text
+};
+
+class PanneBaseTest : public ImportSalariesTest, public ::testing::WithParamInterface<CasPanne> {};
+
+TEST_P(PanneBaseTest, SaysTheEngineTextOnceAndLeavesTheDatabaseAsItWas) {
+  const CasPanne& c = GetParam();
+  const QString base = app.cnx().path();
+  // Employees already there, whose numbers lie among those of the file: the
+  // lookups of the import cross the whole index.
+  app.cnx().beginTrans();
+  for (int i = 0; i < 1500; ++i)
+    app.cnx().execute(QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom) values (?, 1, 'ANCIEN')"),
+                      {QString::number(800000000000LL + i * 7LL + 3)});
+  app.cnx().commitTrans();
+  QTemporaryDir dossier;
+  const QString fichier = dossier.filePath(QStringLiteral("salaries.txt"));
+  {
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(testing_support::fichierSalaries("12345678", 1500));
+  }
+  const QString avant = testing_support::contenuBase(base);
+
+  platform::Connection autre;
+  QByteArray octetsAvant;
+  bool immuable = false;
+  switch (c.panne) {
+    case Panne::Verrou:
+      // Another copy in the middle of a long import of its own.
+      autre.open(base);
+      autre.execute(QStringLiteral("begin exclusive"));
+      break;
+    case Panne::LectureSeule:
+      if (geteuid() == 0) {
+        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), base}) != 0)
+          GTEST_SKIP() << "chattr is not available";
+        immuable = true;
+      } else {
+        QFile::setPermissions(base, QFileDevice::ReadOwner);
+      }
+      app.cnx().open(base);
+      break;
+    case Panne::DisquePlein:
+      // Room for a few pages more than the file holds: the disc fills midway.
+      app.cnx().execute(QStringLiteral("pragma max_page_count = %1")
+                            .arg(app.cnx().scalar(QStringLiteral("pragma page_count")).toInt() + 8));
+      break;
+    case Panne::Endommagee: {
+      ASSERT_GT(testing_support::endommagerPage(base, QStringLiteral("sqlite_autoindex_salarie_1")), 0);
+      QFile f(base);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      octetsAvant = f.readAll();
+      break;
+    }
+  }
+
+  FrmImpSal* f = ouvrir();
+  importer(f, fichier);
+
+  if (immuable) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), base});
+  if (c.panne == Panne::LectureSeule) QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (autre.isOpen()) autre.execute(QStringLiteral("rollback"));
+
+  const QStringList textes = app.ui().texts();
+  ASSERT_EQ(textes.size(), 1) << textes.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(textes[0].contains(QString::fromUtf8(c.texte))) << textes[0].toStdString();
+  EXPECT_TRUE(textes[0].contains(QStringLiteral("Rien n'a été importé"))) << textes[0].toStdString();
+  EXPECT_FALSE(textes[0].contains(QStringLiteral("Fichier incorrect"))) << textes[0].toStdString();
+  EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::Warning);
+  EXPECT_FALSE(app.cnx().inTransaction());
+  EXPECT_TRUE(f->CmdImport->isEnabled());
+  if (c.panne == Panne::Endommagee) {
+    QFile fichierBase(base);
+    ASSERT_TRUE(fichierBase.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(fichierBase.readAll() == octetsAvant);
+    EXPECT_FALSE(QFile::exists(base + QStringLiteral("-journal")));
+  } else {
+    EXPECT_EQ(testing_support::contenuBase(base), avant);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pannes, PanneBaseTest,
+                         ::testing::Values(CasPanne{"verrou", Panne::Verrou,
+                                                    "utilisée en ce moment par un autre poste"},
+                                           CasPanne{"lecture_seule", Panne::LectureSeule, "est en lecture seule"},
+                                           CasPanne{"disque_plein", Panne::DisquePlein, "est plein"},
+                                           CasPanne{"endommagee", Panne::Endommagee, "est endommagée"}),
+                         [](const auto& info) { return std::string(info.param.nom); });
 
 }  // namespace
