@@ -12,9 +12,9 @@
 #include <QPainter>
 
 #include "app/install.h"
+#include "common/install_folder.h"
 #include "app/reference_files.h"
 #include "app/schema.h"
-#include "common/install_folder.h"
 #include "common/main1.h"
 #include "platform/data_grid.h"
 #include "platform/ui_service.h"
