@@ -240,9 +240,10 @@ TEST(StartupTest, AListOpenedUnderAnotherCopysLockSaysItOnce) {
     QCoreApplication::processEvents();
     autre.execute(QStringLiteral("rollback"));
     EXPECT_EQ(s.ui.messages.size(), 1) << s.ui.texts().join(QStringLiteral(" | ")).toStdString();
-    if (!s.ui.messages.isEmpty())
+    if (!s.ui.messages.isEmpty()) {
       EXPECT_TRUE(s.ui.messages[0].text.contains(QStringLiteral("utilisée en ce moment")))
           << s.ui.messages[0].text.toStdString();
+    }
   }
   common::setInstallFolder(QString());
 }

@@ -311,7 +311,9 @@ TEST_P(PanneBaseTest, SaysTheEngineTextOnceAndLeavesTheDatabaseAsItWas) {
   const QString base = app.cnx().path();
   // Employees already there, whose numbers lie among those of the file: the
   // lookups of the import cross the whole index.
+  // The employer is known: no announcement before the lines.
   app.cnx().beginTrans();
+  app.cnx().execute(QStringLiteral("insert into employeur (num_emp, rais_soc) values ('12345678', 'SARL')"));
   for (int i = 0; i < 1500; ++i)
     app.cnx().execute(QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom) values (?, 1, 'ANCIEN')"),
                       {QString::number(800000000000LL + i * 7LL + 3)});
