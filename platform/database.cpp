@@ -1185,11 +1185,17 @@ void Recordset::addNew() {
 }
 
 void Recordset::cancelUpdate() {
-  // A change given up (refused, perhaps, because another user changed the
-  // row): the row is read again when next needed, so the list shows what the
-  // file holds and a window opened on it anew holds that.
-  if (mode_ == Mode::Editing && cache_.remove(editKey_) > 0 && pos_ >= 0 && pos_ < keys_.size() &&
-      keys_[pos_] == editKey_) {
+  // A change of a held row given up (refused, perhaps, because another user
+  // changed the row): the row is read again when next needed, so the list
+  // shows what the file holds and a window opened on it anew holds that (the
+  // window still open keeps comparing against what it holds).
+  const auto held = [this](qint64 key) {
+    for (const Held& h : std::as_const(held_))
+      if (h.key == key) return true;
+    return false;
+  };
+  if (mode_ == Mode::Editing && held(editKey_) && cache_.remove(editKey_) > 0 && pos_ >= 0 &&
+      pos_ < keys_.size() && keys_[pos_] == editKey_) {
     mode_ = Mode::None;
     emit rowChanged(pos_);
   }
@@ -1277,8 +1283,8 @@ void Recordset::update() {
   keys_[at] = now;
   maxKey_ = std::max(maxKey_, now);
   if (!holds.isEmpty() && !connection_->inTransaction()) {
-    const CachedRow& written = cachedRow(at);
-    for (quint64 id : std::as_const(holds)) held_[id].row = written;
+    const CachedRow& fresh = cachedRow(at);
+    for (quint64 id : std::as_const(holds)) held_[id].row = fresh;
   }
   if (stale >= 0)
     emit reset();

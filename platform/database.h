@@ -191,7 +191,8 @@ class Recordset : public QObject {
 
   void addNew();
   void update();  // writes the row being added or changed; on failure the change stays pending
-  // Gives the pending change up; a changed row is read again when next needed.
+  // Gives the pending change up; a changed row that a window holds is read
+  // again when next needed.
   void cancelUpdate();
   bool editing() const { return mode_ != Mode::None; }
   void deleteCurrent();  // the deleted row stays current until the next move
