@@ -440,6 +440,7 @@ void FrmEntCi::cmdmod_Click() {
     const QVariant reference = champ("N_Identifiant");  // fails when no header is current
     if (platform::Form* ancienne = m.fenetre(QStringLiteral("frm_mod_entci"))) ancienne->unload();
     auto* f = m.obtenir<frm_mod_entci>(QStringLiteral("frm_mod_entci"));
+    f->tenir(rs);
     f->sumedit->setText(vb::Format(vb::CDbl(champ("Montant_Indemnise")), QStringLiteral("## ### ### ###.00")));
     f->totaledit->setText(vb::CStr(champ("Effect_Mis_arret")));
     const QString ref = vb::Trim(vb::textOr(reference));

@@ -203,6 +203,7 @@ void frmlnCi::cmdmod_Click() {
     }
     if (platform::Form* ancienne = m.fenetre(QStringLiteral("frm_modif_lnCi"))) ancienne->unload();
     auto* f = m.obtenir<frm_modif_lnCi>(QStringLiteral("frm_modif_lnCi"));
+    f->tenir(rs);
     f->Charger(this);
     const auto remplir = [&rs](const char* champ, auto&& poser) {
       const QVariant v = rs.field(QString::fromLatin1(champ));

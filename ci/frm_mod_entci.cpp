@@ -73,6 +73,7 @@ frm_mod_entci::frm_mod_entci(QWidget* parent) : platform::Form(parent) {
     });
   connect(cmdok, &QPushButton::clicked, this, &frm_mod_entci::cmdok_Click);
   connect(cmdcancel, &QPushButton::clicked, this, &frm_mod_entci::unload);
+  connect(this, &platform::Form::unloaded, this, [this] { ligne_.release(); });
 
   // Load step.
   setSizeTwips(5460, 5100);

@@ -5,6 +5,7 @@
 // match the declared total, moves the declaration's lines when the
 // reference changes and saves the header, as one unit; "Annuler" writes
 // nothing.
+#include "platform/database.h"
 #include "platform/form.h"
 
 class QComboBox;
@@ -21,6 +22,10 @@ class frm_mod_entci : public platform::Form {
  public:
   explicit frm_mod_entci(QWidget* parent = nullptr);
 
+  // Holds the current header row of rs, as shown (before the boxes are
+  // filled from it): the save compares against it.
+  void tenir(platform::Recordset& rs) { ligne_.hold(rs); }
+
   platform::MaskEdBox* MskDateArret;
   platform::MaskEdBox* MskDateReprise;
   platform::AmountBox* sumedit;
@@ -36,6 +41,8 @@ class frm_mod_entci : public platform::Form {
   QPushButton* cmdcancel;
 
  private:
+  // The row as the window was opened with it: what the save compares against.
+  platform::HeldRow ligne_;
   void sumedit_Quitte();
   void cmdok_Click();
 };

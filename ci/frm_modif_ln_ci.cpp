@@ -38,6 +38,7 @@ frm_modif_lnCi::frm_modif_lnCi(QWidget* parent) : FicheLigneCi(parent, ci::Fenet
   ci::surSortie(MskDateReprise, [this] { heuresParDefaut(); });
   connect(cmdok, &QPushButton::clicked, this, &frm_modif_lnCi::cmdok_Click);
   connect(cmdanul, &QPushButton::clicked, this, &frm_modif_lnCi::unload);
+  connect(this, &platform::Form::unloaded, this, [this] { ligne_.release(); });
 
   // Load step.
   setSizeTwips(3800, 4090);

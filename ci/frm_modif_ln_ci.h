@@ -4,6 +4,7 @@
 // from its current line. "Enregistrer" checks the line as the entry window
 // does, and also keeps its stop date not before the site's, then rewrites
 // the current line of Rs_LnCi and has the lines window recompute the totals.
+#include "platform/database.h"
 #include "ci/ci_line_form.h"
 
 class frm_modif_lnCi : public FicheLigneCi {
@@ -11,9 +12,15 @@ class frm_modif_lnCi : public FicheLigneCi {
  public:
   explicit frm_modif_lnCi(QWidget* parent = nullptr);
 
+  // Holds the current line of rs, as shown (before the boxes are filled
+  // from it): the save compares against it.
+  void tenir(platform::Recordset& rs) { ligne_.hold(rs); }
+
  protected:
   void heuresQuittees() override;
 
  private:
   void cmdok_Click();
+  // The row as the window was opened with it: what the save compares against.
+  platform::HeldRow ligne_;
 };

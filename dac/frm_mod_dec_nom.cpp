@@ -32,6 +32,7 @@ frm_mod_Dec_Nom::frm_mod_Dec_Nom(QWidget* parent) : platform::Form(parent) {
 
   connect(cmdok, &QPushButton::clicked, this, &frm_mod_Dec_Nom::cmdok_Click);
   connect(cmdcancel, &QPushButton::clicked, this, &frm_mod_Dec_Nom::unload);
+  connect(this, &platform::Form::unloaded, this, [this] { ligne_.release(); });
   dac::surEntree(sumedit, [this] { dac::toutSelectionner(sumedit); });
   dac::surEntree(totaledit, [this] { dac::toutSelectionner(totaledit); });
   dac::surSortie(sumedit, [this] {

@@ -40,6 +40,7 @@ frm_modif_lndac::frm_modif_lndac(QWidget* parent) : platform::Form(parent) {
 
   connect(cmdok, &QPushButton::clicked, this, &frm_modif_lndac::cmdok_Click);
   connect(cmdanul, &QPushButton::clicked, this, &frm_modif_lndac::cmdanul_Click);
+  connect(this, &platform::Form::unloaded, this, [this] { ligne_.release(); });
 
   // Load step.
   Frame1->setEnabled(false);
@@ -51,6 +52,7 @@ frm_modif_lndac::frm_modif_lndac(QWidget* parent) : platform::Form(parent) {
 void frm_modif_lndac::remplir(const dac::CleLigne& cle, platform::Recordset& ligne, const QString& nom,
                               const QString& prenom) {
   cle_ = cle;
+  ligne_.hold(ligne);  // what the save compares against
   champs.CmbES->setCurrentIndex(vb::textOr(ligne.field(QStringLiteral("Type_ES"))) == QLatin1String("E") ? 0 : 1);
   const QVariant date = ligne.field(QStringLiteral("Date_ES"));
   champs.MskDateES->setText(date.typeId() == QMetaType::QDate ? vb::FormatDate(date.toDate()) : dac::kDateVide);
@@ -97,7 +99,8 @@ void frm_modif_lndac::cmdok_Click() {
     if (!Valider_Saisie()) return;
     const dac::SaisieLigne s = dac::lireSaisie(champs, cle_.num, cle_.declaration.periode);
     common::Programme* m = common::Principal();
-    dac::modifierLigne(m->cnx, cle_, dernier_, s.unite, s.mouvement);
+    ligne_.moveTo();
+    dac::modifierLigne(m->rs_lndac, dernier_, s.unite, s.mouvement);
     dac::relire(m->rs_lndac);
     verrouiller();
   } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 // duration of one DAC line, in two steps ("Modifier", then "Enregistrer"
 // after a confirmation and the line checks; "Annuler" puts the values back).
 // The window writes the line it was filled from.
+#include "platform/database.h"
 #include <QString>
 #include <optional>
 
@@ -41,6 +42,8 @@ class frm_modif_lndac : public platform::Form {
 
   dac::CleLigne cle_;
   dac::Verdict dernier_;
+  // The row as the window was opened with it: what the save compares against.
+  platform::HeldRow ligne_;
   // Remembered by "Modifier" for "Annuler".
   struct Memoire {
     std::optional<double> assiette;

@@ -306,6 +306,7 @@ void frmDecNom::cmdmod_Click() {
     platform::Recordset& rs = common::Principal()->rs_EntDac;
     if (!rs.isOpen() || rs.absolutePosition() < 1) return;
     auto* f = common::Principal()->obtenir<frm_mod_Dec_Nom>(QStringLiteral("frm_mod_Dec_Nom"));
+    f->tenir(rs);
     const QVariant assiette = rs.field(QStringLiteral("Assiette"));
     f->sumedit->setText(vb::isNull(assiette) ? QString()
                                              : vb::Format(assiette.toDouble(), QStringLiteral("## ### ### ###.00")));

@@ -101,7 +101,7 @@ void frmlndac::ouvrir(const dac::DeclarationDac& d, const dac::Requete& requete)
                    (d.type > 1 ? QStringLiteral("DAC Complémentaire") : QStringLiteral("DAC Principale")));
   viderSalarie();
   SQL = requete;
-  m->rs_lndac.open(SQL.sql, m->cnx, SQL.params);
+  propres_.open(m->rs_lndac, SQL.sql, m->cnx, SQL.params);
   lier();
   if (m->rs_lndac.empty()) {
     cmdmod->setEnabled(false);
@@ -120,20 +120,33 @@ void frmlndac::lier() {
   }
 }
 
+bool frmlndac::reprendre(bool surLaLigne) {
+  if (!propres_.takeBack()) return true;
+  lier();
+  const bool lignes = !lignesPartagees().empty();
+  cmdmod->setEnabled(lignes);
+  cmdsup->setEnabled(lignes);
+  if (surLaLigne)
+    Avertir(QStringLiteral("Une autre fenêtre avait ouvert d'autres lignes DAC dans la liste de cette déclaration : "
+                           "ses propres lignes sont de nouveau affichées. Veuillez choisir la ligne à nouveau SVP."));
+  return !surLaLigne;
+}
+
 void frmlndac::reinit() {
   SQL = dac::requeteLignes(decl_, dac::OrdreChamps::DoubleClic);
   platform::Recordset& rs = lignesPartagees();
-  rs.open(SQL.sql, common::Principal()->cnx, SQL.params);
+  propres_.open(rs, SQL.sql, common::Principal()->cnx, SQL.params);
   if (!rs.empty()) lier();
 }
 
 void frmlndac::Cmdchr_Click() {
   try {
     cmdend->setEnabled(true);
+    reprendre(false);
     platform::Recordset& rs = lignesPartagees();
     if (!rs.isOpen() || rs.empty() || !vb::IsNumeric(num_salarieedit->text())) return;
     SQL = dac::requeteRecherche(decl_, num_salarieedit->text());
-    rs.open(SQL.sql, common::Principal()->cnx, SQL.params);
+    propres_.open(rs, SQL.sql, common::Principal()->cnx, SQL.params);
     lier();
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
@@ -144,7 +157,7 @@ void frmlndac::DataGrid1_HeadClick(const QString& champ) {
   try {
     const auto triee = dac::requeteTriee(SQL, champ);
     if (!triee) return;
-    lignesPartagees().open(triee->sql, common::Principal()->cnx, triee->params);
+    propres_.open(lignesPartagees(), triee->sql, common::Principal()->cnx, triee->params);
     lier();
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
@@ -185,6 +198,7 @@ void frmlndac::changeSal() {
 
 void frmlndac::cmdajt_Click() {
   try {
+    reprendre(false);
     auto* f = common::Principal()->obtenir<frm_add_Lndac>(QStringLiteral("frm_add_Lndac"));
     f->preparer(this);
     f->cpt = 1;
@@ -197,6 +211,7 @@ void frmlndac::cmdajt_Click() {
 
 void frmlndac::cmdmod_Click() {
   try {
+    if (!reprendre(true)) return;
     platform::Recordset& rs = lignesPartagees();
     // Nothing to show without a current line.
     if (!rs.isOpen() || rs.empty() || rs.absolutePosition() < 1) return;
@@ -214,6 +229,7 @@ void frmlndac::cmdmod_Click() {
 
 void frmlndac::cmdsup_Click() {
   try {
+    if (!reprendre(true)) return;
     platform::Recordset& rs = lignesPartagees();
     if (!rs.isOpen() || rs.absolutePosition() < 1) return;
     if (platform::MsgBox(QStringLiteral("Confirmez la suppression de cette ligne DAC ?"), platform::Buttons::OkCancel,
@@ -240,7 +256,7 @@ void frmlndac::totaux() {
   // Back on the remembered row; a position beyond the list is ignored.
   try {
     platform::Recordset& rs = m->rs_lndac;
-    if (rs.isOpen() && !rs.eof()) rs.setAbsolutePosition(position_);
+    if (propres_.ours() && !rs.eof()) rs.setAbsolutePosition(position_);
   } catch (const std::exception&) {
   }
 }

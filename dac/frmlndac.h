@@ -13,6 +13,7 @@
 
 #include "dac/declaration_dac.h"
 #include "platform/form.h"
+#include "platform/own_rows.h"
 
 class QGroupBox;
 class QLabel;
@@ -74,6 +75,11 @@ class frmlndac : public platform::Form {
   void cmdclose_Click();
   void lier();
   void viderSalarie();
+  // Takes the window's lines back into rs_lndac when another window opened it
+  // on other lines meanwhile; false when the command must stop (it was aimed
+  // at a selected line, which was not one of this declaration's).
+  bool reprendre(bool surLaLigne);
+  platform::OwnRows propres_;
 
   dac::DeclarationDac decl_;
   bool ouvert_ = false;

@@ -124,17 +124,14 @@ void ajouterLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict&
   rs.update();
 }
 
-void modifierLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict& v, UniteDuree unite,
-                   Mouvement mouvement) {
-  platform::Recordset rs;
-  rs.open(QStringLiteral("select * from Ligne_Dac") + kCleLigne, cnx, valeursCle(cle));
-  if (rs.empty())
-    throw platform::VbError(
-        platform::err::NoCurrentRecord,
-        QStringLiteral("La ligne DAC du salarié %1 n'existe plus : elle a été supprimée entre-temps.").arg(cle.num));
-  rs.moveFirst();
-  ecrireValeurs(rs, v, unite, mouvement);
-  rs.update();
+void modifierLigne(platform::Recordset& ligne, const Verdict& v, UniteDuree unite, Mouvement mouvement) {
+  try {
+    ecrireValeurs(ligne, v, unite, mouvement);
+    ligne.update();
+  } catch (...) {
+    ligne.cancelUpdate();
+    throw;
+  }
 }
 
 }  // namespace dac

@@ -65,8 +65,9 @@ struct CleLigne {
 // Writes a new line with the checked values.
 void ajouterLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict& v, UniteDuree unite,
                   Mouvement mouvement);
-// Rewrites the amount, duration, unit, movement and date of a line.
-void modifierLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict& v, UniteDuree unite,
-                   Mouvement mouvement);
+// Rewrites the amount, duration, unit, movement and date of the current line
+// of a lines list (the row a window holds): refused when another user changed
+// the line since it was read.
+void modifierLigne(platform::Recordset& ligne, const Verdict& v, UniteDuree unite, Mouvement mouvement);
 
 }  // namespace dac

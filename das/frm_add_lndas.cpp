@@ -213,7 +213,7 @@ void frm_add_lndas::cmdok_Click() {
     // 8. What follows.
     CmbMotif->setCurrentIndex(-1);
     CmbMotif->setEnabled(false);
-    m.rs_lndas.open(lignes_->SQL, m.cnx, lignes_->SQLParams);
+    lignes_->rouvrir();
     lignes_->relierListe();
     lignes_->update();
     lignes_->activerCommandes(true);

@@ -43,6 +43,7 @@ frm_mod_ent::frm_mod_ent(QWidget* parent) : platform::Form(parent) {
 
   connect(cmdok, &QPushButton::clicked, this, &frm_mod_ent::cmdok_Click);
   connect(cmdcancel, &QPushButton::clicked, this, &frm_mod_ent::unload);
+  connect(this, &platform::Form::unloaded, this, [this] { ligne_.release(); });
   registres::surPriseFocus(sumedit, [this] { sumedit->selectAll(); });
   registres::surPriseFocus(totaledit, [this] { totaledit->selectAll(); });
   registres::surPerteFocus(sumedit, [this] { sumedit_LostFocus(); });
@@ -62,6 +63,8 @@ void frm_mod_ent::remplir(const das::EnteteDas& e) {
   totaledit->setText(vb::isNull(e.total_salarie) ? QString() : vb::CStr(e.total_salarie));
   cmplCheck->setChecked(e.Type != 1);
 }
+
+void frm_mod_ent::tenir(platform::Recordset& rs) { ligne_.hold(rs); }
 
 void frm_mod_ent::sumedit_LostFocus() {
   if (!vb::IsNumeric(sumedit->text())) Avertir(QStringLiteral("Veuillez saisir un nombre!"));

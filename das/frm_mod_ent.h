@@ -2,6 +2,7 @@
 // "Modifier en-tête DAS": changes the declared total, the declared number of
 // employees and the kind (principal or complementary) of the header it was
 // filled from. Its lines follow a change of number.
+#include "platform/database.h"
 #include "das/entete_das.h"
 #include "platform/form.h"
 
@@ -21,6 +22,9 @@ class frm_mod_ent : public platform::Form {
   // Fills the boxes from the header and notes its kind ("P" or "C") as it
   // is now, before the user changes anything.
   void remplir(const das::EnteteDas& e);
+  // Holds the current header row of rs, as shown (before remplir): the
+  // save compares against it.
+  void tenir(platform::Recordset& rs);
   QChar genre() const { return genre_; }
 
   platform::AmountBox* sumedit;
@@ -35,4 +39,6 @@ class frm_mod_ent : public platform::Form {
  private:
   das::EnteteDas entete_;
   QChar genre_ = QLatin1Char('P');
+  // The row as the window was opened with it: what the save compares against.
+  platform::HeldRow ligne_;
 };

@@ -50,11 +50,13 @@ frm_modif_lndas::frm_modif_lndas(QWidget* parent) : das::FenetreLigneDas(parent,
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   connect(cmdok, &QPushButton::clicked, this, &frm_modif_lndas::cmdok_Click);
   connect(cmdanul, &QPushButton::clicked, this, &frm_modif_lndas::unload);
+  connect(this, &platform::Form::unloaded, this, [this] { ligne_.release(); });
   registres::surPerteFocus(sal_annueledit, [this] { sal_annueledit_LostFocus(); });
   platform::onComponentFocusLost(nbj_travailctrl, [this] { nbj_travailctrl_LostFocus(); });
 }
 
 void frm_modif_lndas::remplir(platform::Recordset& rs, const das::Salarie& salarie) {
+  ligne_.hold(rs);  // what the save compares against
   sal_annueledit->setText(vb::CStr(rs.field(QStringLiteral("sal_annuel"))));
   // A line without date has no movement, whatever its type ("E" is written
   // for a line without movement): the options let it be saved as it is.

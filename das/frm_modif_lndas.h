@@ -2,6 +2,7 @@
 // "Modifier Ligne DAS": changes the salary, duration, movement, date and
 // reason of the line current in its lines window, and closes after saving.
 // The lines window fills it from the line (remplir) before showing it.
+#include "platform/database.h"
 #include "das/fenetre_ligne.h"
 #include "das/ligne_das.h"
 
@@ -21,4 +22,8 @@ class frm_modif_lndas : public das::FenetreLigneDas {
   void nbj_travailctrl_LostFocus();
   void sal_annueledit_LostFocus();
   void cmdok_Click();
+
+ private:
+  // The row as the window was opened with it: what the save compares against.
+  platform::HeldRow ligne_;
 };

@@ -364,6 +364,7 @@ void frmentdas::cmdmod_Click() {
     const auto e = enteteSelectionne();
     if (!e) throw platform::VbError(platform::err::NoCurrentRecord, QStringLiteral("Aucune entête sélectionnée."));
     auto* f = m.obtenir<frm_mod_ent>(QStringLiteral("frm_mod_ent"));
+    f->tenir(m.rs_EntDas);
     f->remplir(*e);
     platform::ui().showModal(f);
   });

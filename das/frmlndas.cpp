@@ -95,7 +95,7 @@ void frmlndas::ouvrir(const das::Declaration& d) {
   const das::Requete r = das::requeteLignes(d);
   SQL = r.sql;
   SQLParams = r.params;
-  lignes().open(SQL, programme().cnx, SQLParams);
+  propres_.open(lignes(), SQL, programme().cnx, SQLParams);
   relierListe();
   activerCommandes(!lignes().empty());
   afficherDeclaration();
@@ -133,8 +133,20 @@ void frmlndas::activerCommandes(bool actives) {
 }
 
 void frmlndas::ouvrirListe(const das::Requete& r) {
-  lignes().open(r.sql, programme().cnx, r.params);
+  propres_.open(lignes(), r.sql, programme().cnx, r.params);
   relierListe();
+}
+
+void frmlndas::rouvrir() { propres_.open(lignes(), SQL, programme().cnx, SQLParams); }
+
+bool frmlndas::reprendre(bool surLaLigne) {
+  if (!propres_.takeBack()) return true;
+  relierListe();
+  activerCommandes(!lignes().empty());
+  if (surLaLigne)
+    Avertir(QStringLiteral("Une autre fenêtre avait ouvert d'autres lignes DAS dans la liste de cette déclaration : "
+                           "ses propres lignes sont de nouveau affichées. Veuillez choisir la ligne à nouveau SVP."));
+  return !surLaLigne;
 }
 
 void frmlndas::totaux() {
@@ -148,7 +160,7 @@ void frmlndas::totaux() {
     // Back on the line last selected; a position that no longer exists is left alone.
     platform::Recordset& rs = lignes();
     try {
-      if (rs.isOpen() && !rs.eof() && position_ >= 1) rs.setAbsolutePosition(position_);
+      if (propres_.ours() && !rs.eof() && position_ >= 1) rs.setAbsolutePosition(position_);
     } catch (const std::exception&) {
     }
   });
@@ -158,7 +170,7 @@ void frmlndas::reinit() {
   const das::Requete r = das::requeteLignes(decl_);
   SQL = r.sql;
   SQLParams = r.params;
-  lignes().open(SQL, programme().cnx, SQLParams);
+  propres_.open(lignes(), SQL, programme().cnx, SQLParams);
   if (!lignes().empty()) relierListe();
 }
 
@@ -178,6 +190,7 @@ void frmlndas::changeSal() {
 void frmlndas::Cmdchr_Click() {
   cmdend->setEnabled(true);
   piege([this] {
+    reprendre(false);
     platform::Recordset& rs = lignes();
     if (!rs.isOpen() || rs.empty() || !vb::IsNumeric(num_salarieedit->text())) return;
     const das::Requete r = das::requeteRecherche(decl_, num_salarieedit->text());
@@ -212,6 +225,7 @@ void frmlndas::DataGrid1_RowColChange() {
 
 void frmlndas::cmdajt_Click() {
   piege([this] {
+    reprendre(false);
     common::Programme& m = programme();
     auto* f = m.obtenir<frm_add_lndas>(QStringLiteral("frm_add_lndas"));
     f->setLignes(this);
@@ -222,6 +236,7 @@ void frmlndas::cmdajt_Click() {
 
 void frmlndas::cmdmod_Click() {
   piege([this] {
+    if (!reprendre(true)) return;
     common::Programme& m = programme();
     platform::Recordset& rs = lignes();
     const QString numero = vb::textOr(rs.field(QStringLiteral("num_salarie")));
@@ -246,6 +261,7 @@ void frmlndas::DataGrid1_DblClick() {
 
 void frmlndas::cmdsup_Click() {
   piege([this] {
+    if (!reprendre(true)) return;
     if (platform::MsgBox(QStringLiteral("Confirmez la suppression de cette ligne DAS ?"), Buttons::OkCancel, Icon::None,
                          QStringLiteral("Suppression")) != Answer::Ok)
       return;

@@ -14,6 +14,7 @@
 #include "das/entete_das.h"
 #include "das/ligne_das.h"
 #include "platform/form.h"
+#include "platform/own_rows.h"
 
 class QGroupBox;
 class QLabel;
@@ -52,6 +53,8 @@ class frmlndas : public platform::Form {
   void changeSal();
   // Binds the list to rs_lndas again and redraws it.
   void relierListe();
+  // Opens rs_lndas on the list's query again (after a line was added).
+  void rouvrir();
   // "Modifier" and "Supprimer" usable or not.
   void activerCommandes(bool actives);
 
@@ -89,6 +92,11 @@ class frmlndas : public platform::Form {
   void ouvrirListe(const das::Requete& r);
   void afficherDeclaration();
   platform::Recordset& lignes() const;
+  // Takes the window's lines back into rs_lndas when another window opened it
+  // on other lines meanwhile; false when the command must stop (it was aimed
+  // at a selected line, which was not one of this declaration's).
+  bool reprendre(bool surLaLigne);
+  platform::OwnRows propres_;
 
   das::Declaration decl_;
   int position_ = 0;  // the line current at the last row change (1-based)

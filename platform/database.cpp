@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QUuid>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -807,8 +808,16 @@ void Recordset::loadRows() {
   rows_ = std::move(rows);
 }
 
+namespace {
+quint64 nextOpening() {
+  static std::atomic<quint64> last{0};
+  return ++last;
+}
+}  // namespace
+
 void Recordset::open(const QString& source, Connection& connection, const QVariantList& params) {
   if (open_) close();
+  opening_ = nextOpening();
   connection_ = &connection;
   source_ = source;
   params_ = params;
@@ -845,6 +854,7 @@ void Recordset::close() {
   cache_.clear();
   keysLoaded_ = false;
   pos_ = -1;
+  opening_ = nextOpening();
   emit reset();
 }
 
@@ -853,13 +863,17 @@ void Recordset::requery() {
   commitPending();
   QString src = source_;
   QVariantList params = params_;
+  const quint64 same = opening_;
   open(src, *connection_, params);
+  opening_ = same;
 }
 
 void Recordset::refreshFields() {
   if (!open_) return;
   int keep = pos_;
+  const quint64 same = opening_;
   open(source_, *connection_, params_);
+  opening_ = same;
   if (keep >= 0 && keep < recordCount()) setPos(keep);
 }
 
@@ -1110,10 +1124,11 @@ void Recordset::setField(const QString& name, const QVariant& value) {
     requireCurrent();
     const CachedRow& row = cachedRow(pos_);
     buffer_ = row.values;
-    // What the row held when it was read: the write checks it still does.
-    original_ = row;
-    dirty_.fill(false, fields_.size());
     editKey_ = keys_[pos_];
+    // What the row held when it was read (by the window holding it): the
+    // write checks it still does.
+    original_ = baseline(editKey_, row);
+    dirty_.fill(false, fields_.size());
     mode_ = Mode::Editing;
   }
   buffer_[i] = fromStored(i, stored);
@@ -1129,7 +1144,23 @@ void Recordset::addNew() {
   mode_ = Mode::Adding;
 }
 
-void Recordset::cancelUpdate() { mode_ = Mode::None; }
+void Recordset::cancelUpdate() {
+  // A change of a held row given up (refused, perhaps, because another user
+  // changed the row): the row is read again when next needed, so the list
+  // shows what the file holds and a window opened on it anew holds that (the
+  // window still open keeps comparing against what it holds).
+  const auto held = [this](qint64 key) {
+    for (const Held& h : std::as_const(held_))
+      if (h.key == key) return true;
+    return false;
+  };
+  if (mode_ == Mode::Editing && held(editKey_) && cache_.remove(editKey_) > 0 && pos_ >= 0 &&
+      pos_ < keys_.size() && keys_[pos_] == editKey_) {
+    mode_ = Mode::None;
+    emit rowChanged(pos_);
+  }
+  mode_ = Mode::None;
+}
 
 void Recordset::commitPending() {
   if (mode_ != Mode::None) update();
@@ -1195,6 +1226,14 @@ void Recordset::update() {
     return *written;
   });
   mode_ = Mode::None;
+  // A held row now holds what was written: outside a transaction it is read
+  // again below; inside one (which may still be undone) it keeps its values.
+  QList<quint64> holds;
+  for (auto it = held_.begin(); it != held_.end(); ++it)
+    if (it->key == editKey_) {
+      it->key = now;
+      holds << it.key();
+    }
   // Only the written row is read again, when next needed (with its computed
   // columns and what the table made of the values); a new rowid follows it.
   cache_.remove(editKey_);
@@ -1205,10 +1244,61 @@ void Recordset::update() {
   if (stale >= 0 && stale < at) --at;
   keys_[at] = now;
   maxKey_ = std::max(maxKey_, now);
+  if (!holds.isEmpty() && !connection_->inTransaction()) {
+    const CachedRow& fresh = cachedRow(at);
+    for (quint64 id : std::as_const(holds)) held_[id].row = fresh;
+  }
   if (stale >= 0)
     emit reset();
   else
     emit rowChanged(at);
+}
+
+quint64 Recordset::hold() {
+  requireCurrent();
+  const qint64 key = keys_.value(pos_);
+  if (materialized_) throw VbError(err::Database, kReadOnly);
+  // The row as the recordset shows it (a refused save had it read again).
+  held_.insert(++lastHold_, Held{key, cachedRow(pos_)});
+  return lastHold_;
+}
+
+const Recordset::CachedRow& Recordset::baseline(qint64 key, const CachedRow& read) const {
+  const Held* latest = nullptr;
+  quint64 latestId = 0;
+  for (auto it = held_.begin(); it != held_.end(); ++it)
+    if (it->key == key && it.key() > latestId) {
+      latest = &it.value();
+      latestId = it.key();
+    }
+  return latest ? latest->row : read;
+}
+
+void HeldRow::hold(Recordset& rs) {
+  release();
+  id_ = rs.hold();
+  rs_ = &rs;
+}
+
+void HeldRow::moveTo() {
+  const int at = rs_ && id_ != 0 && rs_->open_ && rs_->held_.contains(id_)
+                     ? [&] {
+                         rs_->ensureKeys();
+                         return int(rs_->keys_.indexOf(rs_->held_[id_].key));
+                       }()
+                     : -1;
+  if (at < 0)
+    throw VbError(err::NoCurrentRecord,
+                  QStringLiteral("La ligne ouverte dans cette fenêtre ne fait plus partie de la liste : aucune "
+                                 "modification. Veuillez rouvrir la fenêtre SVP."));
+  rs_->commitPending();
+  rs_->setPos(at);
+}
+
+void HeldRow::release() {
+  if (rs_ && id_ != 0) rs_->releaseHold(id_);
+  rs_ = nullptr;
+  id_ = 0;
 }
 
 // After a write that found the row changed: throws unless this program
@@ -1250,7 +1340,7 @@ void Recordset::deleteCurrent() {
   requireCurrent();
   const qint64 key = keys_[pos_];
   // As update(): only the row as it was read.
-  const CachedRow& row = cachedRow(pos_);
+  const CachedRow& row = baseline(key, cachedRow(pos_));
   if (row.missing) throw VbError(err::RowDeleted, kRowGone);
   const QString del = QStringLiteral("delete from %1 where rowid=?").arg(quoted(plan_->table));
   auto remove = [&](bool checked) {

@@ -24,6 +24,10 @@
 // of the connection read their rows again, keeping the current row when it is
 // still there.
 //
+// A window that shows a row to change holds it (HeldRow): its save compares
+// against the values the window was opened with, not against what the
+// recordset reads again meanwhile (after a rollback, a requery).
+//
 // Reads: a step that fails (a damaged page, a lock) throws VbError(40002)
 // with a French text; it never reads as the end of the rows.
 //
@@ -37,6 +41,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -58,6 +63,35 @@ QString engineMessage(int code, const QString& text);
 [[noreturn]] void throwEngineError(const QSqlError& error);
 
 class Recordset;
+
+// The row a window shows to be changed, held from the moment the window reads
+// it: every save of that row through the recordset (update, delete) compares
+// against the values it held then, whatever the recordset reads again while
+// the window is open (a rollback makes it read every row again). A save
+// refused because another user changed the row thus stays refused until the
+// window lets the row go and holds it again, as when the clerk closes and
+// reopens the window (the refused change, given up, had the row read again:
+// the window then shows the other user's values). Let go on destruction.
+class HeldRow {
+ public:
+  HeldRow() = default;
+  ~HeldRow() { release(); }
+  HeldRow(const HeldRow&) = delete;
+  HeldRow& operator=(const HeldRow&) = delete;
+
+  // Holds the current row of the recordset (a row held before is let go).
+  // Throws as Recordset::field does when there is no current row.
+  void hold(Recordset& rs);
+  void release();
+  bool held() const { return rs_ && id_ != 0; }
+  // Puts the recordset back on the held row, wherever it was moved; throws
+  // VbError(3021) with a French text when its rows no longer include it.
+  void moveTo();
+
+ private:
+  QPointer<Recordset> rs_;
+  quint64 id_ = 0;
+};
 
 class Connection {
  public:
@@ -126,6 +160,9 @@ class Recordset : public QObject {
   // Reads the field list again after a change of the schema.
   void refreshFields();
   QString source() const { return source_; }
+  // Which opening the rows are: another number after every open or close, the
+  // same after a requery (see OwnRows).
+  quint64 opening() const { return opening_; }
 
   int recordCount();  // throws when closed
   bool bof();
@@ -154,6 +191,8 @@ class Recordset : public QObject {
 
   void addNew();
   void update();  // writes the row being added or changed; on failure the change stays pending
+  // Gives the pending change up; a changed row that a window holds is read
+  // again when next needed.
   void cancelUpdate();
   bool editing() const { return mode_ != Mode::None; }
   void deleteCurrent();  // the deleted row stays current until the next move
@@ -173,6 +212,7 @@ class Recordset : public QObject {
 
  private:
   friend class Connection;
+  friend class HeldRow;
   enum class Mode { None, Adding, Editing };
   struct Plan;
   struct CachedRow {
@@ -210,6 +250,7 @@ class Recordset : public QObject {
   std::shared_ptr<QList<Recordset*>> registry_;  // the connection's list this recordset is in
   QString source_;
   QVariantList params_;
+  quint64 opening_ = 0;
   bool open_ = false;
   bool materialized_ = false;
   std::unique_ptr<Plan> plan_;
@@ -231,6 +272,18 @@ class Recordset : public QObject {
   QVector<QVariant> buffer_;
   CachedRow original_;  // the row being changed, as read
   QVector<bool> dirty_;
+  // The rows held by windows (HeldRow), by hold: what their saves compare against.
+  struct Held {
+    qint64 key = 0;
+    CachedRow row;
+  };
+  QHash<quint64, Held> held_;
+  quint64 lastHold_ = 0;
+  quint64 hold();
+  void releaseHold(quint64 id) { held_.remove(id); }
+  // The values a write of that row compares against: the latest hold's, or
+  // the row as read.
+  const CachedRow& baseline(qint64 key, const CachedRow& read) const;
 };
 
 }  // namespace platform

@@ -31,9 +31,13 @@ frm_mod_sal::frm_mod_sal(QWidget* parent) : FicheSalarie(FenetreSalarie::Modific
   connect(cmdok, &QPushButton::clicked, this, &frm_mod_sal::cmdok_Click);
   connect(cmdanul, &QPushButton::clicked, this, &frm_mod_sal::unload);
 
+  connect(this, &platform::Form::unloaded, this, [this] { ligne_.release(); });
+
   common::Programme* m = common::Principal();
   if (!m) return;
   try {
+    // The row shown is held: what the save compares against.
+    if (m->rs_sal.isOpen() && !m->rs_sal.bof() && !m->rs_sal.eof()) ligne_.hold(m->rs_sal);
     RemplirFonctions();
     RemplirWilayas();
     if (CmbWilaya->count() == 0) return;

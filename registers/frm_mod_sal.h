@@ -7,6 +7,7 @@
 // shows it. The number and key shown when the number box first gets the
 // focus are kept in AncienNumSS and AncienneCleSS; "Enregistrer" writes the
 // row and closes the window.
+#include "platform/database.h"
 #include "registers/employee_form.h"
 
 class QLabel;
@@ -26,4 +27,6 @@ class frm_mod_sal : public FicheSalarie {
 
  private:
   void cmdok_Click();
+  // The employee's row as the window was opened with it: what the save compares against.
+  platform::HeldRow ligne_;
 };

@@ -37,6 +37,7 @@ mod_bnq::mod_bnq(QWidget* parent) : platform::Form(parent) {
 
   connect(OKButton, &QPushButton::clicked, this, &mod_bnq::OKButton_Click);
   connect(CancelButton, &QPushButton::clicked, this, &mod_bnq::unload);
+  connect(this, &platform::Form::unloaded, this, [this] { ligne_.release(); });
 
   setMdiChild(true);
   setFixedBorder();
@@ -45,6 +46,7 @@ mod_bnq::mod_bnq(QWidget* parent) : platform::Form(parent) {
 }
 
 void mod_bnq::remplir(platform::Recordset& rs, bool rogner) {
+  ligne_.hold(rs);  // what the save compares against
   const QString code = vb::textOr(rs.field(QStringLiteral("Code")));
   QString abreviation = vb::textOr(rs.field(QStringLiteral("Abreviat")));
   QString designation = vb::textOr(rs.field(QStringLiteral("Libelle")));

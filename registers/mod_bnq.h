@@ -3,6 +3,7 @@
 // saves onto the bank it was last filled from ("Modifier" or a double-click
 // in the list), whatever row the list shows as selected when "Enregistrer"
 // is pressed.
+#include "platform/database.h"
 #include "platform/form.h"
 #include "registers/bank_fields.h"
 
@@ -34,4 +35,6 @@ class mod_bnq : public platform::Form {
   void OKButton_Click();
   QString codeRempli_;  // Code of the bank being modified
   banque::Champs champs_;
+  // The row as the window was opened with it: what the save compares against.
+  platform::HeldRow ligne_;
 };

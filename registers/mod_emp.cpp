@@ -64,6 +64,7 @@ mod_emp::mod_emp(QWidget* parent) : platform::Form(parent) {
 
   connect(OKButton, &QPushButton::clicked, this, &mod_emp::OKButton_Click);
   connect(CancelButton, &QPushButton::clicked, this, &mod_emp::unload);
+  connect(this, &platform::Form::unloaded, this, [this] { ligne_.release(); });
   registres::surPerteFocus(clemask, [this] { clemask_LostFocus(); });
   registres::surPriseFocus(telEdit, [this] { telEdit_GotFocus(); });
 
@@ -74,6 +75,7 @@ mod_emp::mod_emp(QWidget* parent) : platform::Form(parent) {
 }
 
 void mod_emp::remplir(platform::Recordset& rs) {
+  ligne_.hold(rs);  // what the save compares against
   const QString numero = vb::textOr(rs.field(QStringLiteral("num_emp")));
   numeroRempli_ = numero;
   num_empmask->setText(numero);

@@ -2,6 +2,7 @@
 // "Mise à jour infos employeur": modification of one employer of `rs_emp`.
 // The window saves onto the employer it was filled from, whatever row the
 // list shows as selected when "Enregistrer" is pressed.
+#include "platform/database.h"
 #include "platform/form.h"
 #include "registers/employer_fields.h"
 
@@ -32,4 +33,6 @@ class mod_emp : public platform::Form {
   void OKButton_Click();
   employeur::Champs champs_;
   QString numeroRempli_;  // num_emp of the employer being modified
+  // The row as the window was opened with it: what the save compares against.
+  platform::HeldRow ligne_;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <functional>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include "dac/frm_mod_dec_nom.h"
 #include "dac/frm_modif_lndac.h"
 #include "dac/frmdecnom.h"
+#include "dac/frmexpdac.h"
 #include "dac/frmlndac.h"
 #include "platform/data_grid.h"
 #include "platform/mask_ed_box.h"
@@ -500,6 +502,82 @@ TEST_F(FenetresDac, TheLinesWindowStaysOnItsOwnDeclaration) {
   EXPECT_EQ(calculs(QStringLiteral("12345678"), QStringLiteral("2024T1"), 1), (QVariantList{50000.0, 1.0, 1}));
   EXPECT_TRUE(vb::isNull(calculs(QStringLiteral("87654321"), QStringLiteral("2024T2"), 2)[0]));
   EXPECT_EQ(app.main().rs_EntDac.field(QStringLiteral("Type_Dac")).toInt(), 2);
+}
+
+// The transfer window lists another employer's lines in the shared rs_lndac
+// while the lines window of a declaration is open: each command of the lines
+// window lists its own lines again first; one aimed at the selected line
+// stops with a French message, and nothing of the other declaration changes.
+TEST_F(FenetresDac, TheLinesWindowTakesItsLinesBackFromTheTransferWindow) {
+  const QString repris = QStringLiteral(
+      "Une autre fenêtre avait ouvert d'autres lignes DAC dans la liste de cette déclaration : ses propres lignes "
+      "sont de nouveau affichées. Veuillez choisir la ligne à nouveau SVP.");
+  const struct {
+    const char* nom;
+    std::function<void(frmlndac*)> agir;
+    bool refusee;
+  } commandes[] = {
+      {"Supprimer", [](frmlndac* l) { l->cmdsup->click(); }, true},
+      {"Modifier", [](frmlndac* l) { l->cmdmod->click(); }, true},
+      {"DoubleClic", [](frmlndac* l) { emit l->DataGrid1->dblClick(); }, true},
+      {"Chercher",
+       [](frmlndac* l) {
+         l->num_salarieedit->setText(QStringLiteral("85"));
+         l->Cmdchr->click();
+       },
+       false},
+      {"Raffraichir", [](frmlndac* l) { l->cmdend->click(); }, false},
+      {"Ajouter", [](frmlndac* l) { l->cmdajt->click(); }, false},
+  };
+  entete(QStringLiteral("12345678"), QStringLiteral("2024T1"), 1);
+  entete(QStringLiteral("87654321"), QStringLiteral("2024T1"), 1);
+  salarie(QStringLiteral("851234000111"), QStringLiteral("BENALI"));
+  ligne(QStringLiteral("851234000111"), 100, "E", QStringLiteral("2024T1"), 1, QStringLiteral("12345678"));
+  ligne(QStringLiteral("851234000111"), 5000, "E", QStringLiteral("2024T1"), 1, QStringLiteral("87654321"));
+  const QString autres = QStringLiteral("NumEmployeur = '87654321'");
+  frmDecNom* f = entetes();
+  for (const auto& c : commandes) {
+    SCOPED_TRACE(c.nom);
+    for (int rang = 1; rang <= app.main().rs_EntDac.recordCount(); ++rang) {
+      app.main().rs_EntDac.setAbsolutePosition(rang);
+      if (app.main().rs_EntDac.field(QStringLiteral("NumEmployeur")).toString().trimmed() == "12345678") break;
+    }
+    emit f->DataGrid1->rowColChange();
+    emit f->DataGrid1->dblClick();
+    frmlndac* l = lignes();
+    ASSERT_TRUE(l);
+    if (!app.main().fenetre(QStringLiteral("frmexpdac"))) app.main().item(QStringLiteral("wTransLgDac"))->trigger();
+    auto* t = qobject_cast<frmexpdac*>(app.main().fenetre(QStringLiteral("frmexpdac")));
+    ASSERT_TRUE(t);
+    if (t->Command1->text() == QStringLiteral("Annuler")) t->Command1->click();
+    t->cmbemp->setCurrentIndex(t->cmbemp->findText(QStringLiteral("87654321")));
+    t->CmbPeriode->setCurrentIndex(t->CmbPeriode->findText(QStringLiteral("2024T1")));
+    t->CmdAfficher->click();
+    platform::Recordset& rs = app.main().rs_lndac;
+    ASSERT_EQ(rs.recordCount(), 1);
+    rs.moveFirst();
+    ASSERT_EQ(rs.field(QStringLiteral("NumEmployeur")).toString().trimmed(), QStringLiteral("87654321"));
+    app.ui().clear();
+
+    c.agir(l);
+
+    ASSERT_TRUE(rs.isOpen());
+    for (int i = 0; i < rs.recordCount(); ++i)
+      EXPECT_EQ(rs.valueAt(i, rs.fieldIndex(QStringLiteral("NumEmployeur"))).toString().trimmed(),
+                QStringLiteral("12345678"));
+    if (c.refusee) {
+      EXPECT_EQ(app.ui().texts(), QStringList{repris});
+      EXPECT_FALSE(app.main().fenetre(QStringLiteral("frm_modif_lndac")));
+    } else {
+      EXPECT_FALSE(app.ui().texts().contains(repris));
+    }
+    if (auto* a = app.main().fenetre(QStringLiteral("frm_add_Lndac"))) a->unload();
+    l->cmdclose->click();
+    EXPECT_EQ(nombreLignes(autres), 1);
+    EXPECT_EQ(nombreLignes(QStringLiteral("NumEmployeur = '12345678'")), 1);
+    EXPECT_EQ(calculs(QStringLiteral("12345678"), QStringLiteral("2024T1"), 1), (QVariantList{100.0, 1.0, 1}));
+    EXPECT_TRUE(vb::isNull(calculs(QStringLiteral("87654321"), QStringLiteral("2024T1"), 1)[0]));
+  }
 }
 
 TEST_F(FenetresDac, OpeningAnotherDeclarationRetargetsTheOpenLinesWindow) {

@@ -1,0 +1,278 @@
+// Two copies on one database file: copy B changes a row while copy A's
+// modification window shows it. A's save is refused with the French conflict
+// box, and so is every retry of the same save (B's change stays); once the
+// clerk closes and reopens the window, it shows B's values and its save keeps
+// them. One row per window that saves through a recordset.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
+#include "common/keys.h"
+#include "dac/frm_mod_dec_nom.h"
+#include "dac/frmdecnom.h"
+#include "das/frm_mod_ent.h"
+#include "das/frm_modif_lndas.h"
+#include "das/frmentdas.h"
+#include "das/frmlndas.h"
+#include "platform/mask_ed_box.h"
+#include "platform/vb_values.h"
+#include "registers/frm_bnq.h"
+#include "registers/frm_imp.h"
+#include "registers/frm_mod_sal.h"
+#include "registers/frmsalarie.h"
+#include "registers/mod_bnq.h"
+#include "registers/mod_emp.h"
+#include "registers/register_widgets.h"
+#include "support/started_app.h"
+#include "tests/registers/employee_rows.h"
+
+using testing_support::StartedApp;
+
+namespace {
+
+const QString kEmp = QStringLiteral("12345678");
+const QString kNum = QStringLiteral("8512345678") + Cle_SS(QStringLiteral("8512345678"));
+
+struct Fenetre {
+  const char* nom;
+  std::function<void(StartedApp&)> preparer;       // the rows, written by copy A
+  std::function<void(StartedApp&)> ouvrir;         // the modification window, opened as a clerk does
+  std::function<void(StartedApp&)> enregistrer;    // a change typed in the open window, then its save
+  std::function<void(StartedApp&)> fermer;         // the window closed
+  std::function<void(platform::Connection&)> parB; // copy B's change of another column
+  QString requete;                                 // B's column, then A's, read by copy B
+  QString initial;                                 // as prepared
+  QString apresB;                                  // after B's change
+  QString final;                                   // after the save of the reopened window
+};
+
+template <class F>
+F* fenetre(StartedApp& app, const char* nom) {
+  return qobject_cast<F*>(app.main().fenetre(QString::fromLatin1(nom)));
+}
+
+void employeur(StartedApp& app) {
+  app.cnx().execute(QStringLiteral("insert into employeur (num_emp, rais_soc, adresse, tel, Mail) values (?, "
+                                   "'SARL DU SUD', 'ALGER', '0661000000', '')"),
+                    {kEmp});
+  app.main().rs_emp.requery();
+}
+
+void annee(StartedApp& app) {
+  app.cnx().execute(QStringLiteral("insert into annee (annee, compagne) values (2010, 'campagne 2010')"));
+  app.main().rs_annee.requery();
+  app.main().item(QStringLiteral("wdas"))->setEnabled(true);
+}
+
+void salarie(StartedApp& app) {
+  employee_rows::ajouterNationalites(app.cnx());
+  employee_rows::Ligne l;
+  l.num = kNum;
+  l.communeNaiss = QStringLiteral("1601");
+  employee_rows::ajouter(app.cnx(), l);
+  app.cnx().execute(QStringLiteral("update salarie set adresse = 'ADRESSE'"));
+  app.main().rs_nat.requery();
+  app.main().rs_sal.requery();
+}
+
+void enteteDas(StartedApp& app) {
+  app.cnx().execute(QStringLiteral("insert into entete_das (num_emp, annee, Type, sum_annuel, total_salarie) values "
+                                   "(?, 2010, 1, 1000, 1)"),
+                    {kEmp});
+  app.main().rs_EntDas.requery();
+}
+
+frmentdas* entetesDas(StartedApp& app) {
+  if (!app.main().fenetre(QStringLiteral("frmentdas"))) app.main().item(QStringLiteral("wdas"))->trigger();
+  auto* f = fenetre<frmentdas>(app, "frmentdas");
+  app.main().rs_EntDas.moveFirst();
+  return f;
+}
+
+const Fenetre kFenetres[] = {
+    {"Salarie",
+     [](StartedApp& app) { salarie(app); },
+     [](StartedApp& app) {
+       if (!app.main().fenetre(QStringLiteral("frmsalarie"))) app.main().item(QStringLiteral("wsal"))->trigger();
+       app.main().rs_sal.moveFirst();
+       fenetre<frmsalarie>(app, "frmsalarie")->cmdmodif->click();
+     },
+     [](StartedApp& app) {
+       auto* f = fenetre<frm_mod_sal>(app, "frm_mod_sal");
+       ASSERT_TRUE(f);
+       f->adredit->setText(QStringLiteral("ADRESSE A"));
+       f->cmdok->click();
+     },
+     [](StartedApp& app) {
+       if (auto* f = app.main().fenetre(QStringLiteral("frm_mod_sal"))) f->unload();
+     },
+     [](platform::Connection& b) { b.execute(QStringLiteral("update salarie set nom = 'NOM B'")); },
+     QStringLiteral("select nom || '|' || adresse from salarie"), QStringLiteral("BENALI|ADRESSE"),
+     QStringLiteral("NOM B|ADRESSE"), QStringLiteral("NOM B|ADRESSE A")},
+    {"Employeur",
+     [](StartedApp& app) { employeur(app); },
+     [](StartedApp& app) {
+       if (!app.main().fenetre(QStringLiteral("Frm_imp"))) app.main().item(QStringLiteral("wImp"))->trigger();
+       app.main().rs_emp.moveFirst();
+       fenetre<Frm_imp>(app, "Frm_imp")->Command1->click();
+     },
+     [](StartedApp& app) {
+       auto* f = fenetre<mod_emp>(app, "mod_emp");
+       ASSERT_TRUE(f);
+       f->adresseEdit->setText(QStringLiteral("ORAN A"));
+       f->OKButton->click();
+     },
+     [](StartedApp& app) {
+       if (auto* f = app.main().fenetre(QStringLiteral("mod_emp"))) f->unload();
+     },
+     [](platform::Connection& b) { b.execute(QStringLiteral("update employeur set rais_soc = 'SARL B'")); },
+     QStringLiteral("select rais_soc || '|' || adresse from employeur"), QStringLiteral("SARL DU SUD|ALGER"),
+     QStringLiteral("SARL B|ALGER"), QStringLiteral("SARL B|ORAN A")},
+    {"Banque",
+     [](StartedApp& app) {
+       app.cnx().execute(QStringLiteral("insert into Banque (Code, Abreviat, Libelle) values ('999', 'BNA', "
+                                        "'BANQUE NATIONALE')"));
+       app.main().rs_Banque.requery();
+     },
+     [](StartedApp& app) {
+       if (!app.main().fenetre(QStringLiteral("Frm_BNQ"))) app.main().item(QStringLiteral("wbnq"))->trigger();
+       app.main().rs_Banque.moveFirst();
+       fenetre<Frm_BNQ>(app, "Frm_BNQ")->Command1->click();
+     },
+     [](StartedApp& app) {
+       auto* f = fenetre<mod_bnq>(app, "mod_bnq");
+       ASSERT_TRUE(f);
+       f->LibelleBnq->setText(QStringLiteral("BANQUE A"));
+       f->OKButton->click();
+     },
+     [](StartedApp& app) {
+       if (auto* f = app.main().fenetre(QStringLiteral("mod_bnq"))) f->unload();
+     },
+     [](platform::Connection& b) { b.execute(QStringLiteral("update Banque set Abreviat = 'BNB'")); },
+     QStringLiteral("select Abreviat || '|' || Libelle from Banque"), QStringLiteral("BNA|BANQUE NATIONALE"),
+     QStringLiteral("BNB|BANQUE NATIONALE"), QStringLiteral("BNB|BANQUE A")},
+    {"EnteteDas",
+     [](StartedApp& app) {
+       employeur(app);
+       annee(app);
+       enteteDas(app);
+     },
+     [](StartedApp& app) { entetesDas(app)->cmdmod->click(); },
+     [](StartedApp& app) {
+       auto* f = fenetre<frm_mod_ent>(app, "frm_mod_ent");
+       ASSERT_TRUE(f);
+       f->totaledit->setText(QStringLiteral("7"));
+       f->cmdok->click();
+     },
+     [](StartedApp& app) {
+       if (auto* f = app.main().fenetre(QStringLiteral("frm_mod_ent"))) f->unload();
+     },
+     [](platform::Connection& b) { b.execute(QStringLiteral("update entete_das set sum_annuel = 2500")); },
+     QStringLiteral("select printf('%.2f|%d', sum_annuel, total_salarie) from entete_das"), QStringLiteral("1000.00|1"),
+     QStringLiteral("2500.00|1"), QStringLiteral("2500.00|7")},
+    {"LigneDas",
+     [](StartedApp& app) {
+       employeur(app);
+       annee(app);
+       salarie(app);
+       enteteDas(app);
+       app.cnx().execute(QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, "
+                                        "sal_annuel, nbj_travail, type_dure, type_date_es, Confirme, MotifDuree) "
+                                        "values (?, 1, ?, 2010, 1, 1000, 12, 'M', 'E', 'N', '')"),
+                         {kNum, kEmp});
+     },
+     [](StartedApp& app) {
+       if (!app.main().fenetre(QStringLiteral("frmlndas"))) entetesDas(app)->DataGrid1_DblClick();
+       app.main().rs_lndas.moveFirst();
+       fenetre<frmlndas>(app, "frmlndas")->cmdmod->click();
+     },
+     [](StartedApp& app) {
+       auto* f = fenetre<frm_modif_lndas>(app, "frm_modif_lndas");
+       ASSERT_TRUE(f);
+       f->sal_annueledit->setText(QStringLiteral("1500"));
+       app.ui().answer(platform::Answer::Yes);
+       f->cmdok->click();
+     },
+     [](StartedApp& app) {
+       if (auto* f = app.main().fenetre(QStringLiteral("frm_modif_lndas"))) f->unload();
+     },
+     [](platform::Connection& b) { b.execute(QStringLiteral("update ligne_das set nbj_travail = 10")); },
+     QStringLiteral("select printf('%d|%.2f', nbj_travail, sal_annuel) from ligne_das"), QStringLiteral("12|1000.00"),
+     QStringLiteral("10|1000.00"), QStringLiteral("10|1500.00")},
+    {"EnteteDac",
+     [](StartedApp& app) {
+       employeur(app);
+       app.cnx().execute(QStringLiteral("insert into Periode (Code, Etat) values ('2024T1', 'N')"));
+       app.cnx().execute(QStringLiteral("insert into Entete_Dac (NumEmployeur, Periode, Assiette, Effectif_total, "
+                                        "Effectif_Reel, Type_Dac) values (?, '2024T1', 1000, 1, 0, 1)"),
+                         {kEmp});
+       app.main().rs_periode.requery();
+       app.main().rs_EntDac.requery();
+     },
+     [](StartedApp& app) {
+       if (!app.main().fenetre(QStringLiteral("frmDecNom"))) app.main().item(QStringLiteral("wTraitDecNom"))->trigger();
+       auto* f = fenetre<frmDecNom>(app, "frmDecNom");
+       app.main().rs_EntDac.setAbsolutePosition(1);
+       emit f->DataGrid1->rowColChange();
+       f->cmdmod->click();
+     },
+     [](StartedApp& app) {
+       auto* f = fenetre<frm_mod_Dec_Nom>(app, "frm_mod_Dec_Nom");
+       ASSERT_TRUE(f);
+       f->totaledit->setText(QStringLiteral("7"));
+       f->cmdok->click();
+     },
+     [](StartedApp& app) {
+       if (auto* f = app.main().fenetre(QStringLiteral("frm_mod_Dec_Nom"))) f->unload();
+     },
+     [](platform::Connection& b) { b.execute(QStringLiteral("update Entete_Dac set Assiette = 2500")); },
+     QStringLiteral("select printf('%.2f|%d', Assiette, Effectif_total) from Entete_Dac"), QStringLiteral("1000.00|1"),
+     QStringLiteral("2500.00|1"), QStringLiteral("2500.00|7")},
+};
+
+class RetryAfterConflict : public ::testing::TestWithParam<Fenetre> {
+ protected:
+  RetryAfterConflict() { platform::vb::setDecimalSeparator(QLatin1Char(',')); }
+  ~RetryAfterConflict() override { platform::vb::setDecimalSeparator(QChar()); }
+  QString etat(platform::Connection& b) { return b.scalar(GetParam().requete).toString(); }
+  bool conflit() {
+    for (const auto& m : app.ui().messages)
+      if (m.text.contains(QStringLiteral("Un autre utilisateur"))) return true;
+    return false;
+  }
+  StartedApp app;
+};
+
+TEST_P(RetryAfterConflict, StaysRefusedUntilTheWindowIsReopened) {
+  const Fenetre& w = GetParam();
+  w.preparer(app);
+  platform::Connection b;
+  b.open(app.cnx().path());
+  ASSERT_EQ(etat(b), w.initial);
+
+  w.ouvrir(app);
+  w.parB(b);
+  ASSERT_EQ(etat(b), w.apresB);
+  for (int essai = 1; essai <= 3; ++essai) {
+    app.ui().clear();
+    w.enregistrer(app);
+    EXPECT_TRUE(conflit()) << "save " << essai << ": " << app.ui().texts().join(u'|').toStdString();
+    EXPECT_EQ(etat(b), w.apresB) << "save " << essai;
+  }
+
+  w.fermer(app);
+  app.ui().clear();
+  w.ouvrir(app);
+  w.enregistrer(app);
+  EXPECT_FALSE(conflit()) << app.ui().texts().join(u'|').toStdString();
+  EXPECT_EQ(etat(b), w.final) << app.ui().texts().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fenetres, RetryAfterConflict, ::testing::ValuesIn(kFenetres),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+}  // namespace

@@ -1,0 +1,177 @@
+// A window holds the row it shows (HeldRow): its saves compare against the
+// values it was opened with, whatever the recordset reads again meanwhile. A
+// save refused for a conflict stays refused, however often it is retried,
+// until the window holds the row again (the clerk reopens it).
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <functional>
+
+#include "platform/database.h"
+#include "platform/vb_error.h"
+
+using platform::Connection;
+using platform::HeldRow;
+using platform::Recordset;
+using platform::VbError;
+namespace err = platform::err;
+
+namespace {
+
+struct Copies {
+  QTemporaryDir dir;
+  Connection a;  // the copy whose window holds the row
+  Connection b;  // the other copy
+  Recordset rs;  // copy A's shared recordset
+  HeldRow held;  // copy A's window
+
+  Copies() {
+    const QString path = dir.filePath("das.db");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.close();
+    a.open(path);
+    a.execute("CREATE TABLE employeur ( num_emp char(8) not null, rais_soc char(50), adresse char(100), "
+              "PRIMARY KEY (num_emp))");
+    a.execute("insert into employeur values ('11111111', 'SARL UN', 'ORAN')");
+    a.execute("insert into employeur values ('33333333', 'SARL TROIS', 'ALGER')");
+    b.open(path);
+    rs.open("employeur", a);
+    rs.moveLast();
+    held.hold(rs);
+  }
+
+  // One save of the window: in a transaction undone on failure (as the
+  // employee and header windows save), or alone; the error number, 0 when written.
+  int save(const QString& name, bool inTransaction) {
+    try {
+      if (inTransaction) a.beginTrans();
+      rs.setField("rais_soc", name);
+      rs.update();
+      if (inTransaction) a.commitTrans();
+      return 0;
+    } catch (const VbError& e) {
+      rs.cancelUpdate();
+      if (inTransaction) a.rollbackTrans();
+      return e.number();
+    }
+  }
+
+  QString name33() { return b.scalar("select rais_soc from employeur where num_emp = '33333333'").toString(); }
+};
+
+struct Case {
+  const char* name;
+  bool inTransaction;
+  std::function<void(Copies&)> meanwhile;  // after the window opened, before its first save
+  int first;                               // error of the first save (0: written)
+  int retry;                               // error of the same save pressed again
+  QString after;                           // employer 33333333's name, read by copy B
+};
+
+void changedByB(Copies& c) { c.b.execute("update employeur set rais_soc = 'SARL B' where num_emp = '33333333'"); }
+void deletedByB(Copies& c) { c.b.execute("delete from employeur where num_emp = '33333333'"); }
+void changedByBThenRequery(Copies& c) {
+  changedByB(c);
+  // The list is read again (another window's save): the held values stay.
+  c.rs.requery();
+  c.rs.moveLast();
+}
+void changedByBThenRollback(Copies& c) {
+  changedByB(c);
+  // Another window of copy A undoes a transaction: every row is read again.
+  c.a.beginTrans();
+  c.a.execute("update employeur set adresse = 'X' where num_emp = '11111111'");
+  c.a.rollbackTrans();
+}
+
+const Case kCases[] = {
+    {"sans_concurrence_transaction", true, [](Copies&) {}, 0, 0, "SARL A"},
+    {"sans_concurrence_seule", false, [](Copies&) {}, 0, 0, "SARL A"},
+    {"change_par_b_transaction", true, changedByB, err::WriteConflict, err::WriteConflict, "SARL B"},
+    {"change_par_b_seule", false, changedByB, err::WriteConflict, err::WriteConflict, "SARL B"},
+    {"change_par_b_liste_relue", false, changedByBThenRequery, err::WriteConflict, err::WriteConflict, "SARL B"},
+    {"change_par_b_autre_annulation", false, changedByBThenRollback, err::WriteConflict, err::WriteConflict,
+     "SARL B"},
+    {"supprime_par_b_transaction", true, deletedByB, err::RowDeleted, err::RowDeleted, ""},
+};
+
+class RetryAfterConflict : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RetryAfterConflict, StaysRefusedUntilTheRowIsHeldAgain) {
+  const Case& k = GetParam();
+  Copies c;
+  k.meanwhile(c);
+  EXPECT_EQ(c.save("SARL A", k.inTransaction), k.first);
+  EXPECT_EQ(c.save("SARL A", k.inTransaction), k.retry);
+  EXPECT_EQ(c.save("SARL A", k.inTransaction), k.retry);
+  EXPECT_EQ(c.name33(), k.after);
+  if (k.first == 0 || k.after.isEmpty()) return;
+  // The clerk reopens the window: it holds the row again, shows B's values,
+  // and its save goes through.
+  c.held.release();
+  c.held.hold(c.rs);
+  EXPECT_EQ(c.rs.field("rais_soc").toString(), "SARL B");
+  EXPECT_EQ(c.save("SARL A2", k.inTransaction), 0);
+  EXPECT_EQ(c.name33(), "SARL A2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RetryAfterConflict, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeldRow, HoldingTakesTheRowAsTheListShowsIt) {
+  Copies c;
+  c.held.release();
+  changedByB(c);
+  // The list still shows the row as it read it: so does the window opened on it...
+  c.held.hold(c.rs);
+  EXPECT_EQ(c.rs.field("rais_soc").toString(), "SARL TROIS");
+  // ...whose save is refused, and the row read again for the list.
+  EXPECT_EQ(c.save("SARL A", false), err::WriteConflict);
+  EXPECT_EQ(c.rs.field("rais_soc").toString(), "SARL B");
+  EXPECT_EQ(c.name33(), "SARL B");
+}
+
+TEST(HeldRow, DeleteComparesAgainstTheHeldValuesToo) {
+  Copies c;
+  changedByBThenRollback(c);
+  EXPECT_THROW(c.rs.deleteCurrent(), VbError);
+  EXPECT_EQ(c.name33(), "SARL B");
+}
+
+TEST(HeldRow, ASecondSaveOfTheSameWindowGoesThrough) {
+  Copies c;
+  EXPECT_EQ(c.save("SARL A", false), 0);
+  // Another copy commits elsewhere: the window's own save is no conflict.
+  c.b.execute("update employeur set rais_soc = 'SARL B' where num_emp = '11111111'");
+  EXPECT_EQ(c.save("SARL A2", false), 0);
+  EXPECT_EQ(c.name33(), "SARL A2");
+}
+
+TEST(HeldRow, MoveToFindsTheHeldRowOrSaysItIsGone) {
+  Copies c;
+  c.rs.moveFirst();
+  c.held.moveTo();
+  EXPECT_EQ(c.rs.field("num_emp").toString(), "33333333");
+  c.rs.open("select * from employeur where num_emp = '11111111'", c.a);
+  try {
+    c.held.moveTo();
+    FAIL() << "no error";
+  } catch (const VbError& e) {
+    EXPECT_EQ(e.number(), err::NoCurrentRecord);
+    EXPECT_TRUE(e.description().contains("ne fait plus partie de la liste")) << e.description().toStdString();
+  }
+}
+
+TEST(HeldRow, LetGoWhenTheRecordsetGoesFirst) {
+  HeldRow held;
+  {
+    Copies c;
+    held.hold(c.rs);
+    EXPECT_TRUE(held.held());
+  }
+  EXPECT_FALSE(held.held());
+  held.release();
+}
+
+}  // namespace
