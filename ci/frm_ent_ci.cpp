@@ -74,18 +74,17 @@ FrmEntCi::FrmEntCi(QWidget* parent) : platform::Form(parent) {
 
   // Entry frame: two columns of captions and boxes, drawn for the captions
   // to show whole at the interface font.
-  FrameSaisie =
-      placer(new QGroupBox(QStringLiteral("Veuillez introduire le numéro employeur et l'identifiant du dossier CI"),
-                           this),
-             QStringLiteral("FrameSaisie"), 60, 30, 8940, 2820);
+  FrameSaisie = placer(
+      new QGroupBox(QStringLiteral("Veuillez introduire le numéro employeur et l'identifiant du dossier CI"), this),
+      QStringLiteral("FrameSaisie"), 60, 30, 8940, 2820);
   QGroupBox* f = FrameSaisie;
   const ci::Rangees g{f, 120, 2400, 1440, 300, 360};   // left column
   const ci::Rangees d{f, 4020, 6840, 1440, 300, 360};  // right column
   g.legende(QStringLiteral("N° Employeur :"), 0);
   cmbemp = g.boite(new QComboBox(f), QStringLiteral("cmbemp"), 0);
   d.legende(QStringLiteral("Référence :"), 0);
-  MskReference = ci::boiteMasquee(f, QStringLiteral("MskReference"), QString(), QLatin1Char(' '), 18, d.boites, d.y(0),
-                                  1950, 300);
+  MskReference =
+      ci::boiteMasquee(f, QStringLiteral("MskReference"), QString(), QLatin1Char(' '), 18, d.boites, d.y(0), 1950, 300);
   g.legende(QStringLiteral("Date Arrêt :"), 1);
   MskDateArret = g.date(QStringLiteral("MskDateArret"), 1);
   d.legende(QStringLiteral("Date Reprise :"), 1);
@@ -119,9 +118,10 @@ FrmEntCi::FrmEntCi(QWidget* parent) : platform::Form(parent) {
   TxtTelephone->setEnabled(false);
 
   // Beside the entry frame, under it.
-  cmdajt = placer(new QPushButton(QStringLiteral("Ajouter Entête"), this), QStringLiteral("cmdajt"), 5700, 2880, 1620,
-                  360);
-  Command1 = placer(new QPushButton(QStringLiteral("&Fermer"), this), QStringLiteral("Command1"), 7380, 2880, 1620, 360);
+  cmdajt =
+      placer(new QPushButton(QStringLiteral("Ajouter Entête"), this), QStringLiteral("cmdajt"), 5700, 2880, 1620, 360);
+  Command1 =
+      placer(new QPushButton(QStringLiteral("&Fermer"), this), QStringLiteral("Command1"), 7380, 2880, 1620, 360);
 
   // List.
   auto* liste = placer(new QGroupBox(QStringLiteral("Détail Lignes CI :"), this), QStringLiteral("FrameListe"), 60,
@@ -141,7 +141,8 @@ FrmEntCi::FrmEntCi(QWidget* parent) : platform::Form(parent) {
   QGroupBox* c = FrameCommandes;
   cmddetail = placer(new QPushButton(QStringLiteral("Saisie et Modification Lignes"), c), QStringLiteral("cmddetail"),
                      120, 150, 2880, 375);
-  cmdmod = placer(new QPushButton(QStringLiteral("Modifier Entête"), c), QStringLiteral("cmdmod"), 3060, 150, 1860, 375);
+  cmdmod =
+      placer(new QPushButton(QStringLiteral("Modifier Entête"), c), QStringLiteral("cmdmod"), 3060, 150, 1860, 375);
   cmdDelete =
       placer(new QPushButton(QStringLiteral("Supprimer Entête"), c), QStringLiteral("cmdDelete"), 4980, 150, 1920, 375);
   cmdexpor =
@@ -365,8 +366,8 @@ void FrmEntCi::cmdajt_Click() {
 
 void FrmEntCi::ViderSaisie() {
   cmbemp->setCurrentIndex(-1);
-  for (QLineEdit* b : {static_cast<QLineEdit*>(sumEdit), static_cast<QLineEdit*>(SS26),
-                       static_cast<QLineEdit*>(SS1221), static_cast<QLineEdit*>(SS0375)})
+  for (QLineEdit* b : {static_cast<QLineEdit*>(sumEdit), static_cast<QLineEdit*>(SS26), static_cast<QLineEdit*>(SS1221),
+                       static_cast<QLineEdit*>(SS0375)})
     b->clear();
   total_salEdit->setText(QStringLiteral("00000"));
   MskDateArret->setText(kDateVide);
@@ -472,7 +473,8 @@ void FrmEntCi::cmdexpor_Click() {
     if (!common::nomFichierSur(nomFixe)) {
       platform::MsgBox(QStringLiteral("La référence de cette déclaration contient des caractères qui ne peuvent pas "
                                       "former un nom de fichier : le fichier n'a pas été créé."),
-                       platform::Buttons::Ok, platform::Icon::Warning, QStringLiteral("Abandon de la génération du fichier"));
+                       platform::Buttons::Ok, platform::Icon::Warning,
+                       QStringLiteral("Abandon de la génération du fichier"));
       return;
     }
     // Rs_LnCi holds the exported lines; an open lines window keeps its own
@@ -517,8 +519,8 @@ void FrmEntCi::cmdexpor_Click() {
       Affiche_Erreur(erreur);
       return;
     }
-    platform::MsgBox(QStringLiteral("Fichier Liste Nominative exportée avec succès vers ") +
-                         QDir::toNativeSeparators(*chemin),
-                     platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
+    platform::MsgBox(
+        QStringLiteral("Fichier Liste Nominative exportée avec succès vers ") + QDir::toNativeSeparators(*chemin),
+        platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
   });
 }

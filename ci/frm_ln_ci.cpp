@@ -138,8 +138,7 @@ void frmlnCi::DataGrid1_RowColChange() {
     const int position = rs.absolutePosition();
     if (position < 1) return;
     changeSal();
-    FrameLignes->setTitle(
-        QStringLiteral("Détail Ligne Das   :   %1   sur  %2").arg(position).arg(rs.recordCount()));
+    FrameLignes->setTitle(QStringLiteral("Détail Ligne Das   :   %1   sur  %2").arg(position).arg(rs.recordCount()));
     position_ = position;
   });
 }
@@ -225,9 +224,8 @@ void frmlnCi::cmdsup_Click() {
   ci::piege([this] {
     platform::Recordset& rs = principal().Rs_LnCi;
     if (!rs.isOpen() || rs.empty() || rs.absolutePosition() < 1) return;
-    if (platform::MsgBox(QStringLiteral("Confirmez la suppression de cette déclaration ?"),
-                         platform::Buttons::OkCancel, platform::Icon::None,
-                         QStringLiteral("Suppression")) != platform::Answer::Ok)
+    if (platform::MsgBox(QStringLiteral("Confirmez la suppression de cette déclaration ?"), platform::Buttons::OkCancel,
+                         platform::Icon::None, QStringLiteral("Suppression")) != platform::Answer::Ok)
       return;
     rs.deleteCurrent();
     if (rs.empty()) {

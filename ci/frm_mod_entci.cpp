@@ -50,8 +50,8 @@ frm_mod_entci::frm_mod_entci(QWidget* parent) : platform::Form(parent) {
   CmbHS->addItems({QStringLiteral("40"), QStringLiteral("44"), QStringLiteral("48")});
   CmbHS->setCurrentIndex(-1);
   r.legende(QStringLiteral("Référence :"), 8, 1200);
-  Mskreference = ci::boiteMasquee(this, QStringLiteral("Mskreference"), QString(18, QLatin1Char('#')),
-                                  QLatin1Char('_'), 18, 2100, r.y(8), 2610, 300);
+  Mskreference = ci::boiteMasquee(this, QStringLiteral("Mskreference"), QString(18, QLatin1Char('#')), QLatin1Char('_'),
+                                  18, 2100, r.y(8), 2610, 300);
   r.legende(QStringLiteral("N° Compte Bancaire :"), 9, 1950);
   MskNCompteBnq = ci::boiteMasquee(this, QStringLiteral("MskNCompteBnq"), QString(20, QLatin1Char('#')),
                                    QLatin1Char('_'), 20, 2100, r.y(9), 2610, 300);

@@ -69,7 +69,8 @@ void frm_modif_lnCi::cmdok_Click() {
       Avertir(QStringLiteral("Aucun élément à modifier"));
       return;
     }
-    const ci::ValeursLigne v = ci::ConvertirLigne(TxtNbHeure->text(), TxtMtHoraire->text(), LblMontantIndemnise->text());
+    const ci::ValeursLigne v =
+        ci::ConvertirLigne(TxtNbHeure->text(), TxtMtHoraire->text(), LblMontantIndemnise->text());
     ci::LigneCi ligne;
     ligne.dateEmbauche = MskDateEmbauche->Text();
     ligne.dateArret = MskDateArret->Text();

@@ -4,8 +4,8 @@
 // from its current line. "Enregistrer" checks the line as the entry window
 // does, and also keeps its stop date not before the site's, then rewrites
 // the current line of Rs_LnCi and has the lines window recompute the totals.
-#include "platform/database.h"
 #include "ci/ci_line_form.h"
+#include "platform/database.h"
 
 class frm_modif_lnCi : public FicheLigneCi {
   Q_OBJECT

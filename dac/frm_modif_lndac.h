@@ -3,12 +3,12 @@
 // duration of one DAC line, in two steps ("Modifier", then "Enregistrer"
 // after a confirmation and the line checks; "Annuler" puts the values back).
 // The window writes the line it was filled from.
-#include "platform/database.h"
 #include <QString>
 #include <optional>
 
 #include "dac/dac_widgets.h"
 #include "dac/lignes_dac.h"
+#include "platform/database.h"
 #include "platform/form.h"
 
 class QGroupBox;

@@ -127,8 +127,9 @@ bool frmlndac::reprendre(bool surLaLigne) {
   cmdmod->setEnabled(lignes);
   cmdsup->setEnabled(lignes);
   if (surLaLigne)
-    Avertir(QStringLiteral("Une autre fenêtre avait ouvert d'autres lignes DAC dans la liste de cette déclaration : "
-                           "ses propres lignes sont de nouveau affichées. Veuillez choisir la ligne à nouveau SVP."));
+    Avertir(
+        QStringLiteral("Une autre fenêtre avait ouvert d'autres lignes DAC dans la liste de cette déclaration : "
+                       "ses propres lignes sont de nouveau affichées. Veuillez choisir la ligne à nouveau SVP."));
   return !surLaLigne;
 }
 

@@ -2,8 +2,8 @@
 // "Modifier en-tête DAS": changes the declared total, the declared number of
 // employees and the kind (principal or complementary) of the header it was
 // filled from. Its lines follow a change of number.
-#include "platform/database.h"
 #include "das/entete_das.h"
+#include "platform/database.h"
 #include "platform/form.h"
 
 class QCheckBox;

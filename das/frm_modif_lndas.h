@@ -2,9 +2,9 @@
 // "Modifier Ligne DAS": changes the salary, duration, movement, date and
 // reason of the line current in its lines window, and closes after saving.
 // The lines window fills it from the line (remplir) before showing it.
-#include "platform/database.h"
 #include "das/fenetre_ligne.h"
 #include "das/ligne_das.h"
+#include "platform/database.h"
 
 namespace platform {
 class Recordset;

@@ -144,8 +144,9 @@ bool frmlndas::reprendre(bool surLaLigne) {
   relierListe();
   activerCommandes(!lignes().empty());
   if (surLaLigne)
-    Avertir(QStringLiteral("Une autre fenêtre avait ouvert d'autres lignes DAS dans la liste de cette déclaration : "
-                           "ses propres lignes sont de nouveau affichées. Veuillez choisir la ligne à nouveau SVP."));
+    Avertir(
+        QStringLiteral("Une autre fenêtre avait ouvert d'autres lignes DAS dans la liste de cette déclaration : "
+                       "ses propres lignes sont de nouveau affichées. Veuillez choisir la ligne à nouveau SVP."));
   return !surLaLigne;
 }
 

@@ -482,11 +482,11 @@ QDate isoDate(const QString& text) {
 // How the rows of a source are reached: a single base table whose rowids are
 // kept in order, or (materialized) the whole result in memory.
 struct Recordset::Plan {
-  QString sql;        // the query as opened
-  QString table;      // base table, as the schema names it (keyset)
-  QString keysSql;    // its rowids, in the query's order
-  QString rowsSql;    // the values of some rowids, up to the marks
-  QStringList write;  // per field: the table's column it writes; empty when computed
+  QString sql;           // the query as opened
+  QString table;         // base table, as the schema names it (keyset)
+  QString keysSql;       // its rowids, in the query's order
+  QString rowsSql;       // the values of some rowids, up to the marks
+  QStringList write;     // per field: the table's column it writes; empty when computed
   QVector<int> checked;  // the fields a write compares with the row as read
   QString checkSql;      // " and <column> is ?" for each of them
   // The statements the recordset runs again and again (a page, a write).
@@ -1154,8 +1154,8 @@ void Recordset::cancelUpdate() {
       if (h.key == key) return true;
     return false;
   };
-  if (mode_ == Mode::Editing && held(editKey_) && cache_.remove(editKey_) > 0 && pos_ >= 0 &&
-      pos_ < keys_.size() && keys_[pos_] == editKey_) {
+  if (mode_ == Mode::Editing && held(editKey_) && cache_.remove(editKey_) > 0 && pos_ >= 0 && pos_ < keys_.size() &&
+      keys_[pos_] == editKey_) {
     mode_ = Mode::None;
     emit rowChanged(pos_);
   }
@@ -1202,8 +1202,7 @@ void Recordset::update() {
   }
   QStringList sets;
   for (const auto& c : cols) sets << c + QStringLiteral("=?");
-  const QString update =
-      QStringLiteral("update %1 set %2 where rowid=?").arg(table, sets.join(QLatin1Char(',')));
+  const QString update = QStringLiteral("update %1 set %2 where rowid=?").arg(table, sets.join(QLatin1Char(',')));
   // Optimistic locking: the row is written only while it holds what was
   // read; otherwise someone else changed it, or this program did (then the
   // row is written by its rowid alone, as the change is the program's own).

@@ -128,8 +128,9 @@ void mod_emp::OKButton_Click() {
     }
     // A declaration names its employer by number: that number stays while any names it.
     if (vb::Trim(numero) != vb::Trim(numeroRempli_) && nommeParDesDeclarations(m->cnx, numeroRempli_)) {
-      Avertir(QStringLiteral("Des déclarations (DAS, CI ou DAC) portent le numéro de cet employeur : "
-                             "son numéro ne peut pas être modifié."));
+      Avertir(
+          QStringLiteral("Des déclarations (DAS, CI ou DAC) portent le numéro de cet employeur : "
+                         "son numéro ne peut pas être modifié."));
       num_empmask->setFocus();
       return;
     }

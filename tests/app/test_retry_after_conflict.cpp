@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 
 #include "common/keys.h"
@@ -18,6 +20,7 @@
 #include "das/frm_modif_lndas.h"
 #include "das/frmentdas.h"
 #include "das/frmlndas.h"
+#include "platform/data_grid.h"
 #include "platform/mask_ed_box.h"
 #include "platform/vb_values.h"
 #include "registers/frm_bnq.h"
@@ -26,6 +29,7 @@
 #include "registers/frmsalarie.h"
 #include "registers/mod_bnq.h"
 #include "registers/mod_emp.h"
+#include "registers/register_rules.h"
 #include "registers/register_widgets.h"
 #include "support/started_app.h"
 #include "tests/registers/employee_rows.h"
@@ -39,15 +43,15 @@ const QString kNum = QStringLiteral("8512345678") + Cle_SS(QStringLiteral("85123
 
 struct Fenetre {
   const char* nom;
-  std::function<void(StartedApp&)> preparer;       // the rows, written by copy A
-  std::function<void(StartedApp&)> ouvrir;         // the modification window, opened as a clerk does
-  std::function<void(StartedApp&)> enregistrer;    // a change typed in the open window, then its save
-  std::function<void(StartedApp&)> fermer;         // the window closed
-  std::function<void(platform::Connection&)> parB; // copy B's change of another column
-  QString requete;                                 // B's column, then A's, read by copy B
-  QString initial;                                 // as prepared
-  QString apresB;                                  // after B's change
-  QString final;                                   // after the save of the reopened window
+  std::function<void(StartedApp&)> preparer;        // the rows, written by copy A
+  std::function<void(StartedApp&)> ouvrir;          // the modification window, opened as a clerk does
+  std::function<void(StartedApp&)> enregistrer;     // a change typed in the open window, then its save
+  std::function<void(StartedApp&)> fermer;          // the window closed
+  std::function<void(platform::Connection&)> parB;  // copy B's change of another column
+  QString requete;                                  // B's column, then A's, read by copy B
+  QString initial;                                  // as prepared
+  QString apresB;                                   // after B's change
+  QString final;                                    // after the save of the reopened window
 };
 
 template <class F>
@@ -86,16 +90,18 @@ void enteteDas(StartedApp& app) {
   app.main().rs_EntDas.requery();
 }
 
+// The header window, its only header selected by a click in its grid.
 frmentdas* entetesDas(StartedApp& app) {
   if (!app.main().fenetre(QStringLiteral("frmentdas"))) app.main().item(QStringLiteral("wdas"))->trigger();
   auto* f = fenetre<frmentdas>(app, "frmentdas");
-  app.main().rs_EntDas.moveFirst();
+  const QModelIndex cellule = f->DataGrid1->model()->index(0, 0);
+  QTest::mouseClick(f->DataGrid1->viewport(), Qt::LeftButton, {}, f->DataGrid1->visualRect(cellule).center());
+  QApplication::processEvents();
   return f;
 }
 
 const Fenetre kFenetres[] = {
-    {"Salarie",
-     [](StartedApp& app) { salarie(app); },
+    {"Salarie", [](StartedApp& app) { salarie(app); },
      [](StartedApp& app) {
        if (!app.main().fenetre(QStringLiteral("frmsalarie"))) app.main().item(QStringLiteral("wsal"))->trigger();
        app.main().rs_sal.moveFirst();
@@ -113,8 +119,7 @@ const Fenetre kFenetres[] = {
      [](platform::Connection& b) { b.execute(QStringLiteral("update salarie set nom = 'NOM B'")); },
      QStringLiteral("select nom || '|' || adresse from salarie"), QStringLiteral("BENALI|ADRESSE"),
      QStringLiteral("NOM B|ADRESSE"), QStringLiteral("NOM B|ADRESSE A")},
-    {"Employeur",
-     [](StartedApp& app) { employeur(app); },
+    {"Employeur", [](StartedApp& app) { employeur(app); },
      [](StartedApp& app) {
        if (!app.main().fenetre(QStringLiteral("Frm_imp"))) app.main().item(QStringLiteral("wImp"))->trigger();
        app.main().rs_emp.moveFirst();
@@ -134,13 +139,14 @@ const Fenetre kFenetres[] = {
      QStringLiteral("SARL B|ALGER"), QStringLiteral("SARL B|ORAN A")},
     {"Banque",
      [](StartedApp& app) {
-       app.cnx().execute(QStringLiteral("insert into Banque (Code, Abreviat, Libelle) values ('999', 'BNA', "
-                                        "'BANQUE NATIONALE')"));
+       app.cnx().execute(
+           QStringLiteral("insert into Banque (Code, Abreviat, Libelle) values ('999', 'BNA', "
+                          "'BANQUE NATIONALE')"));
        app.main().rs_Banque.requery();
      },
      [](StartedApp& app) {
        if (!app.main().fenetre(QStringLiteral("Frm_BNQ"))) app.main().item(QStringLiteral("wbnq"))->trigger();
-       app.main().rs_Banque.moveFirst();
+       registres::Position(app.main().rs_Banque, QStringLiteral("Code"), QStringLiteral("999"));
        fenetre<Frm_BNQ>(app, "Frm_BNQ")->Command1->click();
      },
      [](StartedApp& app) {
@@ -152,9 +158,11 @@ const Fenetre kFenetres[] = {
      [](StartedApp& app) {
        if (auto* f = app.main().fenetre(QStringLiteral("mod_bnq"))) f->unload();
      },
-     [](platform::Connection& b) { b.execute(QStringLiteral("update Banque set Abreviat = 'BNB'")); },
-     QStringLiteral("select Abreviat || '|' || Libelle from Banque"), QStringLiteral("BNA|BANQUE NATIONALE"),
-     QStringLiteral("BNB|BANQUE NATIONALE"), QStringLiteral("BNB|BANQUE A")},
+     [](platform::Connection& b) {
+       b.execute(QStringLiteral("update Banque set Abreviat = 'BNB' where Code = '999'"));
+     },
+     QStringLiteral("select Abreviat || '|' || Libelle from Banque where Code = '999'"),
+     QStringLiteral("BNA|BANQUE NATIONALE"), QStringLiteral("BNB|BANQUE NATIONALE"), QStringLiteral("BNB|BANQUE A")},
     {"EnteteDas",
      [](StartedApp& app) {
        employeur(app);
@@ -180,10 +188,11 @@ const Fenetre kFenetres[] = {
        annee(app);
        salarie(app);
        enteteDas(app);
-       app.cnx().execute(QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, "
-                                        "sal_annuel, nbj_travail, type_dure, type_date_es, Confirme, MotifDuree) "
-                                        "values (?, 1, ?, 2010, 1, 1000, 12, 'M', 'E', 'N', '')"),
-                         {kNum, kEmp});
+       app.cnx().execute(
+           QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, "
+                          "sal_annuel, nbj_travail, type_dure, date_es, type_date_es, Confirme, MotifDuree) "
+                          "values (?, 1, ?, 2010, 1, 1000, 10, 'M', '2010-01-01', 'E', 'N', '')"),
+           {kNum, kEmp});
      },
      [](StartedApp& app) {
        if (!app.main().fenetre(QStringLiteral("frmlndas"))) entetesDas(app)->DataGrid1_DblClick();
@@ -193,16 +202,19 @@ const Fenetre kFenetres[] = {
      [](StartedApp& app) {
        auto* f = fenetre<frm_modif_lndas>(app, "frm_modif_lndas");
        ASSERT_TRUE(f);
-       f->sal_annueledit->setText(QStringLiteral("1500"));
+       f->setduree(60, QStringLiteral("J"));
+       f->nbj_travailctrl_LostFocus();
+       f->choisirMouvement(das::Mouvement::Sortie);
+       f->dateBox->setText(QStringLiteral("30/09/2009"));
        app.ui().answer(platform::Answer::Yes);
        f->cmdok->click();
      },
      [](StartedApp& app) {
        if (auto* f = app.main().fenetre(QStringLiteral("frm_modif_lndas"))) f->unload();
      },
-     [](platform::Connection& b) { b.execute(QStringLiteral("update ligne_das set nbj_travail = 10")); },
-     QStringLiteral("select printf('%d|%.2f', nbj_travail, sal_annuel) from ligne_das"), QStringLiteral("12|1000.00"),
-     QStringLiteral("10|1000.00"), QStringLiteral("10|1500.00")},
+     [](platform::Connection& b) { b.execute(QStringLiteral("update ligne_das set sal_annuel = 2000")); },
+     QStringLiteral("select printf('%.2f|%d', sal_annuel, nbj_travail) from ligne_das"), QStringLiteral("1000.00|10"),
+     QStringLiteral("2000.00|10"), QStringLiteral("2000.00|60")},
     {"EnteteDac",
      [](StartedApp& app) {
        employeur(app);

@@ -122,7 +122,7 @@ const Commande kCommandes[] = {
        l->Cmdchr->click();
      },
      false},
-    {"Raffraichir", [](frmlndas* l) { l->cmdend->click(); }, false},
+    {"Raffraichir", [](frmlndas* l) { l->cmdend_Click(); }, false},
     {"Trier", [](frmlndas* l) { l->DataGrid1_HeadClick(QStringLiteral("sal_annuel")); }, false},
     {"Ajouter", [](frmlndas* l) { l->cmdajt->click(); }, false},
 };

@@ -31,8 +31,9 @@ struct Copies {
     f.open(QIODevice::WriteOnly);
     f.close();
     a.open(path);
-    a.execute("CREATE TABLE employeur ( num_emp char(8) not null, rais_soc char(50), adresse char(100), "
-              "PRIMARY KEY (num_emp))");
+    a.execute(
+        "CREATE TABLE employeur ( num_emp char(8) not null, rais_soc char(50), adresse char(100), "
+        "PRIMARY KEY (num_emp))");
     a.execute("insert into employeur values ('11111111', 'SARL UN', 'ORAN')");
     a.execute("insert into employeur values ('33333333', 'SARL TROIS', 'ALGER')");
     b.open(path);
@@ -91,9 +92,9 @@ const Case kCases[] = {
     {"change_par_b_transaction", true, changedByB, err::WriteConflict, err::WriteConflict, "SARL B"},
     {"change_par_b_seule", false, changedByB, err::WriteConflict, err::WriteConflict, "SARL B"},
     {"change_par_b_liste_relue", false, changedByBThenRequery, err::WriteConflict, err::WriteConflict, "SARL B"},
-    {"change_par_b_autre_annulation", false, changedByBThenRollback, err::WriteConflict, err::WriteConflict,
-     "SARL B"},
-    {"supprime_par_b_transaction", true, deletedByB, err::RowDeleted, err::RowDeleted, ""},
+    {"change_par_b_autre_annulation", false, changedByBThenRollback, err::WriteConflict, err::WriteConflict, "SARL B"},
+    // Read again by the rollback, the recordset no longer lists the row.
+    {"supprime_par_b_transaction", true, deletedByB, err::RowDeleted, err::NoCurrentRecord, ""},
 };
 
 class RetryAfterConflict : public ::testing::TestWithParam<Case> {};
