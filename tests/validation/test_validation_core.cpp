@@ -177,6 +177,7 @@ class FormatEssai : public FormatValidation {
     e.constats.ajouter(constat(Classe::Rejet, true, {numero, l, "", ""}, l, l));
   }
   void terminer(Execution& e) override { e.libelles["LabC"] = "fin"; }
+  Verdict verdict(const Execution& e) const override { return {e.issue == Issue::Complete}; }
   Boite boiteErreur(const QString& d) const override { return {d, "ERREUR"}; }
 };
 
