@@ -257,6 +257,7 @@ std::optional<QString> exporterDeclaration(platform::Connection& cnx, const Dema
     x.titreDialogue = QStringLiteral("Enregistrer sous");
     x.titreRefus = common::AppTitle;
     x.succes = QStringLiteral("DAS exportée avec succès vers ");
+    x.dossierIntrouvable = true;
     x.format = [] { return std::make_unique<validation::FormatDas>(); };
     const validation::ResultatEcriture r = validation::encoderControlerEcrire(x, sablier);
     if (r.issue != validation::IssueEcriture::Ecrit) return std::nullopt;

@@ -28,6 +28,9 @@ QString texteDeLaLigne(const Constat& k) {
   qsizetype debut = 0;
   while (debut < t.size() && (t[debut] == u' ' || t[debut] == u'-')) ++debut;
   t.remove(0, debut);
+  // The name the refusal already gives, when the text repeats it first.
+  if (const QString nom = QStringLiteral("Nom : ") % k.nom % QStringLiteral("  -  "); t.startsWith(nom))
+    t.remove(0, nom.size());
   t = t.trimmed();
   if (t.isEmpty()) t = k.court.trimmed();
   return platform::readableText(t);
@@ -159,7 +162,7 @@ ResultatEcriture encoderControlerEcrire(const Exportation& x, common::Sablier& s
     return r;
   }
   const QFileInfo cible(*chemin);
-  if (!cible.absoluteDir().exists()) {
+  if (x.dossierIntrouvable && !cible.absoluteDir().exists()) {
     Affiche_Erreur(
         QStringLiteral("Chemin d'accès introuvable : %1").arg(QDir::toNativeSeparators(cible.absolutePath())));
     return r;

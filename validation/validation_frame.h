@@ -85,6 +85,7 @@ struct Verdict {
   bool tolere = false;            // rejections listed that the fund lets through
   bool totauxDifferents = false;  // the declared amount or count differ from the lines'
   QString comparaison;            // the comparison of the totals as the window shows it
+  QString entete;                 // other header amounts that disagree with the total (the CI charges)
   bool accepte() const { return complet && !retourne && !totauxDifferents; }
 };
 

@@ -914,6 +914,7 @@ struct CasCi {
 const QString kNomCi = QStringLiteral("123456780000000017_CI.txt");
 
 const CasCi kCasCi[] = {
+    // Written without profession, which the fund requires: refused naming the employee.
     {"SalarieSansProfession", Attendu::Refus,
      [](platform::Connection& c, const QDate& t) {
        const QString n = salarieCi(c, kDix, {{"profes", QVariant()}});
@@ -1073,6 +1074,7 @@ QString autreSalarieDac(StartedApp& app, const std::function<void(dac_rows::Sala
 }
 
 const CasDac kCasDac[] = {
+    // Written without profession, which the fund requires: refused naming the employee.
     {"SalarieSansProfession", Attendu::Refus,
      [](StartedApp& a) { return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.profes = QVariant(); }); }},
     // Written "BEN,ALI", which the DAC checks accept in a name.
@@ -1101,7 +1103,8 @@ const CasDac kCasDac[] = {
          s.nin = QVariant();
        });
      }},
-    {"NinSaisiEnPartie", Attendu::Propre,
+    // Written as typed: the fund rejects a NIN that is not digits.
+    {"NinSaisiEnPartie", Attendu::Refus,
      [](StartedApp& a) {
        return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.nin = QStringLiteral("10085000101000____"); });
      }},
