@@ -11,8 +11,6 @@
 #include "platform/text_file.h"
 #include "platform/ui_service.h"
 
-#include <QStringBuilder>
-
 namespace validation {
 
 namespace {

@@ -65,8 +65,8 @@ struct Exportation {
   QString nomFixe;          // the file's name in that folder
   QString nomPropose;       // the name the save dialog proposes (the name the fund expects)
   QString titreDialogue;
-  QString titreRefus;  // the title of the refusal boxes
-  QString succes;      // the success box's text, the path follows
+  QString titreRefus;               // the title of the refusal boxes
+  QString succes;                   // the success box's text, the path follows
   bool dossierIntrouvable = false;  // a missing folder said as such before writing (else the writer's failure)
   // A validator of the format, fresh for each run.
   std::function<std::unique_ptr<FormatValidation>()> format;
