@@ -19,6 +19,7 @@
 #include "common/export_file.h"
 #include "common/main1.h"
 #include "common/programme.h"
+#include "common/sablier.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
@@ -487,40 +488,26 @@ void FrmEntCi::cmdexpor_Click() {
     }
     // The whole file, and the fund's check over its very bytes, before the
     // path is asked: a refused file asks nothing and writes nothing.
+    common::Sablier sablier;
+    sablier.montrer();
     const ci::ContenuExport contenu = ci::ContenuFichier(m.cnx, entete);
+    sablier.retirer();
     if (!contenu.erreur.isEmpty()) {
       platform::MsgBox(contenu.erreur, platform::Buttons::Ok, platform::Icon::Warning,
                        QStringLiteral("Abandon de la génération du fichier"));
       return;
     }
-    const QString nom = chkChemin->isChecked() ? nomFixe : ci::NomFichierPropose(reference);
-    QString erreur;
-    const std::optional<QByteArray> octets = common::octetsExport(nom, contenu.lignes, &erreur);
-    if (!octets) {
-      Affiche_Erreur(erreur);
-      return;
-    }
-    validation::ci::FormatCi format(platform::ui().today().year());
-    const validation::ControleFichier controle = validation::controlerFichier(format, nom, *octets);
-    if (!controle.accepte()) {
-      platform::MsgBox(validation::texteRefus(controle, QStringLiteral("déclaration CI")), platform::Buttons::Ok,
-                       platform::Icon::Warning, QStringLiteral("Abandon de la génération du fichier"));
-      return;
-    }
-    const auto chemin = common::cheminExport(chkChemin->isChecked(), nomFixe, ci::NomFichierPropose(reference),
-                                             QStringLiteral("Exporter Fichier"));
-    if (!chemin) return;  // the dialog was cancelled
-    if (chemin->isEmpty()) {
-      platform::MsgBox(QStringLiteral("Nom de fichier incorrect"), platform::Buttons::Ok, platform::Icon::None,
-                       common::AppTitle);
-      return;
-    }
-    if (!common::ecrireOctetsExport(*chemin, *octets, &erreur)) {
-      Affiche_Erreur(erreur);
-      return;
-    }
-    platform::MsgBox(
-        QStringLiteral("Fichier Liste Nominative exportée avec succès vers ") + QDir::toNativeSeparators(*chemin),
-        platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
+    validation::Exportation x;
+    x.declaration = QStringLiteral("déclaration CI");
+    x.lignes = contenu.lignes;
+    x.cheminFige = chkChemin->isChecked();
+    x.nomFixe = nomFixe;
+    x.nomPropose = ci::NomFichierPropose(reference);
+    x.titreDialogue = QStringLiteral("Exporter Fichier");
+    x.titreRefus = QStringLiteral("Abandon de la génération du fichier");
+    x.succes = QStringLiteral("Fichier Liste Nominative exportée avec succès vers ");
+    const int annee = platform::ui().today().year();
+    x.format = [annee] { return std::make_unique<validation::ci::FormatCi>(annee); };
+    validation::encoderControlerEcrire(x, sablier);
   });
 }

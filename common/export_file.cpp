@@ -17,6 +17,8 @@ std::optional<QString> cheminExport(bool cheminFige, const QString& nomFixe, con
   demande.title = titreDialogue;
   demande.fileName = nomPropose;
   demande.filter = QStringLiteral("Fichiers texte (*.txt)");
+  // A name typed without extension gets ".txt", which the fund requires.
+  demande.defaultSuffix = QStringLiteral("txt");
   // The export folder when there is one, else the installation folder.
   if (const QString expor = installPath(QStringLiteral("expor")); QFileInfo(expor).isDir()) demande.directory = expor;
   return platform::ui().saveFile(demande);
@@ -38,7 +40,8 @@ QString verifierEncodable(const QString& texte, const QString& champ, const QStr
                "Le champ %1 %2 contient un caractère nul (NUL), qui ne peut pas être écrit dans le fichier. "
                "Corrigez-le avant d'exporter.")
         .arg(champ, qui);
-  const QString caractere = mauvais >= 0 && mauvais < texte.size() ? QString(texte.at(mauvais)) : QString();
+  // Shown whole (an emoji), or by its code when it prints nothing (U+0085).
+  const QString caractere = platform::readableChar(texte, mauvais);
   return QStringLiteral(
              "Le champ %1 %2 contient le caractère « %3 », qui ne peut pas être écrit dans le fichier. "
              "Corrigez-le avant d'exporter.")

@@ -12,8 +12,8 @@ namespace common {
 // The path of an export. With the path fixed ("Figer le Chemin
 // d'Exportation" ticked), the file goes into the folder "expor" of the
 // installation folder under nomFixe; otherwise the save dialog proposes
-// nomPropose. nullopt when the user cancels the dialog (the command then
-// ends without a word).
+// nomPropose and adds ".txt" to a name typed without extension. nullopt
+// when the user cancels the dialog (the command then ends without a word).
 std::optional<QString> cheminExport(bool cheminFige, const QString& nomFixe, const QString& nomPropose,
                                     const QString& titreDialogue);
 

@@ -14,9 +14,12 @@ class Sablier {
     if (!actif_) QApplication::setOverrideCursor(Qt::WaitCursor);
     actif_ = true;
   }
-  ~Sablier() {
+  // The default pointer back (before a box or a dialog); montrer() again later.
+  void retirer() {
     if (actif_) QApplication::restoreOverrideCursor();
+    actif_ = false;
   }
+  ~Sablier() { retirer(); }
 
  private:
   bool actif_ = false;

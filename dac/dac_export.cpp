@@ -4,6 +4,7 @@
 
 #include "common/export_file.h"
 #include "common/main1.h"
+#include "common/sablier.h"
 #include "dac/lignes_dac.h"
 #include "dac/verif_dac.h"
 #include "platform/database.h"
@@ -232,9 +233,13 @@ IssueExport exporterDac(const DemandeExport& demande) {
   // 2.
   if (!Verif_Dac(d.employeur, d.periode, d.type)) return IssueExport::Refusee;
 
+  // The hourglass while the file is built, checked and written; never over a box.
+  common::Sablier sablier;
   try {
     // The whole file before anything is asked or written.
+    sablier.montrer();
     const ContenuDac contenu = contenuDac(d, assiette, int(effectif), totaux.presents);
+    sablier.retirer();
     if (!contenu.refus.isEmpty()) {
       Affiche_Erreur(contenu.refus);
       return IssueExport::Arretee;
@@ -249,38 +254,24 @@ IssueExport exporterDac(const DemandeExport& demande) {
               .arg(nom));
       return IssueExport::Arretee;
     }
-    // The fund's check over the very bytes the file will hold, last: a
-    // blocking rejection writes nothing and leaves the period unmarked.
-    QString erreur;
-    const std::optional<QByteArray> octets = common::octetsExport(nom, contenu.lignes, &erreur);
-    if (!octets) {
-      Affiche_Erreur(erreur);
-      return IssueExport::Arretee;
-    }
-    validation::dac::FormatDac format;
-    const validation::ControleFichier controle = validation::controlerFichier(format, nom, *octets);
-    if (!controle.accepte()) {
-      platform::MsgBox(validation::texteRefus(controle, QStringLiteral("DAC")), platform::Buttons::Ok,
-                       platform::Icon::Warning, common::AppTitle);
-      return IssueExport::Refusee;
-    }
-    // 5. The path.
-    const auto chemin = common::cheminExport(demande.cheminFige, fixe, propose, QStringLiteral("Enregistrer sous"));
-    if (!chemin) return IssueExport::Arretee;
-    if (chemin->isEmpty()) {
-      platform::MsgBox(QStringLiteral("Nom de fichier incorrect"), platform::Buttons::Ok, platform::Icon::None,
-                       common::AppTitle);
-      return IssueExport::Arretee;
-    }
-    // 6 to 9.
-    if (!common::ecrireOctetsExport(*chemin, *octets, &erreur)) {
-      Affiche_Erreur(erreur);
-      return IssueExport::Arretee;
-    }
-    // 10.
-    platform::MsgBox(QStringLiteral("DAC NOMINATIVE exportée avec succès vers ") + QDir::toNativeSeparators(*chemin),
-                     platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
+    // 5 to 10. The fund's check over the very bytes the file will hold,
+    // under the name it is written with: a refusal writes nothing and
+    // leaves the period unmarked.
+    validation::Exportation x;
+    x.declaration = QStringLiteral("DAC");
+    x.lignes = contenu.lignes;
+    x.cheminFige = demande.cheminFige;
+    x.nomFixe = fixe;
+    x.nomPropose = propose;
+    x.titreDialogue = QStringLiteral("Enregistrer sous");
+    x.titreRefus = common::AppTitle;
+    x.succes = QStringLiteral("DAC NOMINATIVE exportée avec succès vers ");
+    x.format = [] { return std::make_unique<validation::dac::FormatDac>(); };
+    const validation::ResultatEcriture r = validation::encoderControlerEcrire(x, sablier);
+    if (r.issue == validation::IssueEcriture::Refuse) return IssueExport::Refusee;
+    if (r.issue != validation::IssueEcriture::Ecrit) return IssueExport::Arretee;
   } catch (const std::exception& e) {
+    sablier.retirer();
     Affiche_Erreur(e);
     return IssueExport::Arretee;
   }

@@ -9,6 +9,7 @@
 #include "common/app_title.h"
 #include "common/export_file.h"
 #include "common/main1.h"
+#include "common/sablier.h"
 #include "das/verif_das.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
@@ -211,8 +212,12 @@ bool totauxDifferentsDesLignes(const EnteteDas& entete, const std::vector<LigneJ
 
 std::optional<QString> exporterDeclaration(platform::Connection& cnx, const DemandeExport& demande) {
   const EnteteDas& entete = demande.entete;
+  // The hourglass while the rows are read and the file built; never over a box.
+  common::Sablier sablier;
   try {
+    sablier.montrer();
     const std::vector<LigneJointe> lignes = lireLignesJointes(cnx, entete);
+    sablier.retirer();
     if (totauxDifferentsDesLignes(entete, lignes)) {
       Avertir(kTotauxDifferentsExport);
       return std::nullopt;
@@ -234,47 +239,31 @@ std::optional<QString> exporterDeclaration(platform::Connection& cnx, const Dema
                   .arg(entete.num_emp));
       return std::nullopt;
     }
+    sablier.montrer();
     const FichierDas fichier = lignesFichierDas(entete, lignes);
     if (!fichier.erreur.isEmpty()) {
+      sablier.retirer();
       Affiche_Erreur(fichier.erreur);
       return std::nullopt;
     }
-    // The fund's check over the very bytes the file will hold, last.
-    QString erreur;
-    const std::optional<QByteArray> octets = common::octetsExport(*nom, fichier.lignes, &erreur);
-    if (!octets) {
-      Affiche_Erreur(erreur);
-      return std::nullopt;
-    }
-    validation::FormatDas format;
-    const validation::ControleFichier controle = validation::controlerFichier(format, *nom, *octets);
-    if (!controle.accepte()) {
-      Avertir(validation::texteRefus(controle, QStringLiteral("DAS")));
-      return std::nullopt;
-    }
-
-    const std::optional<QString> chemin =
-        common::cheminExport(demande.cheminFige, *nom, *nom, QStringLiteral("Enregistrer sous"));
-    if (!chemin) return std::nullopt;  // the dialog was cancelled
-    if (chemin->isEmpty()) {
-      platform::MsgBox(QStringLiteral("Nom de fichier incorrect"), platform::Buttons::Ok, platform::Icon::None,
-                       common::AppTitle);
-      return std::nullopt;
-    }
-    const QFileInfo cible(*chemin);
-    if (!cible.absoluteDir().exists()) {
-      Affiche_Erreur(
-          QStringLiteral("Chemin d'accès introuvable : %1").arg(QDir::toNativeSeparators(cible.absolutePath())));
-      return std::nullopt;
-    }
-    if (!common::ecrireOctetsExport(*chemin, *octets, &erreur)) {
-      Affiche_Erreur(erreur);
-      return std::nullopt;
-    }
-    platform::MsgBox(QStringLiteral("DAS exportée avec succès vers ") + QDir::toNativeSeparators(*chemin),
-                     platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
-    return *chemin;
+    // The fund's check over the very bytes the file will hold, under the
+    // name it is written with, last.
+    validation::Exportation x;
+    x.declaration = QStringLiteral("DAS");
+    x.lignes = fichier.lignes;
+    x.cheminFige = demande.cheminFige;
+    x.nomFixe = *nom;
+    x.nomPropose = *nom;
+    x.titreDialogue = QStringLiteral("Enregistrer sous");
+    x.titreRefus = common::AppTitle;
+    x.succes = QStringLiteral("DAS exportée avec succès vers ");
+    x.dossierIntrouvable = true;
+    x.format = [] { return std::make_unique<validation::FormatDas>(); };
+    const validation::ResultatEcriture r = validation::encoderControlerEcrire(x, sablier);
+    if (r.issue != validation::IssueEcriture::Ecrit) return std::nullopt;
+    return r.chemin;
   } catch (const std::exception& e) {
+    sablier.retirer();
     Affiche_Erreur(e);
     return std::nullopt;
   }

@@ -1,11 +1,10 @@
 #include "platform/text_file.h"
 
-#include <cerrno>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace platform {
 
@@ -33,6 +32,58 @@ std::optional<char> encodeChar(char16_t c) {
 QString fileLabel(const QString& path) { return QFileInfo(path).fileName(); }
 
 }  // namespace
+
+namespace {
+
+bool printsNothing(char32_t c) {
+  switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+    case QChar::Other_PrivateUse:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString codeOf(char32_t c) {
+  return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
+}
+
+// The code point at i and how many UTF-16 units it takes (a lone surrogate: itself, 1).
+std::pair<char32_t, int> codePoint(const QString& t, qsizetype i) {
+  const QChar c = t.at(i);
+  if (c.isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate())
+    return {QChar::surrogateToUcs4(c, t.at(i + 1)), 2};
+  return {c.unicode(), 1};
+}
+
+}  // namespace
+
+QString readableChar(const QString& text, qsizetype index) {
+  if (index < 0 || index >= text.size()) return {};
+  if (text.at(index).isLowSurrogate() && index > 0 && text.at(index - 1).isHighSurrogate()) --index;
+  const auto [c, n] = codePoint(text, index);
+  return printsNothing(c) ? codeOf(c) : text.mid(index, n);
+}
+
+QString readableText(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size();) {
+    const auto [c, n] = codePoint(text, i);
+    if (printsNothing(c))
+      out += codeOf(c);
+    else
+      out += QStringView(text).sliced(i, n);
+    i += n;
+  }
+  return out;
+}
 
 QString decodeWindows1252(const QByteArray& bytes) {
   QString text(bytes.size(), Qt::Uninitialized);
@@ -254,13 +305,14 @@ std::optional<QByteArray> encodeTextLines(const QString& path, const QStringList
     }
     if (!encoded) {
       if (error) {
-        *error = QStringLiteral(
-                     "Le caractère « %1 » (U+%2) de la ligne %3 ne peut pas être écrit dans le fichier « %4 » "
-                     "(Windows-1252).")
-                     .arg(lines[l][bad])
-                     .arg(QString::number(lines[l][bad].unicode(), 16).toUpper().rightJustified(4, u'0'))
-                     .arg(l + 1)
-                     .arg(fileLabel(path));
+        *error =
+            QStringLiteral(
+                "Le caractère « %1 » (%2) de la ligne %3 ne peut pas être écrit dans le fichier « %4 » "
+                "(Windows-1252).")
+                .arg(readableChar(lines[l], bad))
+                .arg(codeOf(codePoint(lines[l], lines[l].at(bad).isLowSurrogate() && bad > 0 ? bad - 1 : bad).first))
+                .arg(l + 1)
+                .arg(fileLabel(path));
       }
       return std::nullopt;
     }

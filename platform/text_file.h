@@ -17,6 +17,14 @@ namespace platform {
 QString decodeWindows1252(const QByteArray& bytes);
 std::optional<QByteArray> encodeWindows1252(const QString& text, int* badIndex = nullptr);
 
+// A character as a message shows it: a surrogate pair (an emoji) whole, and
+// one that prints nothing (a control such as U+0085, a format or unassigned
+// code, a lone surrogate) as its code, "U+0085". `index` may point at either
+// half of a pair.
+QString readableChar(const QString& text, qsizetype index);
+// The text with each character that prints nothing written as its code.
+QString readableText(const QString& text);
+
 // The lines of a text held in memory, as readTextLines cuts a file.
 QStringList splitTextLines(const QByteArray& bytes);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -45,6 +46,13 @@ QString depart(const FileRequest& r) {
 }  // namespace
 
 QString defaultDialogFolder() { return dossierDialogues(); }
+
+QString withDefaultSuffix(const QString& path, const QString& suffix) {
+  if (suffix.isEmpty() || path.isEmpty()) return path;
+  const QFileInfo info(path);
+  if (!info.suffix().isEmpty() || info.fileName().isEmpty()) return path;
+  return path + QLatin1Char('.') + suffix;
+}
 void setDefaultDialogFolder(const QString& folder) { dossierDialogues() = folder; }
 
 int titleBarWidth(const QString& title) {
@@ -118,9 +126,15 @@ std::optional<QString> QtUiService::openFile(const FileRequest& r) {
 }
 
 std::optional<QString> QtUiService::saveFile(const FileRequest& r) {
-  QString path = QFileDialog::getSaveFileName(activeParent(), r.title, depart(r), r.filter);
+  QFileDialog dialog(activeParent(), r.title, r.directory, r.filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(r.defaultSuffix);
+  if (!r.fileName.isEmpty()) dialog.selectFile(depart(r));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QString path = dialog.selectedFiles().value(0);
   if (path.isEmpty()) return std::nullopt;
-  return path;
+  // A native dialog may leave the suffix to its caller.
+  return withDefaultSuffix(path, r.defaultSuffix);
 }
 
 std::optional<PrintChoice> QtUiService::printDialog(int copies) {

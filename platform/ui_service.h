@@ -44,7 +44,14 @@ struct FileRequest {
   QString fileName;  // proposed name (save) or initial name (open)
   QString filter;    // Qt filter text, e.g. "Fichiers texte (*.txt)"
   QString directory = defaultDialogFolder();
+  // Save: the extension (without its ".") the dialog adds to a name typed
+  // without one; empty adds nothing.
+  QString defaultSuffix;
 };
+
+// A chosen path as a save dialog with this default suffix returns it: the
+// suffix added after a "." when the file name has no extension.
+QString withDefaultSuffix(const QString& path, const QString& suffix);
 
 class UiService {
  public:

@@ -179,7 +179,10 @@ EnteteAffichee Affiche_Entete(const EnteteCi& e, Execution& x) {
           juste = false;  // beyond the currency's range
         }
       }
-      if (!juste) x.boite(charges[i].alerte, kTitreCharge, platform::Icon::Warning);
+      if (!juste) {
+        x.boite(charges[i].alerte, kTitreCharge, platform::Icon::Warning);
+        a.chargesIncorrectes << charges[i].alerte;
+      }
     }
   }
 
@@ -319,36 +322,61 @@ void FormatCi::comparerLigne(const LigneConstat& s, Execution& e) {
 }
 
 void FormatCi::terminer(Execution& e) {
-  if (e.constats.rejets().compte() != 0)
+  const Verdict v = verdict(e);
+  if (v.retourne)
     e.boite(QStringLiteral("Votre Fichier de déclaration de la liste nominative vous sera retourné par la VELMORANT"),
             common::AppTitle, platform::Icon::Critical);
 
-  const QString total = avecSepDecimal(vb::CStr(e.totalLignes));
-  e.libelles[QStringLiteral("LabTotSalaires")] = total;
+  e.libelles[QStringLiteral("LabTotSalaires")] = avecSepDecimal(vb::CStr(e.totalLignes));
   e.libelles[QStringLiteral("LabTotSalaries")] = QString::number(e.nombreLignes);
-  QString& comparaison = e.libelles[kLabComparaison];
-  comparaison.clear();
+  e.libelles[kLabComparaison] = v.comparaison;
+  if (montantDifferent(e)) e.libellesRougeFonce << QStringLiteral("LabTotSalaires") << QStringLiteral("LabMtIndemnise");
+  if (nombreDifferent(e)) e.libellesRougeFonce << QStringLiteral("LabTotSalaries") << QStringLiteral("LabEffectif");
+}
 
-  const auto lignes = dixMilliemes(total);
+bool FormatCi::montantDifferent(const Execution& e) const {
+  const auto lignes = dixMilliemes(avecSepDecimal(vb::CStr(e.totalLignes)));
+  const auto declare = affichee_.montantAffiche ? dixMilliemes(*affichee_.montantAffiche) : std::nullopt;
+  return lignes && declare && *lignes != *declare;
+}
+
+bool FormatCi::nombreDifferent(const Execution& e) const {
+  return valeurEnTete(QString::number(e.nombreLignes)) != valeurEnTete(entete_.Effect_Mis_arret);
+}
+
+Verdict FormatCi::verdict(const Execution& e) const {
+  Verdict v;
+  v.complet = e.issue == Issue::Complete;  // (not yet while the run ends: terminer reads the rest)
+  // Returned for any rejection counted, whatever its flag.
+  v.retourne = e.constats.rejets().compte() != 0;
+  v.tolere = !v.retourne && !e.constats.rejets().vide();
+
+  const auto lignes = dixMilliemes(avecSepDecimal(vb::CStr(e.totalLignes)));
   const auto declare = affichee_.montantAffiche ? dixMilliemes(*affichee_.montantAffiche) : std::nullopt;
   if (!lignes || !declare) {
-    comparaison = QStringLiteral("Montant indemnisé de l'Entête illisible : comparaison impossible");
+    v.comparaison = QStringLiteral("Montant indemnisé de l'Entête illisible : comparaison impossible");
+    v.totauxDifferents = true;
   } else if (*lignes != *declare) {
-    e.libellesRougeFonce << QStringLiteral("LabTotSalaires") << QStringLiteral("LabMtIndemnise");
     const double d = (double(*lignes) - double(*declare)) / 10000;
-    comparaison =
+    v.comparaison =
         (d > 0 ? QStringLiteral("Cumul Montant indemnisé du Fichier déclaration nominative > Entête Fichier de  ")
                : QStringLiteral("Cumul Montant indemnisé du Fichier déclaration nominative < Entête Fichier de  ")) %
         vb::Format(std::fabs(d), kPictureEcart);
+    v.totauxDifferents = true;
   }
-
   const double ecart = valeurEnTete(QString::number(e.nombreLignes)) - valeurEnTete(entete_.Effect_Mis_arret);
   if (ecart != 0) {
-    e.libellesRougeFonce << QStringLiteral("LabTotSalaries") << QStringLiteral("LabEffectif");
-    comparaison += (ecart > 0 ? QStringLiteral("Total Nb Salariés du Fichier > Entête Fichier de  ")
-                              : QStringLiteral("Total Nb Salariés du Fichier < Entête Fichier de  ")) %
-                   vb::CStr(std::fabs(ecart));
+    v.comparaison += (ecart > 0 ? QStringLiteral("Total Nb Salariés du Fichier > Entête Fichier de  ")
+                                : QStringLiteral("Total Nb Salariés du Fichier < Entête Fichier de  ")) %
+                     vb::CStr(std::fabs(ecart));
+    v.totauxDifferents = true;
   }
+  // The charges declared against the total, as the header's checks found them.
+  if (!affichee_.chargesIncorrectes.isEmpty()) {
+    v.totauxDifferents = true;
+    v.entete = affichee_.chargesIncorrectes.join(u'\n');
+  }
+  return v;
 }
 
 Boite FormatCi::boiteErreur(const QString&) const {

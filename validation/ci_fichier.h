@@ -11,6 +11,7 @@
 // read is reported and only the checks that need it are skipped.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -35,6 +36,7 @@ struct EnteteCi {
 struct EnteteAffichee {
   std::optional<QDate> reprise;          // the site's resume date, when it reads as one
   std::optional<double> montantAffiche;  // the declared total as its label shows it
+  QStringList chargesIncorrectes;        // the warnings of the charges that disagree with it
 };
 
 // The characters before the first "_" (the whole name without one).
@@ -64,6 +66,9 @@ class FormatCi : public FormatValidation {
   bool lireEntete(const QString& ligne, Execution& e) override;
   void validerLigne(const QString& ligne, int numero, Execution& e) override;
   void terminer(Execution& e) override;
+  // Returned for any rejection counted, whatever its flag; the indemnity
+  // totals compared as currency values, the headcounts as numbers.
+  Verdict verdict(const Execution& e) const override;
   Boite boiteErreur(const QString& description) const override;
   std::unique_ptr<FormatValidation> copie() const override { return std::make_unique<FormatCi>(*this); }
 
@@ -72,6 +77,8 @@ class FormatCi : public FormatValidation {
 
  private:
   void comparerLigne(const LigneConstat& s, Execution& e);
+  bool montantDifferent(const Execution& e) const;
+  bool nombreDifferent(const Execution& e) const;
   ReglagesFormat reglages_;
   int anneeCourante_;
   Version version_ = Version::V3;

@@ -1,32 +1,84 @@
 #include "validation/controle_export.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringBuilder>
 
+#include "common/app_title.h"
+#include "common/export_file.h"
+#include "common/main1.h"
+#include "common/sablier.h"
+#include "platform/text_file.h"
+#include "platform/ui_service.h"
+
 namespace validation {
+
+namespace {
+
+// The rule's text for the line: the long text, less the "Ligne N°: n  -  N°
+// SS: ss" the refusal already gives, a character that prints nothing shown
+// by its code.
+QString texteDeLaLigne(const Constat& k) {
+  QString t = k.texte.complet();
+  const QString tete =
+      QStringLiteral("Ligne N°:") % QString::number(k.ligne) % QStringLiteral("  -  N° SS: ") % k.numSS;
+  if (t.startsWith(tete)) t.remove(0, tete.size());
+  qsizetype debut = 0;
+  while (debut < t.size() && (t[debut] == u' ' || t[debut] == u'-')) ++debut;
+  t.remove(0, debut);
+  // The name the refusal already gives, when the text repeats it first.
+  if (const QString nom = QStringLiteral("Nom : ") % k.nom % QStringLiteral("  -  "); t.startsWith(nom))
+    t.remove(0, nom.size());
+  t = t.trimmed();
+  if (t.isEmpty()) t = k.court.trimmed();
+  return platform::readableText(t);
+}
+
+}  // namespace
 
 ControleFichier controlerFichier(FormatValidation& format, const QString& nomFichier, const QByteArray& octets) {
   const Execution e =
       executerValidation(format, nomFichier, [&octets](QString*) { return std::optional<QByteArray>(octets); });
+  const Verdict v = format.verdict(e);
   ControleFichier c;
-  c.complet = e.issue == Issue::Complete;
+  c.complet = v.complet;
+  c.accepte_ = v.accepte();
   if (!c.complet) {
-    // The run stopped before the lines (name, header, a failure): its last box says why.
+    // The run stopped before its end (name, header, a failure): its last box says why.
     c.arret = e.boites.empty() ? QString() : e.boites.back().texte;
     c.arret.replace(u'\r', u'\n');
   }
-  // Counted from the kept flags; only the findings listed are built again
-  // (their lines read and checked once more).
-  const ListeConstats& rejets = e.constats.rejets();
-  for (qsizetype i = 0; i < rejets.taille(); ++i) {
-    if (!rejets.bloquant(i)) continue;
-    ++c.bloquants;
-    if (c.premiers.size() < size_t(kRejetsListes)) {
-      const Constat k = rejets[i];
-      QString texte = k.court.trimmed();
-      if (texte.isEmpty()) texte = k.texte.complet().trimmed();
-      c.premiers.push_back({k.ligne, k.numSS.trimmed(), k.nom.trimmed(), texte});
-    }
+  c.totauxDifferents = c.complet && v.totauxDifferents;
+  if (c.totauxDifferents) {
+    c.comparaison = v.comparaison;
+    if (!v.entete.isEmpty()) c.comparaison += (c.comparaison.isEmpty() ? QString() : QStringLiteral("\n")) + v.entete;
   }
+  // The rejections that send the file back: the blocking ones when there
+  // are any; else, for a file the format returns all the same (any
+  // rejection counted, too many lines without account), every rejection of
+  // a detail line. Counted from the kept flags; only those listed are built
+  // again (their lines read and checked once more).
+  const ListeConstats& rejets = e.constats.rejets();
+  bool parBloquants = false;
+  for (qsizetype i = 0; i < rejets.taille(); ++i)
+    if (rejets.bloquant(i)) {
+      parBloquants = true;
+      break;
+    }
+  if (!parBloquants && !v.retourne) return c;
+  if (!parBloquants) c.bloquants = rejets.compte();  // the header's findings are not counted
+  for (qsizetype i = 0; i < rejets.taille() && c.premiers.size() < size_t(kRejetsListes); ++i) {
+    if (parBloquants) {
+      if (!rejets.bloquant(i)) continue;
+    }
+    const Constat k = rejets[i];
+    if (k.ligne <= 0) continue;  // a header finding
+    c.premiers.push_back({k.ligne, platform::readableText(k.numSS.trimmed()), platform::readableText(k.nom.trimmed()),
+                          texteDeLaLigne(k)});
+  }
+  if (parBloquants)
+    for (qsizetype i = 0; i < rejets.taille(); ++i)
+      if (rejets.bloquant(i)) ++c.bloquants;
   return c;
 }
 
@@ -39,22 +91,105 @@ QString texteRefus(const ControleFichier& c, const QString& declaration) {
     if (c.bloquants == 0) return t + QStringLiteral("\r\nCorrigez la déclaration avant de l'exporter à nouveau.");
     t += u"\r\n";
   }
-  if (c.bloquants == 1)
-    t += u"Le contrôle de la VELMORANT rejette 1 ligne de cette " % declaration % u" (rejet bloquant)";
-  else
-    t += u"Le contrôle de la VELMORANT trouve " % QString::number(c.bloquants) % u" rejets bloquants dans cette " %
-         declaration;
-  t += QStringLiteral(" : le fichier n'a pas été écrit.\r\n");
-  for (const RejetBloquant& r : c.premiers) {
-    t +=
-        u"\r\nLigne " % QString::number(r.ligne) % u" - salarié " % (r.numSS.isEmpty() ? QStringLiteral("?") : r.numSS);
-    if (!r.nom.isEmpty()) t += u' ' % r.nom;
-    t += u" : " % r.texte;
+  if (c.bloquants > 0) {
+    if (c.bloquants == 1)
+      t += u"Le contrôle de la VELMORANT rejette 1 ligne de cette " % declaration % u" (rejet bloquant)";
+    else
+      t += u"Le contrôle de la VELMORANT trouve " % QString::number(c.bloquants) % u" rejets bloquants dans cette " %
+           declaration;
+    t += QStringLiteral(" : le fichier n'a pas été écrit.\r\n");
+    for (const RejetBloquant& r : c.premiers) {
+      t += u"\r\nLigne " % QString::number(r.ligne) % u" - salarié " %
+           (r.numSS.isEmpty() ? QStringLiteral("?") : r.numSS);
+      if (!r.nom.isEmpty()) t += u' ' % r.nom;
+      t += u" : " % r.texte;
+    }
+    if (c.bloquants > qint32(c.premiers.size()))
+      t += u"\r\n(et " % QString::number(c.bloquants - qint32(c.premiers.size())) % u" autre(s))";
   }
-  if (c.bloquants > qint32(c.premiers.size()))
-    t += u"\r\n(et " % QString::number(c.bloquants - qint32(c.premiers.size())) % u" autre(s))";
+  if (c.totauxDifferents) {
+    if (c.bloquants > 0) t += u"\r\n\r\n";
+    t += u"Le contrôle de la VELMORANT trouve que les totaux de l'entête de cette " % declaration %
+         u" ne correspondent pas à ses lignes";
+    t += c.bloquants > 0 ? QStringLiteral(" :") : QStringLiteral(" : le fichier n'a pas été écrit.");
+    t += u"\r\n" % QString(c.comparaison).replace(u'\n', QStringLiteral("\r\n"));
+    if (c.bloquants == 0) return t + QStringLiteral("\r\n\r\nCorrigez la déclaration avant de l'exporter à nouveau.");
+  }
   t += QStringLiteral("\r\n\r\nCorrigez ces lignes avant d'exporter à nouveau.");
   return t;
+}
+
+QString texteRefusNom(const QString& nomChoisi, const QString& raison, const QString& nomAttendu,
+                      const QString& declaration) {
+  QString t = u"La VELMORANT refuse le fichier de cette " % declaration % u" sous le nom « " %
+              platform::readableText(nomChoisi) % u" » : le fichier n'a pas été écrit.";
+  if (!raison.isEmpty()) t += u"\r\n" % QString(raison).replace(u'\r', u'\n').replace(u'\n', QStringLiteral("\r\n"));
+  return t + u"\r\n\r\nEnregistrez-le sous le nom qu'elle attend : « " % nomAttendu % u" ».";
+}
+
+ResultatEcriture encoderControlerEcrire(const Exportation& x, common::Sablier& sablier) {
+  ResultatEcriture r;
+  const QString nomControle = x.cheminFige ? x.nomFixe : x.nomPropose;
+  // The bytes once; the check runs over them and they are what is written.
+  sablier.montrer();
+  QString erreur;
+  const std::optional<QByteArray> octets = common::octetsExport(nomControle, x.lignes, &erreur);
+  if (!octets) {
+    sablier.retirer();
+    Affiche_Erreur(erreur);
+    return r;
+  }
+  const auto controler = [&](const QString& nom) {
+    const std::unique_ptr<FormatValidation> format = x.format();
+    return controlerFichier(*format, nom, *octets);
+  };
+  // A refused file asks for no path.
+  const ControleFichier controle = controler(nomControle);
+  sablier.retirer();
+  if (!controle.accepte()) {
+    platform::MsgBox(texteRefus(controle, x.declaration), platform::Buttons::Ok, platform::Icon::Warning, x.titreRefus);
+    r.issue = IssueEcriture::Refuse;
+    return r;
+  }
+
+  const std::optional<QString> chemin = common::cheminExport(x.cheminFige, x.nomFixe, x.nomPropose, x.titreDialogue);
+  if (!chemin) return r;  // the dialog was cancelled
+  if (chemin->isEmpty()) {
+    platform::MsgBox(QStringLiteral("Nom de fichier incorrect"), platform::Buttons::Ok, platform::Icon::None,
+                     common::AppTitle);
+    return r;
+  }
+  const QFileInfo cible(*chemin);
+  if (x.dossierIntrouvable && !cible.absoluteDir().exists()) {
+    Affiche_Erreur(
+        QStringLiteral("Chemin d'accès introuvable : %1").arg(QDir::toNativeSeparators(cible.absolutePath())));
+    return r;
+  }
+  // The check holds for the name the file is written under.
+  if (const QString nomEcrit = cible.fileName(); nomEcrit != nomControle) {
+    sablier.montrer();
+    const ControleFichier sousCeNom = controler(nomEcrit);
+    sablier.retirer();
+    if (!sousCeNom.accepte()) {
+      const QString raison = sousCeNom.complet ? texteRefus(sousCeNom, x.declaration) : sousCeNom.arret;
+      platform::MsgBox(texteRefusNom(nomEcrit, raison, nomControle, x.declaration), platform::Buttons::Ok,
+                       platform::Icon::Warning, x.titreRefus);
+      r.issue = IssueEcriture::Refuse;
+      return r;
+    }
+  }
+  sablier.montrer();
+  const bool ecrit = common::ecrireOctetsExport(*chemin, *octets, &erreur);
+  sablier.retirer();
+  if (!ecrit) {
+    Affiche_Erreur(erreur);
+    return r;
+  }
+  platform::MsgBox(x.succes + QDir::toNativeSeparators(*chemin), platform::Buttons::Ok, platform::Icon::Information,
+                   common::AppTitle);
+  r.issue = IssueEcriture::Ecrit;
+  r.chemin = *chemin;
+  return r;
 }
 
 }  // namespace validation

@@ -1,44 +1,91 @@
 #pragma once
-// The fund's check of a declaration file before it is written: the
-// validation run of its format over the exact bytes an export is about to
-// write, under the name the export gives the file. The exports (DAS, CI,
-// DAC) write nothing when it finds a blocking rejection, and show the text
-// built here. A corrected anomaly or a tolerated rejection never stops them.
+// The fund's check of a declaration file before it is written, and the one
+// path the three exports (DAS, CI, DAC) take to write their file: the bytes
+// encoded once, the validation run of the format over those exact bytes
+// under the name the file gets, the fund's verdict on that run (the same the
+// validation windows give), then the file written whole, or refused with a
+// box that says what to correct and nothing written.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "validation/validation_frame.h"
 
+namespace common {
+class Sablier;
+}
+
 namespace validation {
 
-// One blocking rejection as the refusal names it.
+// One rejection the refusal names.
 struct RejetBloquant {
   int ligne = 0;  // 1 for the first detail line
   QString numSS;
   QString nom;    // the name column
-  QString texte;  // the short text (the long one when the rule has none)
+  QString texte;  // the rule's whole text for this line (without the line's own prefix)
 };
 
 struct ControleFichier {
   bool complet = false;                 // the run read every line and reached its verdict
   QString arret;                        // when it did not: the box that ended it
-  qint32 bloquants = 0;                 // blocking rejections found
+  qint32 bloquants = 0;                 // rejections that send the file back
   std::vector<RejetBloquant> premiers;  // the first of them, in file order
-  bool accepte() const { return complet && bloquants == 0; }
+  bool totauxDifferents = false;        // the declared totals differ from the lines'
+  QString comparaison;                  // the totals' comparison, as the window shows it
+  bool accepte_ = false;                // the fund's verdict
+  bool accepte() const { return accepte_; }
 };
 
-// How many blocking rejections the refusal lists.
+// How many rejections the refusal lists.
 constexpr int kRejetsListes = 5;
 
 // Runs the format over the bytes, as the validation window would over the
-// file `nomFichier` holding them.
+// file `nomFichier` holding them, and reads the format's verdict.
 ControleFichier controlerFichier(FormatValidation& format, const QString& nomFichier, const QByteArray& octets);
 
-// The text of the refusal box: how many blocking rejections, the first ones
-// (line, employee number and name, the rule's short text), and that the
-// lines are to be corrected before exporting again. `declaration` names the
-// declaration ("DAS", "DAC", "CI").
+// The text of the refusal box: the run that stopped, the rejections that
+// send the file back (how many, the first ones with line, employee and the
+// rule's text for that line), the totals that differ, and what to do.
+// `declaration` names the declaration ("DAS", "DAC", "déclaration CI").
 QString texteRefus(const ControleFichier& c, const QString& declaration);
+
+// The refusal of a name the fund does not accept for this file: the name
+// chosen, why (the run's box under that name), and the name it expects.
+QString texteRefusNom(const QString& nomChoisi, const QString& raison, const QString& nomAttendu,
+                      const QString& declaration);
+
+// What an export hands to the shared path.
+struct Exportation {
+  QString declaration;      // as texteRefus names it
+  QStringList lignes;       // the file's lines (written in Windows-1252, CR LF)
+  bool cheminFige = false;  // "Figer le Chemin d'Exportation": the folder "expor", no dialog
+  QString nomFixe;          // the file's name in that folder
+  QString nomPropose;       // the name the save dialog proposes (the name the fund expects)
+  QString titreDialogue;
+  QString titreRefus;               // the title of the refusal boxes
+  QString succes;                   // the success box's text, the path follows
+  bool dossierIntrouvable = false;  // a missing folder said as such before writing (else the writer's failure)
+  // A validator of the format, fresh for each run.
+  std::function<std::unique_ptr<FormatValidation>()> format;
+};
+
+enum class IssueEcriture {
+  Ecrit,   // the file was written and the success box shown
+  Refuse,  // the fund's check refused the file or its name: nothing written
+  Arrete   // cancelled or failed (its box shown, if any): nothing written
+};
+struct ResultatEcriture {
+  IssueEcriture issue = IssueEcriture::Arrete;
+  QString chemin;  // the path written
+};
+
+// Encodes, checks under the name the file gets (the fixed name, or the one
+// proposed; again under the name chosen in the save dialog when it
+// differs), asks the path between the two, writes or refuses. The hourglass
+// shows while it encodes, checks and writes, never over a box or the dialog.
+ResultatEcriture encoderControlerEcrire(const Exportation& x, common::Sablier& sablier);
 
 }  // namespace validation

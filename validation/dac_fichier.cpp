@@ -181,47 +181,54 @@ void FormatDac::validerLigne(const QString& ligne, int numero, Execution& e) {
 }
 
 void FormatDac::terminer(Execution& e) {
-  const double part = nationaux_ == 0 ? 0 : 100.0 * sansCompte_ / nationaux_;
-
-  const QString total = avecSepDecimal(vb::Format(e.totalLignes, kPictureTotal));
-  e.libelles[QStringLiteral("LabTotSalaires")] = total;
+  e.libelles[QStringLiteral("LabTotSalaires")] = avecSepDecimal(vb::Format(e.totalLignes, kPictureTotal));
   e.libelles[QStringLiteral("LabTotSalaries")] = QString::number(e.nombreLignes);
-
-  QString& comparaison = e.libelles[kLabComparaison];
-  comparaison.clear();
-  // Both amounts as the window shows them, as currency values.
-  const auto lignes = dixMilliemes(total);
-  const auto declare = dixMilliemes(entete_.Assiette);
-  if (!declare) {
-    comparaison = QStringLiteral("Montant Total des assiettes de l'Entête illisible : comparaison impossible");
-  } else if (!lignes) {
-    comparaison = QStringLiteral("Montant Total des assiettes des Lignes hors limites : comparaison impossible");
-  } else if (*lignes == *declare) {
-    comparaison = QStringLiteral("Total Lignes DAC = Entête DAC");
-  } else {
-    comparaison = (*lignes > *declare ? QStringLiteral("Total Lignes DAC > Entête DAC de  ")
-                                      : QStringLiteral("Total Lignes DAC < Entête DAC de  ")) %
-                  vb::Format((double(*lignes) - double(*declare)) / 10000, kPictureTotal);
-  }
-  const double k = double(e.nombreLignes) - valeurEnTete(entete_.Effectif_total);
-  if (!comparaison.isEmpty()) comparaison += u'\n';
-  if (k == 0)
-    comparaison += QStringLiteral("Total Nb Salariés Lignes DAC = Entête DAC");
-  else
-    comparaison += (k > 0 ? QStringLiteral("Total Nb Salariés Lignes DAC > Entête DAC de  ")
-                          : QStringLiteral("Total Nb Salariés Lignes DAC < Entête DAC de  ")) %
-                   vb::CStr(k);
-
-  if (part > 10 || e.constats.aDesErreurs()) {
+  const Verdict v = verdict(e);
+  e.libelles[kLabComparaison] = v.comparaison;
+  if (v.retourne) {
     e.boite(QStringLiteral("Votre DAC Contient des Erreurs !!!\rElle sera retournée par la VELMORANT !!!\r"
                            "Veuillez Corriger votre Fichier avant envoi, S.V.P!!!"),
             QStringLiteral("DAC VELMORANT"), platform::Icon::Warning);
-  } else if (part > 0 && !e.constats.rejets().vide()) {
+  } else if (v.tolere) {
     e.boite(QStringLiteral("Votre DAC sera acceptée même avec quelques lignes sans numéros de compte  "
                            "CCP ou bancaire et numéeo SS, mais de préférence nous vous demandons de bien vouloir les "
                            "renseignées !"),
             QStringLiteral("DAC VELMORANT"), platform::Icon::Information);
   }
+}
+
+Verdict FormatDac::verdict(const Execution& e) const {
+  Verdict v;
+  v.complet = e.issue == Issue::Complete;  // (not yet while the run ends: terminer reads the rest)
+  const double part = nationaux_ == 0 ? 0 : 100.0 * sansCompte_ / nationaux_;
+  v.retourne = part > 10 || e.constats.aDesErreurs();
+  // The information box: rejections that leave the flag alone with a share of 0 get none.
+  v.tolere = !v.retourne && part > 0 && !e.constats.rejets().vide();
+
+  // Both amounts as the window shows them, as currency values.
+  const auto lignes = dixMilliemes(avecSepDecimal(vb::Format(e.totalLignes, kPictureTotal)));
+  const auto declare = dixMilliemes(entete_.Assiette);
+  if (!declare) {
+    v.comparaison = QStringLiteral("Montant Total des assiettes de l'Entête illisible : comparaison impossible");
+  } else if (!lignes) {
+    v.comparaison = QStringLiteral("Montant Total des assiettes des Lignes hors limites : comparaison impossible");
+  } else if (*lignes == *declare) {
+    v.comparaison = QStringLiteral("Total Lignes DAC = Entête DAC");
+  } else {
+    v.comparaison = (*lignes > *declare ? QStringLiteral("Total Lignes DAC > Entête DAC de  ")
+                                        : QStringLiteral("Total Lignes DAC < Entête DAC de  ")) %
+                    vb::Format((double(*lignes) - double(*declare)) / 10000, kPictureTotal);
+  }
+  const double k = double(e.nombreLignes) - valeurEnTete(entete_.Effectif_total);
+  if (!v.comparaison.isEmpty()) v.comparaison += u'\n';
+  if (k == 0)
+    v.comparaison += QStringLiteral("Total Nb Salariés Lignes DAC = Entête DAC");
+  else
+    v.comparaison += (k > 0 ? QStringLiteral("Total Nb Salariés Lignes DAC > Entête DAC de  ")
+                            : QStringLiteral("Total Nb Salariés Lignes DAC < Entête DAC de  ")) %
+                     vb::CStr(k);
+  v.totauxDifferents = !lignes || !declare || *lignes != *declare || k != 0;
+  return v;
 }
 
 Boite FormatDac::boiteErreur(const QString&) const {

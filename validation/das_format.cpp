@@ -90,6 +90,33 @@ const ReglagesFormat& FormatDas::reglages() const {
   return r;
 }
 
+Verdict FormatDas::verdict(const Execution& e) const {
+  Verdict v;
+  v.complet = e.issue == Issue::Complete;  // (not yet while the run ends: terminer reads the rest)
+  v.retourne = e.constats.aDesErreurs();
+  v.tolere = !v.retourne && !e.constats.rejets().vide();
+  // Both amounts as shown, to the cent (in whole cents, so that the
+  // difference carries no binary noise).
+  const double declare = valeurEnTete(entete_.total);
+  const double ecart = (std::round(e.totalLignes * 100) - std::round(declare * 100)) / 100;
+  if (ecart == 0)
+    v.comparaison = QStringLiteral("Total Lignes DAS = Entête DAS");
+  else
+    v.comparaison = (ecart > 0 ? QStringLiteral("Total Lignes DAS > Entête DAS de  ")
+                               : QStringLiteral("Total Lignes DAS < Entête DAS de  ")) %
+                    texteNombre(ecart);
+  const double ecartNombre = double(e.nombreLignes) - valeurEnTete(entete_.nombre);
+  v.comparaison += u'\n';
+  if (ecartNombre == 0)
+    v.comparaison += QStringLiteral("Total Nb Salariés Lignes DAS = Entête DAS");
+  else
+    v.comparaison += (ecartNombre > 0 ? QStringLiteral("Total Nb Salariés Lignes DAS > Entête DAS de  ")
+                                      : QStringLiteral("Total Nb Salariés Lignes DAS < Entête DAS de  ")) %
+                     texteNombre(ecartNombre);
+  v.totauxDifferents = ecart != 0 || ecartNombre != 0;
+  return v;
+}
+
 Boite FormatDas::boiteErreur(const QString& description) const { return {description, common::AppTitle}; }
 
 bool FormatDas::accepterPremiereLigne(const QString& ligne) {
@@ -239,34 +266,17 @@ void FormatDas::terminer(Execution& e) {
               common::AppTitle, platform::Icon::Information);
   }
 
-  const double declare = valeurEnTete(entete_.total);
   e.libelles[QStringLiteral("LabTotSalaires")] = platform::vb::Format(e.totalLignes, kPicture);
-  e.libelles[QStringLiteral("LabSalDAS")] = platform::vb::Format(declare, kPicture);
+  e.libelles[QStringLiteral("LabSalDAS")] = platform::vb::Format(valeurEnTete(entete_.total), kPicture);
   e.libelles[QStringLiteral("LabTotSalaries")] = QString::number(e.nombreLignes);
 
-  // Both amounts as shown, to the cent (in whole cents, so that the
-  // difference carries no binary noise).
-  const double ecart = (std::round(e.totalLignes * 100) - std::round(declare * 100)) / 100;
-  QString comparaison;
-  if (ecart == 0) comparaison = QStringLiteral("Total Lignes DAS = Entête DAS");
-  else
-    comparaison = (ecart > 0 ? QStringLiteral("Total Lignes DAS > Entête DAS de  ")
-                             : QStringLiteral("Total Lignes DAS < Entête DAS de  ")) %
-                  texteNombre(ecart);
-  const double ecartNombre = double(e.nombreLignes) - valeurEnTete(entete_.nombre);
-  comparaison += u'\n';
-  if (ecartNombre == 0) comparaison += QStringLiteral("Total Nb Salariés Lignes DAS = Entête DAS");
-  else
-    comparaison += (ecartNombre > 0 ? QStringLiteral("Total Nb Salariés Lignes DAS > Entête DAS de  ")
-                                    : QStringLiteral("Total Nb Salariés Lignes DAS < Entête DAS de  ")) %
-                   texteNombre(ecartNombre);
-  e.libelles[kLabDAS2] = comparaison;
-
-  if (e.constats.aDesErreurs())
+  const Verdict v = verdict(e);
+  e.libelles[kLabDAS2] = v.comparaison;
+  if (v.retourne)
     e.boite(QStringLiteral("Votre Das Contient des Erreurs !!!\rElle sera retournée par la VELMORANT !!!\r"
                            "Veuillez Corriger votre Fichier avant envoi, S.V.P!!!"),
             QStringLiteral("DAS VELMORANT"), platform::Icon::Warning);
-  else if (!e.constats.rejets().vide())
+  else if (v.tolere)
     e.boite(QStringLiteral("Votre Das sera acceptée même avec quelques lignes sans numéros de compte  CCP ou "
                            "bancaire, ou SS manquants, mais de préférence nous vous recommandant  de les renseigner !"),
             QStringLiteral("DAS VELMORANT"), platform::Icon::Information);

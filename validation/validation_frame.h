@@ -76,6 +76,19 @@ struct Execution {
   void messagesEntete(const QString& texte, const QString& titre, const QString& label);
 };
 
+// The fund's verdict on a file, from the whole run: whether it accepts it.
+// Given by each format (FormatValidation::verdict); the window's closing box
+// and the exports' check before writing both read it.
+struct Verdict {
+  bool complet = false;           // the run read every line and reached its end
+  bool retourne = false;          // its rejections, by the format's rule, send the file back
+  bool tolere = false;            // rejections listed that the fund lets through
+  bool totauxDifferents = false;  // the declared amount or count differ from the lines'
+  QString comparaison;            // the comparison of the totals as the window shows it
+  QString entete;                 // other header amounts that disagree with the total (the CI charges)
+  bool accepte() const { return complet && !retourne && !totauxDifferents; }
+};
+
 // The titles and messages that differ between the formats.
 struct ReglagesFormat {
   QString titreChoix;    // boxes before the file is read: no file, extension, empty
@@ -101,6 +114,9 @@ class FormatValidation {
   virtual void validerLigne(const QString& ligne, int numero, Execution& e) = 0;
   // After the summary and the counts: rates, totals, comparisons, verdict.
   virtual void terminer(Execution& e) = 0;
+  // The fund's verdict on the run `e` this format made (complet false for a
+  // run that stopped before its end).
+  virtual Verdict verdict(const Execution& e) const = 0;
   // The box of the error trap.
   virtual Boite boiteErreur(const QString& description) const = 0;
   // A copy as the header left it, with which the texts of a line's findings

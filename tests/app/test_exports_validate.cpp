@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QPushButton>
 #include <QTemporaryFile>
@@ -579,13 +581,8 @@ INSTANTIATE_TEST_SUITE_P(Separateurs, ExportsValides, ::testing::Values(QChar(u'
 enum class Attendu {
   Refus,
   Propre,
-  // The employee windows will soon store what this case lacks: refused now,
-  // clean then. Either way nothing is half-written.
-  RefusOuPropre,
 };
-void PrintTo(Attendu a, std::ostream* os) {
-  *os << (a == Attendu::Refus ? "refus" : a == Attendu::Propre ? "propre" : "refus ou propre");
-}
+void PrintTo(Attendu a, std::ostream* os) { *os << (a == Attendu::Refus ? "refus" : "propre"); }
 
 // The blocking rejections of a run, as texts (none for a clean file).
 QStringList bloquants(const Execution& e) {
@@ -596,23 +593,53 @@ QStringList bloquants(const Execution& e) {
   return t;
 }
 
+// The files a folder holds.
+QStringList fichiers(const QString& dossier) { return QDir(dossier).entryList(QDir::Files); }
+
 // What every case checks once the export has run: a refusal names the line
-// (the text `nomme`) and leaves no file; a written file is whole and clean.
-void juger(Attendu attendu, bool ecrit, const QString& chemin, const QString& nomme, StartedApp& app,
+// (the text `nomme`) and leaves no file in `dossier`; a written file is whole
+// and, read back from the disc under the name it was written with, gets the
+// fund's acceptance from the validation run the windows make.
+void juger(Attendu attendu, const QString& dossier, const QString& nomme, StartedApp& app,
            validation::FormatValidation& format, int lignes) {
   const QString boites = app.ui().texts().join(QStringLiteral(" | "));
-  if (!ecrit) {
-    EXPECT_NE(attendu, Attendu::Propre) << boites.toStdString();
-    EXPECT_FALSE(QFile::exists(chemin)) << "a refused export left a file";
+  // The wait cursor never stays over a box or the dialog, nor after the command.
+  EXPECT_EQ(app.ui().underHourglass, 0);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  const QStringList ecrits = fichiers(dossier);
+  if (ecrits.isEmpty()) {
+    EXPECT_EQ(attendu, Attendu::Refus) << boites.toStdString();
     EXPECT_TRUE(boites.contains(nomme)) << "the refusal does not name " << nomme.toStdString() << ": "
                                         << boites.toStdString();
+    EXPECT_FALSE(boites.contains(QStringLiteral("succès"))) << boites.toStdString();
     return;
   }
-  EXPECT_NE(attendu, Attendu::Refus) << "exported: " << lire(chemin).toStdString();
-  ASSERT_TRUE(QFile::exists(chemin)) << boites.toStdString();
+  ASSERT_EQ(ecrits.size(), 1) << ecrits.join(QLatin1Char(' ')).toStdString();
+  const QString chemin = QDir(dossier).filePath(ecrits[0]);
+  EXPECT_EQ(attendu, Attendu::Propre) << "exported as " << ecrits[0].toStdString() << ": "
+                                      << lire(chemin).toStdString();
+  EXPECT_TRUE(boites.contains(QStringLiteral("succès vers ")) && boites.endsWith(ecrits[0])) << boites.toStdString();
   const Execution e = validation::executerValidation(format, chemin);
+  const validation::Verdict v = format.verdict(e);
+  EXPECT_TRUE(v.accepte()) << "the fund refuses " << ecrits[0].toStdString() << ":\n"
+                           << bilan(e) << "\n--- fichier:\n"
+                           << lire(chemin).toStdString();
   EXPECT_EQ(bloquants(e), QStringList()) << lire(chemin).toStdString();
   EXPECT_EQ(e.nombreLignes, lignes) << "the file is not whole";
+}
+
+// The folder the export writes into: the fixed one, or an empty folder where
+// the save dialog gets the name typed.
+QString dossierEcrit(StartedApp& app, const char* enregistrerSous) {
+  const QString expor = QDir(app.folder()).filePath(QStringLiteral("expor"));
+  if (!enregistrerSous) {
+    EXPECT_EQ(fichiers(expor), QStringList());
+    return expor;
+  }
+  const QString dossier = QDir(app.folder()).filePath(QStringLiteral("choisi"));
+  EXPECT_TRUE(QDir().mkpath(dossier));
+  app.ui().saveWith(QDir(dossier).filePath(QString::fromUtf8(enregistrerSous)));
+  return dossier;
 }
 
 // ---- Awkward DAS: campaign 2010 of employer 12345678
@@ -689,10 +716,13 @@ struct CasDas {
   std::function<QString(platform::Connection&)> preparer;
   bool base = true;      // the clean employee and line first
   bool declarer = true;  // the clerk then types the lines' totals into the header
+  // The name typed in the save dialog (the path not fixed); none: the fixed folder.
+  const char* enregistrerSous = nullptr;
 };
 
 // Born in 1975 as the number says, the birth certificate's digits in it.
 const QString kDix = QStringLiteral("7512340031");
+const QString kNomDas = QStringLiteral("12345678_DAS_2010.txt");
 
 QString salarieEtLigneDas(platform::Connection& c, const Colonnes& salarie, const Colonnes& ligne) {
   const QString n = salarieDas(c, kDix, salarie);
@@ -735,7 +765,8 @@ const CasDas kCasDas[] = {
      [](platform::Connection& c) {
        return salarieEtLigneDas(c, {{"etranger", "O"}, {"IdNat", "999"}, {"NIN", QVariant()}, {"num_cpt_ccp", ""}});
      }},
-    {"NinSaisiEnPartie", Attendu::RefusOuPropre,
+    // Written with the NIN of zeros, which the fund tolerates.
+    {"NinSaisiEnPartie", Attendu::Propre,
      [](platform::Connection& c) {
        return salarieEtLigneDas(c, {{"NIN", "10085000101000____"}});
      }},
@@ -794,6 +825,14 @@ const CasDas kCasDas[] = {
      [](platform::Connection& c) {
        return salarieEtLigneDas(c, {{"nom", "BEN\nALI"}, {"prenom", "KARIM\r\nAMINE"}});
      }},
+    // Save dialog: another name, which the fund refuses: the box gives the one it expects.
+    {"EnregistreeSousUnAutreNom", Attendu::Refus, [](platform::Connection&) { return kNomDas; }, true, true,
+     "DAS 2010 BATIR.txt"},
+    {"EnregistreeSansExtension", Attendu::Refus, [](platform::Connection&) { return kNomDas; }, true, true,
+     "essai_sans_ext"},
+    // The proposed name typed without its extension: ".txt" is added.
+    {"NomProposeSansExtension", Attendu::Propre, [](platform::Connection&) { return QString(); }, true, true,
+     "12345678_DAS_2010"},
 };
 
 class DasDifficile : public ::testing::TestWithParam<std::tuple<CasDas, QChar>> {
@@ -830,10 +869,13 @@ TEST_P(DasDifficile, RefusedNamingTheLineOrExportedClean) {
   const std::optional<das::EnteteDas> entete = das::lireEntete(rs);
   ASSERT_TRUE(entete);
   app.ui().clear();
-  const bool ecrit = das::exporterDeclaration(cnx, {*entete, true}).has_value();
+  const QString dossier = dossierEcrit(app, cas.enregistrerSous);
+  const std::optional<QString> ecrit = das::exporterDeclaration(cnx, {*entete, !cas.enregistrerSous});
   validation::FormatDas format;
-  const QString chemin = QDir(app.folder()).filePath(QStringLiteral("expor/12345678_DAS_2010.txt"));
-  juger(cas.attendu, ecrit, chemin, nomme, app, format, lignes);
+  juger(cas.attendu, dossier, nomme, app, format, lignes);
+  if (ecrit) {
+    EXPECT_EQ(QFileInfo(*ecrit).absolutePath(), QFileInfo(dossier).absoluteFilePath());
+  }
 }
 
 // ---- CI: a site stopped four days, six weeks before today
@@ -847,14 +889,14 @@ QString salarieCi(platform::Connection& cnx, const QString& dix, const Colonnes&
   return num;
 }
 
-void ligneCi(platform::Connection& cnx, const QString& num, const QDate& today) {
+void ligneCi(platform::Connection& cnx, const QString& num, const QDate& today, int reprise = -38) {
   ci_fixture::Ligne l;
   l.reference = QStringLiteral("123456780000000017");
   l.numero = num;
   l.cpt = 1;
   l.embauche = QDate(2005, 3, 1);
   l.arret = today.addDays(-42);
-  l.reprise = today.addDays(-38);
+  l.reprise = today.addDays(reprise);
   l.heures = 32;
   l.salaire = 187.5;
   l.indemnite = 4500;
@@ -866,10 +908,14 @@ struct CasCi {
   friend void PrintTo(const CasCi& c, std::ostream* os) { *os << c.nom; }
   Attendu attendu;
   std::function<QString(platform::Connection&, const QDate& today)> preparer;
+  const char* enregistrerSous = nullptr;  // as for the DAS
 };
 
+const QString kNomCi = QStringLiteral("123456780000000017_CI.txt");
+
 const CasCi kCasCi[] = {
-    {"SalarieSansProfession", Attendu::RefusOuPropre,
+    // Written without profession, which the fund requires: refused naming the employee.
+    {"SalarieSansProfession", Attendu::Refus,
      [](platform::Connection& c, const QDate& t) {
        const QString n = salarieCi(c, kDix, {{"profes", QVariant()}});
        ligneCi(c, n, t);
@@ -918,6 +964,19 @@ const CasCi kCasCi[] = {
        c.execute(QStringLiteral("update Entete_CI set sum_calc = 1, total_calc = 7"));
        return QString();
      }},
+    // A line resuming after the site (older data): the fund returns the file.
+    {"RepriseDeLaLigneApresLeChantier", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix);
+       ligneCi(c, n, t, -30);
+       return n;
+     }},
+    {"EnregistreeSousUnAutreNom", Attendu::Refus, [](platform::Connection&, const QDate&) { return kNomCi; },
+     "declaration.txt"},
+    {"EnregistreeSansExtension", Attendu::Refus, [](platform::Connection&, const QDate&) { return kNomCi; },
+     "essai_sans_ext"},
+    {"NomProposeSansExtension", Attendu::Propre, [](platform::Connection&, const QDate&) { return QString(); },
+     "123456780000000017_CI"},
 };
 
 class CiDifficile : public ::testing::TestWithParam<std::tuple<CasCi, QChar>> {
@@ -960,13 +1019,13 @@ TEST_P(CiDifficile, RefusedNamingTheLineOrExportedClean) {
   app.main().item(QStringLiteral("wTraitCi"))->trigger();
   auto* f = qobject_cast<FrmEntCi*>(app.main().fenetre(QStringLiteral("FrmEntCi")));
   ASSERT_TRUE(f);
-  f->chkChemin->setChecked(true);
+  f->chkChemin->setChecked(!cas.enregistrerSous);
   f->DataGrid1->setCurrentIndex(f->DataGrid1->model()->index(0, 2));
   app.ui().clear();
+  const QString dossier = dossierEcrit(app, cas.enregistrerSous);
   f->cmdexpor->click();
-  const QString chemin = QDir(app.folder()).filePath(QStringLiteral("expor/") + reference + QStringLiteral("_CI .txt"));
   validation::ci::FormatCi format(today.year());
-  juger(cas.attendu, QFile::exists(chemin), chemin, nomme, app, format, lignes);
+  juger(cas.attendu, dossier, nomme, app, format, lignes);
 }
 
 // ---- DAC: the first quarter of 2024
@@ -976,7 +1035,10 @@ struct CasDac {
   friend void PrintTo(const CasDac& c, std::ostream* os) { *os << c.nom; }
   Attendu attendu;
   std::function<QString(StartedApp&)> preparer;
+  const char* enregistrerSous = nullptr;  // as for the DAS
 };
+
+const QString kNomDac = QStringLiteral("12345678_DAC_NOMINATIVE_2024T1_1.txt");
 
 // Born in 1985 as the number says, the birth certificate's digits in it.
 dac_rows::Salarie salarieDac(const QString& dix, const QString& compte = QStringLiteral("002300000123456")) {
@@ -1012,7 +1074,8 @@ QString autreSalarieDac(StartedApp& app, const std::function<void(dac_rows::Sala
 }
 
 const CasDac kCasDac[] = {
-    {"SalarieSansProfession", Attendu::RefusOuPropre,
+    // Written without profession, which the fund requires: refused naming the employee.
+    {"SalarieSansProfession", Attendu::Refus,
      [](StartedApp& a) { return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.profes = QVariant(); }); }},
     // Written "BEN,ALI", which the DAC checks accept in a name.
     {"NomAvecPointVirgule", Attendu::Propre,
@@ -1040,7 +1103,8 @@ const CasDac kCasDac[] = {
          s.nin = QVariant();
        });
      }},
-    {"NinSaisiEnPartie", Attendu::RefusOuPropre,
+    // Written as typed: the fund rejects a NIN that is not digits.
+    {"NinSaisiEnPartie", Attendu::Refus,
      [](StartedApp& a) {
        return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.nin = QStringLiteral("10085000101000____"); });
      }},
@@ -1079,6 +1143,9 @@ const CasDac kCasDac[] = {
        dac::copierLignes(c, source, cible, QStringLiteral("2024T1"));
        return s.num;
      }},
+    {"EnregistreeSousUnAutreNom", Attendu::Refus, [](StartedApp&) { return kNomDac; }, "declaration.txt"},
+    {"NomProposeSansExtension", Attendu::Propre, [](StartedApp&) { return QString(); },
+     "12345678_DAC_NOMINATIVE_2024T1_1"},
 };
 
 class DacDifficile : public ::testing::TestWithParam<std::tuple<CasDac, QChar>> {
@@ -1110,12 +1177,13 @@ TEST_P(DacDifficile, RefusedNamingTheLineOrExportedClean) {
   d.declaration = {QStringLiteral("12345678"), QStringLiteral("2024T1"), 1};
   d.assiette = total;
   d.effectifTotal = lignes;
-  d.cheminFige = true;
+  d.cheminFige = !cas.enregistrerSous;
   app.ui().clear();
+  const QString dossier = dossierEcrit(app, cas.enregistrerSous);
   const bool ecrit = dac::exporterDac(d) == dac::IssueExport::Exportee;
-  const QString chemin = QDir(app.folder()).filePath(QStringLiteral("expor/12345678_DAC_NOMINATIVE_2024T1.txt"));
   validation::dac::FormatDac format;
-  juger(cas.attendu, ecrit, chemin, nomme, app, format, lignes);
+  juger(cas.attendu, dossier, nomme, app, format, lignes);
+  EXPECT_EQ(ecrit, !fichiers(dossier).isEmpty());
   // The period is marked exported exactly when the file was written.
   EXPECT_EQ(cnx.scalar(QStringLiteral("select Etat from Periode where Code = '2024T1'")).toString(),
             ecrit ? QStringLiteral("O") : QStringLiteral("N"));

@@ -158,7 +158,8 @@ TEST_F(ExportCi, TheDialogProposesTheNameWithoutBlankAndACancelWritesNothing) {
   EXPECT_TRUE(QDir(dossierExport()).entryList(QDir::Files).isEmpty());
 
   QTemporaryDir dir;
-  const QString chemin = dir.filePath(QStringLiteral("choisi.txt"));
+  // Saved under the name proposed (a name the fund refuses is refused: see test_exports_validate).
+  const QString chemin = dir.filePath(QStringLiteral("123456780000000001_CI.txt"));
   app.ui().saveWith(chemin);
   f->cmdexpor->click();
   EXPECT_EQ(lire(chemin), lire(QStringLiteral(DAS_TEST_DATA "/ci_export_small.txt")));

@@ -6,6 +6,7 @@
 
 #include "common/export_file.h"
 #include "common/install_folder.h"
+#include "platform/ui_service.h"
 #include "support/scripted_ui.h"
 
 namespace {
@@ -81,7 +82,47 @@ TEST(ExportFile, FixedFolderOrTheSaveDialog) {
             std::nullopt);
   ASSERT_EQ(scoped.ui.fileRequests.size(), 1);
   EXPECT_EQ(scoped.ui.fileRequests[0].fileName, QStringLiteral("g.txt"));
+  // A name typed without extension gets the one the fund requires.
+  EXPECT_EQ(scoped.ui.fileRequests[0].defaultSuffix, QStringLiteral("txt"));
+  scoped.ui.saveWith(QStringLiteral("/tmp/essai_sans_ext"));
+  EXPECT_EQ(common::cheminExport(false, QStringLiteral("f.txt"), QStringLiteral("g.txt"), QStringLiteral("t")),
+            QStringLiteral("/tmp/essai_sans_ext.txt"));
   common::setInstallFolder(QString());
+}
+
+TEST(ExportFile, DefaultSuffixOnlyWhereTheNameHasNoExtension) {
+  struct Cas {
+    const char* tape;
+    const char* rendu;
+  } cas[] = {{"/d/essai", "/d/essai.txt"},
+             {"/d/essai.txt", "/d/essai.txt"},
+             {"/d/essai.csv", "/d/essai.csv"},
+             {"/d/DAS 2010 BATIR", "/d/DAS 2010 BATIR.txt"},
+             {"/d.v2/essai", "/d.v2/essai.txt"}};
+  for (const Cas& c : cas)
+    EXPECT_EQ(platform::withDefaultSuffix(QString::fromUtf8(c.tape), QStringLiteral("txt")), QString::fromUtf8(c.rendu))
+        << c.tape;
+  EXPECT_EQ(platform::withDefaultSuffix(QStringLiteral("/d/essai"), QString()), QStringLiteral("/d/essai"));
+}
+
+// The character that cannot be written is shown whole (an emoji), or by its
+// code when it prints nothing (U+0085, the next-line control).
+TEST(ExportFile, TheCharacterRefusedIsShownWholeOrByItsCode) {
+  struct Cas {
+    const char* nom;
+    QString texte;
+    QString montre;
+  } cas[] = {
+      {"Emoji", QStringLiteral("BEN\U0001F600ALI"), QStringLiteral("« \U0001F600 »")},
+      {"ProchaineLigne", QStringLiteral("BEN") + QChar(0x85) + QStringLiteral("ALI"), QStringLiteral("« U+0085 »")},
+      {"Polonais", QStringLiteral("\u0141UKASZ"), QStringLiteral("« \u0141 »")}};
+  for (const Cas& c : cas) {
+    const QString m = common::verifierEncodable(c.texte, QStringLiteral("nom"), QStringLiteral("85"));
+    EXPECT_TRUE(m.contains(c.montre)) << c.nom << ": " << m.toStdString();
+    QString erreur;
+    EXPECT_FALSE(common::octetsExport(QStringLiteral("f.txt"), {c.texte}, &erreur));
+    EXPECT_TRUE(erreur.contains(c.montre)) << c.nom << ": " << erreur.toStdString();
+  }
 }
 
 }  // namespace

@@ -265,7 +265,9 @@ TEST_F(ExportDac, FixedFolderWritesTheFileByteForByte) {
 }
 
 TEST_F(ExportDac, SaveDialogProposesTheNameWithTheNumber) {
-  const QString choisi = app.folder() + QStringLiteral("/choisi.txt");
+  // Saved under the name proposed (a name the fund refuses is refused: see test_exports_validate).
+  QDir(app.folder()).mkpath(QStringLiteral("choisi"));
+  const QString choisi = app.folder() + QStringLiteral("/choisi/12345678_DAC_NOMINATIVE_2024T1_1.txt");
   app.ui().saveWith(choisi);
   EXPECT_EQ(exporterDac(demande(false)), IssueExport::Exportee);
   ASSERT_EQ(app.ui().fileRequests.size(), 1);

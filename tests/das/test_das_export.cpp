@@ -471,7 +471,7 @@ TEST_F(DasExport, AFileTheFundRefusesLeavesThePreviousOneWhole) {
   EXPECT_EQ(s.ui.messages[0].text,
             QStringLiteral("Le contrôle de la VELMORANT rejette 1 ligne de cette DAS (rejet bloquant) : le fichier "
                            "n'a pas été écrit.\r\n\r\nLigne 2 - salarié 809876543215 SMITH JOHN : Date Entrée / Sortie "
-                           "=  est vide\r\n\r\nCorrigez ces lignes avant d'exporter à nouveau."))
+                           "est Vide\r\n\r\nCorrigez ces lignes avant d'exporter à nouveau."))
       << s.ui.messages[0].text.toStdString();
   EXPECT_EQ(s.ui.messages[0].icon, Icon::Warning);
   EXPECT_TRUE(s.ui.fileRequests.isEmpty());

@@ -240,7 +240,7 @@ TEST(UiServiceTest, ScriptedDoubleAnswersInOrderAndRecords) {
   ASSERT_EQ(s.ui.messages.size(), 2);
   EXPECT_EQ(s.ui.messages[0].title, "Suppression");
   EXPECT_EQ(s.ui.messages[1].icon, Icon::Warning);
-  EXPECT_FALSE(ui().openFile({"Ouvrir", "", "", ""}).has_value());
+  EXPECT_FALSE(ui().openFile({"Ouvrir", "", "", "", ""}).has_value());
 }
 
 TEST(UiServiceTest, StandardButtonsAreInFrench) {

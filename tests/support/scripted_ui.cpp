@@ -1,5 +1,7 @@
 #include "support/scripted_ui.h"
 
+#include <QApplication>
+
 #include "platform/form.h"
 
 namespace testing_support {
@@ -19,6 +21,7 @@ static Answer firstButton(Buttons b) {
 }
 
 Answer ScriptedUi::message(const platform::MessageRequest& r) {
+  if (QApplication::overrideCursor()) ++underHourglass;
   messages.append({r.text, r.title, r.icon, r.buttons, r.defaultButton});
   if (answers_.empty()) return firstButton(r.buttons);
   Answer a = answers_.front();
@@ -35,10 +38,13 @@ std::optional<QString> ScriptedUi::openFile(const platform::FileRequest& r) {
 }
 
 std::optional<QString> ScriptedUi::saveFile(const platform::FileRequest& r) {
+  if (QApplication::overrideCursor()) ++underHourglass;
   fileRequests.append(r);
   if (saves_.empty()) return std::nullopt;
   auto p = saves_.front();
   saves_.pop_front();
+  // The queued path is what the clerk typed: the dialog adds its default suffix.
+  if (p) p = platform::withDefaultSuffix(*p, r.defaultSuffix);
   return p;
 }
 

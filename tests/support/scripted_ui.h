@@ -29,7 +29,8 @@ class ScriptedUi : public platform::UiService {
   // Answers for the next message boxes, in order. With none queued a box
   // gets its first button (OK, Yes, Retry).
   void answer(Answer a) { answers_.push_back(a); }
-  // Files for the next open/save dialogs (nullopt = cancel).
+  // Files for the next open/save dialogs (nullopt = cancel); a save path is
+  // the name typed, to which the dialog adds the request's default suffix.
   void openWith(std::optional<QString> path) { opens_.push_back(std::move(path)); }
   void saveWith(std::optional<QString> path) { saves_.push_back(std::move(path)); }
   // Answers for the next print dialogs (nullopt = cancel); a number of
@@ -53,6 +54,7 @@ class ScriptedUi : public platform::UiService {
   bool programEnded() const override { return ended_; }
 
   QList<ShownMessage> messages;          // every box shown
+  int underHourglass = 0;                // boxes and dialogs shown under the wait cursor
   QList<platform::FileRequest> fileRequests;
   int printDialogs = 0;                  // print dialogs opened
   QList<QPointer<QWidget>> modalShown;   // every window shown modally
@@ -62,6 +64,7 @@ class ScriptedUi : public platform::UiService {
     fileRequests.clear();
     modalShown.clear();
     printDialogs = 0;
+    underHourglass = 0;
   }
 
  private:

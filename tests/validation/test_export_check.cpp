@@ -109,4 +109,105 @@ TEST(ExportCheck, OneBlockingRejectionIsSaidInTheSingular) {
                                              "bloquant) : le fichier n'a pas été écrit.")));
 }
 
+// Each listed line carries the rule's whole text for that line, not a short
+// text that misleads ("Nom est Vide" for a name that is not empty).
+TEST(ExportCheck, TheRefusalGivesTheRuleTextTrueOfTheLine) {
+  Separateur point;
+  struct Cas {
+    const char* nom;
+    int champ;
+    QString valeur;
+    QString attendu;
+  } cas[] = {
+      {"NomAvecPoint", 1, QStringLiteral("ST.JEAN"), QStringLiteral("Nom est Vide ou incorrecte")},
+      {"NomAvecVirgule", 1, QStringLiteral("BEN,ALI"), QStringLiteral("Nom est Vide ou incorrecte")},
+      {"PrenomAvecChiffre", 2, QStringLiteral("ALI2"), QStringLiteral("est Vide ou incorrecte")},
+      {"SortieDeLaCampagnePrecedente", 19, QStringLiteral("15/05/2008"),
+       QStringLiteral("Date entrée/sortie non valide")},
+  };
+  for (const Cas& c : cas) {
+    QStringList champs = champsNational();
+    champs[c.champ] = c.valeur;
+    if (c.champ == 19) champs[20] = QStringLiteral("S");
+    const ControleFichier r = controler(fichier({ligne(champs)}));
+    ASSERT_FALSE(r.accepte()) << c.nom;
+    const QString t = texteRefus(r, QStringLiteral("DAS"));
+    EXPECT_TRUE(t.contains(c.attendu)) << c.nom << ": " << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral(" : Nom est Vide\r")) || t.endsWith(QStringLiteral(" : Nom est Vide")))
+        << c.nom << ": " << t.toStdString();
+  }
+}
+
+// A character that prints nothing is shown by its code, in the name and in the text.
+TEST(ExportCheck, TheRefusalShowsACharacterThatPrintsNothingByItsCode) {
+  Separateur point;
+  QStringList champs = champsNational();
+  champs[1] = QStringLiteral("BEN") + QChar(0x81) + QStringLiteral("ALI");  // a byte the code page leaves undefined
+  champs[19] = QString();                                                   // blocking: no movement date
+  const ControleFichier r = controler(fichier({ligne(champs)}));
+  ASSERT_FALSE(r.accepte());
+  const QString t = texteRefus(r, QStringLiteral("DAS"));
+  EXPECT_TRUE(t.contains(QStringLiteral("BENU+0081ALI"))) << t.toStdString();
+  EXPECT_FALSE(t.contains(QChar(0x81))) << t.toStdString();
+}
+
+// Totals that differ to the cent refuse the file even without a rejection,
+// with the comparison the validation window shows.
+TEST(ExportCheck, TotalsThatDifferAsTheFundComputesThemRefuse) {
+  Separateur point;
+  const ControleFichier r =
+      controler(fichier({ligne(champsNational())}, QStringLiteral("12345678;2010;1;240000.01;1;")));
+  EXPECT_TRUE(r.complet);
+  EXPECT_EQ(r.bloquants, 0);
+  EXPECT_TRUE(r.totauxDifferents);
+  EXPECT_FALSE(r.accepte());
+  const QString t = texteRefus(r, QStringLiteral("DAS"));
+  EXPECT_TRUE(t.contains(QStringLiteral("Total Lignes DAS < Entête DAS de  -0.01"))) << t.toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("le fichier n'a pas été écrit"))) << t.toStdString();
+  // A count that differs alike.
+  EXPECT_FALSE(controler(fichier({ligne(champsNational())}, QStringLiteral("12345678;2010;1;240000;2;"))).accepte());
+  // The same amount written otherwise is the same.
+  EXPECT_TRUE(controler(fichier({ligne(champsNational())}, QStringLiteral("12345678;2010;1;240000.00;1;"))).accepte());
+}
+
+// The window's closing box and the export read the same verdict.
+TEST(ExportCheck, TheWindowsBoxFollowsTheVerdict) {
+  Separateur point;
+  QStringList bloquant = champsNational();
+  bloquant[19] = QString();
+  QStringList tolere = champsNational();
+  tolere[11] = QString();
+  tolere[12] = QString();
+  struct Cas {
+    const char* nom;
+    QByteArray octets;
+    bool retourne, accepte;
+  } cas[] = {
+      {"Propre", fichier({ligne(champsNational())}), false, true},
+      {"Bloquant", fichier({ligne(bloquant)}), true, false},
+      {"Tolere", fichier({ligne(tolere)}), false, true},
+      {"TotalDifferent", fichier({ligne(champsNational())}, QStringLiteral("12345678;2010;1;1;1;")), false, false},
+  };
+  for (const Cas& c : cas) {
+    validation::FormatDas format;
+    const validation::Execution e =
+        validation::executerValidation(format, kNom, [&](QString*) { return std::optional<QByteArray>(c.octets); });
+    const validation::Verdict v = format.verdict(e);
+    EXPECT_EQ(v.accepte(), c.accepte) << c.nom;
+    EXPECT_EQ(v.retourne, c.retourne) << c.nom;
+    EXPECT_EQ(textesBoites(e).join(u'|').contains(QStringLiteral("Elle sera retournée")), c.retourne) << c.nom;
+    EXPECT_EQ(controler(c.octets).accepte(), c.accepte) << c.nom;
+  }
+}
+
+TEST(ExportCheck, ANameTheFundRefusesIsAnsweredWithTheNameItExpects) {
+  const QString t = validation::texteRefusNom(QStringLiteral("DAS 2010 BATIR.txt"),
+                                              QStringLiteral("Erreur N° Employeur Deuxième Ligne différent du Nom du "
+                                                             "Fichier \rVeuillez corriger SVP !!!"),
+                                              kNom, QStringLiteral("DAS"));
+  EXPECT_TRUE(t.contains(QStringLiteral("« DAS 2010 BATIR.txt »"))) << t.toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("« 12345678_DAS_2010.txt »"))) << t.toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("n'a pas été écrit"))) << t.toStdString();
+}
+
 }  // namespace
