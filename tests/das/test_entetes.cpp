@@ -78,6 +78,12 @@ TEST(EnteteMontants, CreationAcceptsBothZeroOrBothPositive) {
       {"negative sum in brackets", "(1,00)", "1", somme},
       {"empty sum", "", "1", somme},
       {"letters in the sum", "12a", "1", somme},
+      {"three decimals", "1 500,005", "1",
+       QStringLiteral("Le montant « 1 500,005 » du champ « Somme des salaires » a plus de deux décimales : veuillez le "
+                      "saisir au centime près SVP.")},
+      {"beyond the largest amount", "10000000000000", "1",
+       QStringLiteral("Le montant « 10000000000000 » du champ « Somme des salaires » dépasse le plus grand montant "
+                      "accepté (9 999 999 999 999.99) : veuillez le corriger SVP.")},
       {"count of blanks", "1000", "     ", nombre},
       {"count with letters", "1000", "1a", nombre},
   };
