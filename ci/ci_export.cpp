@@ -213,7 +213,7 @@ std::optional<RefusExport> RefusAvantExport(const EnteteExport& e, const Totaux&
   if (lignes.horsLimite)
     return RefusExport{QStringLiteral("Le montant indemnisé d'une ligne de cette déclaration CI, ou leur somme, "
                                       "dépasse le plus grand montant accepté (%1) : veuillez corriger les lignes SVP.")
-                           .arg(vb::Format(kMontantMaximal, QStringLiteral("## ### ### ###.00")).trimmed()),
+                           .arg(TexteMontantMaximal()),
                        titreTotaux};
   if (vb::isNull(e.montant) || vb::isNull(e.effectif) ||
       *MontantEnDixMilliemes(vb::CDbl(e.montant)) != lignes.dixMilliemes ||

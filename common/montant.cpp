@@ -7,6 +7,10 @@
 
 namespace vb = platform::vb;
 
+QString TexteMontantMaximal() {
+  return QStringLiteral("9 999 999 999 999") + vb::decimalSeparator() + QStringLiteral("99");
+}
+
 std::optional<qint64> MontantEnCentimes(double montant) {
   if (!(std::fabs(montant) <= kMontantMaximal)) return std::nullopt;
   const qint64 centimes = std::llround(montant * 100);
@@ -36,7 +40,7 @@ QString RefusMontant(const QString& champ, const QString& texte, double valeur) 
     return QStringLiteral(
                "Le montant « %1 » du champ « %2 » dépasse le plus grand montant accepté (%3) : veuillez le "
                "corriger SVP.")
-        .arg(vb::Trim(texte), champ, vb::Format(kMontantMaximal, QStringLiteral("## ### ### ###.00")).trimmed());
+        .arg(vb::Trim(texte), champ, TexteMontantMaximal());
   if (!MontantEnCentimes(valeur))
     return QStringLiteral(
                "Le montant « %1 » du champ « %2 » a plus de deux décimales : veuillez le saisir au centime près SVP.")

@@ -15,6 +15,10 @@
 // The largest amount, in either sign: 9 999 999 999 999.99.
 constexpr double kMontantMaximal = 9999999999999.99;
 
+// The largest amount as the messages write it: "9 999 999 999 999" and its
+// cents after the locale's decimal separator.
+QString TexteMontantMaximal();
+
 // The amount in cents, when it is one: finite, within kMontantMaximal and
 // without a decimal beyond the cent.
 std::optional<qint64> MontantEnCentimes(double montant);

@@ -103,8 +103,7 @@ double auCentime(double v, QStringView texte, int champ, const char* nom) {
   if (!(std::fabs(v) <= kMontantMaximal))
     throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » dépasse le plus grand montant accepté (%4)")
                            .arg(champ)
-                           .arg(QString::fromUtf8(nom), texte.toString(),
-                                platform::vb::Format(kMontantMaximal, QStringLiteral("## ### ### ###.00")).trimmed())};
+                           .arg(QString::fromUtf8(nom), texte.toString(), TexteMontantMaximal())};
   if (!MontantEnCentimes(v))
     throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » a plus de deux décimales : les montants sont gardés "
                                       "au centime")

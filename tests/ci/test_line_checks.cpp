@@ -127,9 +127,9 @@ const CasLigne kCasLigne[] = {
      "Le montant « 12345678901234.56 » du champ « Montant horaire » dépasse le plus grand montant accepté (9 999 999 "
      "999 999.99) : veuillez le corriger SVP."},
     {"WageOfTheLargestGivesAnIndemnityBeyond", [](auto& s) { s.salaire = QStringLiteral("9999999999999.99"); },
-     "Le montant « 2.399999999999998e+14 » du champ « Montant indemnisé » dépasse le plus grand montant accepté (9 999 "
+     "Le montant « 179999999999999.8 » du champ « Montant indemnisé » dépasse le plus grand montant accepté (9 999 "
      "999 999 999.99) : veuillez le corriger SVP.",
-     "Le montant « 2.399999999999998e+14 » du champ « Montant indemnisé » dépasse le plus grand montant accepté (9 999 "
+     "Le montant « 179999999999999.8 » du champ « Montant indemnisé » dépasse le plus grand montant accepté (9 999 "
      "999 999 999.99) : veuillez le corriger SVP."},
     {"WageWithGroupBlanks", [](auto& s) { s.salaire = QStringLiteral("1 500.25"); }, "", ""},
 };

@@ -67,12 +67,12 @@ TEST(AjouterSansDebordement, RefusesASumBeyond64Bits) {
 }
 
 TEST(RefusMontant, NamesTheFieldAndTheValue) {
-  EXPECT_EQ(RefusMontant(QStringLiteral("Salaire annuel"), 100000.105),
-            QStringLiteral("Le montant « 100000.105 » du champ « Salaire annuel » a plus de deux décimales : veuillez "
-                           "le saisir au centime près SVP."));
-  EXPECT_EQ(RefusMontant(QStringLiteral("Salaire annuel"), 12345678901234.56),
-            QStringLiteral("Le montant « 12345678901234.56 » du champ « Salaire annuel » dépasse le plus grand montant "
-                           "accepté (9 999 999 999 999.99) : veuillez le corriger SVP."));
+  EXPECT_EQ(RefusMontant(QStringLiteral("Salaire annuel"), 100000.105).toStdString(),
+            "Le montant « 100000.105 » du champ « Salaire annuel » a plus de deux décimales : veuillez le saisir au "
+            "centime près SVP.");
+  EXPECT_EQ(RefusMontant(QStringLiteral("Salaire annuel"), 12345678901234.56).toStdString(),
+            "Le montant « 12345678901234.56 » du champ « Salaire annuel » dépasse le plus grand montant accepté "
+            "(9 999 999 999 999.99) : veuillez le corriger SVP.");
   EXPECT_EQ(RefusMontant(QStringLiteral("Salaire annuel"), 9999999999999.99), QString());
   EXPECT_EQ(RefusMontantSaisi(QStringLiteral("Salaire annuel"), QStringLiteral("abc")), QString());
 }

@@ -82,7 +82,7 @@ TEST(ValeursEntete, AddAndModificationChecks) {
       "Le montant « 1000,005 » du champ « Cumul assiette » a plus de deux décimales : veuillez le saisir au centime "
       "près SVP.");
   const QString tropGrand = QStringLiteral(
-      "Le montant « 6e14 » du champ « Cumul assiette » dépasse le plus grand montant accepté (9 999 999 999 999.99) : "
+      "Le montant « 6e14 » du champ « Cumul assiette » dépasse le plus grand montant accepté (9 999 999 999 999,99) : "
       "veuillez le corriger SVP.");
   const struct {
     const char* somme;

@@ -9,6 +9,7 @@
 
 #include "das/das_import.h"
 #include "das/frm_imp_ligne.h"
+#include "impression_qt.h"
 #include "platform/database.h"
 #include "platform/text_file.h"
 #include "registers/frm_imp.h"
@@ -140,26 +141,26 @@ TEST(DasImportReader, AnAmountNotKeptToTheCentIsRefused) {
     const char* message;
   } cas[] = {
       {"100000,105",
-       "Ligne 2 : le champ 4 (sum_annuel) « 100000,105 » a plus de deux décimales : les montants sont "
+       "Ligne 2 : le champ 4 (total des salaires) « 100000,105 » a plus de deux décimales : les montants sont "
        "gardés au centime."},
       {"0.001",
-       "Ligne 2 : le champ 4 (sum_annuel) « 0.001 » a plus de deux décimales : les montants sont gardés au "
+       "Ligne 2 : le champ 4 (total des salaires) « 0.001 » a plus de deux décimales : les montants sont gardés au "
        "centime."},
       {"12345678901234.56",
-       "Ligne 2 : le champ 4 (sum_annuel) « 12345678901234.56 » dépasse le plus grand montant "
+       "Ligne 2 : le champ 4 (total des salaires) « 12345678901234.56 » dépasse le plus grand montant "
        "accepté (9 999 999 999 999.99)."},
       {"600000000000000",
-       "Ligne 2 : le champ 4 (sum_annuel) « 600000000000000 » dépasse le plus grand montant "
+       "Ligne 2 : le champ 4 (total des salaires) « 600000000000000 » dépasse le plus grand montant "
        "accepté (9 999 999 999 999.99)."},
       {"99999999999999999999",
-       "Ligne 2 : le champ 4 (sum_annuel) « 99999999999999999999 » dépasse le plus grand "
+       "Ligne 2 : le champ 4 (total des salaires) « 99999999999999999999 » dépasse le plus grand "
        "montant accepté (9 999 999 999 999.99)."},
   };
   for (const auto& c : cas) {
     const auto f =
         das_import::lire(QByteArray("DAS VELMORANT VER 4.0\r\n12345678;2024;1;") + c.texte + QByteArray(";3;\r\n"));
     ASSERT_TRUE(f.erreur.has_value()) << c.texte;
-    EXPECT_EQ(f.erreur->message, QString::fromUtf8(c.message)) << c.texte;
+    EXPECT_EQ(f.erreur->message.toStdString(), c.message) << c.texte;
     EXPECT_FALSE(f.entete.has_value()) << c.texte;
   }
 }
