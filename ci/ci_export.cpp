@@ -6,6 +6,7 @@
 #include "ci/ci_store.h"
 #include "common/export_file.h"
 #include "common/keys.h"
+#include "common/montant.h"
 #include "platform/database.h"
 #include "platform/forward_recordset.h"
 #include "platform/text_file.h"
@@ -42,8 +43,9 @@ void ajouterEntier(QString& ligne, unsigned long long n, int largeurMinimale = 1
 // the default text gives, without its cost for every line of a large
 // declaration; any other value takes the default text.
 void ajouterMontant(QString& ligne, double v) {
-  const long long dixMilliemes = std::fabs(v) < 1e10 ? std::llround(v * 10000) : 0;
-  if (!(std::fabs(v) < 1e10) || double(dixMilliemes) / 10000 != v) {
+  const std::optional<qint64> d = std::fabs(v) < 1e10 ? MontantEnDixMilliemes(v) : std::nullopt;
+  const long long dixMilliemes = d.value_or(0);
+  if (!d || double(dixMilliemes) / 10000 != v) {
     ligne += vb::CStr(v);
     return;
   }
@@ -202,14 +204,24 @@ std::optional<RefusExport> RefusAvantExport(const EnteteExport& e, const Totaux&
                                       "employeur SVP !"),
                        kAbandon};
   // The declared values against the lines as they are now (the stored
-  // computed totals may lag behind), to the currency's ten-thousandth.
+  // computed totals may lag behind), to the currency's ten-thousandth. An
+  // amount beyond the largest kept cannot be compared: refused, named.
+  const QString titreTotaux = QStringLiteral(" Intérruption de génération du Bordereau de paiement");
+  if (!vb::isNull(e.montant) && !MontantEnDixMilliemes(vb::CDbl(e.montant)))
+    return RefusExport{RefusMontant(QStringLiteral("Montant indemnisé de l'en-tête"), vb::CDbl(e.montant)),
+                       titreTotaux};
+  if (lignes.horsLimite)
+    return RefusExport{QStringLiteral("Le montant indemnisé d'une ligne de cette déclaration CI, ou leur somme, "
+                                      "dépasse le plus grand montant accepté (%1) : veuillez corriger les lignes SVP.")
+                           .arg(TexteMontantMaximal()),
+                       titreTotaux};
   if (vb::isNull(e.montant) || vb::isNull(e.effectif) ||
-      std::llround(vb::CDbl(e.montant) * 10000) != std::llround(lignes.somme * 10000) ||
+      *MontantEnDixMilliemes(vb::CDbl(e.montant)) != lignes.dixMilliemes ||
       vb::CDbl(e.effectif) != double(lignes.nombre))
     return RefusExport{QStringLiteral("La somme des montants brut déclarés ou le nombre d'employé saisis dans "
                                       "l'en-tête ne correspondent pas aux sommes calculées sur les lignes de cette "
                                       "déclaration CI.\r\nVerifiez vos lignes CI   SVP  !!!!"),
-                       QStringLiteral(" Intérruption de génération du Bordereau de paiement")};
+                       titreTotaux};
   return std::nullopt;
 }
 

@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
+#include "common/montant.h"
 #include "platform/database.h"
+#include "platform/forward_recordset.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "registers/register_rules.h"
@@ -61,12 +63,18 @@ void OuvrirLignes(platform::Recordset& lignes, platform::Connection& cnx, const 
 
 Totaux CalculerTotaux(platform::Connection& cnx, const QString& reference) {
   Totaux t;
-  platform::Recordset rs;
-  rs.open(QStringLiteral("select total(round(Mt_Indemnise * 10000)) as somme, count(*) as nombre from Detail_CI "
-                         "where N_Identif = ?"),
-          cnx, {reference});
-  t.somme = vb::CCur(rs.field(0).toDouble() / 10000);
-  t.nombre = rs.field(1).toInt();
+  // Summed here rather than by the engine, whose sum is a double: the
+  // ten-thousandths of large amounts are exact only as integers.
+  platform::ForwardRecordset rs;
+  rs.open(QStringLiteral("select Mt_Indemnise from Detail_CI where N_Identif = ?"), cnx, {reference});
+  while (rs.next()) {
+    ++t.nombre;
+    const QVariant montant = rs.value(0);
+    if (t.horsLimite || vb::isNull(montant)) continue;
+    const auto d = MontantEnDixMilliemes(montant.toDouble());
+    if (!d || !AjouterSansDebordement(t.dixMilliemes, *d)) t.horsLimite = true;
+  }
+  if (!t.horsLimite) t.somme = vb::CCur(double(t.dixMilliemes) / 10000);
   return t;
 }
 

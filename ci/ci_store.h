@@ -49,10 +49,14 @@ void OuvrirLignes(platform::Recordset& lignes, platform::Connection& cnx, const 
 
 // The computed totals of a declaration: the sum of its lines' Mt_Indemnise
 // and their number, over all its lines whatever a list shows. The sum is
-// made in ten-thousandths, so that it is exact to the currency's 4 decimals.
+// made in ten-thousandths, so that it is exact to the currency's 4 decimals;
+// an amount beyond the largest kept (common/montant.h), or a sum beyond 64
+// bits, stops it and is flagged.
 struct Totaux {
   double somme = 0;
   int nombre = 0;
+  qint64 dixMilliemes = 0;  // the sum, exact
+  bool horsLimite = false;
 };
 Totaux CalculerTotaux(platform::Connection& cnx, const QString& reference);
 

@@ -2,9 +2,11 @@
 
 #include "common/app_title.h"
 #include "common/keys.h"
+#include "common/montant.h"
 #include "common/text_checks.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
+#include "validation/ci_fichier.h"
 
 namespace vb = platform::vb;
 
@@ -50,12 +52,33 @@ bool nonNumeriqueOuNegatif(const QString& texte) { return !vb::IsNumeric(texte) 
 
 }  // namespace
 
-QString ChargeAttendue(const QString& montant, double taux) { return vb::Format(vb::CCur(montant) * taux, kPicture); }
+// The fund's arithmetic, from the total as the fund's label shows it: a
+// charge that passes here passes the fund's check of the written file.
+QString ChargeAttendue(const QString& montant, double taux) {
+  const double affiche = vb::CDbl(vb::Format(vb::CDbl(montant), kPicture));
+  return vb::Format(validation::ci::ChargeDuFonds(affiche, taux), kPicture);
+}
 
 QString PropositionCharge(const QString& montant, double taux) {
   const double declare = vb::Val(montant);
-  return declare > 0 ? vb::CStr(declare * taux) : QStringLiteral("0");
+  if (!(declare > 0)) return QStringLiteral("0");
+  try {
+    return vb::CStr(validation::ci::ChargeDuFonds(vb::CDbl(vb::Format(declare, kPicture)), taux));
+  } catch (const std::exception&) {
+    return vb::CStr(declare * taux);  // beyond the currency: refused when the header is checked
+  }
 }
+
+namespace {
+
+// The first typed amount of the header that cannot be kept to the cent.
+Refus refusMontants(std::initializer_list<TexteSaisi> montants) {
+  for (const TexteSaisi& m : montants)
+    if (QString r = RefusMontantSaisi(m.champ, m.texte); !r.isEmpty()) return refus(r, m.boite);
+  return {};
+}
+
+}  // namespace
 
 QString AvertissementMontant(BoiteMontant boite, const QString& texte) {
   const bool numerique = vb::IsNumeric(texte);
@@ -128,6 +151,13 @@ Refus Verif_entete(const SaisieEntete& s, const QDate& today) {
     return refus(QStringLiteral("Veuillez saisir une valeur correcte pour les charges CP VELMORANT!"));
   if (nonNumeriqueOuNegatif(s.charge0375))
     return refus(QStringLiteral("Veuillez saisir une valeur correcte pour les charges CI VELMORANT!"));
+  if (const Refus r =
+          refusMontants({{QStringLiteral("Montant des indemnités"), s.montant, QStringLiteral("sumEdit")},
+                         {QStringLiteral("Charges SS 26 %"), s.charge26, QStringLiteral("SS26")},
+                         {QStringLiteral("Charges VELMORANT 12.21 %"), s.charge1221, QStringLiteral("SS1221")},
+                         {QStringLiteral("Charges VELMORANT 0.375 %"), s.charge0375, QStringLiteral("SS0375")}});
+      !r.ok)
+    return r;
   // A headcount beyond a 16-bit integer fails here, before rule 18.
   if (!vb::IsNumeric(s.effectif) || vb::CInt(s.effectif) < 0)
     return refus(QStringLiteral("Veuillez saisir un nombre de salariés correct!"));
@@ -213,6 +243,13 @@ Refus VerifierModification(SaisieModifEntete& s, const QDate& today) {
   if (!vb::IsNumeric(s.montant) || !vb::IsNumeric(s.effectif) || vb::CDbl(s.montant) <= 0 ||
       vb::CDbl(s.effectif) <= 0)
     return refus(QStringLiteral("Valeurs incorrectes!"));
+  if (const Refus r =
+          refusMontants({{QStringLiteral("Montant des indemnités"), s.montant, QStringLiteral("sumedit")},
+                         {QStringLiteral("Charges SS 26 %"), s.charge26, QStringLiteral("SS26")},
+                         {QStringLiteral("Charges VELMORANT 12.21 %"), s.charge1221, QStringLiteral("SS1221")},
+                         {QStringLiteral("Charges VELMORANT 0.375 %"), s.charge0375, QStringLiteral("SS0375")}});
+      !r.ok)
+    return r;
 
   const struct {
     QString& saisie;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/app_title.h"
+#include "common/montant.h"
 #include "common/text_checks.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
@@ -83,6 +84,10 @@ Refus Valider_Saisie(const SaisieLigne& s, const DeclarationCi& d, FenetreLigne 
     return {false, {}, {}};
   if (!vb::IsNumeric(s.salaire) || vb::CDbl(s.salaire) < 0)
     return {false, QStringLiteral("Veuillez saisir une valeur correcte, pour la valeur horaire"), {}};
+  if (QString r = RefusMontantSaisi(QStringLiteral("Montant horaire"), s.salaire); !r.isEmpty()) return {false, r, {}};
+  // The indemnity is stored and written to the cent: it must hold too.
+  const double indemnite = std::round(heures * vb::CDbl(s.salaire) * 0.75 * 100) / 100;
+  if (QString r = RefusMontant(QStringLiteral("Montant indemnisé"), indemnite); !r.isEmpty()) return {false, r, {}};
   return {};
 }
 

@@ -5,6 +5,7 @@
 #include "common/export_file.h"
 #include "common/main1.h"
 #include "common/sablier.h"
+#include "common/montant.h"
 #include "dac/lignes_dac.h"
 #include "dac/verif_dac.h"
 #include "platform/database.h"
@@ -218,6 +219,16 @@ IssueExport exporterDac(const DemandeExport& demande) {
   const TotauxDac totaux = calculerTotaux(cnx, d);
   const double assiette = vb::CDbl(demande.assiette);
   const double effectif = vb::CDbl(demande.effectifTotal);
+  // An amount beyond what the sums hold exactly cannot be compared: refused.
+  QString horsLimite;
+  if (totaux.horsLimite)
+    horsLimite = RefusMontant(QStringLiteral("Assiette d'une ligne"), *totaux.horsLimite);
+  else if (!dixMill(assiette))
+    horsLimite = RefusMontant(QStringLiteral("Cumul assiette"), assiette);
+  if (!horsLimite.isEmpty()) {
+    platform::MsgBox(horsLimite, platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
+    return IssueExport::Refusee;
+  }
   if (dixMill(assiette) != totaux.assietteDixMill || effectif != totaux.lignes) {
     platform::MsgBox(QStringLiteral("La somme des assiettes ou le nombre d'employé saisi dans l'en-tête DAC ne") +
                          QStringLiteral(" correspondent pas aux sommes calculées sur les lignes de cette DAC.") +

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/montant.h"
 #include "common/text_checks.h"
 #include "platform/vb_values.h"
 
@@ -41,6 +42,8 @@ ValeursDeclarees valeursAjout(const QString& somme, const QString& effectif) {
     v.refus = QStringLiteral("Veuillez saisir une valeur correcte pour la somme des assiettes déclarées!");
     return v;
   }
+  v.refus = RefusMontantSaisi(QStringLiteral("Cumul assiette"), somme);
+  if (!v.refus.isEmpty()) return v;
   v.assiette = vb::CDbl(somme);
   if (!vb::IsNumeric(effectif) || vb::CInt(effectif) < 0) {
     v.refus = QStringLiteral("Veuillez saisir un nombre de salariés correct!");
@@ -55,6 +58,8 @@ ValeursDeclarees valeursAjout(const QString& somme, const QString& effectif) {
 ValeursDeclarees valeursModification(const QString& somme, const QString& effectif) {
   ValeursDeclarees v;
   v.refus = RefusNul({{QStringLiteral("Somme des salaires"), somme}, {QStringLiteral("Nombre de salariés"), effectif}});
+  if (!v.refus.isEmpty()) return v;
+  v.refus = RefusMontantSaisi(QStringLiteral("Somme des salaires"), somme);
   if (!v.refus.isEmpty()) return v;
   if (montantLisible(somme) && vb::IsNumeric(effectif)) {
     v.assiette = vb::CDbl(somme);

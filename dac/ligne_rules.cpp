@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/montant.h"
 #include "common/text_checks.h"
 #include "dac/declaration_dac.h"
 #include "dac/entete_rules.h"
@@ -54,6 +55,7 @@ Verdict Valider_Saisie(const SaisieLigne& s, FenetreLigne fenetre,
   if (duree <= 0) return refus(QStringLiteral("Valeur de la durée travaillée incorrecte !"));
   if (!montantLisible(s.assiette))
     return refus(QStringLiteral("Veuillez saisir une valeur correcte, pour la valeur de l'assiette SVP"));
+  if (QString r = RefusMontantSaisi(QStringLiteral("Assiette déclarée"), s.assiette); !r.isEmpty()) return refus(r);
   const double assiette = vb::CCur(vb::CDbl(s.assiette));
   if (assiette == 0) return refus(QStringLiteral("valeur de L'assiette déclarée incorrecte !"));
 

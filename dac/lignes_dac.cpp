@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/montant.h"
 #include "common/programme.h"
 #include "platform/database.h"
 #include "platform/vb_error.h"
@@ -42,7 +43,7 @@ QVariant dateLue(const QVariant& valeur) {
   return d.isValid() ? QVariant(d) : valeur;
 }
 
-qint64 dixMill(double montant) { return std::llround(montant * 10000.0); }
+std::optional<qint64> dixMill(double montant) { return MontantEnDixMilliemes(montant); }
 
 TotauxDac calculerTotaux(platform::Connection& cnx, const DeclarationDac& d) {
   platform::Recordset rs;
@@ -54,7 +55,10 @@ TotauxDac calculerTotaux(platform::Connection& cnx, const DeclarationDac& d) {
   for (int i = 1; i <= t.lignes; ++i) {
     rs.setAbsolutePosition(i);
     const QVariant montant = rs.field(QStringLiteral("Assiette"));
-    if (!vb::isNull(montant)) t.assietteDixMill += dixMill(montant.toDouble());
+    if (!vb::isNull(montant) && !t.horsLimite) {
+      const auto d = dixMill(montant.toDouble());
+      if (!d || !AjouterSansDebordement(t.assietteDixMill, *d)) t.horsLimite = montant.toDouble();
+    }
     if (vb::textOr(rs.field(QStringLiteral("Type_ES"))) == QLatin1String("E")) ++t.presents;
   }
   return t;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 
 #include "dac/declaration_dac.h"
 #include "dac/entete_rules.h"
@@ -33,14 +34,18 @@ struct TotauxDac {
   qint64 assietteDixMill = 0;  // sum of the amounts, in ten-thousandths (exact)
   int lignes = 0;
   int presents = 0;  // lines whose movement is exactly "E"
+  // The first amount beyond what the sums hold (its ten-thousandths are then
+  // not counted), or a sum that would overflow.
+  std::optional<double> horsLimite;
   double assiette() const { return double(assietteDixMill) / 10000.0; }
 };
 TotauxDac calculerTotaux(platform::Connection& cnx, const DeclarationDac& d);
 // Writes them into the header of that declaration (whichever row the header
 // list shows as current). false when the header no longer exists.
 bool ecrireTotaux(platform::Connection& cnx, const DeclarationDac& d, const TotauxDac& t);
-// An amount in ten-thousandths, as a currency column keeps it.
-qint64 dixMill(double montant);
+// An amount in ten-thousandths, as a currency column keeps it; nothing
+// beyond the largest amount kept (common/montant.h).
+std::optional<qint64> dixMill(double montant);
 
 // Reads a shared list again with its own query and puts it back on the row
 // it was on (when that row still exists).

@@ -10,6 +10,7 @@
 #include "common/export_file.h"
 #include "common/main1.h"
 #include "common/sablier.h"
+#include "common/montant.h"
 #include "das/verif_das.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
@@ -196,6 +197,18 @@ FichierDas lignesFichierDas(const EnteteDas& entete, const std::vector<LigneJoin
   return f;
 }
 
+QString montantRefuse(const EnteteDas& entete, const std::vector<LigneJointe>& lignes) {
+  if (!vb::isNull(entete.sum_annuel))
+    if (QString r = RefusMontant(QStringLiteral("Somme des salaires de l'en-tête"), vb::CDbl(entete.sum_annuel));
+        !r.isEmpty())
+      return r;
+  for (const LigneJointe& l : lignes)
+    if (!vb::isNull(l.sal_annuel) && !MontantEnCentimes(vb::CDbl(l.sal_annuel)))
+      return RefusMontant(QStringLiteral("Salaire annuel du salarié %1").arg(vb::textOr(l.num_salarie)),
+                          vb::CDbl(l.sal_annuel));
+  return {};
+}
+
 bool totauxDifferentsDesLignes(const EnteteDas& entete, const std::vector<LigneJointe>& lignes) {
   // The declared values against the lines as they are now: the stored
   // computed totals may lag behind a transfer or an import.
@@ -204,10 +217,11 @@ bool totauxDifferentsDesLignes(const EnteteDas& entete, const std::vector<LigneJ
   for (const LigneJointe& l : lignes) {
     // A line without salary cannot be summed: its own refusal names it.
     if (vb::isNull(l.sal_annuel)) return false;
-    somme += std::llround(vb::CDbl(l.sal_annuel) * 10000.0);
+    const auto montant = MontantEnDixMilliemes(vb::CDbl(l.sal_annuel));
+    if (!montant || !AjouterSansDebordement(somme, *montant)) return true;
   }
-  return std::llround(vb::CDbl(entete.sum_annuel) * 10000.0) != somme ||
-         vb::CDbl(entete.total_salarie) != double(lignes.size());
+  const auto declare = MontantEnDixMilliemes(vb::CDbl(entete.sum_annuel));
+  return !declare || *declare != somme || vb::CDbl(entete.total_salarie) != double(lignes.size());
 }
 
 std::optional<QString> exporterDeclaration(platform::Connection& cnx, const DemandeExport& demande) {
@@ -218,6 +232,10 @@ std::optional<QString> exporterDeclaration(platform::Connection& cnx, const Dema
     sablier.montrer();
     const std::vector<LigneJointe> lignes = lireLignesJointes(cnx, entete);
     sablier.retirer();
+    if (const QString refus = montantRefuse(entete, lignes); !refus.isEmpty()) {
+      Avertir(refus);
+      return std::nullopt;
+    }
     if (totauxDifferentsDesLignes(entete, lignes)) {
       Avertir(kTotauxDifferentsExport);
       return std::nullopt;

@@ -35,6 +35,11 @@ FichierDas lignesFichierDas(const EnteteDas& entete, const std::vector<LigneJoin
 // One detail record (without its line end); *erreur set when it cannot be written.
 QString enregistrementDas(const LigneJointe& ligne, QString* erreur);
 
+// The refusal of the header's total or of the first line's salary that is
+// not kept to the cent (older data: more than two decimals, or beyond the
+// largest amount kept, common/montant.h), naming it; "" when none.
+QString montantRefuse(const EnteteDas& entete, const std::vector<LigneJointe>& lignes);
+
 // Whether the declared total and count (sum_annuel, total_salarie) differ
 // from those of the lines: the salaries summed to the ten-thousandth, the
 // lines counted. A declared value without value differs; a line without

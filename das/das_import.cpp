@@ -4,10 +4,12 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <new>
 
 #include "common/importation.h"
+#include "common/montant.h"
 #include "platform/database.h"
 #include "platform/statement.h"
 #include "platform/text_file.h"
@@ -94,6 +96,21 @@ qint64 entier16(const QString& texte, int champ, const char* nom) {
   return entier(texte, champ, nom, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
 }
 
+// Money is kept to the cent, within the largest amount the files and the
+// sums hold (common/montant.h).
+double auCentime(double v, QStringView texte, int champ, const char* nom) {
+  if (!(std::fabs(v) <= kMontantMaximal))
+    throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » dépasse le plus grand montant accepté (%4)")
+                           .arg(champ)
+                           .arg(QString::fromUtf8(nom), texte.toString(), TexteMontantMaximal())};
+  if (!MontantEnCentimes(v))
+    throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » a plus de deux décimales : les montants sont gardés "
+                                      "au centime")
+                           .arg(champ)
+                           .arg(QString::fromUtf8(nom), texte.toString())};
+  return v;
+}
+
 // An amount: the blanks inside removed, "," read as ".".
 double montant(QStringView texte, int champ, const char* nom) {
   QString t = sansBlancs(texte);
@@ -112,12 +129,12 @@ double montant(QStringView texte, int champ, const char* nom) {
   // locale-aware conversion costs more than the rest of the record).
   char tampon[64];
   const qsizetype n = t.size();
-  if (n >= qsizetype(sizeof tampon)) return t.toDouble();
+  if (n >= qsizetype(sizeof tampon)) return auCentime(t.toDouble(), texte, champ, nom);
   for (qsizetype i = 0; i < n; ++i) tampon[i] = char(t[i].unicode());
   const char* debut = tampon[0] == '+' ? tampon + 1 : tampon;
   double v = 0;
   const auto conv = std::from_chars(debut, tampon + n, v);
-  return conv.ec == std::errc() && conv.ptr == tampon + n ? v : t.toDouble();  // out of range: as Qt reads it
+  return auCentime(conv.ec == std::errc() && conv.ptr == tampon + n ? v : t.toDouble(), texte, champ, nom);
 }
 
 QDate date(QStringView texte, int champ, const char* nom) {

@@ -1,5 +1,6 @@
 #include "das/entete_das.h"
 
+#include "common/montant.h"
 #include "common/text_checks.h"
 #include "platform/database.h"
 #include "platform/vb_values.h"
@@ -52,6 +53,7 @@ std::variant<Montants, QString> verifierMontantsCreation(const QString& somme, c
   if (QString nul = refusNulMontants(somme, nombre); !nul.isEmpty()) return nul;
   if (!vb::IsNumeric(somme) || vb::CDbl(somme) < 0)
     return QStringLiteral("Veuillez saisir une valeur correcte pour la somme des salaires!");
+  if (QString r = RefusMontantSaisi(QStringLiteral("Somme des salaires"), somme); !r.isEmpty()) return r;
   if (!vb::IsNumeric(nombre) || vb::CInt(nombre) < 0)
     return QStringLiteral("Veuillez saisir un nombre de salariés correct!");
   const Montants m{vb::CDbl(somme), vb::CInt(nombre)};

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "common/main1.h"
+#include "common/montant.h"
 #include "common/programme.h"
 #include "das/frmentdas.h"
 #include "das/frmlndas.h"
@@ -76,6 +77,10 @@ void frm_mod_ent::cmdok_Click() {
     // 1. The amounts (a pasted NUL named for what it is).
     if (const QString nul = das::refusNulMontants(sumedit->text(), totaledit->Text()); !nul.isEmpty()) {
       Avertir(nul);
+      return;
+    }
+    if (const QString r = RefusMontantSaisi(QStringLiteral("Somme des salaires"), sumedit->text()); !r.isEmpty()) {
+      Avertir(r);
       return;
     }
     const auto montants = das::verifierMontantsModification(sumedit->text(), totaledit->Text());

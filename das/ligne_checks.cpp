@@ -1,6 +1,7 @@
 #include "das/ligne_checks.h"
 
 #include "common/app_title.h"
+#include "common/montant.h"
 #include "common/text_checks.h"
 #include "platform/vb_values.h"
 
@@ -214,6 +215,8 @@ Verdict Verification::executer() {
       return refus(QStringLiteral("Numéro SS non valide, prière de selectionner le bon numéro SVP"));
     if (!vb::IsNumeric(s_.salaire))
       return refus(QStringLiteral("Veuillez saisir un montant monètaire SVP"), Focus::Salaire);
+    if (QString r = RefusMontantSaisi(QStringLiteral("Salaire Annuel"), s_.salaire); !r.isEmpty())
+      return refus(r, Focus::Salaire);
     S_ = vb::CDbl(s_.salaire);
     if (vb::Trim(s_.numero).isEmpty()) return refus(QStringLiteral("Vous n'avez pas sélectionné de salarié ! "));
     if (c_.salarie && !c_.salarie()) return fin();
@@ -226,6 +229,8 @@ Verdict Verification::executer() {
       return *v;
   } else {
     if (!vb::IsNumeric(s_.salaire)) return refus(QStringLiteral("Veuillez saisir un nombre!"));
+    if (QString r = RefusMontantSaisi(QStringLiteral("Salaire annuel"), s_.salaire); !r.isEmpty())
+      return refus(r, Focus::Salaire);
     S_ = vb::CDbl(s_.salaire);
     if (montant() == 0) return refus(QStringLiteral("Veuillez saisir un montant SVP!"), Focus::Salaire);
     if (!s_.lignesPresentes) return refus(QStringLiteral("Aucun élément à modifier"));

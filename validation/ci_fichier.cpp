@@ -116,6 +116,10 @@ QString Verif_EnteteFichier(const EnteteCi& e) {
   return r;
 }
 
+double ChargeDuFonds(double montantAffiche, double taux) {
+  return vb::CDbl(vb::Format(vb::CCur(montantAffiche * taux), kPicture));
+}
+
 EnteteAffichee Affiche_Entete(const EnteteCi& e, Execution& x) {
   EnteteAffichee a;
   QString texteMontant;
@@ -173,7 +177,7 @@ EnteteAffichee Affiche_Entete(const EnteteCi& e, Execution& x) {
       bool juste = false;
       if (declarees[i]) {
         try {
-          const double attendue = vb::CDbl(vb::Format(vb::CCur(*a.montantAffiche * charges[i].taux), kPicture));
+          const double attendue = ChargeDuFonds(*a.montantAffiche, charges[i].taux);
           juste = attendue == *declarees[i];
         } catch (const std::exception&) {
           juste = false;  // beyond the currency's range

@@ -52,6 +52,12 @@ QString Verif_EnteteFichier(const EnteteCi& e);
 // list, neither counted nor printed).
 EnteteAffichee Affiche_Entete(const EnteteCi& e, Execution& x);
 
+// A charge as the fund computes it from the declared total as its label shows
+// it: the total times the rate, converted to a currency value (four
+// decimals), then rounded to the cent as the charge's label shows it. Throws
+// platform::VbError beyond the currency's range.
+double ChargeDuFonds(double montantAffiche, double taux);
+
 // Splits a detail record (apostrophes become blanks) and returns how many of
 // the fields its version needs were found (fixed columns: always all).
 int DecouperLigne(const QString& ligne, Version version, LigneCi& l);

@@ -833,6 +833,38 @@ const CasDas kCasDas[] = {
     // The proposed name typed without its extension: ".txt" is added.
     {"NomProposeSansExtension", Attendu::Propre, [](platform::Connection&) { return QString(); }, true, true,
      "12345678_DAS_2010"},
+    // Money kept to the cent. Older data of three decimals, the header typed
+    // as the fund adds them up otherwise: refused naming the amount.
+    {"SalairesATroisDecimales", Attendu::Refus,
+     [](platform::Connection& c) {
+       c.execute(QStringLiteral("update ligne_das set sal_annuel = 100000.105"));
+       salarieEtLigneDas(c, {}, {{"sal_annuel", 100000.105}});
+       c.execute(QStringLiteral("update entete_das set sum_annuel = 200000.21, total_salarie = 2"));
+       return QStringLiteral("100000.105");
+     },
+     true, false},
+    // Amounts beyond what the file and the sums hold, with a matching header.
+    {"DeuxSalairesDe6e14", Attendu::Refus,
+     [](platform::Connection& c) {
+       c.execute(QStringLiteral("update ligne_das set sal_annuel = 6e14"));
+       salarieEtLigneDas(c, {}, {{"sal_annuel", 6e14}});
+       return QStringLiteral("Somme des salaires de l'en-tête");
+     }},
+    {"DeuxSalairesDe16Chiffres", Attendu::Refus,
+     [](platform::Connection& c) {
+       c.execute(QStringLiteral("update ligne_das set sal_annuel = 12345678901234.56"));
+       salarieEtLigneDas(c, {}, {{"sal_annuel", 12345678901234.56}});
+       return QStringLiteral("Somme des salaires de l'en-tête");
+     }},
+    // The largest amounts kept: written, and the fund's totals agree.
+    {"GrandsMontantsJustes", Attendu::Propre,
+     [](platform::Connection& c) {
+       c.execute(QStringLiteral("update ligne_das set sal_annuel = 4999999999999.99"));
+       salarieEtLigneDas(c, {}, {{"sal_annuel", 4999999999999.99}});
+       c.execute(QStringLiteral("update entete_das set sum_annuel = 9999999999999.98, total_salarie = 2"));
+       return QString();
+     },
+     true, false},
 };
 
 class DasDifficile : public ::testing::TestWithParam<std::tuple<CasDas, QChar>> {

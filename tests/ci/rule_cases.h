@@ -29,7 +29,7 @@ struct Cas {
 
 inline void attendre(const ci::Refus& r, const char* message, const char* focus, const char* contexte = "") {
   EXPECT_EQ(r.ok, QString::fromUtf8(message).isEmpty()) << contexte;
-  EXPECT_EQ(r.message, QString::fromUtf8(message)) << contexte;
+  EXPECT_EQ(r.message.toStdString(), message) << contexte;
   EXPECT_EQ(r.focus, QString::fromLatin1(focus)) << contexte;
 }
 

@@ -10,6 +10,8 @@
 #include "platform/vb_values.h"
 #include "support/scripted_ui.h"
 #include "tests/ci/rule_cases.h"
+#include "validation/ci_fichier.h"
+#include "validation/validation_frame.h"
 
 namespace {
 
@@ -124,6 +126,18 @@ const CasEntete kCasEntete[] = {
      "Veuillez saisir une valeur correcte pour la somme des salaires!", ""},
     {"NegativeAmount", [](auto& s) { s.montant = QStringLiteral("-5"); },
      "Veuillez saisir une valeur correcte pour la somme des salaires!", ""},
+    {"AmountOfThreeDecimals", [](auto& s) { s.montant = QStringLiteral("1000.005"); },
+     "Le montant « 1000.005 » du champ « Montant des indemnités » a plus de deux décimales : veuillez le saisir au "
+     "centime près SVP.",
+     "sumEdit"},
+    {"AmountBeyondTheLargest", [](auto& s) { s.montant = QStringLiteral("600000000000000"); },
+     "Le montant « 600000000000000 » du champ « Montant des indemnités » dépasse le plus grand montant accepté (9 999 "
+     "999 999 999.99) : veuillez le corriger SVP.",
+     "sumEdit"},
+    {"ChargeCiOfThreeDecimals", [](auto& s) { s.charge0375 = QStringLiteral("3.751"); },
+     "Le montant « 3.751 » du champ « Charges VELMORANT 0.375 % » a plus de deux décimales : veuillez le saisir au "
+     "centime près SVP.",
+     "SS0375"},
     {"ChargeSsNotANumber", [](auto& s) { s.charge26 = QStringLiteral("x"); },
      "Veuillez saisir une valeur correcte pour les charges SS patronales!", ""},
     {"ChargeCpNegative", [](auto& s) { s.charge1221 = QStringLiteral("-1"); },
@@ -139,9 +153,7 @@ const CasEntete kCasEntete[] = {
      },
      "", ""},
     {"NoAmountForThreeEmployees",
-     [](auto& s) {
-       s.montant = s.charge26 = s.charge1221 = s.charge0375 = QStringLiteral("0");
-     },
+     [](auto& s) { s.montant = s.charge26 = s.charge1221 = s.charge0375 = QStringLiteral("0"); },
      "Valeurs incorrectes !", ""},
     {"AnAmountForNoEmployee", [](auto& s) { s.effectif = QStringLiteral("0"); }, "Valeurs incorrectes !", ""},
     {"NoWeeklyHours", [](auto& s) { s.heures.clear(); },
@@ -189,23 +201,80 @@ TEST_F(Charges, YesToEachQuestionGoesOnToTheLaterRules) {
   EXPECT_EQ(r.message, QStringLiteral("Veuillez indiquer le nombre d'heures travaillées par semaine SVP"));
 }
 
-TEST_F(Charges, ProposalsWithMoreThanTwoDecimalsAreQuestioned) {
-  // 1000.50 proposes 260.13, 122.16105 and 3.751875: only the first is the
-  // product rounded to cents.
-  ci::SaisieEntete s = enteteValide();
-  s.montant = QStringLiteral("1000.50");
-  s.charge26 = ci::PropositionCharge(s.montant, ci::kTauxChargePat);
-  s.charge1221 = ci::PropositionCharge(s.montant, ci::kTauxChargeCp);
-  s.charge0375 = ci::PropositionCharge(s.montant, ci::kTauxChargeCi);
-  EXPECT_EQ(s.charge26, QStringLiteral("260.13"));
-  EXPECT_EQ(s.charge1221, QStringLiteral("122.16105"));
-  EXPECT_EQ(s.charge0375, QStringLiteral("3.751875"));
-  ui.ui.answer(Answer::Yes);
-  ui.ui.answer(Answer::No);
-  EXPECT_FALSE(ci::Verif_entete(s, kAujourdhui).ok);
-  ASSERT_EQ(ui.ui.messages.size(), 2);
-  EXPECT_TRUE(ui.ui.messages[0].text.startsWith(QStringLiteral("charges CP '12.21%'")));
-  EXPECT_TRUE(ui.ui.messages[1].text.startsWith(QStringLiteral("charges CI '0.375%'")));
+// The header window proposes the charges the fund computes from the written
+// total (converted to four decimals, then to the cent): they pass without a
+// question. 1003.99 gives 3.77 for the 0.375 % charge, where the product
+// rounded to the cent at once would give 3.76.
+TEST_F(Charges, ProposalsAreTheFundsChargesAndPassWithoutQuestion) {
+  const struct {
+    const char* montant;
+    const char* charge26;
+    const char* charge1221;
+    const char* charge0375;
+  } cas[] = {
+      {"1000.50", "260.13", "122.16", "3.75"},
+      {"1003.99", "261.04", "122.59", "3.77"},
+  };
+  for (const auto& c : cas) {
+    ui.ui.clear();
+    ci::SaisieEntete s = enteteValide();
+    s.montant = QString::fromLatin1(c.montant);
+    s.charge26 = ci::PropositionCharge(s.montant, ci::kTauxChargePat);
+    s.charge1221 = ci::PropositionCharge(s.montant, ci::kTauxChargeCp);
+    s.charge0375 = ci::PropositionCharge(s.montant, ci::kTauxChargeCi);
+    EXPECT_EQ(QStringList({s.charge26, s.charge1221, s.charge0375}),
+              QStringList({QString::fromLatin1(c.charge26), QString::fromLatin1(c.charge1221),
+                           QString::fromLatin1(c.charge0375)}))
+        << c.montant;
+    EXPECT_TRUE(ci::Verif_entete(s, kAujourdhui).ok) << c.montant;
+    EXPECT_TRUE(ui.ui.messages.isEmpty()) << c.montant;
+  }
+}
+
+// Every declared total from 1 000.00 to 2 000.00, written as the export
+// writes it: the three charges that the header window proposes pass its own
+// check without a question, and the fund's check of that header finds them
+// right; a charge one cent off is questioned by the window and warned about
+// by the fund alike.
+TEST_F(Charges, EveryTotalFromOneToTwoThousandAgreesWithTheFund) {
+  const double taux[] = {ci::kTauxChargePat, ci::kTauxChargeCp, ci::kTauxChargeCi};
+  int desaccords = 0;
+  for (qint64 centimes = 100000; centimes <= 200000; ++centimes) {
+    ci::SaisieEntete s = enteteValide();
+    s.montant = vb::CStr(double(centimes) / 100);
+    QString* charges[] = {&s.charge26, &s.charge1221, &s.charge0375};
+    for (int i = 0; i < 3; ++i) *charges[i] = ci::PropositionCharge(s.montant, taux[i]);
+    // One charge in three a cent off, in turn.
+    const int decale = centimes % 4 == 3 ? int(centimes / 4 % 3) : -1;
+    if (decale >= 0) *charges[decale] = vb::CStr(vb::CDbl(*charges[decale]) + 0.01);
+    ui.ui.clear();
+    ui.ui.answer(Answer::No);
+    const bool fenetre = ci::Verif_entete(s, kAujourdhui).ok;
+
+    validation::ci::EnteteCi e;
+    e.employeur = s.employeur;
+    e.reference = QStringLiteral("0000000001");
+    e.date_arret = s.dateArret;
+    e.Date_reprise = s.dateReprise;
+    e.Montant_Indemnise = s.montant;
+    e.Effect_Mis_arret = s.effectif;
+    e.ChargePat = s.charge26;
+    e.ChargeCp = s.charge1221;
+    e.ChargeCi = s.charge0375;
+    e.NCompteBnq = s.compte;
+    e.LibAgBnq = s.libelleAgence;
+    validation::Execution x;
+    validation::ci::Affiche_Entete(e, x);
+    const bool fonds = x.boites.empty();
+
+    if (fenetre != (decale < 0) || fonds != (decale < 0)) {
+      if (++desaccords <= 5)
+        ADD_FAILURE() << s.montant.toStdString() << ": " << s.charge26.toStdString() << " / "
+                      << s.charge1221.toStdString() << " / " << s.charge0375.toStdString() << " window "
+                      << (fenetre ? "accepts" : "refuses") << ", fund " << (fonds ? "accepts" : "warns");
+    }
+  }
+  EXPECT_EQ(desaccords, 0);
 }
 
 TEST_F(Charges, AHeadcountBeyondASixteenBitIntegerFailsTheReading) {
@@ -316,6 +385,14 @@ const CasModif kCasModif[] = {
     {"AmountWithLetters", [](auto& s) { s.montant = QStringLiteral("abc"); }, "Valeurs incorrectes!", ""},
     {"HeadcountWithLetters", [](auto& s) { s.effectif = QStringLiteral("3x"); }, "Valeurs incorrectes!", ""},
     {"ZeroAmount", [](auto& s) { s.montant = QStringLiteral("0"); }, "Valeurs incorrectes!", ""},
+    {"AmountOfThreeDecimals", [](auto& s) { s.montant = QStringLiteral("1000.005"); },
+     "Le montant « 1000.005 » du champ « Montant des indemnités » a plus de deux décimales : veuillez le saisir au "
+     "centime près SVP.",
+     "sumedit"},
+    {"ChargeSsOfThreeDecimals", [](auto& s) { s.charge26 = QStringLiteral("260.001"); },
+     "Le montant « 260.001 » du champ « Charges SS 26 % » a plus de deux décimales : veuillez le saisir au centime "
+     "près SVP.",
+     "SS26"},
     {"ZeroHeadcount", [](auto& s) { s.effectif = QStringLiteral("0"); }, "Valeurs incorrectes!", ""},
     {"ImpossibleStopDate", [](auto& s) { s.dateArret = QStringLiteral("30/02/2009"); },
      "Veuillez saisir correctement la date d'arrêt du chantier SVP", "MskDateArret"},

@@ -108,7 +108,8 @@ TEST_F(FenetreEntetes, ChargeBoxesProposeOnEntryAndWarnOnLeaving) {
   entrer(f->SS26);
   EXPECT_EQ(f->SS26->text(), QStringLiteral("260.13"));
   entrer(f->SS0375);
-  EXPECT_EQ(f->SS0375->text(), QStringLiteral("3.751875"));
+  // The fund's charge: to four decimals (3.7519), then to the cent.
+  EXPECT_EQ(f->SS0375->text(), QStringLiteral("3.75"));
   f->sumEdit->setText(QStringLiteral("1000,50"));
   entrer(f->SS1221);
   EXPECT_EQ(f->SS1221->text(), QStringLiteral("122.1"));

@@ -104,8 +104,7 @@ const CasLigne kCasLigne[] = {
     {"ImpossibleStopDate", [](auto& s) { s.dateArret = QStringLiteral("31/02/2009"); }, kDates, kDates},
     {"ResumeEqualsStop", [](auto& s) { s.dateReprise = s.dateArret; }, kOrdre, kOrdre},
     {"HireEqualsStop", [](auto& s) { s.dateEmbauche = s.dateArret; }, kEmbauche, kEmbauche},
-    {"StopBeforeTheSites",
-     [](auto& s) { s.dateArret = QStringLiteral("04/01/2009"); }, "", kArretChantier},
+    {"StopBeforeTheSites", [](auto& s) { s.dateArret = QStringLiteral("04/01/2009"); }, "", kArretChantier},
     {"StopOnTheSites", [](auto& s) { s.dateArret = QStringLiteral("05/01/2009"); }, "", ""},
     {"ResumeOnTheSites", [](auto& s) { s.dateReprise = QStringLiteral("08/01/2009"); }, "", ""},
     {"ResumeAfterTheSites", [](auto& s) { s.dateReprise = QStringLiteral("09/01/2009"); }, kRepriseChantier,
@@ -117,6 +116,21 @@ const CasLigne kCasLigne[] = {
     {"TwoHundredHours", [](auto& s) { s.heures = QStringLiteral("200"); }, "", ""},
     {"WageWithLetters", [](auto& s) { s.salaire = QStringLiteral("12a"); }, kSalaire, kSalaire},
     {"NegativeWage", [](auto& s) { s.salaire = QStringLiteral("-150"); }, kSalaire, kSalaire},
+    {"WageOfThreeDecimals", [](auto& s) { s.salaire = QStringLiteral("150.255"); },
+     "Le montant « 150.255 » du champ « Montant horaire » a plus de deux décimales : veuillez le saisir au centime "
+     "près SVP.",
+     "Le montant « 150.255 » du champ « Montant horaire » a plus de deux décimales : veuillez le saisir au centime "
+     "près SVP."},
+    {"WageBeyondTheLargest", [](auto& s) { s.salaire = QStringLiteral("12345678901234.56"); },
+     "Le montant « 12345678901234.56 » du champ « Montant horaire » dépasse le plus grand montant accepté (9 999 999 "
+     "999 999.99) : veuillez le corriger SVP.",
+     "Le montant « 12345678901234.56 » du champ « Montant horaire » dépasse le plus grand montant accepté (9 999 999 "
+     "999 999.99) : veuillez le corriger SVP."},
+    {"WageOfTheLargestGivesAnIndemnityBeyond", [](auto& s) { s.salaire = QStringLiteral("9999999999999.99"); },
+     "Le montant « 179999999999999.8 » du champ « Montant indemnisé » dépasse le plus grand montant accepté (9 999 "
+     "999 999 999.99) : veuillez le corriger SVP.",
+     "Le montant « 179999999999999.8 » du champ « Montant indemnisé » dépasse le plus grand montant accepté (9 999 "
+     "999 999 999.99) : veuillez le corriger SVP."},
     {"WageWithGroupBlanks", [](auto& s) { s.salaire = QStringLiteral("1 500.25"); }, "", ""},
 };
 

@@ -78,6 +78,12 @@ TEST(ValeursEntete, AddAndModificationChecks) {
   const QString montant = QStringLiteral("Veuillez saisir une valeur correcte pour la somme des assiettes déclarées!");
   const QString nombre = QStringLiteral("Veuillez saisir un nombre de salariés correct!");
   const QString valeurs = QStringLiteral("Valeurs incorrectes !");
+  const QString decimales = QStringLiteral(
+      "Le montant « 1000,005 » du champ « Cumul assiette » a plus de deux décimales : veuillez le saisir au centime "
+      "près SVP.");
+  const QString tropGrand = QStringLiteral(
+      "Le montant « 6e14 » du champ « Cumul assiette » dépasse le plus grand montant accepté (9 999 999 999 999,99) : "
+      "veuillez le corriger SVP.");
   const struct {
     const char* somme;
     const char* effectif;
@@ -90,7 +96,8 @@ TEST(ValeursEntete, AddAndModificationChecks) {
       {"-1", "3", montant, 0, 0},          {"", "3", montant, 0, 0},
       {"12a", "3", montant, 0, 0},         {"1000", "x", nombre, 1000, 0},
       {"1000", "-2", nombre, 1000, 0},     {"1000", "2,5", QString(), 1000, 2},  // a half to the even number
-      {"1000", "3,5", QString(), 1000, 4},
+      {"1000", "3,5", QString(), 1000, 4}, {"1000,005", "3", decimales, 0, 0},
+      {"6e14", "3", tropGrand, 0, 0},
   };
   for (const auto& c : ajout) {
     const ValeursDeclarees v = valeursAjout(QString::fromUtf8(c.somme), QString::fromUtf8(c.effectif));
@@ -107,6 +114,9 @@ TEST(ValeursEntete, AddAndModificationChecks) {
   EXPECT_EQ(valeursModification(QStringLiteral("10"), QStringLiteral("0")).refus, modif);
   EXPECT_EQ(valeursModification(QStringLiteral("0"), QStringLiteral("2")).refus, modif);
   EXPECT_EQ(valeursModification(QStringLiteral("abc"), QStringLiteral("2")).refus, modif);
+  EXPECT_EQ(valeursModification(QStringLiteral("10,125"), QStringLiteral("2")).refus,
+            QStringLiteral("Le montant « 10,125 » du champ « Somme des salaires » a plus de deux décimales : veuillez "
+                           "le saisir au centime près SVP."));
   // The amount shown with its groups of digits reads back as it is shown.
   const ValeursDeclarees v = valeursModification(QStringLiteral("  1 234 567,80"), QStringLiteral("12"));
   EXPECT_TRUE(v.refus.isEmpty());
@@ -291,6 +301,10 @@ TEST(ValiderSaisie, BadInputGetsItsMessageInOrder) {
       {"negative duration", "200504", M::Entree, "10/04/2005", U::Jours, "-3", "900", I::Refusee, dureeNulle, {}},
       {"amount with letters", "200504", M::Entree, "10/04/2005", U::Jours, "1", "9OO", I::Refusee, montant, {}},
       {"amount beyond a currency", "200504", M::Entree, "10/04/2005", U::Jours, "1", "1e20", I::Refusee, montant, {}},
+      {"amount of three decimals", "200504", M::Entree, "10/04/2005", U::Jours, "1", "900.005", I::Refusee,
+       QStringLiteral("Le montant « 900.005 » du champ « Assiette déclarée » a plus de deux décimales : veuillez le saisir au centime près SVP."), {}},
+      {"amount beyond the largest", "200504", M::Entree, "10/04/2005", U::Jours, "1", "10000000000000", I::Refusee,
+       QStringLiteral("Le montant « 10000000000000 » du champ « Assiette déclarée » dépasse le plus grand montant accepté (9 999 999 999 999.99) : veuillez le corriger SVP."), {}},
       {"unknown period", "200513", M::Entree, "10/04/2005", U::Jours, "1", "900", I::Refusee,
        QStringLiteral("La période « 200513 » de la déclaration n'est pas une période connue, la ligne ne peut pas être contrôlée !"), {}},
   };

@@ -13,6 +13,7 @@
 
 #include "das/das_import.h"
 #include "das/frm_imp_ligne.h"
+#include "impression_qt.h"
 #include "platform/database.h"
 #include "platform/text_file.h"
 #include "registers/frm_imp.h"
@@ -95,6 +96,10 @@ TEST(DasImportReader, RefusalsNameTheLineAndTheField) {
       {"das_v4_long_name.txt", true, 3, 2, 0},
       {"das_v4_long_postal_code.txt", true, 3, 9, 0},
       {"das_v4_nul_field.txt", true, 4, 7, 1},
+      // Money is kept to the cent, within the largest amount kept.
+      {"das_v4_three_decimals.txt", true, 3, 17, 0},
+      {"das_v4_amount_too_big.txt", true, 3, 17, 0},
+      {"das_v4_header_too_big.txt", true, 2, 4, 0},
   };
   for (const auto& c : cas) {
     const auto f = das_import::lire(octets(QString::fromLatin1(c.fichier)));
@@ -124,12 +129,44 @@ TEST(DasImportReader, AmountsReadAsTheFundWritesThem) {
              {"+4", 4.0},
              {"00012,000", 12.0},
              {"0,1", 0.1},
-             {"99999999999999999999", 1e20}};
+             {"9 999 999 999 999,99", 9999999999999.99}};
   for (const auto& c : cas) {
     const auto f =
         das_import::lire(QByteArray("DAS VELMORANT VER 4.0\r\n12345678;2024;1;") + c.texte + QByteArray(";3;\r\n"));
     ASSERT_TRUE(f.entete.has_value()) << c.texte;
     EXPECT_DOUBLE_EQ(f.entete->sumAnnuel, c.attendu) << c.texte;
+  }
+}
+
+// An amount the program would not keep to the cent is refused naming the
+// line, the field and the value.
+TEST(DasImportReader, AnAmountNotKeptToTheCentIsRefused) {
+  const struct {
+    const char* texte;
+    const char* message;
+  } cas[] = {
+      {"100000,105",
+       "Ligne 2 : le champ 4 (total des salaires) « 100000,105 » a plus de deux décimales : les montants sont "
+       "gardés au centime."},
+      {"0.001",
+       "Ligne 2 : le champ 4 (total des salaires) « 0.001 » a plus de deux décimales : les montants sont gardés au "
+       "centime."},
+      {"12345678901234.56",
+       "Ligne 2 : le champ 4 (total des salaires) « 12345678901234.56 » dépasse le plus grand montant "
+       "accepté (9 999 999 999 999.99)."},
+      {"600000000000000",
+       "Ligne 2 : le champ 4 (total des salaires) « 600000000000000 » dépasse le plus grand montant "
+       "accepté (9 999 999 999 999.99)."},
+      {"99999999999999999999",
+       "Ligne 2 : le champ 4 (total des salaires) « 99999999999999999999 » dépasse le plus grand "
+       "montant accepté (9 999 999 999 999.99)."},
+  };
+  for (const auto& c : cas) {
+    const auto f =
+        das_import::lire(QByteArray("DAS VELMORANT VER 4.0\r\n12345678;2024;1;") + c.texte + QByteArray(";3;\r\n"));
+    ASSERT_TRUE(f.erreur.has_value()) << c.texte;
+    EXPECT_EQ(f.erreur->message.toStdString(), c.message) << c.texte;
+    EXPECT_FALSE(f.entete.has_value()) << c.texte;
   }
 }
 
@@ -292,8 +329,9 @@ TEST_F(DasImportWindow, AFileWithoutLinesCreatesTheHeaderOnly) {
 }
 
 TEST_F(DasImportWindow, AFaultyRecordLeavesNothingBehind) {
-  for (const char* fichier : {"das_v4_short_line.txt", "das_v4_bad_birth_date.txt", "das_v4_empty_last_line.txt",
-                              "das_v4_utf8.txt", "das_v4_long_name.txt", "das_v4_nul_field.txt"}) {
+  for (const char* fichier :
+       {"das_v4_short_line.txt", "das_v4_bad_birth_date.txt", "das_v4_empty_last_line.txt", "das_v4_utf8.txt",
+        "das_v4_long_name.txt", "das_v4_nul_field.txt", "das_v4_three_decimals.txt", "das_v4_amount_too_big.txt"}) {
     app.ui().clear();
     FrmImpLigne* f = importer(QString::fromLatin1(fichier));
     ASSERT_NE(f, nullptr);

@@ -18,6 +18,7 @@
 #include "das/frm_mod_ent.h"
 #include "das/jaquette_cd.h"
 #include "das_fixture.h"
+#include "impression_qt.h"
 #include "platform/mask_ed_box.h"
 #include "platform/print_page.h"
 #include "platform/vb_error.h"
@@ -78,6 +79,12 @@ TEST(EnteteMontants, CreationAcceptsBothZeroOrBothPositive) {
       {"negative sum in brackets", "(1,00)", "1", somme},
       {"empty sum", "", "1", somme},
       {"letters in the sum", "12a", "1", somme},
+      {"three decimals", "1 500,005", "1",
+       QStringLiteral("Le montant « 1 500,005 » du champ « Somme des salaires » a plus de deux décimales : veuillez le "
+                      "saisir au centime près SVP.")},
+      {"beyond the largest amount", "10000000000000", "1",
+       QStringLiteral("Le montant « 10000000000000 » du champ « Somme des salaires » dépasse le plus grand montant "
+                      "accepté (9 999 999 999 999,99) : veuillez le corriger SVP.")},
       {"count of blanks", "1000", "     ", nombre},
       {"count with letters", "1000", "1a", nombre},
   };
@@ -86,7 +93,7 @@ TEST(EnteteMontants, CreationAcceptsBothZeroOrBothPositive) {
     if (c.refus.isEmpty())
       EXPECT_TRUE(std::holds_alternative<das::Montants>(r)) << c.nom;
     else
-      EXPECT_EQ(std::get<QString>(r), c.refus) << c.nom;
+      EXPECT_EQ(std::get<QString>(r).toStdString(), c.refus.toStdString()) << c.nom;
   }
   // A count beyond a 16-bit integer cannot be converted.
   EXPECT_THROW(das::verifierMontantsCreation(QStringLiteral("1000"), QStringLiteral("99999")), platform::VbError);

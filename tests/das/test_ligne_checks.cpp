@@ -82,6 +82,13 @@ const Cas kCas[] = {
      .numero = "0000000000", .message = "Numéro SS non valide, prière de selectionner le bon numéro SVP"},
     {.nom = "2 salary not a number", .fenetre = Saisie, .salaire = "12a", .duree = {10, "J"},
      .message = "Veuillez saisir un montant monètaire SVP", .focus = Focus::Salaire},
+    {.nom = "2 salary of three decimals", .fenetre = Saisie, .salaire = "100000,105", .duree = {10, "J"},
+     .message = "Le montant « 100000,105 » du champ « Salaire Annuel » a plus de deux décimales : veuillez le saisir "
+                "au centime près SVP.", .focus = Focus::Salaire},
+    {.nom = "2 salary beyond the largest amount", .fenetre = Saisie, .salaire = "12345678901234,56",
+     .duree = {10, "J"}, .message = "Le montant « 12345678901234,56 » du champ « Salaire Annuel » dépasse le plus "
+                                    "grand montant accepté (9 999 999 999 999,99) : veuillez le corriger SVP.",
+     .focus = Focus::Salaire},
     {.nom = "3 no employee", .fenetre = Saisie, .salaire = "1000", .duree = {10, "J"}, .numero = "          ",
      .message = "Vous n'avez pas sélectionné de salarié ! "},
     {.nom = "4 employee missing ends without a message", .fenetre = Saisie, .salaire = "1000", .duree = {10, "J"},
@@ -182,6 +189,12 @@ const Cas kCas[] = {
     // ---- Modification window.
     {.nom = "M1 salary not a number", .fenetre = Modif, .salaire = "abc", .duree = {10, "J"},
      .message = "Veuillez saisir un nombre!"},
+    {.nom = "M1 salary of three decimals", .fenetre = Modif, .salaire = "100000,105", .duree = {10, "J"},
+     .message = "Le montant « 100000,105 » du champ « Salaire annuel » a plus de deux décimales : veuillez le saisir "
+                "au centime près SVP.", .focus = Focus::Salaire},
+    {.nom = "M1 salary of 6e14", .fenetre = Modif, .salaire = "600000000000000", .duree = {10, "J"},
+     .message = "Le montant « 600000000000000 » du champ « Salaire annuel » dépasse le plus grand montant accepté "
+                "(9 999 999 999 999,99) : veuillez le corriger SVP.", .focus = Focus::Salaire},
     {.nom = "M2 salary 0", .fenetre = Modif, .salaire = "0", .duree = {0, "J"},
      .message = "Veuillez saisir un montant SVP!", .focus = Focus::Salaire},
     {.nom = "M3 no line", .fenetre = Modif, .salaire = "1000", .duree = {10, "J"}, .lignesPresentes = false,

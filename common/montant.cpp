@@ -1,0 +1,58 @@
+#include "common/montant.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "platform/vb_values.h"
+
+namespace vb = platform::vb;
+
+QString TexteMontantMaximal() {
+  return QStringLiteral("9 999 999 999 999") + vb::decimalSeparator() + QStringLiteral("99");
+}
+
+std::optional<qint64> MontantEnCentimes(double montant) {
+  if (!(std::fabs(montant) <= kMontantMaximal)) return std::nullopt;
+  const qint64 centimes = std::llround(montant * 100);
+  // A text with at most two decimals reads as the double nearest to its
+  // value, and so does the division: both are the same double.
+  if (double(centimes) / 100 != montant) return std::nullopt;
+  return centimes;
+}
+
+std::optional<qint64> MontantEnDixMilliemes(double montant) {
+  // Whole cents are counted from the cents, exact up to the largest amount;
+  // the product by 10000 is exact only below 2^53 ten-thousandths.
+  if (const auto centimes = MontantEnCentimes(montant)) return *centimes * 100;
+  if (!(std::fabs(montant) <= kMontantMaximal)) return std::nullopt;
+  return std::llround(montant * 10000);
+}
+
+bool AjouterSansDebordement(qint64& somme, qint64 terme) {
+  qint64 r = 0;
+  if (__builtin_add_overflow(somme, terme, &r)) return false;
+  somme = r;
+  return true;
+}
+
+QString RefusMontant(const QString& champ, const QString& texte, double valeur) {
+  if (!(std::fabs(valeur) <= kMontantMaximal))
+    return QStringLiteral(
+               "Le montant « %1 » du champ « %2 » dépasse le plus grand montant accepté (%3) : veuillez le "
+               "corriger SVP.")
+        .arg(vb::Trim(texte), champ, TexteMontantMaximal());
+  if (!MontantEnCentimes(valeur))
+    return QStringLiteral(
+               "Le montant « %1 » du champ « %2 » a plus de deux décimales : veuillez le saisir au centime près SVP.")
+        .arg(vb::Trim(texte), champ);
+  return {};
+}
+
+QString RefusMontant(const QString& champ, double valeur) {
+  return RefusMontant(champ, QString::number(valeur, 'g', QLocale::FloatingPointShortest), valeur);
+}
+
+QString RefusMontantSaisi(const QString& champ, const QString& texte) {
+  if (!vb::IsNumeric(texte)) return {};
+  return RefusMontant(champ, texte, vb::CDbl(texte));
+}

@@ -1,0 +1,80 @@
+// Money kept to the cent: the amounts kept, their cents and ten-thousandths,
+// and the refusals that name the field.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "common/montant.h"
+
+namespace {
+
+TEST(MontantEnCentimes, WholeCentsWithinTheLargestAmount) {
+  const struct {
+    double montant;
+    std::optional<qint64> centimes;
+  } cas[] = {
+      {0, 0},
+      {0.29, 29},  // 0.29 * 100 is 28.999999999999996
+      {100000.1, 10000010},
+      {-3.25, -325},
+      {4999999999999.99, 499999999999999},
+      {9999999999999.99, 999999999999999},
+      {-9999999999999.99, -999999999999999},
+      {100000.105, std::nullopt},
+      {0.001, std::nullopt},
+      {10000000000000, std::nullopt},
+      {12345678901234.56, std::nullopt},
+      {6e14, std::nullopt},
+      {std::numeric_limits<double>::infinity(), std::nullopt},
+      {std::nan(""), std::nullopt},
+  };
+  for (const auto& c : cas) EXPECT_EQ(MontantEnCentimes(c.montant), c.centimes) << c.montant;
+}
+
+// Ten-thousandths exact up to the largest amount (its product by 10000 is
+// not), none beyond it: 6e14 would hold 64 bits alone, but not twice.
+TEST(MontantEnDixMilliemes, ExactToTheLargestAmountNoneBeyond) {
+  const struct {
+    double montant;
+    std::optional<qint64> dixMilliemes;
+  } cas[] = {
+      {0.29, 2900},
+      {100000.105, 1000001050},
+      {1.2345, 12345},
+      {9999999999999.99, 99999999999999900},
+      {4999999999999.99, 49999999999999900},
+      {-9999999999999.99, -99999999999999900},
+      {10000000000000, std::nullopt},
+      {6e14, std::nullopt},
+      {std::numeric_limits<double>::infinity(), std::nullopt},
+      {std::nan(""), std::nullopt},
+  };
+  for (const auto& c : cas) EXPECT_EQ(MontantEnDixMilliemes(c.montant), c.dixMilliemes) << c.montant;
+  // Two halves of the largest sum add to it exactly.
+  qint64 somme = *MontantEnDixMilliemes(4999999999999.99);
+  ASSERT_TRUE(AjouterSansDebordement(somme, *MontantEnDixMilliemes(4999999999999.99)));
+  EXPECT_EQ(somme, *MontantEnDixMilliemes(9999999999999.98));
+}
+
+TEST(AjouterSansDebordement, RefusesASumBeyond64Bits) {
+  qint64 somme = std::numeric_limits<qint64>::max() - 1;
+  EXPECT_TRUE(AjouterSansDebordement(somme, 1));
+  EXPECT_FALSE(AjouterSansDebordement(somme, 1));
+  EXPECT_EQ(somme, std::numeric_limits<qint64>::max());
+  somme = std::numeric_limits<qint64>::min();
+  EXPECT_FALSE(AjouterSansDebordement(somme, -1));
+}
+
+TEST(RefusMontant, NamesTheFieldAndTheValue) {
+  EXPECT_EQ(RefusMontant(QStringLiteral("Salaire annuel"), 100000.105).toStdString(),
+            "Le montant « 100000.105 » du champ « Salaire annuel » a plus de deux décimales : veuillez le saisir au "
+            "centime près SVP.");
+  EXPECT_EQ(RefusMontant(QStringLiteral("Salaire annuel"), 12345678901234.56).toStdString(),
+            "Le montant « 12345678901234.56 » du champ « Salaire annuel » dépasse le plus grand montant accepté "
+            "(9 999 999 999 999.99) : veuillez le corriger SVP.");
+  EXPECT_EQ(RefusMontant(QStringLiteral("Salaire annuel"), 9999999999999.99), QString());
+  EXPECT_EQ(RefusMontantSaisi(QStringLiteral("Salaire annuel"), QStringLiteral("abc")), QString());
+}
+
+}  // namespace
