@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -179,6 +180,8 @@ void Form::focusFirstControl() {
   if (cible) cible->setFocus(Qt::OtherFocusReason);
 }
 
+static void fitCaptionsToFont(QWidget* window);
+
 void Form::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;
@@ -186,6 +189,8 @@ void Form::showEvent(QShowEvent* event) {
     cadresPlaces_ = true;
     placeFrameContents(this);
   }
+  // At each showing: texts set while the window was hidden count.
+  fitCaptionsToFont(this);
   focusFirstControl();
   // Once the window (or its sub-window) is active: activation may move the focus.
   QTimer::singleShot(0, this, [this] {
@@ -315,6 +320,34 @@ void placeFrameContents(QWidget* window) {
     const int basAvant = std::max(basDesEnfants(g), contenu.bottom());
     for (QWidget* e : dedans) e->move(e->x(), e->y() + dy);
     agrandir(g, basDesEnfants(g) - basAvant);
+  }
+}
+
+// Captions grow to fit their text at their font: a label placed by the
+// window (not one of a composite control) whose lines need more height than
+// it has gets it, what lies below going down as for a frame.
+static void fitCaptionsToFont(QWidget* window) {
+  for (QLabel* l : window->findChildren<QLabel*>()) {
+    if (l->isWindow() || l->text().isEmpty() || l->textFormat() == Qt::RichText ||
+        (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+      continue;
+    // A label of a composite control (a calendar, a list) is its own.
+    QWidget* parent = l->parentWidget();
+    if (!parent ||
+        (parent != window && !qobject_cast<QGroupBox*>(parent) && parent->metaObject() != &QWidget::staticMetaObject &&
+         parent->metaObject() != &QFrame::staticMetaObject))
+      continue;
+    // The lines of the text at the label's font, as it draws them.
+    const QFontMetrics fm(l->font());
+    int besoin = 0;
+    if (l->wordWrap()) {
+      besoin = l->heightForWidth(l->width());
+    } else {
+      const int lignes = int(l->text().count(QLatin1Char('\n'))) + 1;
+      besoin = lignes * fm.height() + (lignes - 1) * fm.leading() + l->margin() * 2 +
+               (l->height() - l->contentsRect().height());
+    }
+    if (besoin > l->height()) agrandir(l, besoin - l->height());
   }
 }
 

@@ -8,6 +8,8 @@
 // numbers are written with the locale's separator, so that each reads as 0.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include "das/frm_add_lndas.h"
 #include "das_fixture.h"
 #include "platform/mask_ed_box.h"
