@@ -177,8 +177,8 @@ void frmlnCi::cmdajt_Click() {
     if (platform::Form* ancienne = m.fenetre(QStringLiteral("frm_add_LnCi"))) ancienne->unload();
     auto* f = m.obtenir<frm_add_LnCi>(QStringLiteral("frm_add_LnCi"));
     f->Charger(this);
-    f->LblMontantIndemnise->setText(QStringLiteral("00000000.00"));
-    f->TxtMtHoraire->setText(QStringLiteral("00000000.00"));
+    f->LblMontantIndemnise->setText(vb::localeNumberText(QStringLiteral("00000000.00")));
+    f->TxtMtHoraire->setText(vb::localeNumberText(QStringLiteral("00000000.00")));
     f->MskDateEmbauche->setText(QStringLiteral("__/__/____"));
     f->afficherSalarie(QString(), QString(), QString());
     f->cmdins->setEnabled(!m.rs_sal.empty());

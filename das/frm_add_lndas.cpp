@@ -95,7 +95,7 @@ frm_add_lndas::frm_add_lndas(QWidget* parent) : das::FenetreLigneDas(parent, kRe
 }
 
 void frm_add_lndas::preparer(bool salariesPresents) {
-  sal_annueledit->setText(QStringLiteral("00000000.00"));
+  sal_annueledit->setText(vb::localeNumberText(QStringLiteral("00000000.00")));
   initDuree();
   dateBox->setText(QStringLiteral("__/__/____"));
   etiquetteNom->clear();

@@ -148,6 +148,17 @@ void UserControl1::failReading() {
   dureeEdit_->setFocus();
 }
 
+void UserControl1::setSeparators(const QString& decimalPoint, const QString& group) {
+  separateursDonnes_ = true;
+  pointDecimal_ = decimalPoint;
+  groupe_ = group;
+}
+
+std::optional<qint32> UserControl1::lire(const QString& text) const {
+  if (separateursDonnes_) return spanwick::readWholeNumber(text, pointDecimal_, groupe_);
+  return spanwick::readWholeNumber(text, locale());
+}
+
 int UserControl1::duree() {
   const int unit = cmbtype_->currentIndex();
   if (unit < kHeures || unit > kMois) return -1;
@@ -155,14 +166,14 @@ int UserControl1::duree() {
   if (unit == kMois) {
     const QString days = trimBlanks(jouredit_->text());
     if (!days.isEmpty()) {
-      const auto extra = spanwick::readWholeNumber(jouredit_->text(), locale());
+      const auto extra = lire(jouredit_->text());
       if (!extra) {
         failReading();  // the unit of the previous reading stays
         return -1;
       }
       if (*extra != 0) {
         unite_ = QStringLiteral("J");
-        const auto months = spanwick::readWholeNumber(dureeEdit_->text(), locale());
+        const auto months = lire(dureeEdit_->text());
         const qint64 total = months ? qint64(*months) * 30 + *extra : 0;
         if (!months || total < std::numeric_limits<qint32>::min() || total > std::numeric_limits<qint32>::max()) {
           failReading();
@@ -176,7 +187,7 @@ int UserControl1::duree() {
     unite_ = unit == kJours ? QStringLiteral("J") : QStringLiteral("H");
   }
 
-  const auto count = spanwick::readWholeNumber(dureeEdit_->text(), locale());
+  const auto count = lire(dureeEdit_->text());
   if (!count) {
     failReading();
     return -1;

@@ -7,11 +7,13 @@
 // The host reaches the control only through its meta-object, by name:
 // duree(), init(), setduree(int, QString), getunit(), and
 // setMessageHandler(QObject*) to route the control's message boxes into the
-// host's own message service. Counts are read under the control's locale
-// (QWidget::locale()), which the host sets to its users' numbers.
+// host's own message service, and setSeparators(QString, QString) to give the
+// user's decimal and group separators. Counts are read with those, or under
+// the control's locale (QWidget::locale()) when the host gave none.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -40,6 +42,9 @@ class UserControl1 : public QWidget {
   // the answer is the classic code of the button (1 = OK). Without a handler
   // the control shows its own box.
   Q_INVOKABLE void setMessageHandler(QObject* handler) { messageHandler_ = handler; }
+  // The separators the counts are read with: the decimal one and the one
+  // grouping digits (empty when the user's numbers group none).
+  Q_INVOKABLE void setSeparators(const QString& decimalPoint, const QString& group);
 
   QSize sizeHint() const override;
 
@@ -51,6 +56,7 @@ class UserControl1 : public QWidget {
   void showExtraDays(bool shown);
   void message(const QString& text);
   void failReading();
+  std::optional<qint32> lire(const QString& text) const;
 
   QLineEdit* dureeEdit_;
   QComboBox* cmbtype_;
@@ -59,4 +65,7 @@ class UserControl1 : public QWidget {
   QLabel* label2_;
   QString unite_ = QStringLiteral("J");
   QPointer<QObject> messageHandler_;
+  bool separateursDonnes_ = false;
+  QString pointDecimal_;
+  QString groupe_;
 };

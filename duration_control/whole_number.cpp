@@ -25,14 +25,15 @@ bool isGroupSeparator(QChar c, const QString& localeGroup) {
 }  // namespace
 
 std::optional<qint32> readWholeNumber(const QString& text, const QLocale& locale) {
+  return readWholeNumber(text, locale.decimalPoint(), locale.groupSeparator());
+}
+
+std::optional<qint32> readWholeNumber(const QString& text, const QString& decimalPoint, const QString& group) {
   int begin = 0;
   int end = text.size();
   while (begin < end && text.at(begin).isSpace()) ++begin;
   while (end > begin && text.at(end - 1).isSpace()) --end;
   if (begin == end) return std::nullopt;
-
-  const QString decimalPoint = locale.decimalPoint();
-  const QString group = locale.groupSeparator();
 
   // Rebuilt in the C form ("-1234.5") for the conversion proper.
   QString plain;
@@ -43,23 +44,29 @@ std::optional<qint32> readWholeNumber(const QString& text, const QLocale& locale
   }
   int digits = 0;
   bool inFraction = false;
+  // Digits since the last group separator (-1 before the first one): every
+  // group after a separator has three digits, so "12,5" is not 125.
+  int groupDigits = -1;
   for (; i < end; ++i) {
     const QChar c = text.at(i);
     if (c.isDigit() && c.unicode() < 128) {
       plain += c;
       ++digits;
-    } else if (!inFraction && text.mid(i, decimalPoint.size()) == decimalPoint) {
+      if (!inFraction && groupDigits >= 0 && ++groupDigits > 3) return std::nullopt;
+    } else if (!inFraction && !decimalPoint.isEmpty() && text.mid(i, decimalPoint.size()) == decimalPoint) {
+      if (groupDigits >= 0 && groupDigits != 3) return std::nullopt;
       inFraction = true;
       plain += QLatin1Char('.');
       i += decimalPoint.size() - 1;
     } else if (!inFraction && digits > 0 && isGroupSeparator(c, group) && i + 1 < end && text.at(i + 1).isDigit() &&
-               text.at(i - 1).isDigit()) {
+               text.at(i - 1).isDigit() && (groupDigits < 0 || groupDigits == 3)) {
       // a separator between two digits of the whole part
+      groupDigits = 0;
     } else {
       return std::nullopt;
     }
   }
-  if (digits == 0) return std::nullopt;
+  if (digits == 0 || (!inFraction && groupDigits >= 0 && groupDigits != 3)) return std::nullopt;
 
   bool ok = false;
   const double value = plain.toDouble(&ok);  // QString::toDouble reads the C form

@@ -10,10 +10,14 @@ namespace spanwick {
 
 // Blanks around the number are allowed, one leading sign, the locale's
 // decimal separator, and group separators (the locale's, or a blank) between
-// digits. A fractional value is rounded to the nearest whole number, halves to
-// the even neighbour. Empty text, any other character or a value outside the
-// 32-bit range is a failure (nothing returned).
+// digits, each followed by a group of three. A fractional value is rounded to
+// the nearest whole number, halves to the even neighbour. Empty text, any
+// other character or a value outside the 32-bit range is a failure (nothing
+// returned).
 std::optional<qint32> readWholeNumber(const QString& text, const QLocale& locale = QLocale());
+// The same with the separators given: `group` empty when the user's numbers
+// group no digits (blanks between digits are still taken).
+std::optional<qint32> readWholeNumber(const QString& text, const QString& decimalPoint, const QString& group);
 
 // Rounds to the nearest whole number, halves to the even neighbour.
 double roundHalfEven(double value);

@@ -141,8 +141,13 @@ QWidget* createComponent(const QString& className, QWidget* parent, QString* err
       if (QWidget* control = createFrom(loader, className, parent)) {
         QMetaObject::invokeMethod(control, "setMessageHandler", Qt::DirectConnection,
                                   Q_ARG(QObject*, new ComponentMessageRouter(control)));
-        // A control reads its numbers under its own locale: the user's separator.
+        // A control reads its numbers under its own locale, and with the
+        // user's separators where it takes them.
         control->setLocale(vb::numberLocale());
+        const QChar groupe = vb::groupSeparator();
+        QMetaObject::invokeMethod(control, "setSeparators", Qt::DirectConnection,
+                                  Q_ARG(QString, QString(vb::decimalSeparator())),
+                                  Q_ARG(QString, groupe.isNull() ? QString() : QString(groupe)));
         return control;
       }
     }

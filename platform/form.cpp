@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -11,6 +13,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -38,7 +42,8 @@ QWidget* cibleMnemonique(Form* form, int touche) {
   for (QWidget* w : enfants) {
     if (!utilisable(w)) continue;
     if (auto* b = qobject_cast<QAbstractButton*>(w); b && memeMnemonique(b->text(), touche)) return b;
-    if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy() && utilisable(l->buddy()) && memeMnemonique(l->text(), touche))
+    if (auto* l = qobject_cast<QLabel*>(w);
+        l && l->buddy() && utilisable(l->buddy()) && memeMnemonique(l->text(), touche))
       return l->buddy();
   }
   return nullptr;
@@ -55,8 +60,8 @@ bool toucheEntree(const QKeyEvent* e) {
 }
 
 bool toucheMnemonique(const QKeyEvent* e) {
-  return (e->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && e->key() >= Qt::Key_0 &&
-         e->key() <= 0xff && e->key() != Qt::Key_Alt;
+  return (e->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && e->key() >= Qt::Key_0 && e->key() <= 0xff &&
+         e->key() != Qt::Key_Alt;
 }
 
 // The keyboard rules of every form, watched for the whole program.
@@ -175,9 +180,17 @@ void Form::focusFirstControl() {
   if (cible) cible->setFocus(Qt::OtherFocusReason);
 }
 
+static void fitCaptionsToFont(QWidget* window);
+
 void Form::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;
+  if (!cadresPlaces_) {
+    cadresPlaces_ = true;
+    placeFrameContents(this);
+  }
+  // At each showing: texts set while the window was hidden count.
+  fitCaptionsToFont(this);
   focusFirstControl();
   // Once the window (or its sub-window) is active: activation may move the focus.
   QTimer::singleShot(0, this, [this] {
@@ -224,39 +237,127 @@ void Form::applyBorder() {
 
 namespace {
 
-bool estModale(const QWidget* w) { return w->isModal() || w->windowModality() != Qt::NonModal; }
+bool estControle(const QWidget* w) { return !w->isWindow(); }
 
-// Types a fixed window for X11 each time it is shown: the native window is
-// made anew when its flags change (as it becomes a dialog of the main window).
-class CadreFixe : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* object, QEvent* event) override {
-    if (event->type() != QEvent::Show || event->spontaneous()) return false;
-    auto* w = static_cast<QWidget*>(object);
-    // A form shown in the document area has no window of its own.
-    if (!w->isWindow()) return false;
-    // Set again: the attribute is written to the native window only when it
-    // changes. Only a modal window is typed so: it keeps the focus while it is
-    // shown, where a window manager may not give a toolbar the focus on a
-    // click, nor keep it in view while the program is in the background.
-    w->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, false);
-    if (estModale(w)) w->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, true);
-    return false;
+QList<QWidget*> enfants(QWidget* parent) {
+  QList<QWidget*> out;
+  for (QObject* o : parent->children())
+    if (auto* w = qobject_cast<QWidget*>(o); w && estControle(w)) out << w;
+  return out;
+}
+
+// The lowest point the children of a container reach (-1 with none).
+int basDesEnfants(QWidget* parent) {
+  int bas = -1;
+  for (QWidget* w : enfants(parent)) bas = std::max(bas, w->geometry().bottom());
+  return bas;
+}
+
+// Makes the control `dy` pixels taller: what lies below it in its parent
+// goes down as much, and the parent grows in turn when its children no
+// longer fit inside it (the window last: its fixed size follows).
+void agrandir(QWidget* w, int dy) {
+  if (dy <= 0) return;
+  if (w->isWindow() || !w->parentWidget() || qobject_cast<Form*>(w)) {
+    const bool fixe = w->minimumSize() == w->maximumSize();
+    if (auto* f = qobject_cast<Form*>(w); f && f->subWindow()) {
+      QMdiSubWindow* sub = f->subWindow();
+      const bool subFixe = sub->minimumSize() == sub->maximumSize();
+      if (subFixe)
+        sub->setFixedHeight(sub->height() + dy);
+      else
+        sub->resize(sub->width(), sub->height() + dy);
+      return;
+    }
+    if (fixe)
+      w->setFixedHeight(w->height() + dy);
+    else
+      w->resize(w->width(), w->height() + dy);
+    return;
   }
-};
+  QWidget* parent = w->parentWidget();
+  if (parent->layout()) {
+    // Its parent's layout places it: asked for the height it needs.
+    w->setMinimumHeight(w->height() + dy);
+    return;
+  }
+  const int ancienBas = w->geometry().bottom();
+  const int basAvant = std::max(basDesEnfants(parent), parent->contentsRect().bottom());
+  if (w->minimumHeight() == w->maximumHeight())
+    w->setFixedHeight(w->height() + dy);
+  else
+    w->resize(w->width(), w->height() + dy);
+  for (QWidget* s : enfants(parent))
+    if (s != w && s->y() > ancienBas) s->move(s->x(), s->y() + dy);
+  // Only what this growth pushed out (a hidden control may lie outside on purpose).
+  agrandir(parent, basDesEnfants(parent) - basAvant);
+}
 
 }  // namespace
 
+void placeFrameContents(QWidget* window) {
+  // Outer frames first: moving a frame's children carries the frames inside it.
+  QList<QGroupBox*> cadres;
+  QList<QWidget*> aVoir{window};
+  while (!aVoir.isEmpty()) {
+    QWidget* w = aVoir.takeFirst();
+    for (QWidget* e : enfants(w)) {
+      if (auto* g = qobject_cast<QGroupBox*>(e)) cadres << g;
+      aVoir << e;
+    }
+  }
+  for (QGroupBox* g : cadres) {
+    // A frame with a layout places its children itself.
+    if (g->layout()) continue;
+    const QList<QWidget*> dedans = enfants(g);
+    if (dedans.isEmpty()) continue;
+    // The contents margins the frame took from its style for its title at its font.
+    const QRect contenu = g->contentsRect();
+    int haut = std::numeric_limits<int>::max();
+    for (QWidget* e : dedans) haut = std::min(haut, e->y());
+    const int dy = contenu.top() - haut;
+    if (dy <= 0) continue;
+    const int basAvant = std::max(basDesEnfants(g), contenu.bottom());
+    for (QWidget* e : dedans) e->move(e->x(), e->y() + dy);
+    agrandir(g, basDesEnfants(g) - basAvant);
+  }
+}
+
+// Captions grow to fit their text at their font: a label placed by the
+// window (not one of a composite control) whose lines need more height than
+// it has gets it, what lies below going down as for a frame.
+static void fitCaptionsToFont(QWidget* window) {
+  for (QLabel* l : window->findChildren<QLabel*>()) {
+    if (l->isWindow() || l->text().isEmpty() || l->textFormat() == Qt::RichText ||
+        (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+      continue;
+    // A label of a composite control (a calendar, a list) is its own.
+    QWidget* parent = l->parentWidget();
+    if (!parent ||
+        (parent != window && !qobject_cast<QGroupBox*>(parent) && parent->metaObject() != &QWidget::staticMetaObject &&
+         parent->metaObject() != &QFrame::staticMetaObject))
+      continue;
+    // The lines of the text at the label's font, as it draws them.
+    const QFontMetrics fm(l->font());
+    int besoin = 0;
+    if (l->wordWrap()) {
+      besoin = l->heightForWidth(l->width());
+    } else {
+      const int lignes = int(l->text().count(QLatin1Char('\n'))) + 1;
+      besoin = lignes * fm.height() + (lignes - 1) * fm.leading() + l->margin() * 2 +
+               (l->height() - l->contentsRect().height());
+    }
+    if (besoin > l->height()) agrandir(l, besoin - l->height());
+  }
+}
+
 void setFixedFrame(QWidget* window) {
+  // Hints only: the window keeps its own X11 type (a dialog, or a normal
+  // window), and each window manager draws what it does for that type with
+  // these hints (openbox adds its own buttons).
   const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
   window->setWindowFlags((window->windowFlags() & ~buttons) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  const QString nom = QStringLiteral("_cadreFixe");
-  if (window->findChild<QObject*>(nom, Qt::FindDirectChildrenOnly)) return;
-  auto* filtre = new CadreFixe(window);
-  filtre->setObjectName(nom);
-  window->installEventFilter(filtre);
 }
 
 int Form::widthTwips() const {

@@ -88,6 +88,7 @@ class Form : public QWidget {
   bool unloaded_ = false;
   bool mdiChild_ = false;
   bool fixedBorder_ = false;
+  bool cadresPlaces_ = false;
   void applyBorder();
   bool placed_ = false;
   int leftTw_ = 0;
@@ -102,13 +103,17 @@ class Form : public QWidget {
 bool enDestruction(const QObject* object);
 
 // A fixed window's frame: its title and a close button, no minimise or
-// maximise. Some window managers (openbox) ignore the Motif hints that ask
-// for no such buttons on a dialog and decide its buttons from its window
-// type alone: a separate fixed window shown modal (a message box, a dialog
-// waiting for its answer) is typed for X11 as a toolbar of the program (kept
-// as a dialog after it); a modeless one keeps the dialog type and its
-// minimise button there.
+// maximise (hints to the window manager; the window's type is left as it is).
 void setFixedFrame(QWidget* window);
+
+// Places the children of each frame (group box) of the window below the
+// frame's title as its style draws it at its font, measured rather than
+// assumed: children placed at fixed twips from the frame's top go down by as
+// much as the title reaches over them (all of one frame's by the same amount,
+// rows kept), and a frame whose children then pass its bottom grows, what
+// lies below it going down as well (its parent, up to the window, growing in
+// turn). A form does it once, when it is first shown.
+void placeFrameContents(QWidget* window);
 
 // Enter in the field presses the button (a search box and its "Chercher").
 void pressOnEnter(QWidget* field, QAbstractButton* button);

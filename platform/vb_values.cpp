@@ -17,8 +17,16 @@ namespace platform::vb {
 
 namespace {
 
-std::optional<QChar> pinnedSeparator;
-std::optional<QChar> userSeparator;  // the environment's, as last read
+// The decimal separator and the group separator (null when the locale
+// groups no digits).
+struct Separators {
+  QChar decimal;
+  QChar group;
+};
+std::optional<Separators> pinnedSeparators;
+std::optional<Separators> userSeparators;  // the environment's, as last read
+
+const Separators& separators();
 
 [[noreturn]] void typeMismatch() { throw VbError(err::TypeMismatch, QStringLiteral("Incompatibilité de type")); }
 [[noreturn]] void overflow() { throw VbError(err::Overflow, QStringLiteral("Dépassement de capacité")); }
@@ -145,7 +153,7 @@ bool isBlank(QChar c) { return c == u' ' || c == QChar(0x00A0) || c == QChar(0x2
 
 // A number written under the locale: blanks around, one leading sign or
 // parentheses for a negative value, digit groups split by the group
-// separator or by blanks (every group after the first of three digits), the
+// separator of the locale or by blanks (every group after the first of three digits), the
 // locale's decimal separator, an optional exponent.
 std::optional<Decimal> parseLocaleNumber(const QString& text) {
   QStringView t = text;
@@ -173,7 +181,9 @@ std::optional<Decimal> parseLocaleNumber(const QString& text) {
   d.digits.reserve(n);
   // Integer part with its groups.
   while (i < n && isDigit(t[i])) d.digits += t[i++];
-  while (i < n && !d.digits.isEmpty() && (t[i] == group || isBlank(t[i])) && t[i] != dec) {
+  // Only the locale's own group separator (or a blank) groups digits: under
+  // a comma locale "12.500" is no number, never twelve thousand five hundred.
+  while (i < n && !d.digits.isEmpty() && ((!group.isNull() && t[i] == group) || isBlank(t[i])) && t[i] != dec) {
     qsizetype j = i + 1;
     int count = 0;
     while (j < n && isDigit(t[j]) && count < 4) {
@@ -401,35 +411,80 @@ QString formatSection(Decimal value, const QString& section) {
 
 }  // namespace
 
-QChar systemDecimalSeparator() {
+namespace {
+
+// The first character of a separator the C library gives in the locale's
+// own multibyte form (the locales are UTF-8 ones, the others single-byte):
+// null when it gives none.
+QChar firstCharacter(const char* text) {
+  if (!text || !*text) return QChar();
+  const QString s = QString::fromUtf8(text);
+  if (s.isEmpty() || s.at(0) == QChar::ReplacementCharacter) return QChar::fromLatin1(text[0]);
+  return s.at(0);
+}
+
+Separators readSeparators() {
   // Qt's own default locale is French for every user (names of days and
   // months, its dialogs): only the C library knows the user's numbers.
   // A locale the machine does not have leaves the program in the C one.
   if (!std::setlocale(LC_NUMERIC, "")) std::setlocale(LC_NUMERIC, "C");
-  const char* point = std::localeconv()->decimal_point;
-  return point && *point == ',' ? QChar(u',') : QChar(u'.');
+  const std::lconv* conv = std::localeconv();
+  Separators s;
+  s.decimal = firstCharacter(conv->decimal_point) == u',' ? QChar(u',') : QChar(u'.');
+  s.group = firstCharacter(conv->thousands_sep);
+  if (s.group == s.decimal || isDigit(s.group)) s.group = QChar();
+  return s;
 }
 
-void readSystemDecimalSeparator() { userSeparator = systemDecimalSeparator(); }
-
-QChar decimalSeparator() {
-  if (pinnedSeparator) return *pinnedSeparator;
-  if (!userSeparator) readSystemDecimalSeparator();
-  return *userSeparator;
+const Separators& separators() {
+  if (pinnedSeparators) return *pinnedSeparators;
+  if (!userSeparators) readSystemDecimalSeparator();
+  return *userSeparators;
 }
+
+}  // namespace
+
+QChar systemDecimalSeparator() { return readSeparators().decimal; }
+
+QChar systemGroupSeparator() { return readSeparators().group; }
+
+void readSystemDecimalSeparator() { userSeparators = readSeparators(); }
+
+QChar decimalSeparator() { return separators().decimal; }
 
 QLocale numberLocale() { return decimalSeparator() == u',' ? QLocale(QLocale::French, QLocale::France) : QLocale::c(); }
 
 void setDecimalSeparator(QChar separator) {
   if (separator.isNull())
-    pinnedSeparator.reset();
+    pinnedSeparators.reset();
   else
-    pinnedSeparator = separator;
+    // As the usual locales of that separator group digits: fr_FR with a
+    // narrow no-break space, en_US with a comma.
+    pinnedSeparators = Separators{separator, separator == u',' ? QChar(0x202F) : QChar(u',')};
 }
 
-QChar groupSeparator() { return decimalSeparator() == u',' ? QChar(u'.') : QChar(u','); }
+void setSeparators(QChar decimal, QChar group) {
+  if (decimal.isNull())
+    pinnedSeparators.reset();
+  else
+    pinnedSeparators = Separators{decimal, group == decimal ? QChar() : group};
+}
 
-QChar formatGroupSeparator() { return decimalSeparator() == u',' ? QChar(u' ') : QChar(u','); }
+QChar groupSeparator() { return separators().group; }
+
+QChar formatGroupSeparator() {
+  // A blank where the locale groups with a blank of its own (the boxes show
+  // a plain one) or does not group at all: every reader takes blanks between
+  // groups of digits.
+  const QChar group = groupSeparator();
+  return group.isNull() || isBlank(group) ? QChar(u' ') : group;
+}
+
+QString localeNumberText(const QString& text) {
+  QString s = text;
+  s.replace(u'.', decimalSeparator());
+  return s;
+}
 
 double Val(const QString& text) {
   // The number's characters go to a small ASCII buffer (no allocation: the

@@ -11,25 +11,37 @@
 
 namespace platform::vb {
 
-// The decimal separator of the user's locale ("," under a French locale),
-// as the C library resolves LC_ALL, LC_NUMERIC and LANG, whatever language
-// the texts and dates are in; setDecimalSeparator lets a test pin it (a null
-// QChar goes back to the locale's).
+// The separators of the user's locale, as the C library resolves LC_ALL,
+// LC_NUMERIC and LANG (localeconv), whatever language the texts and dates
+// are in: the decimal one ("," under a French locale, "." otherwise) and the
+// one grouping digits (a narrow no-break space under fr_FR, "," under
+// en_US, none under C: a null QChar).
 QChar decimalSeparator();
+QChar groupSeparator();
+// Tests may pin them: setDecimalSeparator pins the decimal one with the group
+// separator its usual locale has (U+202F for ",", "," for "."), setSeparators
+// both; a null decimal separator goes back to the locale's.
 void setDecimalSeparator(QChar separator);
-// The environment's separator, read afresh ("." unless it is ",").
+void setSeparators(QChar decimal, QChar group);
+// The environment's separators, read afresh (decimal: "." unless it is ",").
 QChar systemDecimalSeparator();
-// Reads the environment's separator once more for decimalSeparator() (the
-// start-up does; the first use does when nothing did before).
+QChar systemGroupSeparator();
+// Reads the environment's separators once more (the start-up does; the
+// first use does when nothing did before).
 void readSystemDecimalSeparator();
 // A locale whose decimal point is decimalSeparator(), for controls that read
 // numbers themselves (French for ",", the C locale for ".").
 QLocale numberLocale();
-QChar groupSeparator();  // the other one of "." and ","
 // The separator that the "," of a picture ("#,##0.00") writes between groups
-// of three digits: a blank under a "," locale (as the French one shows it,
-// and as the readers accept), "," under a "." locale.
+// of three digits: the locale's group separator, or a plain blank where the
+// locale groups with a blank (as the French boxes show it) or not at all;
+// the readers accept blanks between groups.
 QChar formatGroupSeparator();
+
+// A number the program writes as a default text, given with "." as its
+// decimal point ("00000000.00"), written as the locale writes it
+// ("00000000,00" under a comma locale) so that it reads back as its value.
+QString localeNumberText(const QString& text);
 
 // Val: the leading number of a text. Blanks (and tabs, line feeds) are skipped
 // anywhere, "." is the only decimal point, an optional sign, "&H"/"&O" are not

@@ -239,7 +239,8 @@ bool seulementParmi(QStringView texte, QStringView permis) {
 }
 
 QString avecSepDecimal(QString montant) {
-  return montant.replace(platform::vb::groupSeparator(), platform::vb::decimalSeparator());
+  const QChar sep = platform::vb::decimalSeparator();
+  return montant.replace(sep == u',' ? QChar(u'.') : QChar(u','), sep);
 }
 
 namespace {

@@ -124,7 +124,7 @@ TEST_P(SeparateurDuSysteme, StartUpExportAmountBoxAndValidatorLabel) {
   for (const char* locale : {c.lcAll, c.lcNumeric, c.lang})
     if (locale && std::string_view(locale) != kInconnue && !localeAvailable(locale))
       GTEST_SKIP() << "the locale " << locale
-                   << " is not generated on this machine: tools/setup-deps generates fr_FR.UTF-8";
+                   << " is not generated on this machine: tools/setup-deps generates fr_FR.UTF-8 and en_US.UTF-8";
   EnvironmentLocale environnement(c.lcAll, c.lcNumeric, c.lang);
   vb::setDecimalSeparator(c.epingle ? QChar(c.epingle) : QChar());
   const Vu vu = demarrerLeProgramme();

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -23,6 +25,7 @@
 #include <QTest>
 #include <QWindow>
 #include <functional>
+#include <tuple>
 
 #include "app/frm_gen_cle.h"
 #include "app/mdi_princ.h"
@@ -425,10 +428,37 @@ std::string nomDuCas(const Fenetre& f) { return f.etat ? std::string(f.nom) + "_
 
 void PrintTo(const Fenetre& f, std::ostream* os) { *os << nomDuCas(f); }
 
-class WindowLayout : public ::testing::TestWithParam<Fenetre> {};
+// The desktop's sans-serif font, which the program takes at 8 points: the
+// layouts hold under each family a desktop's usual packages make the default
+// (tools/setup-deps installs both).
+const char* const kFamilles[] = {"DejaVu Sans", "Noto Sans"};
+
+// Under a family, for the time of a test: the application's font, as the
+// desktop would give it, the program's start-up then setting its size.
+class SousPolice {
+ public:
+  explicit SousPolice(const QString& famille) : avant_(QApplication::font()) {
+    QFont f(famille);
+    f.setPointSize(avant_.pointSize() > 0 ? avant_.pointSize() : 8);
+    QApplication::setFont(f);
+  }
+  ~SousPolice() { QApplication::setFont(avant_); }
+  SousPolice(const SousPolice&) = delete;
+  SousPolice& operator=(const SousPolice&) = delete;
+
+ private:
+  QFont avant_;
+};
+
+class WindowLayout : public ::testing::TestWithParam<std::tuple<Fenetre, const char*>> {};
 
 TEST_P(WindowLayout, TextsWholeAndNoControlOverAnother) {
+  const Fenetre& fenetre = std::get<0>(GetParam());
+  const QString famille = QString::fromLatin1(std::get<1>(GetParam()));
+  ASSERT_TRUE(QFontDatabase::hasFamily(famille)) << famille.toStdString() << ": tools/setup-deps installs it";
+  SousPolice police(famille);
   StartedApp app;
+  ASSERT_EQ(QFontInfo(QApplication::font()).family(), famille);
   remplirBase(app.cnx());
   remplirDeclarations(app.cnx());
   for (platform::Recordset* rs :
@@ -438,21 +468,27 @@ TEST_P(WindowLayout, TextsWholeAndNoControlOverAnother) {
   // What the start-up enables once an employer and a campaign exist.
   app.main().item(QStringLiteral("wdas"))->setEnabled(true);
   app.main().show();
-  QWidget* w = GetParam().ouvrir(app);
+  QWidget* w = fenetre.ouvrir(app);
   ASSERT_NE(w, nullptr);
-  ASSERT_EQ(w->objectName(), QString::fromLatin1(GetParam().nom));
+  ASSERT_EQ(w->objectName(), QString::fromLatin1(fenetre.nom));
   if (!w->isVisible()) w->show();
   QApplication::processEvents();
   EXPECT_TRUE(app.ui().messages.isEmpty()) << app.ui().texts().join(QStringLiteral(" | ")).toStdString();
-  testing_support::captureWindow(w, QString::fromStdString(nomDuCas(GetParam())));
+  testing_support::captureWindow(
+      w, QString::fromStdString(nomDuCas(fenetre)) + QLatin1Char('_') + famille.section(QLatin1Char(' '), 0, 0));
   QStringList faults = testing_support::layoutFaults(w);
   faults << testing_support::titleFaults(w);
-  if (GetParam().valeursEntieres) faults << testing_support::textBoxFaults(w);
+  if (fenetre.valeursEntieres) faults << testing_support::textBoxFaults(w);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowLayout, ::testing::ValuesIn(kWindows),
-                         [](const ::testing::TestParamInfo<Fenetre>& i) { return nomDuCas(i.param); });
+INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowLayout,
+                         ::testing::Combine(::testing::ValuesIn(kWindows), ::testing::ValuesIn(kFamilles)),
+                         [](const ::testing::TestParamInfo<std::tuple<Fenetre, const char*>>& i) {
+                           std::string famille = std::get<1>(i.param);
+                           famille = famille.substr(0, famille.find(' '));
+                           return nomDuCas(std::get<0>(i.param)) + "_" + famille;
+                         });
 
 // ---------------------------------------------------------------- the keyboard
 
@@ -622,10 +658,8 @@ struct Masque {
 void PrintTo(const Masque& m, std::ostream* os) { *os << m.t.cas; }
 const Masque kMasques[] = {
     {{"num_empmask_lettre", ajoutEmployeur, "num_empmask", Qt::Key_A, texte("num_empmask", "12345678")}, "12345678"},
-    {{"num_empmask_blanc", ajoutEmployeur, "num_empmask", Qt::Key_Space, texte("num_empmask", "12345678")},
-     "12345678"},
-    {{"num_empmask_chiffre", ajoutEmployeur, "num_empmask", Qt::Key_9, texte("num_empmask", "9_______")},
-     "12345678"},
+    {{"num_empmask_blanc", ajoutEmployeur, "num_empmask", Qt::Key_Space, texte("num_empmask", "12345678")}, "12345678"},
+    {{"num_empmask_chiffre", ajoutEmployeur, "num_empmask", Qt::Key_9, texte("num_empmask", "9_______")}, "12345678"},
     {{"clemask_lettre", modifEmployeur, "clemask", Qt::Key_Z, texte("clemask", "12")}, "12"},
     {{"num_salmask_tiret", ajoutSalarie, "num_salmask", Qt::Key_Minus, texte("num_salmask", "8501235678")},
      "8501235678"},
@@ -653,8 +687,8 @@ struct Recherche {
 };
 void PrintTo(const Recherche& r, std::ostream* os) { *os << r.t.cas; }
 const Recherche kRecherches[] = {
-    {{"frmsalarie", [](StartedApp& a) { return parMenu(a.main(), "wsal", "frmsalarie"); }, "cherchedit",
-      Qt::Key_Return, lignes("DataGrid1", 1)},
+    {{"frmsalarie", [](StartedApp& a) { return parMenu(a.main(), "wsal", "frmsalarie"); }, "cherchedit", Qt::Key_Return,
+      lignes("DataGrid1", 1)},
      "OULD"},
     {{"frm_ins_num_sal", selecteur, "cherchedit", Qt::Key_Enter, lignes("DataGrid1", 1)}, "BENAB"},
     {{"frmlndas", lignesDas, "num_salarieedit", Qt::Key_Return, lignes("DataGrid1", 1)}, "8501"},
@@ -725,8 +759,8 @@ TEST(PremierControle, FirstKeysGoToTheFirstBox) {
     StartedApp app;
     remplirBase(app.cnx());
     remplirDeclarations(app.cnx());
-    for (platform::Recordset* rs : {&app.main().rs_emp, &app.main().rs_annee, &app.main().rs_sal,
-                                    &app.main().rs_nat, &app.main().rs_EntDas})
+    for (platform::Recordset* rs :
+         {&app.main().rs_emp, &app.main().rs_annee, &app.main().rs_sal, &app.main().rs_nat, &app.main().rs_EntDas})
       rs->requery();
     app.main().item(QStringLiteral("wdas"))->setEnabled(true);
     app.main().show();
@@ -764,13 +798,18 @@ TEST(MessageBoxLayout, TitleWholeAndNoMinMaxButtons) {
     r.buttons = c.boutons;
     r.icon = platform::Icon::Warning;
     auto box = platform::buildMessageBox(r, nullptr);
+    // Shown as the service shows it: modal, waiting for its answer.
+    box->setWindowModality(Qt::ApplicationModal);
     box->show();
     QApplication::processEvents();
     const QStringList faults = testing_support::titleFaults(box.get());
     EXPECT_TRUE(faults.isEmpty()) << c.texte << ": " << faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << c.texte;
     EXPECT_TRUE(box->windowFlags() & Qt::WindowCloseButtonHint) << c.texte;
-    EXPECT_TRUE(box->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar)) << c.texte;
+    // A dialog to the window manager, which then draws its title and close button.
+    EXPECT_EQ(box->windowType(), Qt::Dialog) << c.texte;
+    EXPECT_TRUE(testing_support::x11TypeFaults(box.get()).isEmpty())
+        << c.texte << ": " << testing_support::x11TypeFaults(box.get()).join(QLatin1Char('\n')).toStdString();
     testing_support::captureWindow(box.get(), QStringLiteral("message_%1").arg(&c - cas));
     box->close();
   }
@@ -797,12 +836,13 @@ TEST_P(Possession, SeparateWindowsAreOwnedByTheMainWindow) {
   EXPECT_EQ(w->parentWidget(), &app.main());
   ASSERT_NE(w->windowHandle(), nullptr);
   EXPECT_EQ(w->windowHandle()->transientParent(), app.main().windowHandle());
-  // A fixed one shows only its close button: no window manager minimises or
-  // maximises it, whatever hints it reads (the Motif ones or the X11 type).
+  // Modal or modeless, fixed or not, it keeps its type: no X11 type laid
+  // over it to change what a window manager draws. A fixed one asks for its
+  // title and close button only.
   auto* f = qobject_cast<platform::Form*>(w);
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(w->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar),
-            f->hasFixedBorder() && (w->isModal() || w->windowModality() != Qt::NonModal));
+  const QStringList types = testing_support::x11TypeFaults(w);
+  EXPECT_TRUE(types.isEmpty()) << types.join(QLatin1Char('\n')).toStdString();
   if (f->hasFixedBorder()) {
     EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
@@ -817,7 +857,8 @@ const Fenetre kSepares[] = {
     {"frmlndac", [](StartedApp& a) { return lignesDac(a); }},
     {"FrmGenCle", [](StartedApp& a) { return parMenu(a.main(), "wGen", "FrmGenCle"); }},
     {"FrmImpLigne", [](StartedApp& a) { return parMenu(a.main(), "wImpDas", "FrmImpLigne"); }},
-    {"frm_ins_num_sal", [](StartedApp&) -> QWidget* {
+    {"frm_ins_num_sal",
+     [](StartedApp&) -> QWidget* {
        auto* f = frm_ins_num_sal::obtenir();
        f->init();
        platform::ui().showModal(f);

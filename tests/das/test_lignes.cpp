@@ -283,7 +283,8 @@ TEST_F(Lignes, EntryWindowAsAjouterPreparesIt) {
   EXPECT_STREQ(a->nbj_travailctrl->metaObject()->className(), "UserControl1");
   EXPECT_EQ(a->findChild<QLineEdit*>(QStringLiteral("dureeEdit"))->text(), QStringLiteral("00000"));
   EXPECT_EQ(a->findChild<QComboBox*>(QStringLiteral("cmbtype"))->currentText(), QStringLiteral("Jours"));
-  EXPECT_EQ(a->sal_annueledit->text(), QStringLiteral("00000000.00"));
+  // The default salary written with the locale's separator (a comma here), so that it reads as 0.
+  EXPECT_EQ(a->sal_annueledit->text(), QStringLiteral("00000000,00"));
   EXPECT_EQ(a->dateBox->Text(), QStringLiteral("__/__/____"));
   EXPECT_EQ(a->dateBox->objectName(), QStringLiteral("Mskdate"));
   EXPECT_TRUE(a->EOption->isChecked());

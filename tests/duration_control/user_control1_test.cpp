@@ -11,6 +11,7 @@
 
 #include "duration_control/duration_host.h"
 #include "platform/vb_values.h"
+#include "support/environment_locale.h"
 #include "support/scripted_ui.h"
 
 namespace {
@@ -320,5 +321,56 @@ INSTANTIATE_TEST_SUITE_P(Table, DurationBadLoad,
                                            BadStored{"unit_with_blank", 12, " J"},
                                            BadStored{"negative_and_unknown", -5, "Y"}),
                          [](const ::testing::TestParamInfo<BadStored>& info) { return std::string(info.param.name); });
+
+// A count read as the user's locale writes numbers: its decimal separator
+// and its group separator, as the C library gives them (fr_FR groups with a
+// narrow no-break space, en_US with a comma, C not at all); blanks between
+// groups are taken everywhere. A separator the locale does not use is no
+// number: a comma locale never reads "1.234" as a thousand.
+struct LocaleReading {
+  const char* name;
+  const char* locale;  // LC_ALL
+  const char* count;
+  int result;  // -1: refused with the control's message
+};
+
+void PrintTo(const LocaleReading& r, std::ostream* os) { *os << r.name; }
+
+class DurationUnderLocale : public ::testing::TestWithParam<LocaleReading> {};
+
+TEST_P(DurationUnderLocale, ReadsWithTheLocalesSeparators) {
+  const LocaleReading& r = GetParam();
+  ASSERT_TRUE(testing_support::localeAvailable(r.locale)) << r.locale << ": tools/setup-deps generates it";
+  ScopedUi s;
+  testing_support::EnvironmentLocale environment(r.locale, nullptr, nullptr);
+  platform::vb::readSystemDecimalSeparator();
+  DurationHost h;  // created as the program creates it, under the user's locale
+  h.init();
+  h.choose(QStringLiteral("Jours"));
+  h.typeCount(QString::fromUtf8(r.count));
+  EXPECT_EQ(h.duree(), r.result);
+  if (r.result == -1)
+    expectControlBox(s, kNotNumeric);
+  else
+    EXPECT_TRUE(s.ui.messages.isEmpty()) << s.ui.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DurationUnderLocale,
+                         ::testing::Values(LocaleReading{"c_point_decimal", "C", "12.5", 12},
+                                           LocaleReading{"c_comma_refused", "C", "1,234", -1},
+                                           LocaleReading{"c_point_three_decimals", "C", "1.234", 1},
+                                           LocaleReading{"c_blank_groups", "C", "1 234", 1234},
+                                           LocaleReading{"fr_comma_decimal", "fr_FR.UTF-8", "12,5", 12},
+                                           LocaleReading{"fr_point_refused", "fr_FR.UTF-8", "1.234", -1},
+                                           LocaleReading{"fr_point_and_comma_refused", "fr_FR.UTF-8", "1.234,5", -1},
+                                           LocaleReading{"fr_narrow_blank_groups", "fr_FR.UTF-8", "1\u202f234", 1234},
+                                           LocaleReading{"fr_blank_groups", "fr_FR.UTF-8", "1 234,5", 1234},
+                                           LocaleReading{"en_comma_groups", "en_US.UTF-8", "1,234", 1234},
+                                           LocaleReading{"en_point_decimal", "en_US.UTF-8", "13.5", 14},
+                                           LocaleReading{"en_comma_decimal_refused", "en_US.UTF-8", "12,5", -1},
+                                           LocaleReading{"en_blank_groups", "en_US.UTF-8", "1 234.5", 1234}),
+                         [](const ::testing::TestParamInfo<LocaleReading>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

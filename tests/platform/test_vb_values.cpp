@@ -65,7 +65,9 @@ TEST(VbNumbers, IsNumericAndCDblFollowTheLocale) {
       {u',', "+3", true, 3},
       {u',', "1 234 567,50", true, 1234567.5},  // as the "## ### ### ###.00" boxes show it
       {u',', "1\u00a0234,50", true, 1234.5},    // a no-break space between groups
-      {u',', "1.234,50", true, 1234.5},         // the other separator groups digits
+      {u',', "1.234,50", false, 0},             // a point is no group separator of a comma locale
+      {u',', "12.500", false, 0},               // nor read as twelve thousand five hundred
+      {u',', "1\u202f234,50", true, 1234.5},    // the narrow no-break space the locale groups with
       {u',', ",00", true, 0},                   // zero in a "#" picture
       {u',', ",50", true, 0.5},
       {u',', "5,", true, 5},
@@ -179,12 +181,12 @@ TEST(VbNumbers, SeparatorComesFromTheEnvironmentNotFromQtsLocaleUnlessPinned) {
     vb::readSystemDecimalSeparator();
     EXPECT_EQ(vb::decimalSeparator(), QChar(u'.'));
     EXPECT_EQ(vb::CStr(2.5), QStringLiteral("2.5"));
-    EXPECT_EQ(vb::groupSeparator(), QChar(u','));
+    EXPECT_EQ(vb::groupSeparator(), QChar());  // the C locale groups no digits
     EXPECT_EQ(vb::numberLocale().decimalPoint(), QStringLiteral("."));
     {
       Separator comma(u',');
       EXPECT_EQ(vb::decimalSeparator(), QChar(u','));
-      EXPECT_EQ(vb::groupSeparator(), QChar(u'.'));
+      EXPECT_EQ(vb::groupSeparator(), QChar(0x202F));  // as fr_FR groups them
       EXPECT_EQ(vb::numberLocale().decimalPoint(), QStringLiteral(","));
     }
     EXPECT_EQ(vb::decimalSeparator(), QChar(u'.'));
@@ -197,6 +199,8 @@ TEST(VbNumbers, SeparatorComesFromTheEnvironmentNotFromQtsLocaleUnlessPinned) {
   EXPECT_EQ(vb::decimalSeparator(), QChar(u','));
   EXPECT_EQ(vb::CStr(2.5), QStringLiteral("2,5"));
   EXPECT_EQ(vb::systemDecimalSeparator(), QChar(u','));
+  EXPECT_EQ(vb::groupSeparator(), QChar(0x202F));
+  EXPECT_EQ(vb::systemGroupSeparator(), QChar(0x202F));
 }
 
 struct CStrCase {

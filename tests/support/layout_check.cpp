@@ -292,6 +292,37 @@ QStringList layoutFaults(QWidget* window) {
   return faults;
 }
 
+QStringList x11TypeFaults(QWidget* window) {
+  QStringList faults;
+  // The type the X11 platform writes in _NET_WM_WINDOW_TYPE: one of these
+  // attributes when set, otherwise the window's own type.
+  static const struct {
+    Qt::WidgetAttribute attribut;
+    const char* nom;
+  } types[] = {
+      {Qt::WA_X11NetWmWindowTypeDesktop, "bureau"},
+      {Qt::WA_X11NetWmWindowTypeDock, "dock"},
+      {Qt::WA_X11NetWmWindowTypeToolBar, "barre d'outils"},
+      {Qt::WA_X11NetWmWindowTypeMenu, "menu"},
+      {Qt::WA_X11NetWmWindowTypeUtility, "utilitaire"},
+      {Qt::WA_X11NetWmWindowTypeSplash, "écran d'accueil"},
+      {Qt::WA_X11NetWmWindowTypeDialog, "dialogue forcé"},
+      {Qt::WA_X11NetWmWindowTypeDropDownMenu, "menu déroulant"},
+      {Qt::WA_X11NetWmWindowTypePopupMenu, "menu surgissant"},
+      {Qt::WA_X11NetWmWindowTypeToolTip, "bulle"},
+      {Qt::WA_X11NetWmWindowTypeNotification, "notification"},
+      {Qt::WA_X11NetWmWindowTypeCombo, "liste"},
+      {Qt::WA_X11NetWmWindowTypeDND, "glisser-déposer"},
+  };
+  for (const auto& t : types)
+    if (window->testAttribute(t.attribut))
+      faults << QStringLiteral("%1 : type X11 « %2 » imposé").arg(nameOf(window), QString::fromUtf8(t.nom));
+  const Qt::WindowType type = window->windowType();
+  if (type != Qt::Dialog && type != Qt::Window)
+    faults << QStringLiteral("%1 : ni dialogue ni fenêtre normale (type Qt %2)").arg(nameOf(window)).arg(int(type));
+  return faults;
+}
+
 QStringList titleFaults(QWidget* window) {
   QStringList faults;
   QWidget* cadre = window->window();
@@ -302,20 +333,15 @@ QStringList titleFaults(QWidget* window) {
   const bool fixe = cadre->minimumSize() == cadre->maximumSize();
   if (fixe && (reduire || agrandir))
     faults << QStringLiteral("%1 : boutons réduire ou agrandir sur une fenêtre de taille fixe").arg(nameOf(window));
-  // A separate window: the window manager (openbox) takes its buttons from
-  // its X11 type, which only a fixed window shown modal changes.
-  const bool modale = cadre->isModal() || cadre->windowModality() != Qt::NonModal;
-  if (cadre->isWindow() && cadre->isVisible() &&
-      (fixe && modale) != cadre->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar))
-    faults << QStringLiteral("%1 : type X11 d'une fenêtre %2").arg(nameOf(window), fixe ? QStringLiteral("de taille fixe non demandé")
-                                                                                          : QStringLiteral("redimensionnable donné"));
+  if (cadre->isWindow()) faults << x11TypeFaults(cadre);
   QFont police = QApplication::font();
   police.setBold(true);
   // The frame's icon, its buttons (close, and minimise and maximise when
   // shown) and the margins around the title.
   constexpr int kIcone = 24, kBouton = 22, kMarges = 16;
   const int boutons = 1 + int(reduire) + int(agrandir);
-  const int besoin = QFontMetrics(police).horizontalAdvance(cadre->windowTitle()) + kIcone + kBouton * boutons + kMarges;
+  const int besoin =
+      QFontMetrics(police).horizontalAdvance(cadre->windowTitle()) + kIcone + kBouton * boutons + kMarges;
   if (cadre->width() < besoin)
     faults << QStringLiteral("%1 : titre « %2 » coupé (%3)")
                   .arg(nameOf(window), cadre->windowTitle(), size(besoin, cadre->width()));

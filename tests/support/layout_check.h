@@ -28,8 +28,13 @@ QStringList layoutFaults(QWidget* window);
 // child of the main window, else its own window, a message box too): a title
 // cut in the title bar (measured at the bold font of the window manager's
 // titles, beside the frame's icon and buttons), or a minimise or maximise
-// button on a window of fixed size.
+// button on a window of fixed size; for a separate window, x11TypeFaults.
 QStringList titleFaults(QWidget* window);
+
+// One line per fault of a separate window's X11 type: the window manager
+// must see it as what it is, a dialog or a normal window (its type as Qt
+// gives it, no X11 type attribute laid over it to change what it draws).
+QStringList x11TypeFaults(QWidget* window);
 
 // One line per visible text box of the window whose value is wider than the
 // box shows (typing scrolls a box: this is about values loaded into it).
