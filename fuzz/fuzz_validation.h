@@ -43,9 +43,10 @@ inline validation::Execution valider(validation::FormatValidation& format, const
     }
     if (l->taille() < 200) {
       verifier(!validation::lignesImpression(*l, titre, 2).isEmpty());
-      // Texts built again from the bytes find every finding the run raised.
+      // Texts built again from the run's copy of the lines find every
+      // finding the run raised.
       for (const validation::Constat& c : l->constats())
-        verifier(!c.court.startsWith(QStringLiteral("texte indisponible")));
+        verifier(!c.court.startsWith(QStringLiteral("texte illisible")));
     }
   }
   if (e.issue == validation::Issue::Complete) verifier(e.ongletsActives);

@@ -125,7 +125,10 @@ void Verif_Heures(LigneCi& l, ContexteCi& c) {
 
 void Verif_Texte(LigneCi& l, Champ champ, const QString& label, ContexteCi& c) {
   majusculesEnPlace(l[champ]);
-  if (l[champ].isEmpty()) ajouter(c, vide(Classe::Rejet, true, sujet(l, c), label));
+  if (contientNul(l[champ]))
+    ajouter(c, rejetNul(sujet(l, c), label));
+  else if (l[champ].isEmpty())
+    ajouter(c, vide(Classe::Rejet, true, sujet(l, c), label));
 }
 
 void Verif_CodeFonction(LigneCi& l, ContexteCi& c) {

@@ -257,10 +257,20 @@ void Verif_TypeES(LigneDac& l, ContexteDac& c) {
 
 // ---- Texts and accounts --------------------------------------------------------
 
+namespace {
+// A NUL character in a text field: rejected as by the DAS and CI validators.
+bool rejeterNul(const LigneDac& l, Champ champ, const QString& label, ContexteDac& c) {
+  if (!contientNul(l[champ])) return false;
+  const QString court = texteNul(label);
+  rejet(l, c, TexteConstat(prefixeNom(l, c), true, court), court);
+  return true;
+}
+}  // namespace
+
 void Verif_Nom(LigneDac& l, Champ champ, ContexteDac& c) {
   const QString label = champ == nom ? QStringLiteral("Nom") : QStringLiteral("Prenom");
   majusculesEnPlace(l[champ]);
-  if (!l[champ].isEmpty()) return;
+  if (rejeterNul(l, champ, label, c) || !l[champ].isEmpty()) return;
   rejet(l, c, prefixe(l, c) % u"  -  Nom : " % l[nom] % u"  - Prénom: " % l[prenom] % u"  -  " % label % u" est Vide",
         label % u" est Vide");
 }
@@ -270,7 +280,7 @@ void Verif_Parent(LigneDac& l, Champ champ, ContexteDac& c) {
                         : champ == NomMere  ? QStringLiteral("NomMere")
                                             : QStringLiteral("PrenomMere");
   majusculesEnPlace(l[champ]);
-  if (!l[champ].isEmpty()) return;
+  if (rejeterNul(l, champ, label, c) || !l[champ].isEmpty()) return;
   if (champ == PrenomPere) {
     rejetColonne(l, c, l[PrenomPere],
                  prefixe(l, c) % u"  -  Prenom Pére : " % l[PrenomPere] % u"  -  " % label % u" est Vide",
@@ -288,7 +298,7 @@ namespace {
 void verifLongueur(LigneDac& l, Champ champ, ContexteDac& c, QStringView label, QStringView etiquette, int minimum) {
   QString& v = l[champ];
   majusculesEnPlace(v);
-  if (vb::Trim(v).size() >= minimum) return;
+  if (rejeterNul(l, champ, label.toString(), c) || vb::Trim(v).size() >= minimum) return;
   rejetColonne(l, c, v, prefixe(l, c) % etiquette % v % u"  Vide ou non valide", label % u" Vide ou non valide", true);
 }
 }  // namespace

@@ -371,6 +371,21 @@ void ControlesDas::Verif_Texte(QString& valeur, QString& valeur2, LabelDas label
   switch (label) {
     case LabelDas::Nom:
     case LabelDas::Prenom:
+    case LabelDas::PrenomPere:
+    case LabelDas::NomMere:
+    case LabelDas::PrenomMere:
+    case LabelDas::Adresse:
+      if (contientNul(valeur)) {
+        ajouter(rejetNul(li, lab));
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  switch (label) {
+    case LabelDas::Nom:
+    case LabelDas::Prenom:
       if (valeur.isEmpty() || !Verif_SansChiffre(valeur))
         ajouter(constat(C::Rejet, true, li,
                         prefixe(li) % QStringLiteral("  -  Nom : ") % l.nom % QStringLiteral("  - Prénom: ") % l.prenom %

@@ -116,7 +116,8 @@ qsizetype LecteurFichier::finDeLigne() {
   for (;;) {
     const char* debut = tampon_.constData() + pos_;
     const qsizetype reste = tampon_.size() - pos_;
-    const qsizetype cherche = std::min(reste, kLigneMax);
+    // One byte past the longest line: a line end there still ends a whole line.
+    const qsizetype cherche = std::min(reste, kLigneMax + 1);
     const void* lf = std::memchr(debut, '\n', size_t(cherche));
     const qsizetype avantLf = lf ? static_cast<const char*>(lf) - debut : cherche;
     const void* cr = std::memchr(debut, '\r', size_t(avantLf));
@@ -162,6 +163,8 @@ QString LecteurFichier::lireLigne() {
   positionLigne_ = base_ + pos_;
   const char* debut = tampon_.constData() + pos_;
   const qsizetype longueur = fin - pos_;
+  debutLigne_ = pos_;
+  longueurLigne_ = longueur;
   QString ligne = utf8_ ? QString::fromUtf8(debut, longueur)
                         : platform::decodeWindows1252(QByteArray::fromRawData(debut, longueur));
   ++ligne_;

@@ -9,8 +9,9 @@
 // before the first read, as the old text-stream reader reported it.
 // Over a device the file is read in blocks: memory holds one block and the
 // line being read, whatever the file's size. A line longer than kLigneMax
-// bytes is cut there and the rest of it skipped. A device that fails to read
-// ends the file with erreur() set (in French, naming the file).
+// bytes is cut there and the rest of it skipped (ligneCoupee() says so). A
+// device that fails to read ends the file with erreur() set (in French,
+// naming the file).
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -44,6 +45,11 @@ class LecteurFichier {
   int ligneCourante() const { return ligne_; }
   // Where the last line read begins in the file (bytes from its start).
   qint64 positionLigne() const { return positionLigne_; }
+  // The bytes of the last line read, without its line end (what it was
+  // decoded from; valid until the next read).
+  QByteArrayView octetsLigne() const { return QByteArrayView(tampon_).sliced(debutLigne_, longueurLigne_); }
+  // The last line read was longer than kLigneMax bytes: cut there.
+  bool ligneCoupee() const { return couper_; }
   bool enUtf8() const { return utf8_; }
   // Why the device stopped giving bytes (empty: it did not fail).
   const QString& erreur() const { return erreur_; }
@@ -66,6 +72,8 @@ class LecteurFichier {
   bool couper_ = false;   // the rest of a cut line is still to skip
   int ligne_ = 1;
   qint64 positionLigne_ = 0;
+  qsizetype debutLigne_ = 0;  // the last line read, in tampon_
+  qsizetype longueurLigne_ = 0;
   bool utf8_ = false;
   QString erreur_;
 };

@@ -76,6 +76,15 @@ Constat vide(Classe classe, bool bloquant, const LigneConstat& l, const QString&
   return constat(classe, bloquant, l, TexteConstat(prefixeNom(l), true, court), court);
 }
 
+bool contientNul(const QString& valeur) { return valeur.contains(QChar(0)); }
+
+QString texteNul(const QString& label) { return label % QStringLiteral(" contient un caractère nul (NUL)"); }
+
+Constat rejetNul(const LigneConstat& l, const QString& label) {
+  QString court = texteNul(label);
+  return constat(Classe::Rejet, true, l, TexteConstat(prefixeNom(l), true, court), court);
+}
+
 struct StockageConstats {
   struct Ligne {
     qint64 position;  // -1: an empty line
@@ -119,11 +128,12 @@ Constat StockageConstats::construire(quint32 index, Classe classe, quint16 rang)
   }
   const ListeConstats& liste = construits->liste(classe);
   if (rang < liste.taille()) return liste[rang];
-  // The file no longer holds what the run read.
+  // The run's own copy of the line could not be read back (the system
+  // refused it, memory ran out): the line is named, never another one's text.
   Constat c;
   c.classe = classe;
   c.ligne = l.numero;
-  c.court = QStringLiteral("texte indisponible : le fichier a changé depuis sa validation");
+  c.court = QStringLiteral("texte illisible : la copie de la ligne gardée par la validation n'a pu être relue");
   c.texte = QStringLiteral("Ligne N°:") % QString::number(l.numero) % QStringLiteral("  -  ") % c.court;
   return c;
 }
@@ -235,6 +245,12 @@ void Constats::debutLigne(int numero, qint64 position) {
   s.courante = {position, qint32(numero)};
   s.indexCourant = -1;
   s.rangs[0] = s.rangs[1] = 0;
+}
+
+bool Constats::ligneRetenue() const { return stock_->dansLigne && stock_->indexCourant >= 0; }
+
+void Constats::placerLigne(qint64 position) {
+  if (ligneRetenue()) stock_->lignes[size_t(stock_->indexCourant)].position = position;
 }
 
 void Constats::finLignes() { stock_->dansLigne = false; }

@@ -11,7 +11,8 @@
 // The text builders give the standard forms: prefix, long, short, empty and
 // name column, with the separators exactly as the fund's lists show them.
 // A run keeps the findings of its detail lines in a few bytes each and builds
-// their texts again, from the file, only when a list shows or prints them.
+// their texts again, from its own copy of those lines, only when a list shows
+// or prints them.
 #include <QString>
 #include <QStringBuilder>
 #include <QStringList>
@@ -104,12 +105,18 @@ inline Constat standard(Classe classe, bool bloquant, const LigneConstat& l, con
 }
 // Empty form: prefixeNom "  -  " label " est Vide", and label " est Vide".
 Constat vide(Classe classe, bool bloquant, const LigneConstat& l, const QString& label);
+// A NUL character in a text field (names, address, profession), which the
+// three validators reject alike, before the field's own rule:
+// label " contient un caractère nul (NUL)" after prefixeNom "  -  ".
+bool contientNul(const QString& valeur);
+QString texteNul(const QString& label);
+Constat rejetNul(const LigneConstat& l, const QString& label);
 
 class Constats;
 
 // How a run builds again the findings of one of its detail lines: the line is
-// read again where it lies in the file and checked again, its findings (with
-// their texts) raised into `sortie` in the order of the run.
+// read again where the run's copy keeps it and checked again, its findings
+// (with their texts) raised into `sortie` in the order of the run.
 class RelectureLignes {
  public:
   virtual ~RelectureLignes() = default;
@@ -121,7 +128,7 @@ struct StockageConstats;
 
 // The findings of one class. A finding of a detail line is kept as 8 bytes
 // (its line, its rank among the line's findings of its class, its flags);
-// the line as 16 (where it lies in the file and its number). Its texts are
+// the line as 16 (where the run's copy keeps it and its number). Its texts are
 // built when read, by checking the line again (one line kept built at a
 // time); other findings are kept whole.
 class ListeConstats {
@@ -190,6 +197,10 @@ class Constats {
   void compacter(std::shared_ptr<const RelectureLignes> relecture);
   // The detail line whose findings come next (-1: an empty line).
   void debutLigne(int numero, qint64 position);
+  // The current detail line has findings kept compactly: its bytes are to be
+  // kept where it is read again from (placerLigne()).
+  bool ligneRetenue() const;
+  void placerLigne(qint64 position);
   // No detail line any more: later findings are kept whole.
   void finLignes();
 

@@ -1,10 +1,11 @@
 #include "validation/validation_frame.h"
 
 #include <QBuffer>
-#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringBuilder>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <exception>
 #include <new>
@@ -54,29 +55,94 @@ QString premiereLigneNettoyee(const QString& ligne) {
 // Opens the file under validation; nothing (and *erreur) when it cannot.
 using Ouvrir = std::function<std::unique_ptr<QIODevice>(QString* erreur)>;
 
-// Builds the findings of a line again: reads it where it lies and checks it
-// with a copy of the format as the header left it.
+// The run's own copy of the detail lines that have findings kept compactly:
+// their bytes as read, each followed by LF, in a temporary file of the
+// program's (kept open, removed when the run's findings go), so the lists
+// never depend on what becomes of the clerk's file. Made at the first such
+// line; when the system refuses the file or stops writing it, the lines that
+// follow are kept in memory instead.
+class CopieLignes {
+ public:
+  // Appends a line; where it is read again from.
+  qint64 ajouter(QByteArrayView ligne) {
+    const qint64 position = taille_;
+    if (!enMemoire_ && !fichier_) ouvrir();
+    QByteArray& cible = enMemoire_ ? memoire_ : attente_;
+    cible.append(ligne);
+    cible.append('\n');
+    taille_ += ligne.size() + 1;
+    if (!enMemoire_ && attente_.size() >= kAttente) vider();
+    return position;
+  }
+  // The device holding the line at `position`, placed there; nullptr when
+  // it cannot be read.
+  QIODevice* lire(qint64 position) {
+    if (!enMemoire_ || position < debutMemoire_) {
+      if (!fichier_ || !vider() || !fichier_->seek(position)) return nullptr;
+      return fichier_.get();
+    }
+    if (!tampon_.isOpen()) {
+      tampon_.setBuffer(&memoire_);
+      tampon_.open(QIODevice::ReadOnly);
+    }
+    if (!tampon_.seek(position - debutMemoire_)) return nullptr;
+    return &tampon_;
+  }
+
+ private:
+  static constexpr qsizetype kAttente = qsizetype(1) << 20;
+
+  void ouvrir() {
+    auto f = std::make_unique<QTemporaryFile>(
+        QDir(QDir::tempPath()).filePath(QStringLiteral("velmorant-validation-XXXXXX.tmp")));
+    if (f->open())
+      fichier_ = std::move(f);
+    else
+      passerEnMemoire();
+  }
+  // Writes what waits; false (and the rest kept in memory) when the system
+  // stops writing the file.
+  bool vider() {
+    if (attente_.isEmpty()) return true;
+    if (!fichier_->seek(ecrits_) || fichier_->write(attente_) != attente_.size() || !fichier_->flush()) {
+      // What did not reach the file stays readable from memory.
+      memoire_ = std::move(attente_);
+      attente_.clear();
+      passerEnMemoire();
+      return false;
+    }
+    ecrits_ += attente_.size();
+    attente_.clear();
+    return true;
+  }
+  void passerEnMemoire() {
+    enMemoire_ = true;
+    debutMemoire_ = ecrits_;
+  }
+
+  std::unique_ptr<QTemporaryFile> fichier_;
+  QByteArray attente_;  // appended, not written yet
+  qint64 ecrits_ = 0;   // bytes in the file
+  qint64 taille_ = 0;   // bytes appended
+  bool enMemoire_ = false;
+  qint64 debutMemoire_ = 0;
+  QByteArray memoire_;
+  QBuffer tampon_;
+};
+
+// Builds the findings of a line again: reads it from the run's copy and
+// checks it with a copy of the format as the header left it.
 class Relecture : public RelectureLignes {
  public:
-  Relecture(std::unique_ptr<FormatValidation> format, std::shared_ptr<QIODevice> source, bool utf8)
-      : format_(std::move(format)), source_(std::move(source)), utf8_(utf8) {
-    if (auto* f = qobject_cast<QFile*>(source_.get())) {
-      const QFileInfo info(*f);
-      taille_ = info.size();
-      modifie_ = info.lastModified();
-    }
-  }
+  Relecture(std::unique_ptr<FormatValidation> format, bool utf8) : format_(std::move(format)), utf8_(utf8) {}
+  CopieLignes& copie() { return copie_; }
   void constatsDeLigne(qint64 position, int numero, Constats& sortie) const override {
-    // A file changed since the run no longer holds its lines where they were.
-    if (auto* f = qobject_cast<QFile*>(source_.get())) {
-      const QFileInfo info(*f);
-      if (info.size() != taille_ || info.lastModified() != modifie_) throw std::runtime_error("fichier modifié");
-    }
     QString ligne;
     if (position >= 0) {
-      LecteurFichier lecteur(*source_, position, numero + 3, utf8_);
+      QIODevice* source = copie_.lire(position);
+      if (!source) throw std::runtime_error("copie illisible");
+      LecteurFichier lecteur(*source, source->pos(), numero + 3, utf8_);
       ligne = lecteur.lireLigne();
-      if (ligne.isEmpty()) throw std::runtime_error("ligne illisible");
     }
     Execution e;
     format_->validerLigne(ligne, numero, e);
@@ -85,11 +151,20 @@ class Relecture : public RelectureLignes {
 
  private:
   std::unique_ptr<FormatValidation> format_;
-  std::shared_ptr<QIODevice> source_;
+  mutable CopieLignes copie_;
   bool utf8_;
-  qint64 taille_ = 0;
-  QDateTime modifie_;
 };
+
+// A detail line longer than the reader reads: one blocking rejection naming
+// it (by its first field as far as it was read), no other check, nothing
+// added to the totals.
+Constat ligneTropLongue(const QString& debut, int numero) {
+  const qsizetype fin = debut.indexOf(u';');
+  const LigneConstat sujet{numero, fin < 0 ? QString() : debut.first(fin), QString(), QString()};
+  const QString raison = u"Ligne trop longue : plus de " % QString::number(LecteurFichier::kLigneMax) %
+                         u" octets, plus que le programme ne lit, ligne non vérifiée";
+  return constat(Classe::Rejet, true, sujet, prefixe(sujet) % u"  -  " % raison, raison);
+}
 
 QString texteMemoire(const QString& nom) {
   return QStringLiteral("Mémoire insuffisante pour valider le fichier « %1 » : fermez d'autres programmes ou "
@@ -156,8 +231,11 @@ Execution executer(FormatValidation& format, const QString& nomFichier, const Ou
         return e;
       }
 
-      if (std::unique_ptr<FormatValidation> copie = format.copie())
-        e.constats.compacter(std::make_shared<Relecture>(std::move(copie), source, lecteur.enUtf8()));
+      std::shared_ptr<Relecture> relecture;
+      if (std::unique_ptr<FormatValidation> copie = format.copie()) {
+        relecture = std::make_shared<Relecture>(std::move(copie), lecteur.enUtf8());
+        e.constats.compacter(relecture);
+      }
       e.constats.remettreCompteurs();
       e.totalLignes = 0;
       e.nombreLignes = 0;
@@ -178,7 +256,16 @@ Execution executer(FormatValidation& format, const QString& nomFichier, const Ou
           continue;
         }
         for (; vides > 0; --vides) valider(QString(), premierVide++, -1);
+        if (lecteur.ligneCoupee()) {
+          e.constats.finLignes();
+          e.constats.ajouter(ligneTropLongue(ligne, numero));
+          ++e.nombreLignes;
+          continue;
+        }
         valider(ligne, numero, lecteur.positionLigne());
+        // The bytes the run checked, kept for the texts of its findings.
+        if (relecture && e.constats.ligneRetenue())
+          e.constats.placerLigne(relecture->copie().ajouter(lecteur.octetsLigne()));
       }
       e.constats.finLignes();
       if (illisible()) return e;

@@ -128,8 +128,12 @@ class FormatValidation {
 using LireFichier = std::function<std::optional<QByteArray>(QString* erreur)>;
 
 // One run over the file at `chemin` (empty: no file was chosen). The file is
-// read line by line and stays open while the run's findings are kept (their
-// texts are built from it when read).
+// read line by line and closed at the end of the run. The bytes of each
+// detail line with findings are copied while it is read into a temporary file
+// of the program's that lives as long as the run's findings: their texts are
+// built from that copy when read, whatever becomes of the file afterwards. A
+// detail line longer than the reader reads is one blocking rejection saying
+// so, with no other check.
 Execution executerValidation(FormatValidation& format, const QString& chemin);
 // The same with the file's name and a reader of its bytes (tests, fuzzing,
 // an export checking what it is about to write).

@@ -39,9 +39,20 @@ class ModeleConstats : public QAbstractListModel {
     return int(colonne_ == Colonne::Texte ? liste_->taille() : liste_->tailleColonnes());
   }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount({})) return {};
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() || index.row() >= rowCount({}))
+      return {};
     // The texts are built here, for the rows on screen only.
     const Constat c = (*liste_)[colonne_ == Colonne::Texte ? index.row() : liste_->indexColonne(index.row())];
+    // A row cut at the list's edge is read whole in its tooltip, wrapped to
+    // the screen, its blanks kept.
+    if (role == Qt::ToolTipRole)
+      return QString(QStringLiteral("<p style=\"white-space:pre-wrap\">") % texte(c).toHtmlEscaped() %
+                     QStringLiteral("</p>"));
+    return texte(c);
+  }
+
+ private:
+  QString texte(const Constat& c) const {
     switch (colonne_) {
       case Colonne::Texte: return c.texte.complet();
       case Colonne::Ligne: return QString::number(c.ligne);
@@ -52,7 +63,6 @@ class ModeleConstats : public QAbstractListModel {
     return {};
   }
 
- private:
   Classe classe_;
   Colonne colonne_;
   const ListeConstats* liste_ = nullptr;
@@ -294,6 +304,9 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
 FrmValidation::~FrmValidation() = default;
 
 void FrmValidation::onUnload() {
+  // The run's findings and its copy of the file's lines go with the window.
+  for (ModeleConstats* m : modeles_) m->montrer(nullptr);
+  execution_ = Execution();
   if (common::Programme* p = common::Principal())
     if (QAction* a = p->item(reglages_.itemMenu)) a->setEnabled(true);
 }

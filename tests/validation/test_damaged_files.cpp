@@ -208,9 +208,9 @@ TEST(ConstatsCompacts, AFileReadByItsPathKeepsItsFindingsReadable) {
       << rejets[2].toStdString();
 }
 
-// A file changed after its run: its findings say so rather than show texts
-// of other lines.
-TEST(ConstatsCompacts, AFileChangedAfterItsRunSaysSoInItsFindings) {
+// A file emptied after its run: its findings still read as the run raised
+// them (the run keeps its own copy of the lines).
+TEST(ConstatsCompacts, AFileChangedAfterItsRunKeepsItsFindings) {
   QTemporaryDir dir;
   const QString chemin = dir.filePath(das_test::kNom);
   QFile f(chemin);
@@ -220,11 +220,12 @@ TEST(ConstatsCompacts, AFileChangedAfterItsRunSaysSoInItsFindings) {
   FormatDas format;
   const Execution e = executerValidation(format, chemin);
   ASSERT_EQ(e.constats.rejets().taille(), 1);
+  const QString texte = e.constats.rejets()[0].texte.complet();
+  EXPECT_TRUE(texte.startsWith("Ligne N°:1  -  N° SS: 801234567831  -  Nom : B3NALI")) << texte.toStdString();
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.write(joindre(kDas));
   f.close();
-  EXPECT_EQ(e.constats.rejets()[0].texte,
-            "Ligne N°:1  -  texte indisponible : le fichier a changé depuis sa validation");
+  EXPECT_EQ(e.constats.rejets()[0].texte, texte);
 }
 
 TEST(LecteurFichier, FileErrorsAreFrenchAndNameTheFile) {

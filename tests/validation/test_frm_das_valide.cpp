@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListView>
 #include <QPrintPreviewDialog>
@@ -130,6 +131,44 @@ TEST_F(FenetreDas, ARunFillsListsLabelsAndTabsAndTheNextRunStartsAfresh) {
   EXPECT_EQ(label("LabTotSalaires")->text(), "");
   EXPECT_EQ(label("LabDAS")->text(), "N° Employeur Deuxième Ligne différent du Nom du Fichier!!!");
   EXPECT_FALSE(f_->CmdVerifier->isEnabled());
+}
+
+// The lists read the run's own copy of the lines: deleting the file after the
+// run changes no row. Each row's whole text is its tooltip. The copy goes
+// with the next run and with the window.
+TEST_F(FenetreDas, RowsStayTheRunsAfterTheFileGoesAndReadWholeInTheirTooltips) {
+  QTemporaryDir temp;
+  const QByteArray ancien = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(temp.path()));
+  // Files open in the temporary folder (named or not: Linux may give the
+  // copy no name at all).
+  const auto copies = [&] {
+    int n = 0;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+      if (fd.symLinkTarget().startsWith(temp.path() + u'/')) ++n;
+    return n;
+  };
+  extraire("das_short_line.txt");
+  const QStringList rejets = f_->derniereExecution().constats.rejets().textes();
+  ASSERT_FALSE(rejets.isEmpty());
+  EXPECT_EQ(copies(), 1);
+  ASSERT_TRUE(QFile::remove(dir_.filePath(kNom)));
+  EXPECT_EQ(lignesDe(f_->ListeErrRejet), rejets);
+  for (QListView* v : {f_->ListeErrRejet, liste("ListeE")}) {
+    QAbstractItemModel* m = v->model();
+    for (int i = 0; i < m->rowCount(); ++i) {
+      const QString texte = m->index(i, 0).data().toString();
+      EXPECT_EQ(m->index(i, 0).data(Qt::ToolTipRole).toString(),
+                "<p style=\"white-space:pre-wrap\">" + texte.toHtmlEscaped() + "</p>");
+    }
+  }
+  extraire("das_v5_clean.txt");
+  EXPECT_EQ(copies(), 0);
+  extraire("das_short_line.txt");
+  EXPECT_EQ(copies(), 1);
+  f_->close();
+  EXPECT_EQ(copies(), 0);
+  qputenv("TMPDIR", ancien);
 }
 
 TEST_F(FenetreDas, PrintButtonsPrintTheirListOrNothing) {
