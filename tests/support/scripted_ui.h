@@ -46,22 +46,24 @@ class ScriptedUi : public platform::UiService {
   Answer message(const platform::MessageRequest& r) override;
   std::optional<QString> openFile(const platform::FileRequest& r) override;
   std::optional<QString> saveFile(const platform::FileRequest& r) override;
-  std::optional<platform::PrintChoice> printDialog(int copies) override;
+  std::optional<platform::PrintChoice> printDialog(const platform::PrintRequest& r) override;
   void showModal(QWidget* window) override;
   QDate today() override { return today_; }
   void endProgram() override { ended_ = true; }
   bool programEnded() const override { return ended_; }
 
-  QList<ShownMessage> messages;          // every box shown
+  QList<ShownMessage> messages;  // every box shown
   QList<platform::FileRequest> fileRequests;
-  int printDialogs = 0;                  // print dialogs opened
-  QList<QPointer<QWidget>> modalShown;   // every window shown modally
-  QStringList texts() const;             // just the texts of the boxes
+  int printDialogs = 0;                         // print dialogs opened
+  QList<platform::PrintRequest> printRequests;  // what each was opened for
+  QList<QPointer<QWidget>> modalShown;          // every window shown modally
+  QStringList texts() const;                    // just the texts of the boxes
   void clear() {
     messages.clear();
     fileRequests.clear();
     modalShown.clear();
     printDialogs = 0;
+    printRequests.clear();
   }
 
  private:
