@@ -54,8 +54,18 @@ class PagePainter {
     return p;
   }
 
+  static bool sameFont(const Font& a, const Font& b) {
+    return a.family == b.family && a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic &&
+           a.underline == b.underline;
+  }
+
   void drawItem(const Text& t) {
-    painter_.setFont(toQFont(t.font));
+    // A page of the line printer is all in one font: it is set once.
+    if (!fontSet_ || !sameFont(font_, t.font)) {
+      painter_.setFont(toQFont(t.font));
+      font_ = t.font;
+      fontSet_ = true;
+    }
     painter_.setPen(Qt::black);
     // Without a width or height the box is made wide and tall enough for
     // the text to stand at x as its alignment says.
@@ -102,6 +112,8 @@ class PagePainter {
   QPainter& painter_;
   const Document& document_;
   double scale_;
+  Font font_;
+  bool fontSet_ = false;
 };
 
 QPageLayout layoutOf(const Document& document) {
