@@ -30,8 +30,8 @@ class UiSilencieuse : public platform::UiService {
   }
   std::optional<QString> openFile(const platform::FileRequest&) override { return std::nullopt; }
   std::optional<QString> saveFile(const platform::FileRequest&) override { return std::nullopt; }
-  std::optional<platform::PrintChoice> printDialog(int copies) override {
-    return platform::PrintChoice{{}, {}, copies};
+  std::optional<platform::PrintChoice> printDialog(const platform::PrintRequest& r) override {
+    return platform::PrintChoice{{}, {}, r.copies};
   }
   void showModal(QWidget* w) override { w->show(); }
   QDate today() override { return QDate(2026, 12, 14); }

@@ -24,7 +24,7 @@ class SilentUi : public platform::UiService {
   }
   std::optional<QString> openFile(const platform::FileRequest&) override { return std::nullopt; }
   std::optional<QString> saveFile(const platform::FileRequest&) override { return std::nullopt; }
-  std::optional<platform::PrintChoice> printDialog(int) override { return std::nullopt; }
+  std::optional<platform::PrintChoice> printDialog(const platform::PrintRequest&) override { return std::nullopt; }
   void showModal(QWidget*) override {}
   QDate today() override { return QDate(2026, 12, 14); }
   void endProgram() override { ended_ = true; }

@@ -54,8 +54,18 @@ class PagePainter {
     return p;
   }
 
+  static bool sameFont(const Font& a, const Font& b) {
+    return a.family == b.family && a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic &&
+           a.underline == b.underline;
+  }
+
   void drawItem(const Text& t) {
-    painter_.setFont(toQFont(t.font));
+    // A page of the line printer is all in one font: it is set once.
+    if (!fontSet_ || !sameFont(font_, t.font)) {
+      painter_.setFont(toQFont(t.font));
+      font_ = t.font;
+      fontSet_ = true;
+    }
     painter_.setPen(Qt::black);
     // Without a width or height the box is made wide and tall enough for
     // the text to stand at x as its alignment says.
@@ -102,6 +112,8 @@ class PagePainter {
   QPainter& painter_;
   const Document& document_;
   double scale_;
+  Font font_;
+  bool fontSet_ = false;
 };
 
 QPageLayout layoutOf(const Document& document) {
@@ -109,31 +121,42 @@ QPageLayout layoutOf(const Document& document) {
   return QPageLayout(document.pageSize, document.orientation, QMarginsF(0, 0, 0, 0));
 }
 
-// Paints the copies on a printer whose layout is already set. The copies
-// the printer was asked for (a preview's print dialog) are painted here as
-// well: some drivers and the PDF output would print them once.
-bool paint(const Document& document, QPrinter& printer, int copies, QString* error,
+// Paints the copies of the chosen pages on a printer whose layout is
+// already set, one page made at a time. The copies the printer was asked
+// for (a preview's print dialog) are painted here as well: some drivers and
+// the PDF output would print them once. Memory running out ends the print
+// with a French message; the program goes on.
+bool paint(PageSource& source, QPrinter& printer, int copies, const PageSelection& selection, QString* error,
            const QString& cannotStart = QStringLiteral("Impossible de démarrer l'impression.")) {
   const int total = std::max(1, copies) * std::max(1, printer.copyCount());
   printer.setCopyCount(1);
   printer.setFullPage(true);
   QPainter painter;
-  if (!painter.begin(&printer)) {
-    if (error) *error = cannotStart;
-    return false;
-  }
-  PagePainter pages(painter, document, printer.resolution());
-  bool first = true;
-  for (int copy = 0; copy < total; ++copy) {
-    for (const Page& page : document.pages) {
-      if (!first && !printer.newPage()) {
-        if (error) *error = QStringLiteral("Impossible de passer à la page suivante.");
-        painter.end();
-        return false;
-      }
-      first = false;
-      pages.draw(page);
+  try {
+    const std::vector<qint64> order = selectedPages(selection, source.pageCount());
+    if (!painter.begin(&printer)) {
+      if (error) *error = cannotStart;
+      return false;
     }
+    PagePainter pages(painter, source.setup(), printer.resolution());
+    Page page;
+    bool first = true;
+    for (int copy = 0; copy < total; ++copy) {
+      for (const qint64 index : order) {
+        if (!first && !printer.newPage()) {
+          if (error) *error = QStringLiteral("Impossible de passer à la page suivante.");
+          painter.end();
+          return false;
+        }
+        first = false;
+        source.makePage(index, page);
+        pages.draw(page);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    if (painter.isActive()) painter.end();
+    if (error) *error = QStringLiteral("La mémoire ne suffit pas pour imprimer ce document.");
+    return false;
   }
   if (!painter.end()) {
     if (error) *error = QStringLiteral("L'impression n'a pas pu être terminée.");
@@ -177,29 +200,67 @@ QStringList Document::texts() const {
   return out;
 }
 
+std::vector<qint64> selectedPages(const PageSelection& selection, qint64 count) {
+  std::vector<qint64> order;
+  if (selection.pages.isEmpty()) {
+    order.reserve(size_t(std::max<qint64>(0, count)));
+    for (qint64 i = 0; i < count; ++i) order.push_back(i);
+  } else {
+    // The ranges are kept sorted and merged: each page comes once.
+    for (const QPageRanges::Range& r : selection.pages.toRangeList())
+      for (qint64 p = std::max(1, r.from); p <= std::min<qint64>(r.to, count); ++p) order.push_back(p - 1);
+  }
+  if (selection.reverse) std::reverse(order.begin(), order.end());
+  return order;
+}
+
 namespace {
-bool renderOn(const Document& document, QPrinter& printer, int copies, QString* error, const QString& cannotStart) {
-  printer.setPageLayout(layoutOf(document));
-  if (!document.title.isEmpty()) printer.setDocName(document.title);
-  return paint(document, printer, copies, error, cannotStart);
+bool renderOn(PageSource& source, QPrinter& printer, int copies, const PageSelection& selection, QString* error,
+              const QString& cannotStart) {
+  printer.setPageLayout(layoutOf(source.setup()));
+  if (!source.setup().title.isEmpty()) printer.setDocName(source.setup().title);
+  return paint(source, printer, copies, selection, error, cannotStart);
+}
+
+bool pdfOn(PageSource& source, const QString& path, int copies, const PageSelection& selection, bool grayscale,
+           QString* error) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(path);
+  if (grayscale) printer.setColorMode(QPrinter::GrayScale);
+  if (!source.setup().title.isEmpty()) printer.setCreator(source.setup().title);
+  return renderOn(source, printer, copies, selection, error,
+                  QStringLiteral("Le fichier « %1 » ne peut pas être créé.").arg(QDir::toNativeSeparators(path)));
 }
 }  // namespace
 
 bool render(const Document& document, QPrinter& printer, int copies, QString* error) {
-  return renderOn(document, printer, copies, error, QStringLiteral("Impossible de démarrer l'impression."));
+  DocumentPages pages(document);
+  return render(pages, printer, copies, {}, error);
+}
+
+bool render(PageSource& source, QPrinter& printer, int copies, const PageSelection& selection, QString* error) {
+  return renderOn(source, printer, copies, selection, error, QStringLiteral("Impossible de démarrer l'impression."));
 }
 
 bool writePdf(const Document& document, const QString& path, int copies, QString* error) {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(path);
-  if (!document.title.isEmpty()) printer.setCreator(document.title);
-  return renderOn(document, printer, copies, error,
-                  QStringLiteral("Le fichier « %1 » ne peut pas être créé.").arg(QDir::toNativeSeparators(path)));
+  DocumentPages pages(document);
+  return writePdf(pages, path, copies, error);
+}
+
+bool writePdf(PageSource& source, const QString& path, int copies, QString* error) {
+  return pdfOn(source, path, copies, {}, false, error);
 }
 
 bool print(const Document& document, const PrintChoice& choice, QString* error) {
-  if (!choice.pdfFile.isEmpty()) return writePdf(document, choice.pdfFile, choice.copies, error);
+  DocumentPages pages(document);
+  return print(pages, choice, error);
+}
+
+bool print(PageSource& source, const PrintChoice& choice, QString* error) {
+  const PageSelection selection{choice.pages, choice.reverse};
+  if (!choice.pdfFile.isEmpty())
+    return pdfOn(source, choice.pdfFile, choice.copies, selection, choice.grayscale, error);
   const QPrinterInfo info =
       choice.printer.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(choice.printer);
   if (info.isNull()) {
@@ -209,7 +270,9 @@ bool print(const Document& document, const PrintChoice& choice, QString* error) 
     return false;
   }
   QPrinter printer(info, QPrinter::HighResolution);
-  return renderOn(document, printer, choice.copies, error,
+  if (choice.grayscale) printer.setColorMode(QPrinter::GrayScale);
+  printer.setDuplex(QPrinter::DuplexMode(choice.duplex));
+  return renderOn(source, printer, choice.copies, selection, error,
                   QStringLiteral("L'imprimante « %1 » ne répond pas.").arg(info.printerName()));
 }
 
@@ -225,13 +288,35 @@ QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent,
   dialog->printer()->setPageLayout(layoutOf(document));
   dialog->printer()->setDocName(document.title);
   // The user may change the page set-up in the preview: keep the printer's.
-  QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                   [document, onFailure](QPrinter* printer) {
-                     QString error;
-                     if (!paint(document, *printer, 1, &error) && onFailure) onFailure(error);
-                   });
+  QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [document, onFailure](QPrinter* printer) {
+    QString error;
+    DocumentPages pages(document);
+    if (!paint(pages, *printer, 1, {}, &error) && onFailure) onFailure(error);
+  });
   dialog->show();
   return dialog;
+}
+
+QPrintPreviewDialog* openPreview(PageSource& source, QWidget* parent, std::function<void(const QString&)> onFailure) {
+  try {
+    const qint64 count = source.pageCount();
+    if (count > kPreviewPageLimit) {
+      if (onFailure)
+        onFailure(QStringLiteral("L'aperçu ne peut pas montrer un document de %1 pages (%2 au plus) : imprimez-le ou "
+                                 "enregistrez-le en PDF.")
+                      .arg(count)
+                      .arg(kPreviewPageLimit));
+      return nullptr;
+    }
+    Document document = source.setup();
+    document.pages.clear();
+    document.pages.resize(size_t(count));
+    for (qint64 i = 0; i < count; ++i) source.makePage(i, document.pages[size_t(i)]);
+    return openPreview(document, parent, std::move(onFailure));
+  } catch (const std::bad_alloc&) {
+    if (onFailure) onFailure(QStringLiteral("La mémoire ne suffit pas pour l'aperçu de ce document."));
+    return nullptr;
+  }
 }
 
 // ---- LinePrinter -------------------------------------------------------------
@@ -274,13 +359,37 @@ int LinePrinter::cellsPerLine() const {
   return cells_;
 }
 
-void LinePrinter::printLine(const QString& text) {
+QStringList physicalLines(const QString& text, int cells, int indent) {
+  cells = std::max(1, cells);
+  indent = std::min(std::max(0, indent), cells / 2);
+  QStringList out;
+  auto wrapped = [&](const QString& line) {
+    QString rest = line;
+    while (rest.size() > cells) {
+      // The last blank that leaves something on this line, else a hard cut.
+      qsizetype lead = 0;
+      while (lead < rest.size() && rest[lead] == u' ') ++lead;
+      qsizetype cut = cells;
+      for (qsizetype i = cells; i > lead; --i) {
+        if (rest[i] == u' ') {
+          cut = i;
+          break;
+        }
+      }
+      out << rest.left(cut);
+      qsizetype next = cut;
+      while (next < rest.size() && rest[next] == u' ') ++next;
+      if (next == rest.size()) return;
+      rest = QString(indent, u' ') + rest.mid(next);
+    }
+    out << rest;
+  };
   // A CR, a LF or a CR LF inside the text starts a new line.
   QString line;
-  for (int i = 0; i < text.size(); ++i) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
     if (c == u'\r' || c == u'\n') {
-      putWrapped(line);
+      wrapped(line);
       line.clear();
       if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
     } else if (c == u'\t') {
@@ -289,31 +398,12 @@ void LinePrinter::printLine(const QString& text) {
       line += c;
     }
   }
-  putWrapped(line);
+  wrapped(line);
+  return out;
 }
 
-void LinePrinter::putWrapped(const QString& line) {
-  const int cells = cellsPerLine();
-  const int indent = std::min(indent_, cells / 2);
-  QString rest = line;
-  while (rest.size() > cells) {
-    // The last blank that leaves something on this line, else a hard cut.
-    qsizetype lead = 0;
-    while (lead < rest.size() && rest[lead] == u' ') ++lead;
-    qsizetype cut = cells;
-    for (qsizetype i = cells; i > lead; --i) {
-      if (rest[i] == u' ') {
-        cut = i;
-        break;
-      }
-    }
-    putLine(rest.left(cut));
-    qsizetype next = cut;
-    while (next < rest.size() && rest[next] == u' ') ++next;
-    if (next == rest.size()) return;
-    rest = QString(indent, u' ') + rest.mid(next);
-  }
-  putLine(rest);
+void LinePrinter::printLine(const QString& text) {
+  for (const QString& physical : physicalLines(text, cellsPerLine(), indent_)) putLine(physical);
 }
 
 void LinePrinter::putLine(const QString& physicalLine) {
@@ -346,6 +436,65 @@ Document LinePrinter::endDoc() {
   pageStarted_ = false;
   y_ = 0;
   return done;
+}
+
+// ---- LinePages --------------------------------------------------------------
+
+LinePages::LinePages(Document setup, Font font, int continuationIndent, NextLine next)
+    : setup_(std::move(setup)), font_(std::move(font)), indent_(continuationIndent), next_(std::move(next)) {
+  setup_.pages.clear();
+  // The same measures as the line printer's, which pages the same lines alike.
+  LinePrinter measures(setup_);
+  measures.setFontName(font_.family);
+  measures.setFontSize(font_.pointSize);
+  cells_ = measures.cellsPerLine();
+  lineHeight_ = measures.lineHeight();
+  linesPerPage_ = std::max(1, setup_.printableHeight() / std::max(1, lineHeight_));
+}
+
+void LinePages::paginate() {
+  if (paginated_) return;
+  starts_.clear();
+  qint64 position = 0;
+  qint64 physical = 0;  // physical lines before the current line
+  QString line;
+  for (;;) {
+    const qint64 at = position;
+    if (!next_(position, line)) break;
+    const qint64 count = physicalLines(line, cells_, indent_).size();
+    // Every page that starts inside this line.
+    for (qint64 first = (physical + linesPerPage_ - 1) / linesPerPage_ * linesPerPage_; first < physical + count;
+         first += linesPerPage_)
+      starts_.push_back({at, int(first - physical)});
+    physical += count;
+  }
+  paginated_ = true;
+}
+
+qint64 LinePages::pageCount() {
+  paginate();
+  return qint64(starts_.size());
+}
+
+void LinePages::makePage(qint64 index, Page& page) {
+  paginate();
+  page.items.clear();
+  if (index < 0 || index >= qint64(starts_.size())) return;
+  qint64 position = starts_[size_t(index)].position;
+  int skip = starts_[size_t(index)].skip;
+  QString line;
+  int row = 0;
+  while (row < linesPerPage_ && next_(position, line)) {
+    const QStringList physical = physicalLines(line, cells_, indent_);
+    for (qsizetype i = skip; i < physical.size() && row < linesPerPage_; ++i, ++row) {
+      Text t;
+      t.y = row * lineHeight_;
+      t.text = physical[i];
+      t.font = font_;
+      page.add(t);
+    }
+    skip = 0;
+  }
 }
 
 }  // namespace platform::print

@@ -6,6 +6,7 @@
 // QPainter on a printer, into a PDF file or in a preview window.
 #include <QImage>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
@@ -110,6 +111,44 @@ struct Document {
   QStringList texts() const;
 };
 
+// A document whose pages are made when they are drawn, one at a time: a
+// print-out of any length holds one page in memory, and any page can be made
+// alone, so that a page range or the reverse order costs no more.
+class PageSource {
+ public:
+  virtual ~PageSource() = default;
+  // Page size, orientation, margins and title (its pages are not used).
+  virtual const Document& setup() const = 0;
+  virtual qint64 pageCount() = 0;
+  // Page `index` (from 0) into *page, emptied first.
+  virtual void makePage(qint64 index, Page& page) = 0;
+};
+
+// The pages of a document already made.
+class DocumentPages : public PageSource {
+ public:
+  explicit DocumentPages(const Document& document) : document_(document) {}
+  const Document& setup() const override { return document_; }
+  qint64 pageCount() override { return qint64(document_.pages.size()); }
+  void makePage(qint64 index, Page& page) override { page = document_.pages[size_t(index)]; }
+
+ private:
+  const Document& document_;
+};
+
+// Which pages a print draws and in what order: the pages of the ranges
+// (numbered from 1; empty: every page), first to last or last to first.
+struct PageSelection {
+  QPageRanges pages;
+  bool reverse = false;
+};
+// The pages drawn, in the order they are drawn (numbered from 0), for a
+// document of `count` pages.
+std::vector<qint64> selectedPages(const PageSelection& selection, qint64 count);
+
+// The preview shows at most this many pages: its pages are all kept in memory.
+constexpr qint64 kPreviewPageLimit = 2000;
+
 // Draws the document, `copies` times one after the other, on a printer that
 // the caller has set up (output format, file name, printer name); the page
 // size, orientation and job name come from the document. Copies the printer
@@ -117,12 +156,17 @@ struct Document {
 // gets them whatever its driver does. false and *error (French) when the
 // printer cannot be started.
 bool render(const Document& document, QPrinter& printer, int copies = 1, QString* error = nullptr);
+bool render(PageSource& source, QPrinter& printer, int copies, const PageSelection& selection,
+            QString* error = nullptr);
 // The same into a PDF file.
 bool writePdf(const Document& document, const QString& path, int copies = 1, QString* error = nullptr);
+bool writePdf(PageSource& source, const QString& path, int copies, QString* error = nullptr);
 // The same on what the print dialog chose: its PDF file, or its printer (the
 // system's default when it names none), with its copies. The French *error
-// names the file or the printer that failed.
+// names the file or the printer that failed. Only the pages the dialog
+// chose are drawn, in the order it chose.
 bool print(const Document& document, const PrintChoice& choice, QString* error = nullptr);
+bool print(PageSource& source, const PrintChoice& choice, QString* error = nullptr);
 // Opens a preview window of the document, from which the user can print; it
 // is shown without waiting and deletes itself when closed.
 QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent = nullptr);
@@ -130,6 +174,15 @@ QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent = nul
 // message (a print dialog cancelled there prints nothing and says nothing).
 QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent,
                                  std::function<void(const QString&)> onFailure);
+// The same for pages made on demand: they are made once for the preview,
+// which keeps them; a document longer than kPreviewPageLimit pages opens no
+// preview and onFailure says so (nullptr).
+QPrintPreviewDialog* openPreview(PageSource& source, QWidget* parent, std::function<void(const QString&)> onFailure);
+
+// The physical lines of one line of the line printer (below), `cells` cells
+// wide: TABs expanded, a CR or LF starting a new line, a line too long for
+// the paper wrapped with `indent` blanks before its continuations.
+QStringList physicalLines(const QString& text, int cells, int indent);
 
 // A printer in character-cell text mode: each printLine() writes one line
 // under the previous one in the current font, and a full page goes on to the
@@ -167,7 +220,6 @@ class LinePrinter {
 
  private:
   void putLine(const QString& physicalLine);
-  void putWrapped(const QString& line);
 
   Document setup_;
   Document document_;
@@ -177,6 +229,39 @@ class LinePrinter {
   mutable Font cellFont_;  // the font cells_ was measured for
   mutable int cells_ = 0;
   bool pageStarted_ = false;
+};
+
+// The line printer's pages made from a stream of lines, without a forced
+// page break and in one font: `next` gives the line at a position of its own
+// choosing (0 is the first) and moves the position on, false after the last
+// line. The lines are walked once to find where each page starts; a page
+// is then made from there.
+class LinePages : public PageSource {
+ public:
+  using NextLine = std::function<bool(qint64& position, QString& line)>;
+  LinePages(Document setup, Font font, int continuationIndent, NextLine next);
+
+  const Document& setup() const override { return setup_; }
+  qint64 pageCount() override;
+  void makePage(qint64 index, Page& page) override;
+  int linesPerPage() const { return linesPerPage_; }
+
+ private:
+  struct Start {
+    qint64 position;  // of the line the page starts in
+    int skip;         // its physical lines on the pages before
+  };
+  void paginate();
+
+  Document setup_;
+  Font font_;
+  int indent_;
+  NextLine next_;
+  int cells_ = 1;
+  int lineHeight_ = 1;
+  int linesPerPage_ = 1;
+  bool paginated_ = false;
+  std::vector<Start> starts_;
 };
 
 }  // namespace platform::print

@@ -1,6 +1,8 @@
 #include "platform/ui_service.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,6 +13,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QWidget>
+#include <algorithm>
+#include <limits>
 
 #include "platform/form.h"
 
@@ -81,19 +85,39 @@ std::unique_ptr<QMessageBox> buildMessageBox(const MessageRequest& r, QWidget* p
   box->setWindowTitle(r.title);
   box->setText(shownText(r.text));
   switch (r.icon) {
-    case Icon::None: box->setIcon(QMessageBox::NoIcon); break;
-    case Icon::Information: box->setIcon(QMessageBox::Information); break;
-    case Icon::Warning: box->setIcon(QMessageBox::Warning); break;
-    case Icon::Critical: box->setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box->setIcon(QMessageBox::Question); break;
+    case Icon::None:
+      box->setIcon(QMessageBox::NoIcon);
+      break;
+    case Icon::Information:
+      box->setIcon(QMessageBox::Information);
+      break;
+    case Icon::Warning:
+      box->setIcon(QMessageBox::Warning);
+      break;
+    case Icon::Critical:
+      box->setIcon(QMessageBox::Critical);
+      break;
+    case Icon::Question:
+      box->setIcon(QMessageBox::Question);
+      break;
   }
   QList<QMessageBox::StandardButton> order;
   switch (r.buttons) {
-    case Buttons::Ok: order = {QMessageBox::Ok}; break;
-    case Buttons::OkCancel: order = {QMessageBox::Ok, QMessageBox::Cancel}; break;
-    case Buttons::YesNo: order = {QMessageBox::Yes, QMessageBox::No}; break;
-    case Buttons::YesNoCancel: order = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
-    case Buttons::RetryCancel: order = {QMessageBox::Retry, QMessageBox::Cancel}; break;
+    case Buttons::Ok:
+      order = {QMessageBox::Ok};
+      break;
+    case Buttons::OkCancel:
+      order = {QMessageBox::Ok, QMessageBox::Cancel};
+      break;
+    case Buttons::YesNo:
+      order = {QMessageBox::Yes, QMessageBox::No};
+      break;
+    case Buttons::YesNoCancel:
+      order = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+      break;
+    case Buttons::RetryCancel:
+      order = {QMessageBox::Retry, QMessageBox::Cancel};
+      break;
   }
   for (auto b : order) box->addButton(b);
   int def = qBound(1, r.defaultButton, int(order.size())) - 1;
@@ -111,11 +135,16 @@ Answer QtUiService::message(const MessageRequest& r) {
   auto box = buildMessageBox(r, activeParent());
   box->exec();
   switch (box->standardButton(box->clickedButton())) {
-    case QMessageBox::Ok: return Answer::Ok;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Retry: return Answer::Retry;
-    default: return r.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    case QMessageBox::Ok:
+      return Answer::Ok;
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    case QMessageBox::Retry:
+      return Answer::Retry;
+    default:
+      return r.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
   }
 }
 
@@ -137,20 +166,108 @@ std::optional<QString> QtUiService::saveFile(const FileRequest& r) {
   return withDefaultSuffix(path, r.defaultSuffix);
 }
 
-std::optional<PrintChoice> QtUiService::printDialog(int copies) {
-  QPrinter printer;
-  printer.setCopyCount(copies);
-  QPrintDialog dialog(&printer, activeParent());
-  // The documents set their own pages and print whole: the dialog offers the
-  // printer or a PDF file, and the copies.
-  dialog.setOptions(QAbstractPrintDialog::PrintToFile);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+namespace {
+QString& dernierPdf() {
+  static QString chemin;
+  return chemin;
+}
+
+// Qt's print dialog, less what the print-outs do not honour. The dialog
+// shows its widgets again as it opens and when another printer is chosen:
+// they are hidden after it each time.
+class DialogueImpression : public QPrintDialog {
+ public:
+  using QPrintDialog::QPrintDialog;
+
+  void setVisible(bool visible) override {
+    QPrintDialog::setVisible(visible);
+    if (visible) masquer();
+  }
+
+  void masquer() {
+    // The printer's properties (its paper, orientation and job options): the
+    // documents set their own pages, and the print goes to a printer opened
+    // afresh. The page sets, the server-side page lists and the collating:
+    // the page range and the copies are drawn by the program itself.
+    static const char* const nonHonores[] = {"properties",    "pageSetLabel", "pageSetCombo",     "pagesRadioButton",
+                                             "pagesLineEdit", "collate",      "printCurrentPage", "printSelection"};
+    for (const char* nom : nonHonores) cacher(nom);
+    // Pages not known beforehand: the document prints whole.
+    if (!pagesConnues) cacher("gbPrintRange");
+  }
+
+  bool pagesConnues = false;
+
+ private:
+  void cacher(const char* nom) {
+    if (auto* w = findChild<QWidget*>(QString::fromLatin1(nom))) {
+      w->setVisible(false);
+      w->setEnabled(false);
+    }
+  }
+};
+}  // namespace
+
+QString proposedPdfFile(const QString& documentName) {
+  if (!dernierPdf().isEmpty()) return dernierPdf();
+  // The document's name made a file name: no folder separator, nothing a
+  // file system refuses.
+  QString nom;
+  for (const QChar c : documentName.simplified())
+    nom += c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c) ? QChar(u'_') : c;
+  nom = nom.trimmed();
+  while (nom.startsWith(u'.')) nom.remove(0, 1);
+  if (nom.isEmpty()) nom = QStringLiteral("impression");
+  const QString dossier = defaultDialogFolder().isEmpty() || !QDir(defaultDialogFolder()).exists()
+                              ? QDir::homePath()
+                              : defaultDialogFolder();
+  return QDir(dossier).filePath(nom + QStringLiteral(".pdf"));
+}
+
+void rememberPdfFile(const QString& path) { dernierPdf() = path; }
+
+std::unique_ptr<QPrintDialog> buildPrintDialog(QPrinter& printer, const PrintRequest& r, QWidget* parent) {
+  printer.setCopyCount(std::max(1, r.copies));
+  printer.setDocName(r.documentName);
+  // The dialog proposes the printer's own output file; naming one makes the
+  // output a PDF file, which goes back to the printer when there is one.
+  printer.setOutputFileName(proposedPdfFile(r.documentName));
+  printer.setOutputFormat(QPrinter::NativeFormat);
+  auto dialog = std::make_unique<DialogueImpression>(&printer, parent);
+  QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile;
+  if (r.pageCount > 0) {
+    options |= QAbstractPrintDialog::PrintPageRange;
+    dialog->setMinMax(1, int(std::min<qint64>(r.pageCount, std::numeric_limits<int>::max())));
+  }
+  dialog->setOptions(options);
+  auto* brut = dialog.get();
+  brut->pagesConnues = r.pageCount > 0;
+  if (auto* imprimantes = dialog->findChild<QComboBox*>(QStringLiteral("printers")))
+    QObject::connect(imprimantes, &QComboBox::currentIndexChanged, brut, [brut] { brut->masquer(); });
+  brut->masquer();
+  return dialog;
+}
+
+PrintChoice printChoiceOf(const QPrinter& printer) {
   PrintChoice choice;
   if (printer.outputFormat() == QPrinter::PdfFormat)
     choice.pdfFile = printer.outputFileName();
   else
     choice.printer = printer.printerName();
   choice.copies = printer.copyCount();
+  if (printer.printRange() == QPrinter::PageRange) choice.pages = printer.pageRanges();
+  choice.reverse = printer.pageOrder() == QPrinter::LastPageFirst;
+  choice.grayscale = printer.colorMode() == QPrinter::GrayScale;
+  choice.duplex = int(printer.duplex());
+  return choice;
+}
+
+std::optional<PrintChoice> QtUiService::printDialog(const PrintRequest& r) {
+  QPrinter printer;
+  const std::unique_ptr<QPrintDialog> dialog = buildPrintDialog(printer, r, activeParent());
+  if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+  const PrintChoice choice = printChoiceOf(printer);
+  if (!choice.pdfFile.isEmpty()) rememberPdfFile(choice.pdfFile);
   return choice;
 }
 

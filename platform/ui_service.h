@@ -3,12 +3,16 @@
 // clock and the end of the program go. The default shows real Qt dialogs;
 // tests install a scripted double (tests/support/scripted_ui.h).
 #include <QDate>
+#include <QPageRanges>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QMessageBox;
+class QPrintDialog;
+class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -25,12 +29,32 @@ struct MessageRequest {
   int defaultButton = 1;  // 1-based, in the order of the buttons
 };
 
-// What the print dialog chose: a printer, or a PDF file in its place, and
-// the number of copies.
+// What the print dialog chose: a printer, or a PDF file in its place, the
+// number of copies, the pages and their order, and how the printer prints.
 struct PrintChoice {
+  PrintChoice(QString printerName = {}, QString pdf = {}, int copyCount = 1, QPageRanges pageRanges = {},
+              bool lastFirst = false)
+      : printer(std::move(printerName)),
+        pdfFile(std::move(pdf)),
+        copies(copyCount),
+        pages(std::move(pageRanges)),
+        reverse(lastFirst) {}
   QString printer;  // the printer's name; empty: the system's default printer
   QString pdfFile;  // not empty: the print goes into this PDF file
   int copies = 1;
+  QPageRanges pages;  // numbered from 1; empty: every page
+  bool reverse = false;
+  bool grayscale = false;
+  int duplex = 0;  // QPrinter::DuplexMode
+};
+
+// What a print dialog is opened for: the copies it proposes, the document's
+// name (its proposed PDF file is named after it) and its number of pages
+// (0: unknown, no page range is offered).
+struct PrintRequest {
+  int copies = 1;
+  QString documentName;
+  qint64 pageCount = 0;
 };
 
 // The folder the open and save dialogs start in when a request names none
@@ -61,9 +85,9 @@ class UiService {
   // Open and save dialogs: the chosen path, or nothing when cancelled.
   virtual std::optional<QString> openFile(const FileRequest& request) = 0;
   virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
-  // Print dialog: the printer or file chosen and the copies, or nothing
-  // when cancelled.
-  virtual std::optional<PrintChoice> printDialog(int copies) = 0;
+  // Print dialog: the printer or file chosen, the copies and the pages, or
+  // nothing when cancelled.
+  virtual std::optional<PrintChoice> printDialog(const PrintRequest& request) = 0;
   // Shows a window modally and returns when it is closed.
   virtual void showModal(QWidget* window) = 0;
   virtual QDate today() = 0;
@@ -84,7 +108,7 @@ class QtUiService : public UiService {
   Answer message(const MessageRequest& request) override;
   std::optional<QString> openFile(const FileRequest& request) override;
   std::optional<QString> saveFile(const FileRequest& request) override;
-  std::optional<PrintChoice> printDialog(int copies) override;
+  std::optional<PrintChoice> printDialog(const PrintRequest& request) override;
   void showModal(QWidget* window) override;
   QDate today() override;
   void endProgram() override;
@@ -101,6 +125,20 @@ std::unique_ptr<QMessageBox> buildMessageBox(const MessageRequest& request, QWid
 // The width a window needs for its title to show whole in its title bar
 // (with room for the frame's icon and buttons).
 int titleBarWidth(const QString& title);
+
+// The print dialog the Qt service shows on `printer`: it offers the printer
+// or a PDF file, the copies, a page range (when the request knows the number
+// of pages), the reverse order, colour and both sides; nothing the print-outs
+// would not honour (the printer's own properties, page sets, collating,
+// server-side page lists). Its PDF file is the last one chosen while the
+// program runs, else the document's name in the dialogs' folder.
+std::unique_ptr<QPrintDialog> buildPrintDialog(QPrinter& printer, const PrintRequest& request, QWidget* parent);
+// What a confirmed print dialog chose on its printer.
+PrintChoice printChoiceOf(const QPrinter& printer);
+// The PDF file proposed for a document, and the one the last confirmed
+// print dialog wrote to (remembered by the Qt service).
+QString proposedPdfFile(const QString& documentName);
+void rememberPdfFile(const QString& path);
 
 // Shorthands.
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton = 1);

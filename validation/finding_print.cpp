@@ -1,44 +1,118 @@
 #include "validation/finding_print.h"
 
+#include <QFileInfo>
 #include <QStringBuilder>
+#include <algorithm>
+#include <memory>
+#include <new>
 
 #include "common/main1.h"
 #include "platform/ui_service.h"
 
 namespace validation {
 
-QStringList lignesImpression(const ListeConstats& liste, const TitreImpression& titre, int copies) {
-  // One copy's block, built walking the list by index (each finding's texts
-  // only while its line is written), then repeated: every copy starts a new
-  // block with its first finding.
-  QStringList bloc;
-  bloc << QString() << (u'\t' % titre.litteral % titre.employeur % QStringLiteral(" - ANNEE ") % titre.anneeOuPeriode)
-       << QString();
-  bool premier = true;
-  int precedente = 0;
-  for (qsizetype i = 0; i < liste.tailleColonnes(); ++i) {
-    const Constat c = liste[liste.indexColonne(i)];
-    if (!premier && c.ligne == precedente) {
-      bloc << (QStringLiteral("               ") % c.court);
-    } else {
-      bloc << QString()
-           << (QStringLiteral("  Ligne N°: ") % QString::number(c.ligne) % QStringLiteral(", \tN° SS: ") % c.numSS %
-               QStringLiteral(", \tNom : ") % c.nom % QStringLiteral("\r  Erreur : ") % c.court);
+namespace {
+
+// The lines of the print-out one at a time, from a position: copy after
+// copy, the three title lines, then for each finding with column entries
+// two positions (the empty line before a block, when the finding starts one,
+// and its own line). Only the finding being written has its texts built.
+class LignesConstats {
+ public:
+  LignesConstats(const ListeConstats& liste, const TitreImpression& titre, int copies)
+      : liste_(liste),
+        titre_(u'\t' % titre.litteral % titre.employeur % QStringLiteral(" - ANNEE ") % titre.anneeOuPeriode),
+        copies_(std::max(1, copies)),
+        constats_(liste.tailleColonnes()),
+        parCopie_(3 + 2 * constats_) {}
+
+  bool suivante(qint64& position, QString& ligne) {
+    for (;;) {
+      if (position < 0 || position / parCopie_ >= copies_) return false;
+      const qint64 r = position % parCopie_;
+      ++position;
+      if (r < 3) {
+        ligne = r == 1 ? titre_ : QString();
+        return true;
+      }
+      const qint64 i = (r - 3) / 2;
+      // Every copy starts a new block with its first finding.
+      const bool bloc = i == 0 || ligneDe(i - 1) != constat(i).ligne;
+      if ((r - 3) % 2 == 0) {
+        if (!bloc) continue;
+        ligne.clear();
+        return true;
+      }
+      const Constat& c = constat(i);
+      if (bloc)
+        ligne = QStringLiteral("  Ligne N°: ") % QString::number(c.ligne) % QStringLiteral(", \tN° SS: ") % c.numSS %
+                QStringLiteral(", \tNom : ") % c.nom % QStringLiteral("\r  Erreur : ") % c.court;
+      else
+        ligne = QStringLiteral("               ") % c.court;
+      return true;
     }
-    premier = false;
-    precedente = c.ligne;
   }
+
+ private:
+  const Constat& constat(qint64 i) {
+    if (courant_ != i) {
+      if (courant_ >= 0) {
+        memo_ = courant_;
+        memoLigne_ = dernier_.ligne;
+      }
+      dernier_ = liste_[liste_.indexColonne(i)];
+      courant_ = i;
+    }
+    return dernier_;
+  }
+  int ligneDe(qint64 i) { return i == memo_ && i != courant_ ? memoLigne_ : constat(i).ligne; }
+
+  const ListeConstats& liste_;
+  const QString titre_;
+  const qint64 copies_;
+  const qint64 constats_;
+  const qint64 parCopie_;
+  qint64 courant_ = -1;
+  Constat dernier_;
+  qint64 memo_ = -1;
+  int memoLigne_ = 0;
+};
+
+// The character-cell printer's paper for the list: quarter-inch side
+// margins, as a printer's own margins were: 77 cells at 12 points, so the
+// longest title (76) stands on one line.
+platform::print::Document papier(const QString& nomDocument) {
+  platform::print::Document d = platform::print::LinePrinter::defaultSetup();
+  d.marginLeft = d.marginRight = platform::print::kTwipsPerInch / 4;
+  d.title = nomDocument;
+  return d;
+}
+
+}  // namespace
+
+QStringList lignesImpression(const ListeConstats& liste, const TitreImpression& titre, int copies) {
+  LignesConstats source(liste, titre, copies);
   QStringList lignes;
-  for (int copie = 0; copie < copies; ++copie) lignes += bloc;
+  qint64 position = 0;
+  QString ligne;
+  while (source.suivante(position, ligne)) lignes << ligne;
   return lignes;
 }
 
+std::unique_ptr<platform::print::LinePages> pagesImpression(const ListeConstats& liste, const TitreImpression& titre,
+                                                            int copies, const QString& nomDocument) {
+  auto source = std::make_shared<LignesConstats>(liste, titre, copies);
+  return std::make_unique<platform::print::LinePages>(
+      papier(nomDocument), platform::print::Font{QStringLiteral("Courier New"), 12}, kRetraitSuite,
+      [source](qint64& position, QString& ligne) { return source->suivante(position, ligne); });
+}
+
+QString nomImpression(const TitreImpression& titre) {
+  return QString(titre.litteral % titre.employeur % QStringLiteral(" - ANNEE ") % titre.anneeOuPeriode).trimmed();
+}
+
 platform::print::Document documentImpression(const QStringList& lignes, const QString& nomDocument) {
-  // Quarter-inch side margins, as a printer's own margins were: 77 cells at
-  // 12 points, so the longest title (76) stands on one line.
-  platform::print::Document papier = platform::print::LinePrinter::defaultSetup();
-  papier.marginLeft = papier.marginRight = platform::print::kTwipsPerInch / 4;
-  platform::print::LinePrinter imprimante(papier);
+  platform::print::LinePrinter imprimante(papier(nomDocument));
   imprimante.setFontSize(12);
   // A text too long for the paper goes on under the short texts of the block.
   imprimante.setContinuationIndent(kRetraitSuite);
@@ -54,36 +128,54 @@ void avertirEchec(const QString& erreur) { Avertir(QStringLiteral("L'impression 
 
 bool imprimerListe(const ListeConstats& liste, const TitreImpression& titre, Sortie sortie, QWidget* parent) {
   if (liste.vide()) return false;
-  const QString nom = titre.litteral.trimmed();
+  const QString nom = nomImpression(titre);
   QString erreur;
-  switch (sortie) {
-    case Sortie::Imprimante: {
-      const std::optional<platform::PrintChoice> choix = platform::ui().printDialog(1);
-      if (!choix || choix->copies < 1) return false;
-      // The copies follow one another in the lines, without a page break:
-      // the printer gets one set of pages.
-      platform::PrintChoice unJeu = *choix;
-      unJeu.copies = 1;
-      if (platform::print::print(documentImpression(lignesImpression(liste, titre, choix->copies), nom), unJeu,
-                                 &erreur))
-        return true;
-      break;
+  try {
+    switch (sortie) {
+      case Sortie::Imprimante: {
+        // The pages of one copy, for the page range the dialog offers.
+        const std::unique_ptr<platform::print::LinePages> unExemplaire = pagesImpression(liste, titre, 1, nom);
+        const std::optional<platform::PrintChoice> choix =
+            platform::ui().printDialog({1, nom, unExemplaire->pageCount()});
+        if (!choix || choix->copies < 1) return false;
+        platform::PrintChoice choisi = *choix;
+        bool fait = false;
+        if (choisi.pages.isEmpty() && choisi.copies > 1) {
+          // The copies follow one another in the lines, without a page
+          // break: the printer gets one set of pages.
+          const int copies = choisi.copies;
+          choisi.copies = 1;
+          const std::unique_ptr<platform::print::LinePages> exemplaires = pagesImpression(liste, titre, copies, nom);
+          fait = platform::print::print(*exemplaires, choisi, &erreur);
+        } else {
+          // A page range chosen: those pages of the list, once per copy.
+          fait = platform::print::print(*unExemplaire, choisi, &erreur);
+        }
+        if (fait) return true;
+        break;
+      }
+      case Sortie::Apercu: {
+        // The preview's own print button chooses the printer and the copies.
+        const std::unique_ptr<platform::print::LinePages> pages = pagesImpression(liste, titre, 1, nom);
+        return platform::print::openPreview(*pages, parent, avertirEchec) != nullptr;
+      }
+      case Sortie::Pdf: {
+        const QFileInfo propose(platform::proposedPdfFile(nom));
+        platform::FileRequest demande;
+        demande.title = QStringLiteral("Enregistrer la liste en PDF");
+        demande.filter = QStringLiteral("Fichiers PDF (*.pdf)");
+        demande.directory = propose.absolutePath();
+        demande.fileName = propose.fileName();
+        const std::optional<QString> chemin = platform::ui().saveFile(demande);
+        if (!chemin) return false;
+        platform::rememberPdfFile(*chemin);
+        const std::unique_ptr<platform::print::LinePages> pages = pagesImpression(liste, titre, 1, nom);
+        if (platform::print::writePdf(*pages, *chemin, 1, &erreur)) return true;
+        break;
+      }
     }
-    case Sortie::Apercu:
-      // The preview's own print button chooses the printer and the copies.
-      platform::print::openPreview(documentImpression(lignesImpression(liste, titre, 1), nom), parent, avertirEchec);
-      return true;
-    case Sortie::Pdf: {
-      platform::FileRequest demande;
-      demande.title = QStringLiteral("Enregistrer la liste en PDF");
-      demande.filter = QStringLiteral("Fichiers PDF (*.pdf)");
-      demande.fileName = QStringLiteral("liste_erreurs.pdf");
-      const std::optional<QString> chemin = platform::ui().saveFile(demande);
-      if (!chemin) return false;
-      if (platform::print::writePdf(documentImpression(lignesImpression(liste, titre, 1), nom), *chemin, 1, &erreur))
-        return true;
-      break;
-    }
+  } catch (const std::bad_alloc&) {
+    erreur = QStringLiteral("La mémoire ne suffit pas pour imprimer cette liste.");
   }
   avertirEchec(erreur);
   return false;

@@ -48,9 +48,10 @@ std::optional<QString> ScriptedUi::saveFile(const platform::FileRequest& r) {
   return p;
 }
 
-std::optional<platform::PrintChoice> ScriptedUi::printDialog(int copies) {
+std::optional<platform::PrintChoice> ScriptedUi::printDialog(const platform::PrintRequest& r) {
   ++printDialogs;
-  if (prints_.empty()) return platform::PrintChoice{{}, {}, copies};
+  printRequests.append(r);
+  if (prints_.empty()) return platform::PrintChoice{{}, {}, r.copies};
   auto c = prints_.front();
   prints_.pop_front();
   return c;

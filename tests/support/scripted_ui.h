@@ -47,7 +47,7 @@ class ScriptedUi : public platform::UiService {
   Answer message(const platform::MessageRequest& r) override;
   std::optional<QString> openFile(const platform::FileRequest& r) override;
   std::optional<QString> saveFile(const platform::FileRequest& r) override;
-  std::optional<platform::PrintChoice> printDialog(int copies) override;
+  std::optional<platform::PrintChoice> printDialog(const platform::PrintRequest& r) override;
   void showModal(QWidget* window) override;
   QDate today() override { return today_; }
   void endProgram() override { ended_ = true; }
@@ -56,15 +56,17 @@ class ScriptedUi : public platform::UiService {
   QList<ShownMessage> messages;          // every box shown
   int underHourglass = 0;                // boxes and dialogs shown under the wait cursor
   QList<platform::FileRequest> fileRequests;
-  int printDialogs = 0;                  // print dialogs opened
-  QList<QPointer<QWidget>> modalShown;   // every window shown modally
-  QStringList texts() const;             // just the texts of the boxes
+  int printDialogs = 0;                         // print dialogs opened
+  QList<platform::PrintRequest> printRequests;  // what each was opened for
+  QList<QPointer<QWidget>> modalShown;          // every window shown modally
+  QStringList texts() const;                    // just the texts of the boxes
   void clear() {
     messages.clear();
     fileRequests.clear();
     modalShown.clear();
     printDialogs = 0;
     underHourglass = 0;
+    printRequests.clear();
   }
 
  private:

@@ -16,8 +16,8 @@ namespace {
 
 Constats exemple() {
   Constats k;
-  auto ajouter = [&](int ligne, const QString& court, const QString& ss = "801234567831",
-                     const QString& nom = "BENALI", const QString& prenom = "KARIM") {
+  auto ajouter = [&](int ligne, const QString& court, const QString& ss = "801234567831", const QString& nom = "BENALI",
+                     const QString& prenom = "KARIM") {
     k.ajouter(constat(Classe::Rejet, true, {ligne, ss, nom, prenom}, "long " + court, court));
   };
   ajouter(5, "Nom est Vide");
@@ -32,14 +32,9 @@ const TitreImpression kTitre{"LISTE DES ERREURS DE REJET DAS EMPLOYEUR N° ", "1
 TEST(ImpressionConstats, BlocksPerDetailLine) {
   const Constats k = exemple();
   EXPECT_EQ(lignesImpression(k.rejets(), kTitre, 1),
-            QStringList({"",
-                         "\tLISTE DES ERREURS DE REJET DAS EMPLOYEUR N° 12345678 - ANNEE 2010",
-                         "",
-                         "",
+            QStringList({"", "\tLISTE DES ERREURS DE REJET DAS EMPLOYEUR N° 12345678 - ANNEE 2010", "", "",
                          "  Ligne N°: 5, \tN° SS: 801234567831, \tNom : BENALI KARIM\r  Erreur : Nom est Vide",
-                         "               Prenom est Vide",
-                         "               Adresse Vide ou non valide",
-                         "",
+                         "               Prenom est Vide", "               Adresse Vide ou non valide", "",
                          "  Ligne N°: 9, \tN° SS: , \tNom :  \r  Erreur : N° Salarié =  est Non Numérique"}));
 }
 
@@ -198,6 +193,105 @@ TEST(ImpressionConstats, PdfButtonAsksForTheFileAndAFailureIsReported) {
   EXPECT_EQ(s.ui.texts(), QStringList{"L'impression n'a pas pu se faire : Le fichier « " +
                                       QDir::toNativeSeparators(absent) + " » ne peut pas être créé."});
   EXPECT_EQ(s.ui.messages[0].icon, platform::Icon::Warning);
+}
+
+// Enough findings for several pages: three on each detail line.
+Constats plusieursPages() {
+  Constats k;
+  for (int ligne = 1; ligne <= 120; ++ligne)
+    for (const char* court : {"Nom est Vide", "Prenom est Vide", "Adresse Vide ou non valide"})
+      k.ajouter(constat(Classe::Rejet, true, {ligne, "801234567831", "BENALI", "KARIM"}, "long", court));
+  return k;
+}
+
+// The pages of a PDF file, each as its words.
+QList<QStringList> pagesDuPdf(const QString& pdf) {
+  QList<QStringList> pages;
+  for (const QString& page : texteDuPdf(pdf).split(u'\f'))
+    if (!mots(page).isEmpty()) pages << mots(page);
+  return pages;
+}
+
+TEST(ImpressionConstats, PagesMadeOneAtATimeAreThoseOfTheWholeDocument) {
+  const Constats k = plusieursPages();
+  for (int copies : {1, 2}) {
+    const platform::print::Document entier =
+        documentImpression(lignesImpression(k.rejets(), kTitre, copies), nomImpression(kTitre));
+    const auto pages = pagesImpression(k.rejets(), kTitre, copies, nomImpression(kTitre));
+    ASSERT_GT(entier.pages.size(), 3u);
+    ASSERT_EQ(pages->pageCount(), qint64(entier.pages.size())) << copies;
+    platform::print::Page page;
+    // Last page first: each page is made from where it starts.
+    for (qint64 i = pages->pageCount() - 1; i >= 0; --i) {
+      pages->makePage(i, page);
+      EXPECT_EQ(page.texts(), entier.pages[size_t(i)].texts()) << copies << " " << i;
+    }
+  }
+}
+
+TEST(ImpressionConstats, ThePrintDialogKnowsThePagesAndOnlyTheChosenOnesArePrinted) {
+  testing_support::ScopedUi s;
+  QTemporaryDir dir;
+  const Constats k = plusieursPages();
+  const platform::print::Document entier = documentImpression(lignesImpression(k.rejets(), kTitre, 1), "x");
+  const qint64 total = qint64(entier.pages.size());
+  ASSERT_GE(total, 4);
+  auto motsDeLaPage = [&](qint64 numero) {
+    QStringList m;
+    for (const QString& t : entier.pages[size_t(numero - 1)].texts()) m << mots(t);
+    return m;
+  };
+
+  const QString pdf = dir.filePath("pages.pdf");
+  QPageRanges deuxATrois;
+  deuxATrois.addRange(2, 3);
+  struct Cas {
+    const char* nom;
+    platform::PrintChoice choix;
+    QList<qint64> pages;  // of the one-copy list, in the order printed
+  };
+  const Cas cas[] = {{"pages 2 to 3", {{}, pdf, 1, deuxATrois, false}, {2, 3}},
+                     {"pages 2 to 3 reversed", {{}, pdf, 1, deuxATrois, true}, {3, 2}},
+                     {"pages 2 to 3, two copies", {{}, pdf, 2, deuxATrois, false}, {2, 3, 2, 3}},
+                     {"the last page alone", {{}, pdf, 1, QPageRanges(), false}, {}}};
+  for (const Cas& c : cas) {
+    platform::PrintChoice choix = c.choix;
+    QList<qint64> attendues = c.pages;
+    if (attendues.isEmpty()) {
+      choix.pages.addPage(int(total));
+      attendues = {total};
+    }
+    s.ui.clear();
+    s.ui.printWith(choix);
+    ASSERT_TRUE(imprimerListe(k.rejets(), kTitre, Sortie::Imprimante)) << c.nom;
+    // The dialog was told the list's pages and its name.
+    ASSERT_EQ(s.ui.printRequests.size(), 1);
+    EXPECT_EQ(s.ui.printRequests[0].pageCount, total) << c.nom;
+    EXPECT_EQ(s.ui.printRequests[0].documentName, "LISTE DES ERREURS DE REJET DAS EMPLOYEUR N° 12345678 - ANNEE 2010");
+    QList<QStringList> attendu;
+    for (qint64 n : attendues) attendu << motsDeLaPage(n);
+    EXPECT_EQ(pagesDuPdf(pdf), attendu) << c.nom;
+  }
+}
+
+TEST(ImpressionConstats, ThePdfButtonProposesTheListsTitleThenTheLastFileChosen) {
+  testing_support::ScopedUi s;
+  QTemporaryDir dir;
+  platform::rememberPdfFile(QString());
+  const QString avant = platform::defaultDialogFolder();
+  platform::setDefaultDialogFolder(dir.path());
+  const Constats k = exemple();
+  const QString choisi = dir.filePath("à garder.pdf");
+  s.ui.saveWith(choisi);
+  ASSERT_TRUE(imprimerListe(k.rejets(), kTitre, Sortie::Pdf));
+  s.ui.saveWith(std::nullopt);
+  EXPECT_FALSE(imprimerListe(k.rejets(), kTitre, Sortie::Pdf));
+  ASSERT_EQ(s.ui.fileRequests.size(), 2);
+  EXPECT_EQ(s.ui.fileRequests[0].directory, dir.path());
+  EXPECT_EQ(s.ui.fileRequests[0].fileName, "LISTE DES ERREURS DE REJET DAS EMPLOYEUR N° 12345678 - ANNEE 2010.pdf");
+  EXPECT_EQ(QDir(s.ui.fileRequests[1].directory).filePath(s.ui.fileRequests[1].fileName), choisi);
+  platform::rememberPdfFile(QString());
+  platform::setDefaultDialogFolder(avant);
 }
 
 }  // namespace
