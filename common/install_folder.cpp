@@ -1,6 +1,7 @@
 #include "common/install_folder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace common {
 
@@ -17,5 +18,10 @@ QString installFolder() { return g_folder.isEmpty() ? defaultInstallFolder() : g
 QString installPath(const QString& relative) { return QDir(installFolder()).filePath(relative); }
 
 QString databasePath() { return installPath(QStringLiteral("Data/das.db")); }
+
+QString existingExportFolder() {
+  const QString expor = installPath(QStringLiteral("expor"));
+  return QFileInfo(expor).isDir() ? expor : QString();
+}
 
 }  // namespace common

@@ -13,5 +13,8 @@ QString installFolder();
 // A path inside the installation folder ("Banques.txt", "Data/das.db").
 QString installPath(const QString& relative);
 QString databasePath();
+// The export folder "expor" when it exists, else the empty text: where the
+// dialogs that choose a declaration file start.
+QString existingExportFolder();
 
 }  // namespace common

@@ -1,6 +1,7 @@
 #include "platform/data_grid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTimer>
@@ -110,6 +111,8 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new RecordsetMo
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSortingEnabled(false);
+  // Tab goes on to the next control, not to the next cell.
+  setTabKeyNavigation(false);
   verticalHeader()->setDefaultSectionSize(20);
   horizontalHeader()->setSectionsClickable(true);
   connect(this, &DataGrid::rowColChange, this, [this] { ++emissions_; });
@@ -239,6 +242,46 @@ void DataGrid::mousePressEvent(QMouseEvent* event) {
   const int avant = emissions_;
   QTableView::mousePressEvent(event);
   if (emissions_ == avant && indexAt(event->position().toPoint()).isValid()) emit rowColChange();
+}
+
+namespace {
+// The keys that move the current cell of a grid.
+bool movesTheCell(int key) {
+  switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+void DataGrid::keyPressEvent(QKeyEvent* event) {
+  const int avant = emissions_;
+  QTableView::keyPressEvent(event);
+  if (!movesTheCell(event->key())) return;
+  // The key is the grid's, at the first or last row too.
+  event->accept();
+  if (emissions_ == avant && currentIndex().isValid()) emit rowColChange();
+}
+
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  // The grid selects whole rows: Home and End go to the first and last row
+  // and keep the column, where a table would go along the row.
+  if ((action == MoveHome || action == MoveEnd) && model_->rowCount() > 0) {
+    int column = currentIndex().column();
+    if (column < 0 || isColumnHidden(column))
+      column = QTableView::moveCursor(MoveHome, modifiers | Qt::ControlModifier).column();
+    if (column >= 0) return model_->index(action == MoveHome ? 0 : model_->rowCount() - 1, column);
+  }
+  return QTableView::moveCursor(action, modifiers);
 }
 
 void DataGrid::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -2,10 +2,18 @@
 // A grid over a Recordset. The selected row of the grid and the current row of
 // the recordset move together, both ways. Columns show the recordset's fields
 // in query order under their names unless a caption is set by position.
+//
+// The keyboard, as on the old desktop: the arrows and the Page keys move the
+// current row (left and right the current column), Home and End go to the
+// first and last row; Tab and Shift+Tab leave the grid for the next and
+// previous control. A key that moves the current cell has every effect of a
+// click on a row: it raises rowColChange once, also when the row stays (the
+// only row, the first or last one), so that a row chosen with the keyboard
+// is chosen as a clicked one is.
 #include <QAbstractTableModel>
 #include <QPointer>
-#include <functional>
 #include <QTableView>
+#include <functional>
 
 namespace platform {
 
@@ -80,6 +88,8 @@ class DataGrid : public QTableView {
   // A click on a row raises rowColChange once, also on the row already
   // current (a grid opens on its first row, which the user then clicks).
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -158,13 +158,14 @@ void FicheSalarie::construire() {
   blancCheck = placer(new QCheckBox(QStringLiteral("Ce salarié ne possède pas de N° SS"), cadreSS),
                       QStringLiteral("blancCheck"), cle + largeurCle + 570, 285, 1000, 315);
   blancCheck->hide();
-  // The two buttons at the right end of the frame.
-  cmdanul = placer(new QPushButton(QStringLiteral("Fermer"), cadreSS), QStringLiteral("cmdanul"),
-                   largeurCadres_ - kMarge - 1300, 285, 1300, 375);
-  cmdanul->setToolTip(QStringLiteral("Pour fermer sans enregistrer les modifications"));
+  // The two buttons at the right end of the frame, made in their tab order:
+  // the save, then "Fermer".
   cmdok = placer(new QPushButton(ajout ? QStringLiteral("Créer") : QStringLiteral("Enregistrer"), cadreSS),
                  QStringLiteral("cmdok"), largeurCadres_ - kMarge - 1300 - 120 - 1300, 285, 1300, 375);
   cmdok->setToolTip(QStringLiteral("Pour enregistrer les modifications"));
+  cmdanul = placer(new QPushButton(QStringLiteral("Fermer"), cadreSS), QStringLiteral("cmdanul"),
+                   largeurCadres_ - kMarge - 1300, 285, 1300, 375);
+  cmdanul->setToolTip(QStringLiteral("Pour fermer sans enregistrer les modifications"));
 
   // Frame "Fiche Renseignement": a column of identity and birth, a column of
   // family and contact.

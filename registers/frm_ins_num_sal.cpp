@@ -60,6 +60,9 @@ frm_ins_num_sal::frm_ins_num_sal(QWidget* parent) : platform::Form(parent) {
       placer(new QPushButton(QStringLiteral("Chercher"), recherche), QStringLiteral("Command1"), 3540, 285, 1140, 375);
   Command1->setToolTip(QStringLiteral("pour lancer la recherche"));
   platform::pressOnEnter(cherchedit, Command1);
+  // The picker opens with the keyboard in its search box: the first letters
+  // typed are the search.
+  setFirstControl(cherchedit);
   cmdend =
       placer(new QPushButton(QStringLiteral("Raffraichir"), recherche), QStringLiteral("cmdend"), 4740, 285, 1140, 375);
   cmdend->setToolTip(QStringLiteral("pour réafficher toute la liste des salariés"));

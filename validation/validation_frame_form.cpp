@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/install_folder.h"
 #include "common/main1.h"
 #include "common/programme.h"
 #include "platform/ui_service.h"
@@ -359,6 +360,8 @@ void FrmValidation::vider() {
 void FrmValidation::CmdExtFichier_Click() {
   vider();
   platform::FileRequest demande;
+  // Where the exports write their files, when the folder is there.
+  if (const QString expor = common::existingExportFolder(); !expor.isEmpty()) demande.directory = expor;
   const std::optional<QString> chemin = platform::ui().openFile(demande);
   std::unique_ptr<FormatValidation> format = nouveauFormat();
   execution_ = executerValidation(*format, chemin.value_or(QString()));
