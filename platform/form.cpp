@@ -182,15 +182,20 @@ void Form::focusFirstControl() {
 
 static void fitCaptionsToFont(QWidget* window);
 
-void Form::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (event->spontaneous()) return;
+void Form::fitToFont() {
+  ensurePolished();
   if (!cadresPlaces_) {
     cadresPlaces_ = true;
     placeFrameContents(this);
   }
   // At each showing: texts set while the window was hidden count.
   fitCaptionsToFont(this);
+}
+
+void Form::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (event->spontaneous()) return;
+  fitToFont();
   focusFirstControl();
   // Once the window (or its sub-window) is active: activation may move the focus.
   QTimer::singleShot(0, this, [this] {
@@ -397,6 +402,9 @@ void Form::showInMdi(QMdiArea* area) {
     if (placed_) subWindow_->move(twipsToPixels(leftTw_), twipsToPixels(topTw_));
     applyBorder();
   }
+  // Laid out for the font now: the sub-window of a main window not shown yet
+  // gets its show event only when the main window shows.
+  fitToFont();
   subWindow_->show();
   show();
 }

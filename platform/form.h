@@ -78,6 +78,8 @@ class Form : public QWidget {
   virtual void onUnload() {}
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Frames' children below their titles and captions grown, at the font in use.
+  void fitToFont();
 
  private:
   QPointer<QAbstractButton> defaultButton_;
