@@ -105,13 +105,7 @@ void remplir(platform::Connection& cnx) {
 
 void demarrer(StartedApp& app) {
   remplir(app.cnx());
-  for (platform::Recordset* rs :
-       {&app.main().rs_emp, &app.main().rs_Banque, &app.main().rs_annee, &app.main().rs_sal, &app.main().rs_nat,
-        &app.main().rs_EntDas, &app.main().rs_periode, &app.main().rs_EntDac, &app.main().rs_EntCi})
-    rs->requery();
-  // What the start-up enables once an employer and a campaign exist.
-  app.main().item(QStringLiteral("wdas"))->setEnabled(true);
-  app.main().show();
+  app.asAfterStart();
 }
 
 // ------------------------------------------------------------ the keyboard

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include "app/install.h"
 #include "app/schema.h"
 #include "platform/database.h"
@@ -25,6 +27,14 @@ StartedApp::StartedApp() {
   auto fin = main_->Charger();
   EXPECT_EQ(fin, app::FinDemarrage::Complet) << scoped_.ui.texts().join(QStringLiteral(" | ")).toStdString();
   scoped_.ui.clear();
+}
+
+void StartedApp::asAfterStart() {
+  for (platform::Recordset* rs : {&main_->rs_emp, &main_->rs_Banque, &main_->rs_annee, &main_->rs_sal, &main_->rs_nat,
+                                  &main_->rs_EntDas, &main_->rs_periode, &main_->rs_EntDac, &main_->rs_EntCi})
+    rs->requery();
+  main_->item(QStringLiteral("wdas"))->setEnabled(true);
+  main_->show();
 }
 
 StartedApp::~StartedApp() {

@@ -18,6 +18,10 @@ class StartedApp {
   ScriptedUi& ui() { return scoped_.ui; }
   platform::Connection& cnx() { return main_->cnx; }
   QString folder() const { return install_.path(); }
+  // After rows were put in the database behind its back: the main lists read
+  // again, the items the start-up enables once an employer and a campaign
+  // exist, and the main window shown, as a clerk finds it.
+  void asAfterStart();
 
  private:
   ScopedUi scoped_;
