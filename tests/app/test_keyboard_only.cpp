@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -32,6 +33,10 @@
 #include "registers/frm_ins_num_sal.h"
 #include "registers/frmperiode.h"
 #include "support/started_app.h"
+
+#ifdef DAS_TEST_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 
@@ -115,12 +120,35 @@ QWidget* clavier() { return QApplication::focusWidget(); }
 
 QString nomDe(const QWidget* w) { return w ? w->objectName() : QStringLiteral("(personne)"); }
 
+// Whether the window's frame is the one that has the keyboard. (A dialog
+// counts as active for Qt while its owner has the keyboard: not enough here.)
+bool aLeClavier(QWidget* top) { return top->windowHandle() && QGuiApplication::focusWindow() == top->windowHandle(); }
+
+// Under a real X display the window manager may keep the keyboard on the
+// window that had it: the keys this test sends carry no user time, so a new
+// window's request to be activated looks like focus stealing (a clerk's real
+// keys do carry one, and the new window gets the keyboard). The test then
+// gives the window the X input focus itself, as the window manager would.
+void donnerLeClavierX11(QWidget* top) {
+#ifdef DAS_TEST_XCB
+  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    xcb_connection_t* c = x11->connection();
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(top->winId()), XCB_CURRENT_TIME);
+    xcb_flush(c);
+  }
+#else
+  Q_UNUSED(top);
+#endif
+}
+
 // The window's frame made the active window, and the events of its opening run.
 void activer(QWidget* fenetre) {
   QApplication::processEvents();
   QWidget* top = fenetre->window();
+  top->raise();
   top->activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(top));
+  if (!QTest::qWaitFor([top] { return aLeClavier(top); }, 2000)) donnerLeClavierX11(top);
+  EXPECT_TRUE(QTest::qWaitFor([top] { return aLeClavier(top); }, 5000)) << nomDe(top).toStdString();
   QApplication::processEvents();
 }
 
