@@ -1,6 +1,7 @@
 // The rejections of an all-wrong DAS file printed into a PDF file, as
 // "Enregistrer en PDF..." prints them: 1,000,000 detail lines (about 14
-// million rejections) in one copy, and 100,000 lines in two copies. Each case
+// million rejections) and 300,000 in one copy, and 100,000 lines in two
+// copies. Each case
 // is the validation run then the print-out, in a process of its own; the
 // print-out's time and the process's peak resident memory (run and
 // print-out together) are reported with the pages and the file's size.
@@ -145,6 +146,7 @@ void BM_ImpressionRejetsPdf(benchmark::State& state) {
 
 BENCHMARK(BM_ImpressionRejetsPdf)
     ->Args({100000, 2})
+    ->Args({300000, 1})
     ->Args({1000000, 1})
     ->Iterations(1)
     ->UseManualTime()

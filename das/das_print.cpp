@@ -3,6 +3,7 @@
 #include <QPrintPreviewDialog>
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "common/app_title.h"
 #include "common/main1.h"
@@ -66,34 +67,44 @@ std::vector<FormulaireEnteteDas> lireFormulaireEntete(common::Commande& cmd, pla
   return lignes;
 }
 
+namespace {
+
+// The lines of the declaration joined with their employees, in table order.
+const QString kSourceLignes = QStringLiteral(
+    "from ligne_das l inner join salarie s on s.cpt_z = l.cpt_z and s.Num_Salarie = l.num_salarie "
+    "where l.num_emp = ? and l.annee = ? and l.type_das = ?");
+const QString kColonnesLignes = QStringLiteral(
+    "select l.num_salarie, s.nom as s_nom, s.prenom as s_prenom, s.date_naiss as s_date_naiss, l.nbj_travail, "
+    "l.type_dure, l.sal_annuel, s.profes as s_profes, s.adresse as s_adresse, s.num_cpt_ccp as s_ccp, "
+    "s.num_cpt_banc as s_banc ");
+
+LigneImprimee ligneImprimee(platform::Recordset& rs, int r) {
+  LigneImprimee l;
+  l.num_salarie = montre(rs.valueAt(r, 0));
+  l.nom = montre(rs.valueAt(r, 1));
+  l.prenom = montre(rs.valueAt(r, 2));
+  l.date_naiss = texteDate(rs.valueAt(r, 3));
+  l.nbj_travail = montre(rs.valueAt(r, 4));
+  l.type_dure = montre(rs.valueAt(r, 5));
+  l.sal_annuel = montre(rs.valueAt(r, 6));
+  l.profes = montre(rs.valueAt(r, 7));
+  l.adresse = montre(rs.valueAt(r, 8));
+  l.num_cpt_ccp = montre(rs.valueAt(r, 9));
+  l.num_cpt_banc = montre(rs.valueAt(r, 10));
+  return l;
+}
+
+}  // namespace
+
 std::vector<LigneImprimee> lireLignesImprimees(common::Commande& cmd, platform::Connection& cnx,
                                                const EnteteDas& entete) {
   cmd.ActiveConnection = &cnx;
-  cmd.CommandText = QStringLiteral(
-      "select l.num_salarie, s.nom as s_nom, s.prenom as s_prenom, s.date_naiss as s_date_naiss, l.nbj_travail, "
-      "l.type_dure, l.sal_annuel, s.profes as s_profes, s.adresse as s_adresse, s.num_cpt_ccp as s_ccp, "
-      "s.num_cpt_banc as s_banc "
-      "from ligne_das l inner join salarie s on s.cpt_z = l.cpt_z and s.Num_Salarie = l.num_salarie "
-      "where l.num_emp = ? and l.annee = ? and l.type_das = ? order by l.rowid");
+  cmd.CommandText = kColonnesLignes + kSourceLignes + QStringLiteral(" order by l.rowid");
   platform::Recordset rs;
   rs.open(cmd.CommandText, *cmd.ActiveConnection, {entete.num_emp, entete.annee, entete.Type});
   std::vector<LigneImprimee> lignes;
   lignes.reserve(static_cast<size_t>(rs.recordCount()));
-  for (int r = 0; r < rs.recordCount(); ++r) {
-    LigneImprimee l;
-    l.num_salarie = montre(rs.valueAt(r, 0));
-    l.nom = montre(rs.valueAt(r, 1));
-    l.prenom = montre(rs.valueAt(r, 2));
-    l.date_naiss = texteDate(rs.valueAt(r, 3));
-    l.nbj_travail = montre(rs.valueAt(r, 4));
-    l.type_dure = montre(rs.valueAt(r, 5));
-    l.sal_annuel = montre(rs.valueAt(r, 6));
-    l.profes = montre(rs.valueAt(r, 7));
-    l.adresse = montre(rs.valueAt(r, 8));
-    l.num_cpt_ccp = montre(rs.valueAt(r, 9));
-    l.num_cpt_banc = montre(rs.valueAt(r, 10));
-    lignes.push_back(l);
-  }
+  for (int r = 0; r < rs.recordCount(); ++r) lignes.push_back(ligneImprimee(rs, r));
   return lignes;
 }
 
@@ -300,6 +311,69 @@ pp::Document etatLignesDas(const std::vector<LigneImprimee>& lignes) {
   return d;
 }
 
+PagesLignesDas::PagesLignesDas(common::Commande& cmd, platform::Connection& cnx, const EnteteDas& entete)
+    : cmd_(cmd), cnx_(cnx), cle_{entete.num_emp, entete.annee, entete.Type} {
+  setup_ = paysage(QStringLiteral("Lignes DAS"), kLargeurLignes);
+  // As the whole list places them: a row goes on while it fits, and a new
+  // page takes at least one row under its captions.
+  const int bas = setup_.printableHeight();
+  premiere_ = std::max(0, (bas - kHauteurTitre - kHauteurLegendes) / kHauteurLigne);
+  suivantes_ = std::max(1, (bas - kHauteurLegendes) / kHauteurLigne);
+}
+
+void PagesLignesDas::paginer() {
+  if (pagine_) return;
+  // The row id of the row that starts each page after the first: only
+  // those rows come back, one a page.
+  cmd_.ActiveConnection = &cnx_;
+  cmd_.CommandText = QStringLiteral("select r from (select l.rowid as r, row_number() over (order by l.rowid) as n ") +
+                     kSourceLignes + QStringLiteral(") where n > ? and (n - 1 - ?) % ? = 0 order by r");
+  platform::Recordset rs;
+  rs.open(cmd_.CommandText, *cmd_.ActiveConnection, cle_ + QVariantList{premiere_, premiere_, suivantes_});
+  debuts_.clear();
+  debuts_.reserve(size_t(rs.recordCount()));
+  for (int r = 0; r < rs.recordCount(); ++r) debuts_.push_back(rs.valueAt(r, 0).toLongLong());
+  pagine_ = true;
+}
+
+qint64 PagesLignesDas::pageCount() {
+  paginer();
+  return 1 + qint64(debuts_.size());
+}
+
+void PagesLignesDas::makePage(qint64 index, pp::Page& page) {
+  paginer();
+  page.items.clear();
+  if (index < 0 || index > qint64(debuts_.size())) return;
+  const int rangees = index == 0 ? premiere_ : suivantes_;
+  std::vector<LigneImprimee> lignes;
+  if (rangees > 0) {
+    cmd_.ActiveConnection = &cnx_;
+    cmd_.CommandText = kColonnesLignes + kSourceLignes + QStringLiteral(" and l.rowid >= ? order by l.rowid limit ?");
+    const qint64 debut = index == 0 ? std::numeric_limits<qint64>::min() : debuts_[size_t(index - 1)];
+    platform::Recordset rs;
+    rs.open(cmd_.CommandText, *cmd_.ActiveConnection, cle_ + QVariantList{debut, rangees});
+    lignes.reserve(size_t(rs.recordCount()));
+    for (int r = 0; r < rs.recordCount(); ++r) lignes.push_back(ligneImprimee(rs, r));
+  }
+  QStringList legendes;
+  for (const Colonne& c : kColonnes) legendes << QString::fromUtf8(c.legende);
+  int y = 0;
+  if (index == 0) {
+    page.add(boite(0, 0, kLargeurLignes, kHauteurTitre - 80, QStringLiteral("DAS VELMORANT"), arial(12, true)));
+    y = kHauteurTitre;
+  }
+  rangee(page, y, kHauteurLegendes, legendes, true);
+  y += kHauteurLegendes;
+  for (const LigneImprimee& l : lignes) {
+    rangee(page, y, kHauteurLigne,
+           {l.num_salarie, l.nom, l.prenom, l.date_naiss, l.nbj_travail, l.type_dure, l.sal_annuel, l.profes, l.adresse,
+            l.num_cpt_ccp, l.num_cpt_banc},
+           false);
+    y += kHauteurLigne;
+  }
+}
+
 bool totauxDifferentsImpression(const EnteteDas& entete) {
   EnteteDas e = entete;
   for (QVariant* v : {&e.sum_annuel, &e.total_salarie, &e.sum_calc, &e.total_calc})
@@ -343,17 +417,29 @@ std::optional<pp::Document> imprimerEnteteDeclaration(common::Commande& cmd, pla
       parent);
 }
 
-std::optional<pp::Document> imprimerLignesDeclaration(common::Commande& cmd, platform::Connection& cnx,
-                                                      const EnteteDas& entete, QWidget* parent) {
-  return montrer(
-      [&]() -> std::optional<pp::Document> {
-        if (totauxDifferentsImpression(entete) &&
-            platform::MsgBox(kTotauxDifferentsLignes, platform::Buttons::YesNo, platform::Icon::None,
-                             common::AppTitle) != platform::Answer::Yes)
-          return std::nullopt;
-        return etatLignesDas(lireLignesImprimees(cmd, cnx, entete));
-      },
-      parent);
+bool imprimerLignesDeclaration(common::Commande& cmd, platform::Connection& cnx, const EnteteDas& entete,
+                               QWidget* parent) {
+  try {
+    if (totauxDifferentsImpression(entete) &&
+        platform::MsgBox(kTotauxDifferentsLignes, platform::Buttons::YesNo, platform::Icon::None, common::AppTitle) !=
+            platform::Answer::Yes)
+      return false;
+    PagesLignesDas pages(cmd, cnx, entete);
+    const auto echec = [](const QString& erreur) { Affiche_Erreur(erreur); };
+    const qint64 nombre = pages.pageCount();
+    if (nombre <= pp::kPreviewPageLimit) return pp::openPreview(pages, parent, echec) != nullptr;
+    // The preview keeps every page it shows: a longer list goes to the
+    // print dialog, and only its pages are drawn, one at a time.
+    const std::optional<platform::PrintChoice> choix = platform::ui().printDialog({1, pages.setup().title, nombre});
+    if (!choix || choix->copies < 1) return false;
+    QString erreur;
+    if (pp::print(pages, *choix, &erreur)) return true;
+    echec(QStringLiteral("L'impression n'a pas pu se faire : ") + erreur);
+    return false;
+  } catch (const std::exception& e) {
+    Affiche_Erreur(e);
+    return false;
+  }
 }
 
 }  // namespace das

@@ -5,6 +5,7 @@
 // turned into a page model; the commands read the database, refuse or ask
 // on differing totals, and open the preview, from which the user prints.
 #include <QString>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -56,16 +57,44 @@ std::vector<LigneImprimee> lireLignesImprimees(common::Commande& cmd, platform::
 platform::print::Document etatEnteteDas(const std::vector<FormulaireEnteteDas>& lignes);
 platform::print::Document etatLignesDas(const std::vector<LigneImprimee>& lignes);
 
+// The same list made one page at a time: the page starts are found once
+// (one row id a page), and each page reads only its own rows, through the
+// shared command. A list of any length holds one page in memory.
+class PagesLignesDas : public platform::print::PageSource {
+ public:
+  PagesLignesDas(common::Commande& cmd, platform::Connection& cnx, const EnteteDas& entete);
+  const platform::print::Document& setup() const override { return setup_; }
+  qint64 pageCount() override;
+  void makePage(qint64 index, platform::print::Page& page) override;
+  // Rows on the first page (under the title) and on each page after it.
+  int rangeesPremierePage() const { return premiere_; }
+  int rangeesParPage() const { return suivantes_; }
+
+ private:
+  void paginer();
+
+  common::Commande& cmd_;
+  platform::Connection& cnx_;
+  QVariantList cle_;
+  platform::print::Document setup_;
+  int premiere_ = 0;
+  int suivantes_ = 1;
+  bool pagine_ = false;
+  std::vector<qint64> debuts_;  // row id of the first row of every page after the first
+};
+
 // The declared and computed totals compared as the print-outs do: computed
 // totals never written count as 0.
 bool totauxDifferentsImpression(const EnteteDas& entete);
 
-// The commands. Each returns the document it opened in the preview (nothing
-// when refused, declined or failed; the boxes go through the UI service).
-// The form is refused too when the employer is gone.
+// The commands. The form's returns the document it opened in the preview
+// (nothing when refused, declined or failed; the boxes go through the UI
+// service); it is refused too when the employer is gone. The list's opens
+// its preview page by page, or, for a list longer than the preview holds,
+// the print dialog, and says whether it was shown or printed.
 std::optional<platform::print::Document> imprimerEnteteDeclaration(common::Commande& cmd, platform::Connection& cnx,
                                                                    const EnteteDas& entete, QWidget* parent);
-std::optional<platform::print::Document> imprimerLignesDeclaration(common::Commande& cmd, platform::Connection& cnx,
-                                                                   const EnteteDas& entete, QWidget* parent);
+bool imprimerLignesDeclaration(common::Commande& cmd, platform::Connection& cnx, const EnteteDas& entete,
+                               QWidget* parent);
 
 }  // namespace das

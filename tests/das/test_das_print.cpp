@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "common/programme.h"
@@ -241,9 +243,9 @@ TEST_F(DasPrint, DifferingTotalsRefuseTheFormAndAskForTheList) {
     for (Answer reponse : {Answer::No, Answer::Yes}) {
       s.ui.clear();
       s.ui.answer(reponse);
-      const auto liste = das::imprimerLignesDeclaration(cmd, decl.cnx, e, nullptr);
+      const bool liste = das::imprimerLignesDeclaration(cmd, decl.cnx, e, nullptr);
       const bool imprime = !c.different || reponse == Answer::Yes;
-      EXPECT_EQ(liste.has_value(), imprime) << c.cas;
+      EXPECT_EQ(liste, imprime) << c.cas;
       if (c.different) {
         ASSERT_EQ(s.ui.messages.size(), 1) << c.cas;
         EXPECT_EQ(s.ui.messages[0].text,
@@ -263,6 +265,127 @@ TEST_F(DasPrint, DifferingTotalsRefuseTheFormAndAskForTheList) {
       if (!c.different) break;
     }
   }
+}
+
+// Every item of a page with its place, its size, its text and its font.
+QStringList decrire(const pp::Page& page) {
+  QStringList out;
+  for (const pp::Item& item : page.items) {
+    if (const auto* t = std::get_if<pp::Text>(&item))
+      out << QStringLiteral("T %1 %2 %3 %4 %5 %6 %7 %8 %9")
+                 .arg(t->x)
+                 .arg(t->y)
+                 .arg(t->width)
+                 .arg(t->height)
+                 .arg(int(t->align))
+                 .arg(t->font.family)
+                 .arg(t->font.pointSize)
+                 .arg(t->font.bold)
+                 .arg(t->text);
+    else if (const auto* l = std::get_if<pp::Line>(&item))
+      out << QStringLiteral("L %1 %2 %3 %4 %5").arg(l->x1).arg(l->y1).arg(l->x2).arg(l->y2).arg(l->thickness);
+    else if (const auto* r = std::get_if<pp::Rect>(&item))
+      out << QStringLiteral("R %1 %2 %3 %4").arg(r->x).arg(r->y).arg(r->width).arg(r->height);
+    else
+      out << QStringLiteral("P");
+  }
+  return out;
+}
+
+// `nombre` lines of the declaration of 2011, each with its own amount
+// (100000 + its number), between lines of another year and lines whose
+// employee is gone, which the list leaves out.
+void lignesNumerotees(platform::Connection& cnx, int nombre) {
+  entete(cnx, QStringLiteral("12345678"), 2011, 1, 0.0, 0, 0.0, 0);
+  cnx.beginTrans();
+  for (int i = 0; i < nombre; ++i) {
+    Colonnes l = ligneNational();
+    l["annee"] = 2011;
+    l["sal_annuel"] = 100000 + i;
+    inserer(cnx, QStringLiteral("ligne_das"), l);
+    if (i % 7 == 3) {
+      Colonnes autre = ligneNational();
+      autre["annee"] = 2012;
+      inserer(cnx, QStringLiteral("ligne_das"), autre);
+      Colonnes orpheline = ligneNational();
+      orpheline["annee"] = 2011;
+      orpheline["num_salarie"] = "999999999999";
+      inserer(cnx, QStringLiteral("ligne_das"), orpheline);
+    }
+  }
+  cnx.commitTrans();
+}
+
+TEST_F(DasPrint, TheListMadeOnePageAtATimeHasTheWholeListsPages) {
+  const das::EnteteDas vide = decl.lire();
+  das::PagesLignesDas mesure(cmd, decl.cnx, vide);
+  const int p = mesure.rangeesPremierePage(), n = mesure.rangeesParPage();
+  ASSERT_GT(p, 1);
+  ASSERT_GT(n, p);
+  // Around every place where a page ends.
+  for (const int nombre : {0, 1, p - 1, p, p + 1, p + n - 1, p + n, p + n + 1, p + 2 * n + 5}) {
+    decl.cnx.execute(QStringLiteral("delete from ligne_das where annee <> 2010"));
+    decl.cnx.execute(QStringLiteral("delete from entete_das where annee = 2011"));
+    lignesNumerotees(decl.cnx, nombre);
+    const das::EnteteDas e = decl.lire(QStringLiteral("12345678"), 2011);
+    const pp::Document entier = das::etatLignesDas(das::lireLignesImprimees(cmd, decl.cnx, e));
+    das::PagesLignesDas pages(cmd, decl.cnx, e);
+    ASSERT_EQ(pages.pageCount(), qint64(entier.pages.size())) << nombre;
+    EXPECT_EQ(pages.setup().title, entier.title);
+    EXPECT_EQ(pages.setup().orientation, entier.orientation);
+    EXPECT_EQ(pages.setup().marginLeft, entier.marginLeft);
+    EXPECT_EQ(pages.setup().marginTop, entier.marginTop);
+    // Each page made alone, last first.
+    pp::Page page;
+    for (qint64 i = pages.pageCount() - 1; i >= 0; --i) {
+      pages.makePage(i, page);
+      EXPECT_EQ(decrire(page), decrire(entier.pages[size_t(i)])) << nombre << " lignes, page " << i;
+    }
+    int montants = 0;
+    for (const QString& t : entier.texts()) montants += t.startsWith(QStringLiteral("1000")) ? 1 : 0;
+    EXPECT_EQ(montants, nombre);
+  }
+}
+
+TEST_F(DasPrint, AListLongerThanThePreviewHoldsGoesToThePrintDialogAndItsPageRange) {
+  const das::EnteteDas vide = decl.lire();
+  das::PagesLignesDas mesure(cmd, decl.cnx, vide);
+  const int p = mesure.rangeesPremierePage(), n = mesure.rangeesParPage();
+  // One page more than the preview shows.
+  const qint64 pagesVoulues = pp::kPreviewPageLimit + 1;
+  const int nombre = p + int(pagesVoulues - 1) * n;
+  entete(decl.cnx, QStringLiteral("12345678"), 2011, 1, 0.0, 0, 0.0, 0);
+  decl.cnx.execute(
+      QStringLiteral("with recursive k(i) as (select 0 union all select i + 1 from k where i + 1 < ?) "
+                     "insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel, nbj_travail, "
+                     "type_dure) select '751234567828', 1, '12345678', 2011, 1, 100000 + i, 10, 'M' from k"),
+      {nombre});
+  const das::EnteteDas e = decl.lire(QStringLiteral("12345678"), 2011);
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("lignes.pdf"));
+  s.ui.printWith(platform::PrintChoice{{}, pdf, 1, QPageRanges::fromString(QStringLiteral("2-3,2001"))});
+  EXPECT_TRUE(das::imprimerLignesDeclaration(cmd, decl.cnx, e, nullptr));
+  EXPECT_TRUE(apercus().isEmpty());
+  EXPECT_TRUE(s.ui.messages.isEmpty()) << s.ui.texts().join(QLatin1Char('|')).toStdString();
+  ASSERT_EQ(s.ui.printRequests.size(), 1);
+  EXPECT_EQ(s.ui.printRequests[0].pageCount, pagesVoulues);
+  EXPECT_EQ(s.ui.printRequests[0].documentName, QStringLiteral("Lignes DAS"));
+
+  // The file holds those three pages and the amounts of their rows alone.
+  QProcess lecture;
+  lecture.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  lecture.waitForFinished(30000);
+  const QString texte = QString::fromUtf8(lecture.readAllStandardOutput());
+  const QStringList feuilles = texte.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+  EXPECT_EQ(feuilles.size(), 3);
+  QSet<int> montants;
+  for (const QString& mot : texte.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    if (mot.size() == 6 && mot.startsWith(QLatin1Char('1'))) montants.insert(mot.toInt());
+  QSet<int> attendus;
+  for (int i = p; i < p + 2 * n; ++i) attendus.insert(100000 + i);
+  for (int i = p + 1999 * n; i < nombre; ++i) attendus.insert(100000 + i);
+  EXPECT_EQ(montants, attendus);
+  EXPECT_FALSE(texte.contains(QStringLiteral("DAS VELMORANT")));
 }
 
 TEST_F(DasPrint, TheQueriesRunThroughTheSharedCommandAndAGoneEmployerIsRefused) {
