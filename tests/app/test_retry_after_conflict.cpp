@@ -386,3 +386,27 @@ INSTANTIATE_TEST_SUITE_P(Fenetres, RetryAfterConflict, ::testing::ValuesIn(kFene
                          [](const auto& info) { return std::string(info.param.nom); });
 
 }  // namespace
+
+namespace {
+
+// Copy B holds the file (an exclusive transaction with a write pending) while
+// copy A opens the employer list from its menu, the list already counted at
+// start-up: the rows cannot be read, and the clerk is told once.
+TEST(ListeSousVerrou, OneBoxForOneFailure) {
+  StartedApp app;
+  employeur(app);
+  app.main().rs_emp.recordCount();
+  platform::Connection b;
+  b.open(app.cnx().path());
+  b.execute(QStringLiteral("begin exclusive"));
+  b.execute(QStringLiteral("update employeur set adresse = 'ORAN'"));
+  app.ui().clear();
+  app.main().item(QStringLiteral("wImp"))->trigger();
+  if (auto* f = app.main().fenetre(QStringLiteral("Frm_imp"))) f->repaint();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  ASSERT_EQ(app.ui().messages.size(), 1) << app.ui().texts().join(u'|').toStdString();
+  EXPECT_TRUE(app.ui().texts().first().startsWith(QStringLiteral("La base de données est utilisée en ce moment")));
+  b.execute(QStringLiteral("rollback"));
+}
+
+}  // namespace
