@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QTimer>
 #include <cmath>
@@ -19,6 +20,12 @@ namespace {
 std::function<void(const QString&)>& readErrorReport() {
   static std::function<void(const QString&)> report;
   return report;
+}
+// The grid whose read failure's box is waiting to open (none once it opened
+// or the grid went).
+QPointer<const QObject>& readErrorPending() {
+  static QPointer<const QObject> pending;
+  return pending;
 }
 }  // namespace
 
@@ -73,9 +80,15 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
   } catch (const std::exception& e) {
     // A row that cannot be read (a damaged page) shows empty, and the clerk
     // is told once, after the painting: no box opens inside a paint.
+    // One failure read again by the same painting, or by another grid
+    // before the box opens (a list bound twice as its window loads), is
+    // still one failure: one box.
     if (!failed_) {
       failed_ = true;
+      if (readErrorPending()) return {};
+      readErrorPending() = this;
       QTimer::singleShot(0, this, [text = describe(e)] {
+        readErrorPending() = nullptr;
         if (readErrorReport())
           readErrorReport()(text);
         else

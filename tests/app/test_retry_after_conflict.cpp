@@ -13,9 +13,15 @@
 #include <QTest>
 #include <functional>
 
+#include "ci/frm_ent_ci.h"
+#include "ci/frm_ln_ci.h"
+#include "ci/frm_mod_entci.h"
+#include "ci/frm_modif_ln_ci.h"
 #include "common/keys.h"
 #include "dac/frm_mod_dec_nom.h"
+#include "dac/frm_modif_lndac.h"
 #include "dac/frmdecnom.h"
+#include "dac/frmlndac.h"
 #include "das/frm_mod_ent.h"
 #include "das/frm_modif_lndas.h"
 #include "das/frmentdas.h"
@@ -32,6 +38,7 @@
 #include "registers/register_rules.h"
 #include "registers/register_widgets.h"
 #include "support/started_app.h"
+#include "tests/ci/ci_fixture.h"
 #include "tests/registers/employee_rows.h"
 
 using testing_support::StartedApp;
@@ -95,6 +102,44 @@ frmentdas* entetesDas(StartedApp& app) {
   if (!app.main().fenetre(QStringLiteral("frmentdas"))) app.main().item(QStringLiteral("wdas"))->trigger();
   auto* f = fenetre<frmentdas>(app, "frmentdas");
   const QModelIndex cellule = f->DataGrid1->model()->index(0, 0);
+  QTest::mouseClick(f->DataGrid1->viewport(), Qt::LeftButton, {}, f->DataGrid1->visualRect(cellule).center());
+  QApplication::processEvents();
+  return f;
+}
+
+void enteteDac(StartedApp& app) {
+  employeur(app);
+  app.cnx().execute(QStringLiteral("insert into Periode (Code, Etat) values ('2024T1', 'N')"));
+  app.cnx().execute(QStringLiteral("insert into Entete_Dac (NumEmployeur, Periode, Assiette, Effectif_total, "
+                                   "Effectif_Reel, Type_Dac) values (?, '2024T1', 1000, 1, 0, 1)"),
+                    {kEmp});
+  app.main().rs_periode.requery();
+  app.main().rs_EntDac.requery();
+}
+
+// The DAC header window, its only header chosen.
+frmDecNom* entetesDac(StartedApp& app) {
+  if (!app.main().fenetre(QStringLiteral("frmDecNom"))) app.main().item(QStringLiteral("wTraitDecNom"))->trigger();
+  auto* f = fenetre<frmDecNom>(app, "frmDecNom");
+  app.main().rs_EntDac.setAbsolutePosition(1);
+  emit f->DataGrid1->rowColChange();
+  return f;
+}
+
+// A CI declaration stopped 05/01/2009, resumed 08/01/2009, its charges those
+// of its amount; the clerk works on 01/03/2009.
+void enteteCi(StartedApp& app) {
+  employeur(app);
+  app.ui().setToday(QDate(2009, 3, 1));
+  ci_fixture::entete(app.cnx(), ci_fixture::Entete{});
+  app.main().rs_EntCi.requery();
+}
+
+// The CI header window, its only header chosen by a click in its grid.
+FrmEntCi* entetesCi(StartedApp& app) {
+  if (!app.main().fenetre(QStringLiteral("FrmEntCi"))) app.main().item(QStringLiteral("wTraitCi"))->trigger();
+  auto* f = fenetre<FrmEntCi>(app, "FrmEntCi");
+  const QModelIndex cellule = f->DataGrid1->model()->index(0, 2);
   QTest::mouseClick(f->DataGrid1->viewport(), Qt::LeftButton, {}, f->DataGrid1->visualRect(cellule).center());
   QApplication::processEvents();
   return f;
@@ -215,23 +260,7 @@ const Fenetre kFenetres[] = {
      [](platform::Connection& b) { b.execute(QStringLiteral("update ligne_das set sal_annuel = 2000")); },
      QStringLiteral("select printf('%.2f|%d', sal_annuel, nbj_travail) from ligne_das"), QStringLiteral("1000.00|10"),
      QStringLiteral("2000.00|10"), QStringLiteral("2000.00|60")},
-    {"EnteteDac",
-     [](StartedApp& app) {
-       employeur(app);
-       app.cnx().execute(QStringLiteral("insert into Periode (Code, Etat) values ('2024T1', 'N')"));
-       app.cnx().execute(QStringLiteral("insert into Entete_Dac (NumEmployeur, Periode, Assiette, Effectif_total, "
-                                        "Effectif_Reel, Type_Dac) values (?, '2024T1', 1000, 1, 0, 1)"),
-                         {kEmp});
-       app.main().rs_periode.requery();
-       app.main().rs_EntDac.requery();
-     },
-     [](StartedApp& app) {
-       if (!app.main().fenetre(QStringLiteral("frmDecNom"))) app.main().item(QStringLiteral("wTraitDecNom"))->trigger();
-       auto* f = fenetre<frmDecNom>(app, "frmDecNom");
-       app.main().rs_EntDac.setAbsolutePosition(1);
-       emit f->DataGrid1->rowColChange();
-       f->cmdmod->click();
-     },
+    {"EnteteDac", [](StartedApp& app) { enteteDac(app); }, [](StartedApp& app) { entetesDac(app)->cmdmod->click(); },
      [](StartedApp& app) {
        auto* f = fenetre<frm_mod_Dec_Nom>(app, "frm_mod_Dec_Nom");
        ASSERT_TRUE(f);
@@ -244,6 +273,75 @@ const Fenetre kFenetres[] = {
      [](platform::Connection& b) { b.execute(QStringLiteral("update Entete_Dac set Assiette = 2500")); },
      QStringLiteral("select printf('%.2f|%d', Assiette, Effectif_total) from Entete_Dac"), QStringLiteral("1000.00|1"),
      QStringLiteral("2500.00|1"), QStringLiteral("2500.00|7")},
+    {"LigneDac",
+     [](StartedApp& app) {
+       enteteDac(app);
+       salarie(app);
+       app.cnx().execute(QStringLiteral("insert into Ligne_Dac (NumSalarie, cpt_z, Periode, Type_dac, NumEmployeur, "
+                                        "Assiette, NBJT, Type_Nbjt, Date_ES, Type_ES) values (?, 1, '2024T1', 1, ?, "
+                                        "1000, 22, 'J', '2023-05-02', 'E')"),
+                         {kNum, kEmp});
+     },
+     [](StartedApp& app) {
+       if (!app.main().fenetre(QStringLiteral("frmlndac"))) entetesDac(app)->cmddetail->click();
+       auto* l = fenetre<frmlndac>(app, "frmlndac");
+       l->DataGrid1->selectRow(0);
+       l->cmdmod->click();
+     },
+     [](StartedApp& app) {
+       auto* f = fenetre<frm_modif_lndac>(app, "frm_modif_lndac");
+       ASSERT_TRUE(f);
+       if (f->cmdok->text() == QLatin1String("Modifier")) f->cmdok->click();
+       f->champs.TxtNbJT->setText(QStringLiteral("30"));
+       f->cmdok->click();  // "êtes vous de vouloir effectuer cette modification ?": Oui
+     },
+     [](StartedApp& app) {
+       if (auto* f = app.main().fenetre(QStringLiteral("frm_modif_lndac"))) f->unload();
+     },
+     [](platform::Connection& b) { b.execute(QStringLiteral("update Ligne_Dac set Assiette = 2000")); },
+     QStringLiteral("select printf('%.2f|%d', Assiette, NBJT) from Ligne_Dac"), QStringLiteral("1000.00|22"),
+     QStringLiteral("2000.00|22"), QStringLiteral("2000.00|30")},
+    // B's declared amount; A's saves ask nothing (their charges are those of
+    // the amount shown), the reopened window's three charge questions are
+    // answered Oui (corrected to B's amount).
+    {"EnteteCi", [](StartedApp& app) { enteteCi(app); }, [](StartedApp& app) { entetesCi(app)->cmdmod->click(); },
+     [](StartedApp& app) {
+       auto* f = fenetre<frm_mod_entci>(app, "frm_mod_entci");
+       ASSERT_TRUE(f);
+       f->totaledit->setText(QStringLiteral("3"));
+       f->cmdok->click();
+     },
+     [](StartedApp& app) {
+       if (auto* f = app.main().fenetre(QStringLiteral("frm_mod_entci"))) f->unload();
+     },
+     [](platform::Connection& b) { b.execute(QStringLiteral("update Entete_CI set Montant_Indemnise = 4000")); },
+     QStringLiteral("select printf('%.2f|%d|%.2f', Montant_Indemnise, Effect_Mis_arret, ChargePat) from Entete_CI"),
+     QStringLiteral("3000.50|2|780.13"), QStringLiteral("4000.00|2|780.13"), QStringLiteral("4000.00|3|1040.00")},
+    {"LigneCi",
+     [](StartedApp& app) {
+       enteteCi(app);
+       salarie(app);
+       ci_fixture::Ligne l;
+       l.numero = kNum;
+       ci_fixture::ligne(app.cnx(), l);
+     },
+     [](StartedApp& app) {
+       if (!app.main().fenetre(QStringLiteral("frmlnCi"))) entetesCi(app)->cmddetail->click();
+       app.main().Rs_LnCi.moveFirst();
+       fenetre<frmlnCi>(app, "frmlnCi")->cmdmod->click();
+     },
+     [](StartedApp& app) {
+       auto* f = fenetre<frm_modif_lnCi>(app, "frm_modif_lnCi");
+       ASSERT_TRUE(f);
+       f->TxtNbHeure->setText(QStringLiteral("30"));
+       f->cmdok->click();
+     },
+     [](StartedApp& app) {
+       if (auto* f = app.main().fenetre(QStringLiteral("frm_modif_lnCi"))) f->unload();
+     },
+     [](platform::Connection& b) { b.execute(QStringLiteral("update Detail_CI set Salaire_Horaire = 200")); },
+     QStringLiteral("select printf('%d|%.2f', Nb_Heure, Salaire_Horaire) from Detail_CI"), QStringLiteral("24|150.00"),
+     QStringLiteral("24|200.00"), QStringLiteral("30|200.00")},
 };
 
 class RetryAfterConflict : public ::testing::TestWithParam<Fenetre> {
@@ -286,5 +384,29 @@ TEST_P(RetryAfterConflict, StaysRefusedUntilTheWindowIsReopened) {
 
 INSTANTIATE_TEST_SUITE_P(Fenetres, RetryAfterConflict, ::testing::ValuesIn(kFenetres),
                          [](const auto& info) { return std::string(info.param.nom); });
+
+}  // namespace
+
+namespace {
+
+// Copy B holds the file (an exclusive transaction with a write pending) while
+// copy A opens the employer list from its menu, the list already counted at
+// start-up: the rows cannot be read, and the clerk is told once.
+TEST(ListeSousVerrou, OneBoxForOneFailure) {
+  StartedApp app;
+  employeur(app);
+  app.main().rs_emp.recordCount();
+  platform::Connection b;
+  b.open(app.cnx().path());
+  b.execute(QStringLiteral("begin exclusive"));
+  b.execute(QStringLiteral("update employeur set adresse = 'ORAN'"));
+  app.ui().clear();
+  app.main().item(QStringLiteral("wImp"))->trigger();
+  if (auto* f = app.main().fenetre(QStringLiteral("Frm_imp"))) f->repaint();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  ASSERT_EQ(app.ui().messages.size(), 1) << app.ui().texts().join(u'|').toStdString();
+  EXPECT_TRUE(app.ui().texts().first().startsWith(QStringLiteral("La base de données est utilisée en ce moment")));
+  b.execute(QStringLiteral("rollback"));
+}
 
 }  // namespace
