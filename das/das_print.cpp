@@ -278,6 +278,14 @@ void rangee(pp::Page& page, int y, int hauteur, const QStringList& textes, bool 
   page.add(pp::Line{0, y + hauteur, kLargeurLignes, y + hauteur});
 }
 
+// One line of the declaration under the captions.
+void rangeeLigne(pp::Page& page, int y, const LigneImprimee& l) {
+  rangee(page, y, kHauteurLigne,
+         {l.num_salarie, l.nom, l.prenom, l.date_naiss, l.nbj_travail, l.type_dure, l.sal_annuel, l.profes, l.adresse,
+          l.num_cpt_ccp, l.num_cpt_banc},
+         false);
+}
+
 }  // namespace
 
 pp::Document etatLignesDas(const std::vector<LigneImprimee>& lignes) {
@@ -302,10 +310,7 @@ pp::Document etatLignesDas(const std::vector<LigneImprimee>& lignes) {
       y = 0;
       enTete();
     }
-    rangee(*page, y, kHauteurLigne,
-           {l.num_salarie, l.nom, l.prenom, l.date_naiss, l.nbj_travail, l.type_dure, l.sal_annuel, l.profes, l.adresse,
-            l.num_cpt_ccp, l.num_cpt_banc},
-           false);
+    rangeeLigne(*page, y, l);
     y += kHauteurLigne;
   }
   return d;
@@ -366,10 +371,7 @@ void PagesLignesDas::makePage(qint64 index, pp::Page& page) {
   rangee(page, y, kHauteurLegendes, legendes, true);
   y += kHauteurLegendes;
   for (const LigneImprimee& l : lignes) {
-    rangee(page, y, kHauteurLigne,
-           {l.num_salarie, l.nom, l.prenom, l.date_naiss, l.nbj_travail, l.type_dure, l.sal_annuel, l.profes, l.adresse,
-            l.num_cpt_ccp, l.num_cpt_banc},
-           false);
+    rangeeLigne(page, y, l);
     y += kHauteurLigne;
   }
 }
