@@ -11,37 +11,17 @@
 
 #include "app/install.h"
 #include "bench_data.h"
+#include "bench_files.h"
 #include "das/das_import.h"
 #include "platform/database.h"
 #include "platform/text_file.h"
 
 namespace {
 
-// Written in blocks: the file itself never sits in memory.
-void ecrireFichier(const QString& chemin, int lignes) {
-  QFile out(chemin);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-  // The declared count is a 16-bit value.
-  out.write("DAS VELMORANT VER 4.0\r\n12345678;2024;1;1 000 000,00;" + QByteArray::number(std::min(lignes / 5, 32767)) +
-            ";\r\n");
-  QByteArray bloc;
-  for (int i = 0; i < lignes; ++i) {
-    const QByteArray num = QByteArray::number(800000000000LL + (i % (lignes / 5)) * 7LL);
-    bloc += num + ";BENALI" + QByteArray::number(i) +
-            ";AHMED;C;15/06/1985;ALGER;12 RUE DES FLEURS;ALGER;16000;N;N;;00100200300400500607;;;MACON;25 000,50;12;"
-            "M;;E;M;0550123456;a@b.dz;000000000123456;004;01234;100000000012340000;ALI;SALMI;FATIMA;0101;\r\n";
-    if (bloc.size() > (1 << 20)) {
-      out.write(bloc);
-      bloc.clear();
-    }
-  }
-  out.write(bloc);
-}
-
 void BM_ImportDas(benchmark::State& state) {
   QTemporaryDir dossier;
   const QString chemin = dossier.filePath(QStringLiteral("das.txt"));
-  ecrireFichier(chemin, int(state.range(0)));
+  bench::ecrireDasV4(chemin, int(state.range(0)));
   double pic = 0, croissance = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -72,7 +52,7 @@ void BM_ImportDas(benchmark::State& state) {
 void BM_LireDas(benchmark::State& state) {
   QTemporaryDir dossier;
   const QString chemin = dossier.filePath(QStringLiteral("das.txt"));
-  ecrireFichier(chemin, int(state.range(0)));
+  bench::ecrireDasV4(chemin, int(state.range(0)));
   for (auto _ : state) {
     platform::TextReader lecteur;
     lecteur.open(chemin);

@@ -11,36 +11,16 @@
 
 #include "app/install.h"
 #include "bench_data.h"
+#include "bench_files.h"
 #include "platform/database.h"
 #include "registers/employee_import.h"
 
 namespace {
 
-// Written in blocks: the file itself never sits in memory.
-void ecrireFichier(const QString& chemin, int lignes) {
-  QFile out(chemin);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-  out.write("VELMORANT SALARIE VER 1.0\r\n");
-  out.write(QByteArray("12345678SARL BATIMENT DU SUD").leftJustified(48) + "ZONE INDUSTRIELLE OUARGLA\r\n");
-  const QByteArray suite = QByteArray("AHMED          M15/06/1985") + QByteArray("ALGER CENTRE").leftJustified(40) +
-                           QByteArray("12 RUE DES FLEURS").leftJustified(40) + QByteArray("MACON").leftJustified(20) +
-                           QByteArray("ALGER").leftJustified(50) + "16000NN\r\n";
-  QByteArray bloc;
-  for (int i = 0; i < lignes; ++i) {
-    bloc += QByteArray::number(800000000000LL + i * 7LL) +
-            QByteArray("BENALI" + QByteArray::number(i)).leftJustified(15) + suite;
-    if (bloc.size() > (1 << 20)) {
-      out.write(bloc);
-      bloc.clear();
-    }
-  }
-  out.write(bloc);
-}
-
 void BM_ImportSalaries(benchmark::State& state) {
   QTemporaryDir dossier;
   const QString chemin = dossier.filePath(QStringLiteral("salaries.txt"));
-  ecrireFichier(chemin, int(state.range(0)));
+  bench::ecrireSalaries(chemin, int(state.range(0)));
   double pic = 0, croissance = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "bench_files.h"
 #include "bench_ui.h"
 #include "das/das_import.h"
 #include "das/frm_imp_ligne.h"
@@ -29,45 +30,6 @@ class UiFichier : public bench::UiSilencieuse {
   QString chemin;
 };
 
-// Written in blocks: the file itself never sits in memory.
-void ecrireDas(const QString& chemin, int lignes) {
-  QFile out(chemin);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-  out.write("DAS VELMORANT VER 4.0\r\n12345678;2024;1;1 000 000,00;" + QByteArray::number(std::min(lignes / 5, 32767)) +
-            ";\r\n");
-  QByteArray bloc;
-  for (int i = 0; i < lignes; ++i) {
-    bloc += QByteArray::number(800000000000LL + (i % (lignes / 5)) * 7LL) + ";BENALI" + QByteArray::number(i) +
-            ";AHMED;C;15/06/1985;ALGER;12 RUE DES FLEURS;ALGER;16000;N;N;;00100200300400500607;;;MACON;25 000,50;12;"
-            "M;;E;M;0550123456;a@b.dz;000000000123456;004;01234;100000000012340000;ALI;SALMI;FATIMA;0101;\r\n";
-    if (bloc.size() > (1 << 20)) {
-      out.write(bloc);
-      bloc.clear();
-    }
-  }
-  out.write(bloc);
-}
-
-void ecrireSalaries(const QString& chemin, int lignes) {
-  QFile out(chemin);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-  out.write("VELMORANT SALARIE VER 1.0\r\n");
-  out.write(QByteArray("12345678SARL BATIMENT DU SUD").leftJustified(48) + "ZONE INDUSTRIELLE OUARGLA\r\n");
-  const QByteArray suite = QByteArray("AHMED          M15/06/1985") + QByteArray("ALGER CENTRE").leftJustified(40) +
-                           QByteArray("12 RUE DES FLEURS").leftJustified(40) + QByteArray("MACON").leftJustified(20) +
-                           QByteArray("ALGER").leftJustified(50) + "16000NN\r\n";
-  QByteArray bloc;
-  for (int i = 0; i < lignes; ++i) {
-    bloc += QByteArray::number(800000000000LL + i * 7LL) +
-            QByteArray("BENALI" + QByteArray::number(i)).leftJustified(15) + suite;
-    if (bloc.size() > (1 << 20)) {
-      out.write(bloc);
-      bloc.clear();
-    }
-  }
-  out.write(bloc);
-}
-
 void rien(platform::Connection&) {}
 
 struct Environnement : bench::ProgrammeDemarre<UiFichier> {
@@ -76,8 +38,8 @@ struct Environnement : bench::ProgrammeDemarre<UiFichier> {
   Environnement() : ProgrammeDemarre(rien) {
     das = fichiers.filePath(QStringLiteral("das.txt"));
     salaries = fichiers.filePath(QStringLiteral("salaries.txt"));
-    ecrireDas(das, kLignesDas);
-    ecrireSalaries(salaries, kSalaries);
+    bench::ecrireDasV4(das, kLignesDas);
+    bench::ecrireSalaries(salaries, kSalaries);
     // The lists a clerk keeps open while importing.
     bench::ouvrirParMenu<platform::Form>(*principal, "wsal", "frmSalarie");
     bench::ouvrirParMenu<platform::Form>(*principal, "wImp", "Frm_imp");
