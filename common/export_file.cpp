@@ -1,7 +1,6 @@
 #include "common/export_file.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "common/install_folder.h"
@@ -20,7 +19,7 @@ std::optional<QString> cheminExport(bool cheminFige, const QString& nomFixe, con
   // A name typed without extension gets ".txt", which the fund requires.
   demande.defaultSuffix = QStringLiteral("txt");
   // The export folder when there is one, else the installation folder.
-  if (const QString expor = installPath(QStringLiteral("expor")); QFileInfo(expor).isDir()) demande.directory = expor;
+  if (const QString expor = existingExportFolder(); !expor.isEmpty()) demande.directory = expor;
   return platform::ui().saveFile(demande);
 }
 
