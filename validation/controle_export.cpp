@@ -59,14 +59,13 @@ ControleFichier controlerFichier(FormatValidation& format, const QString& nomFic
   // a detail line. Counted from the kept flags; only those listed are built
   // again (their lines read and checked once more).
   const ListeConstats& rejets = e.constats.rejets();
-  bool parBloquants = false;
+  qint32 bloquants = 0;
   for (qsizetype i = 0; i < rejets.taille(); ++i)
-    if (rejets.bloquant(i)) {
-      parBloquants = true;
-      break;
-    }
+    if (rejets.bloquant(i)) ++bloquants;
+  const bool parBloquants = bloquants > 0;
   if (!parBloquants && !v.retourne) return c;
-  if (!parBloquants) c.bloquants = rejets.compte();  // the header's findings are not counted
+  // Without a blocking one, the header's findings are not counted.
+  c.bloquants = parBloquants ? bloquants : rejets.compte();
   for (qsizetype i = 0; i < rejets.taille() && c.premiers.size() < size_t(kRejetsListes); ++i) {
     if (parBloquants) {
       if (!rejets.bloquant(i)) continue;
@@ -76,9 +75,6 @@ ControleFichier controlerFichier(FormatValidation& format, const QString& nomFic
     c.premiers.push_back({k.ligne, platform::readableText(k.numSS.trimmed()), platform::readableText(k.nom.trimmed()),
                           texteDeLaLigne(k)});
   }
-  if (parBloquants)
-    for (qsizetype i = 0; i < rejets.taille(); ++i)
-      if (rejets.bloquant(i)) ++c.bloquants;
   return c;
 }
 
