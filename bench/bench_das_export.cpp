@@ -123,21 +123,22 @@ Environnement* g_env = nullptr;
 
 }  // namespace
 
-// The bare read: the export's own read step alone (the same joined rows
-// through the recordset layer, every value copied out), nothing checked or
-// written.
+// The export's own read alone: the same joined rows walked once, every
+// value converted into the line, nothing checked or kept.
 static void BM_LectureLignesJointes(benchmark::State& state) {
   Environnement& p = *g_env;
   for (auto _ : state) {
-    const std::vector<das::LigneJointe> lignes = das::lireLignesJointes(p.m.cnx, p.entete);
-    benchmark::DoNotOptimize(lignes.data());
-    state.counters["lignes"] = double(lignes.size());
+    das::LecteurLignesJointes lecteur(p.m.cnx, p.entete);
+    int n = 0;
+    for (; lecteur.suivante(); ++n) {
+    }
+    state.counters["lignes"] = n;
   }
 }
 BENCHMARK(BM_LectureLignesJointes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// For reference: the same query read by the SQL driver alone, every value
-// fetched and dropped (what the recordset layer adds is the difference).
+// The bare read, the yardstick of the export: the same query read by the
+// SQL driver alone, every value fetched and dropped.
 static void BM_LecturePilote(benchmark::State& state) {
   Environnement& p = *g_env;
   for (auto _ : state) {
@@ -163,7 +164,8 @@ static void BM_LecturePilote(benchmark::State& state) {
 BENCHMARK(BM_LecturePilote)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The whole export command to the fixed folder: read, totals, checks, records,
-// the fund's check of the bytes, atomic write. Stays within 3x the bare read.
+// the fund's check of the bytes, atomic write. Its target: within 1.5x the
+// bare read.
 static void BM_ExportDas(benchmark::State& state) {
   Environnement& p = *g_env;
   const QString chemin = common::installPath(QStringLiteral("expor/") + kEmployeur + QStringLiteral("_DAS_2026.txt"));
@@ -180,21 +182,16 @@ BENCHMARK(BM_ExportDas)->Unit(benchmark::kMillisecond)->Iterations(5);
 static void BM_ExportEtapes(benchmark::State& state) {
   Environnement& p = *g_env;
   const QString chemin = common::installPath(QStringLiteral("expor/etapes.txt"));
-  double lecture = 0, verification = 0, enregistrements = 0, controle = 0, ecriture = 0;
+  double examen = 0, controle = 0, ecriture = 0;
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
-    const auto lignes = das::lireLignesJointes(p.m.cnx, p.entete);
-    lecture += t.nsecsElapsed() / 1e6;
-    t.restart();
-    benchmark::DoNotOptimize(das::evaluerDas(lignes, kLignes).bloque);
-    verification += t.nsecsElapsed() / 1e6;
-    t.restart();
-    const das::FichierDas f = das::lignesFichierDas(p.entete, lignes);
-    enregistrements += t.nsecsElapsed() / 1e6;
+    const das::ExamenLignes e = das::examinerLignes(p.m.cnx, p.entete);
+    if (e.verification.bloque || !e.fichier.erreur.isEmpty()) state.SkipWithError("the lines were refused");
+    examen += t.nsecsElapsed() / 1e6;
     t.restart();
     QString erreur;
-    const auto octets = common::octetsExport(QStringLiteral("etapes.txt"), f.lignes, &erreur);
+    const auto octets = common::octetsExport(QStringLiteral("etapes.txt"), e.fichier.lignes, &erreur);
     validation::FormatDas format;
     const auto nom = das::nomFichierDas(p.entete);
     if (!octets || !nom || !validation::controlerFichier(format, *nom, *octets).accepte())
@@ -205,9 +202,8 @@ static void BM_ExportEtapes(benchmark::State& state) {
     ecriture += t.nsecsElapsed() / 1e6;
   }
   const double n = double(state.iterations());
-  state.counters["lecture_ms"] = lecture / n;
-  state.counters["verif_ms"] = verification / n;
-  state.counters["lignes_ms"] = enregistrements / n;
+  // The walk: read, checks and records; the check: the bytes and the fund's check of them.
+  state.counters["examen_ms"] = examen / n;
   state.counters["controle_ms"] = controle / n;
   state.counters["ecriture_ms"] = ecriture / n;
 }

@@ -3,14 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
 #include "common/app_title.h"
 #include "common/export_file.h"
 #include "common/main1.h"
-#include "common/sablier.h"
 #include "common/montant.h"
+#include "common/sablier.h"
 #include "das/verif_das.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
@@ -45,7 +46,8 @@ namespace {
 // Latin-1 takes the slower road.
 class Enregistrement {
  public:
-  explicit Enregistrement(const QString& salarie) : salarie_(salarie) { ligne_.reserve(400); }
+  // Written into ligne, emptied first (its room is kept from one record to the next).
+  Enregistrement(const QString& salarie, QString& ligne) : salarie_(salarie), ligne_(ligne) { ligne_.resize(0); }
 
   // A text column: as stored or trimmed; absent gives siAbsent, or stops
   // when the field is required.
@@ -76,7 +78,6 @@ class Enregistrement {
     if (erreur_.isEmpty()) ligne_ += QLatin1Char(';');
   }
 
-  QString ligne() const { return ligne_; }
   QString erreur() const { return erreur_; }
 
  private:
@@ -113,7 +114,7 @@ class Enregistrement {
   }
 
   QString salarie_;
-  QString ligne_;
+  QString& ligne_;
   QString erreur_;
 };
 
@@ -126,7 +127,10 @@ QString nin(const QVariant& v) {
 
 }  // namespace
 
-QString enregistrementDas(const LigneJointe& l, QString* erreur) {
+namespace {
+
+// The record written into ligne; false (and *erreur) when it cannot be.
+bool enregistrer(const LigneJointe& l, QString& ligne, QString* erreur) {
   const QString salarie = vb::textOr(l.num_salarie);
   if (!l.salariePresent) {
     if (erreur)
@@ -134,9 +138,9 @@ QString enregistrementDas(const LigneJointe& l, QString* erreur) {
                     "La ligne DAS du salarié %1 (compteur %2) ne correspond plus à aucun salarié enregistré : la "
                     "DAS ne peut pas être exportée. Recréez ce salarié ou supprimez sa ligne.")
                     .arg(salarie, vb::textOr(l.cpt_z));
-    return {};
+    return false;
   }
-  Enregistrement e(salarie);
+  Enregistrement e(salarie, ligne);
   e.texte(l.num_salarie, "N° SS", false, true);
   e.texte(l.nom, "nom", true, true);
   e.texte(l.prenom, "prénom", true, true);
@@ -173,55 +177,171 @@ QString enregistrementDas(const LigneJointe& l, QString* erreur) {
   e.texte(l.MotifDuree, "motif", true, false);
   if (!e.erreur().isEmpty()) {
     if (erreur) *erreur = e.erreur();
-    return {};
+    return false;
   }
   if (erreur) erreur->clear();
-  return e.ligne();
+  return true;
 }
 
-FichierDas lignesFichierDas(const EnteteDas& entete, const std::vector<LigneJointe>& lignes) {
-  FichierDas f;
-  f.lignes.reserve(static_cast<qsizetype>(lignes.size()) + 2);
-  f.lignes << kVersionDas;
-  f.lignes << entete.num_emp + QLatin1Char(';') + QString::number(entete.annee) + QLatin1Char(';') +
-                  QString::number(entete.Type) + QLatin1Char(';') + vb::CStr(entete.sum_annuel) + QLatin1Char(';') +
-                  vb::CStr(entete.total_salarie) + QLatin1Char(';');
-  for (const LigneJointe& l : lignes) {
-    QString enr = enregistrementDas(l, &f.erreur);
-    if (!f.erreur.isEmpty()) {
-      f.lignes.clear();
-      return f;
-    }
-    f.lignes << enr;
+}  // namespace
+
+QString enregistrementDas(const LigneJointe& l, QString* erreur) {
+  QString ligne;
+  return enregistrer(l, ligne, erreur) ? ligne : QString();
+}
+
+namespace {
+
+// The header record: declared totals without value have none.
+QString ligneEntete(const EnteteDas& entete) {
+  return entete.num_emp + QLatin1Char(';') + QString::number(entete.annee) + QLatin1Char(';') +
+         QString::number(entete.Type) + QLatin1Char(';') + vb::CStr(entete.sum_annuel) + QLatin1Char(';') +
+         vb::CStr(entete.total_salarie) + QLatin1Char(';');
+}
+
+// Builds the file's lines record after record. Each record is written
+// into a block of the file's own (FichierDas::blocs), its line a view of
+// it: no allocation a line. The first two lines, the version and the header
+// record, are written by terminer, once the checks have passed (the header
+// record reads values a refused declaration may lack). The first record that
+// cannot be written leaves its message, no line and no record after it.
+class FabriqueFichier {
+ public:
+  explicit FabriqueFichier(qsizetype lignes) {
+    f_.lignes.reserve(lignes + 2);
+    f_.lignes << QString() << QString();
   }
-  return f;
+  void ajouter(const LigneJointe& l) {
+    if (!f_.erreur.isEmpty()) return;
+    if (!enregistrer(l, tampon_, &f_.erreur)) {
+      f_.lignes.clear();
+      return;
+    }
+    const qsizetype n = tampon_.size();
+    if (n > reste_) {
+      // A new block, never grown: the lines viewing the others stay valid.
+      reste_ = std::max<qsizetype>(n, kBloc);
+      libre_ = reinterpret_cast<char16_t*>(f_.blocs.emplace_back(reste_, Qt::Uninitialized).data());
+    }
+    std::copy_n(reinterpret_cast<const char16_t*>(tampon_.constData()), n, libre_);
+    f_.lignes << QString::fromRawData(reinterpret_cast<const QChar*>(libre_), n);
+    libre_ += n;
+    reste_ -= n;
+  }
+  // The file; its first two lines only when ecrireEntete (the declared
+  // totals have values).
+  FichierDas terminer(const EnteteDas& entete, bool ecrireEntete) {
+    if (f_.erreur.isEmpty() && ecrireEntete) {
+      f_.lignes[0] = kVersionDas;
+      f_.lignes[1] = ligneEntete(entete);
+    }
+    return std::move(f_);
+  }
+  // The last line added (a view of its block).
+  const QString& derniere() const { return f_.lignes.constLast(); }
+  bool echoue() const { return !f_.erreur.isEmpty(); }
+
+ private:
+  // Characters: blocks small enough to come from the program's heap and go
+  // back to it, ready for the next export.
+  static constexpr qsizetype kBloc = 16 * 1024;
+  FichierDas f_;
+  QString tampon_;
+  char16_t* libre_ = nullptr;
+  qsizetype reste_ = 0;
+};
+
+QString refusMontantEntete(const EnteteDas& entete) {
+  if (vb::isNull(entete.sum_annuel)) return {};
+  return RefusMontant(QStringLiteral("Somme des salaires de l'en-tête"), vb::CDbl(entete.sum_annuel));
+}
+
+QString refusMontantLigne(const LigneJointe& l) {
+  if (vb::isNull(l.sal_annuel) || MontantEnCentimes(vb::CDbl(l.sal_annuel))) return {};
+  return RefusMontant(QStringLiteral("Salaire annuel du salarié %1").arg(vb::textOr(l.num_salarie)),
+                      vb::CDbl(l.sal_annuel));
+}
+
+// The salaries of the lines summed to the ten-thousandth as they come; the
+// first line that settles the comparison settles it.
+class SommeDesLignes {
+ public:
+  void ajouter(const LigneJointe& l) {
+    ++nombre_;
+    if (decide_) return;
+    // A line without salary cannot be summed: its own refusal names it.
+    if (vb::isNull(l.sal_annuel)) {
+      decide_ = false;
+      return;
+    }
+    const auto montant = MontantEnDixMilliemes(vb::CDbl(l.sal_annuel));
+    if (!montant || !AjouterSansDebordement(somme_, *montant)) decide_ = true;
+  }
+  bool differe(const EnteteDas& entete) const {
+    // The declared values against the lines as they are now: the stored
+    // computed totals may lag behind a transfer or an import.
+    if (vb::isNull(entete.sum_annuel) || vb::isNull(entete.total_salarie)) return true;
+    if (decide_) return *decide_;
+    const auto declare = MontantEnDixMilliemes(vb::CDbl(entete.sum_annuel));
+    return !declare || *declare != somme_ || vb::CDbl(entete.total_salarie) != double(nombre_);
+  }
+
+ private:
+  qint64 somme_ = 0;
+  long long nombre_ = 0;
+  std::optional<bool> decide_;
+};
+
+}  // namespace
+
+FichierDas lignesFichierDas(const EnteteDas& entete, const std::vector<LigneJointe>& lignes) {
+  FabriqueFichier f(qsizetype(lignes.size()));
+  for (const LigneJointe& l : lignes) f.ajouter(l);
+  return f.terminer(entete, true);
 }
 
 QString montantRefuse(const EnteteDas& entete, const std::vector<LigneJointe>& lignes) {
-  if (!vb::isNull(entete.sum_annuel))
-    if (QString r = RefusMontant(QStringLiteral("Somme des salaires de l'en-tête"), vb::CDbl(entete.sum_annuel));
-        !r.isEmpty())
-      return r;
+  if (QString r = refusMontantEntete(entete); !r.isEmpty()) return r;
   for (const LigneJointe& l : lignes)
-    if (!vb::isNull(l.sal_annuel) && !MontantEnCentimes(vb::CDbl(l.sal_annuel)))
-      return RefusMontant(QStringLiteral("Salaire annuel du salarié %1").arg(vb::textOr(l.num_salarie)),
-                          vb::CDbl(l.sal_annuel));
+    if (QString r = refusMontantLigne(l); !r.isEmpty()) return r;
   return {};
 }
 
 bool totauxDifferentsDesLignes(const EnteteDas& entete, const std::vector<LigneJointe>& lignes) {
-  // The declared values against the lines as they are now: the stored
-  // computed totals may lag behind a transfer or an import.
-  if (vb::isNull(entete.sum_annuel) || vb::isNull(entete.total_salarie)) return true;
-  qint64 somme = 0;
-  for (const LigneJointe& l : lignes) {
-    // A line without salary cannot be summed: its own refusal names it.
-    if (vb::isNull(l.sal_annuel)) return false;
-    const auto montant = MontantEnDixMilliemes(vb::CDbl(l.sal_annuel));
-    if (!montant || !AjouterSansDebordement(somme, *montant)) return true;
+  SommeDesLignes somme;
+  for (const LigneJointe& l : lignes) somme.ajouter(l);
+  return somme.differe(entete);
+}
+
+ExamenLignes examinerLignes(platform::Connection& cnx, const EnteteDas& entete,
+                            validation::ControleEnParallele* controle) {
+  ExamenLignes e;
+  e.refusMontant = refusMontantEntete(entete);
+  SommeDesLignes somme;
+  ParcoursDas verification;
+  FabriqueFichier fichier(qsizetype(std::clamp(entete.total_calc.toInt(), 0, 1000000)));
+  try {
+    LecteurLignesJointes lecteur(cnx, entete);
+    while (const LigneJointe* l = lecteur.suivante()) {
+      ++e.nombre;
+      if (e.refusMontant.isEmpty()) e.refusMontant = refusMontantLigne(*l);
+      somme.ajouter(*l);
+      // A line whose employee is gone would leave the file short of the header's count.
+      if (e.sansSalarie.isEmpty() && !l->salariePresent) enregistrementDas(*l, &e.sansSalarie);
+      verification.examiner(*l);
+      fichier.ajouter(*l);
+      if (controle && !fichier.echoue()) controle->ajouter(fichier.derniere());
+    }
+  } catch (...) {
+    // The check reads lines that view the file's blocks: it stops before they go.
+    if (controle) controle->abandonner();
+    throw;
   }
-  const auto declare = MontantEnDixMilliemes(vb::CDbl(entete.sum_annuel));
-  return !declare || *declare != somme || vb::CDbl(entete.total_salarie) != double(lignes.size());
+  e.totauxDifferents = somme.differe(entete);
+  e.verification = verification.fin(e.nombre);
+  // Declared totals with values: the header record can be written.
+  e.fichier = fichier.terminer(entete, !e.totauxDifferents);
+  return e;
 }
 
 std::optional<QString> exporterDeclaration(platform::Connection& cnx, const DemandeExport& demande) {
@@ -229,46 +349,49 @@ std::optional<QString> exporterDeclaration(platform::Connection& cnx, const Dema
   // The hourglass while the rows are read and the file built; never over a box.
   common::Sablier sablier;
   try {
+    // The fund's check runs beside the walk over the lines, on the lines as
+    // they are made, when the file can be named and its header written.
+    // (The lines outlive the check, which reads them until it is let go.)
+    const std::optional<QString> nom = nomFichierDas(entete);
+    ExamenLignes examen;
+    std::unique_ptr<validation::ControleEnParallele> controle;
+    if (nom && !vb::isNull(entete.sum_annuel) && !vb::isNull(entete.total_salarie)) {
+      controle = std::make_unique<validation::ControleEnParallele>(std::make_unique<validation::FormatDas>(), *nom);
+      controle->ajouter(kVersionDas);
+      controle->ajouter(ligneEntete(entete));
+    }
     sablier.montrer();
-    const std::vector<LigneJointe> lignes = lireLignesJointes(cnx, entete);
+    examen = examinerLignes(cnx, entete, controle.get());
     sablier.retirer();
-    if (const QString refus = montantRefuse(entete, lignes); !refus.isEmpty()) {
-      Avertir(refus);
+    if (!examen.refusMontant.isEmpty()) {
+      Avertir(examen.refusMontant);
       return std::nullopt;
     }
-    if (totauxDifferentsDesLignes(entete, lignes)) {
+    if (examen.totauxDifferents) {
       Avertir(kTotauxDifferentsExport);
       return std::nullopt;
     }
-    // A line whose employee is gone would leave the file short of the header's count.
-    for (const LigneJointe& l : lignes)
-      if (!l.salariePresent) {
-        QString message;
-        enregistrementDas(l, &message);
-        Avertir(message);
-        return std::nullopt;
-      }
-    if (!Verif_Das(lignes, static_cast<long long>(lignes.size()))) return std::nullopt;
+    if (!examen.sansSalarie.isEmpty()) {
+      Avertir(examen.sansSalarie);
+      return std::nullopt;
+    }
+    if (!Verif_Das(examen.verification)) return std::nullopt;
 
-    const std::optional<QString> nom = nomFichierDas(entete);
     if (!nom) {
       Avertir(QStringLiteral("Le numéro d'employeur « %1 » de cette DAS n'est pas un numéro de 8 chiffres : le "
                              "fichier ne peut pas être nommé. Corrigez le numéro de l'employeur avant d'exporter.")
                   .arg(entete.num_emp));
       return std::nullopt;
     }
-    sablier.montrer();
-    const FichierDas fichier = lignesFichierDas(entete, lignes);
-    if (!fichier.erreur.isEmpty()) {
-      sablier.retirer();
-      Affiche_Erreur(fichier.erreur);
+    if (!examen.fichier.erreur.isEmpty()) {
+      Affiche_Erreur(examen.fichier.erreur);
       return std::nullopt;
     }
     // The fund's check over the very bytes the file will hold, under the
     // name it is written with, last.
     validation::Exportation x;
     x.declaration = QStringLiteral("DAS");
-    x.lignes = fichier.lignes;
+    x.lignes = std::move(examen.fichier.lignes);
     x.cheminFige = demande.cheminFige;
     x.nomFixe = *nom;
     x.nomPropose = *nom;
@@ -277,6 +400,17 @@ std::optional<QString> exporterDeclaration(platform::Connection& cnx, const Dema
     x.succes = QStringLiteral("DAS exportée avec succès vers ");
     x.dossierIntrouvable = true;
     x.format = [] { return std::make_unique<validation::FormatDas>(); };
+    if (controle) {
+      sablier.montrer();
+      validation::ControleEnParallele::Resultat fait = controle->resultat();
+      sablier.retirer();
+      if (!fait.octets) {
+        Affiche_Erreur(fait.erreur);
+        return std::nullopt;
+      }
+      x.octets = std::move(fait.octets);
+      x.controle = std::move(fait.controle);
+    }
     const validation::ResultatEcriture r = validation::encoderControlerEcrire(x, sablier);
     if (r.issue != validation::IssueEcriture::Ecrit) return std::nullopt;
     return r.chemin;

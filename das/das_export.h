@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "das/das_export_donnees.h"
+#include "das/verif_das.h"
 
 namespace platform {
 class Connection;
+}
+namespace validation {
+class ControleEnParallele;
 }
 
 namespace das {
@@ -29,6 +33,9 @@ std::optional<QString> nomFichierDas(const EnteteDas& entete);
 struct FichierDas {
   QStringList lignes;
   QString erreur;
+  // Where the records' lines are kept (each line views a part of a block):
+  // copies of the file share them, so its lines live as long as any copy.
+  std::vector<QString> blocs;
 };
 FichierDas lignesFichierDas(const EnteteDas& entete, const std::vector<LigneJointe>& lignes);
 
@@ -45,6 +52,23 @@ QString montantRefuse(const EnteteDas& entete, const std::vector<LigneJointe>& l
 // lines counted. A declared value without value differs; a line without
 // salary is left to the refusal that names it (no difference then).
 bool totauxDifferentsDesLignes(const EnteteDas& entete, const std::vector<LigneJointe>& lignes);
+
+// What the export learns from its one walk over the lines of a declaration
+// (read once, in order, none kept): each check's finding as the command
+// reports it, and the file's lines. The file is complete only when the
+// declared totals have values (totauxDifferents false) and no record failed.
+struct ExamenLignes {
+  QString refusMontant;           // montantRefuse's refusal, "" when none
+  bool totauxDifferents = false;  // totauxDifferentsDesLignes
+  QString sansSalarie;            // the refusal of the first line without its employee
+  ResultatVerifDas verification;  // Verif_Das's walk
+  FichierDas fichier;
+  long long nombre = 0;  // the lines
+};
+// A check given is handed the records as they are made (after the file's
+// first two lines, which the caller hands it).
+ExamenLignes examinerLignes(platform::Connection& cnx, const EnteteDas& entete,
+                            validation::ControleEnParallele* controle = nullptr);
 
 // The messages of the command.
 extern const QString kTotauxDifferentsExport;

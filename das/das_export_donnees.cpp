@@ -1,6 +1,11 @@
 #include "das/das_export_donnees.h"
 
+#include <QStringDecoder>
+#include <algorithm>
+#include <iterator>
+
 #include "platform/database.h"
+#include "platform/statement.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
 
@@ -12,6 +17,8 @@ namespace {
 
 // The employee's columns are aliased: the join's own column types are those
 // of ligne_das only, and every salarie column is read as stored.
+// The first nine columns are the line's own.
+constexpr int kColonnesLigne = 9;
 const QString kLignesJointes = QStringLiteral(
     "select l.num_salarie, l.cpt_z, l.sal_annuel, l.nbj_travail, l.type_dure, l.date_es, l.type_date_es, "
     "l.Confirme, l.MotifDuree, s.Num_Salarie as s_present, s.nom as s_nom, s.prenom as s_prenom, s.sf as s_sf, "
@@ -26,52 +33,103 @@ const QString kLignesJointes = QStringLiteral(
 
 }  // namespace
 
-std::vector<LigneJointe> lireLignesJointes(platform::Connection& cnx, const EnteteDas& entete) {
-  platform::Recordset rs;
-  rs.open(kLignesJointes, cnx, {entete.num_emp, entete.annee, entete.Type});
-  const int n = rs.recordCount();
-  std::vector<LigneJointe> lignes(static_cast<size_t>(n));
-  for (int r = 0; r < n; ++r) {
-    LigneJointe& l = lignes[static_cast<size_t>(r)];
-    int c = 0;
-    auto v = [&]() { return rs.valueAt(r, c++); };
-    l.num_salarie = v();
-    l.cpt_z = v();
-    l.sal_annuel = v();
-    l.nbj_travail = v();
-    l.type_dure = v();
-    l.date_es = v();
-    l.type_date_es = v();
-    l.Confirme = v();
-    l.MotifDuree = v();
-    l.salariePresent = !vb::isNull(v());
-    l.nom = v();
-    l.prenom = v();
-    l.sf = v();
-    l.SEXE = v();
-    l.date_naiss = v();
-    l.lieu_naiss = v();
-    l.adresse = v();
-    l.profes = v();
-    l.IdFonction = v();
-    l.PrenomPere = v();
-    l.NomMere = v();
-    l.PrenomMere = v();
-    l.NIN = v();
-    l.ville = v();
-    l.c_postal = v();
-    l.presume = v();
-    l.etranger = v();
-    l.num_cpt_ccp = v();
-    l.num_cpt_banc = v();
-    l.banque = v();
-    l.NumActeNaiss = v();
-    l.agence_banque = v();
-    l.Telephone = v();
-    l.Email = v();
-    l.CinNumber = v();
-    l.IdNat = v();
+namespace {
+
+// The columns of the query in their order (nullptr: the employee's presence).
+using Champ = QVariant LigneJointe::*;
+constexpr Champ kChamps[] = {&LigneJointe::num_salarie,  &LigneJointe::cpt_z,
+                             &LigneJointe::sal_annuel,   &LigneJointe::nbj_travail,
+                             &LigneJointe::type_dure,    &LigneJointe::date_es,
+                             &LigneJointe::type_date_es, &LigneJointe::Confirme,
+                             &LigneJointe::MotifDuree,   nullptr,
+                             &LigneJointe::nom,          &LigneJointe::prenom,
+                             &LigneJointe::sf,           &LigneJointe::SEXE,
+                             &LigneJointe::date_naiss,   &LigneJointe::lieu_naiss,
+                             &LigneJointe::adresse,      &LigneJointe::profes,
+                             &LigneJointe::IdFonction,   &LigneJointe::PrenomPere,
+                             &LigneJointe::NomMere,      &LigneJointe::PrenomMere,
+                             &LigneJointe::NIN,          &LigneJointe::ville,
+                             &LigneJointe::c_postal,     &LigneJointe::presume,
+                             &LigneJointe::etranger,     &LigneJointe::num_cpt_ccp,
+                             &LigneJointe::num_cpt_banc, &LigneJointe::banque,
+                             &LigneJointe::NumActeNaiss, &LigneJointe::agence_banque,
+                             &LigneJointe::Telephone,    &LigneJointe::Email,
+                             &LigneJointe::CinNumber,    &LigneJointe::IdNat};
+constexpr int kColonnes = int(std::size(kChamps));
+constexpr int kPresence = 9;
+
+// UTF-8 bytes written as UTF-16 at out; the end of what was written (at
+// most one unit a byte).
+char16_t* versUtf16(QByteArrayView octets, char16_t* out) {
+  for (const char c : octets) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      QStringDecoder utf8(QStringDecoder::Utf8);
+      return reinterpret_cast<char16_t*>(utf8.appendToBuffer(reinterpret_cast<QChar*>(out), octets));
+    }
   }
+  for (const char c : octets) *out++ = char16_t(static_cast<unsigned char>(c));
+  return out;
+}
+
+}  // namespace
+
+LecteurLignesJointes::LecteurLignesJointes(platform::Connection& cnx, const EnteteDas& entete)
+    : st_(std::make_unique<platform::Statement>(cnx, kLignesJointes)) {
+  // The line's own columns are read as a recordset reads them (a Date a
+  // QDate, an Integer an int), the employee's as stored.
+  for (int c = 0; c < kColonnesLigne; ++c) lecture_.emplace_back(st_->declaredType(c));
+  st_->start({entete.num_emp, entete.annee, entete.Type});
+}
+
+LecteurLignesJointes::~LecteurLignesJointes() = default;
+
+const LigneJointe* LecteurLignesJointes::suivante() {
+  if (!st_->next()) return nullptr;
+  static const char16_t vide[1] = {u'\0'};
+  platform::Statement& st = *st_;
+  LigneJointe& l = ligne_;
+  l.salariePresent = !st.isNull(kPresence);
+  // The texts first (one look at each column), then their room.
+  QByteArrayView octets[kColonnes];
+  bool texte[kColonnes];
+  qsizetype place = 0;
+  for (int c = 0; c < kColonnes; ++c) {
+    texte[c] = kChamps[c] && st.isText(c);
+    if (!texte[c]) continue;
+    octets[c] = st.utf8(c);
+    place += octets[c].size() + 4;  // a decoder may write a little more
+  }
+  // A copy of the previous line may still share the buffer: then it gets its own.
+  l.textes.resize(place);
+  char16_t* const debut = reinterpret_cast<char16_t*>(l.textes.data());
+  char16_t* fin = debut;
+  qsizetype bornes[kColonnes][2];
+  for (int c = 0; c < kColonnes; ++c) {
+    if (!kChamps[c]) continue;
+    if (texte[c]) {
+      bornes[c][0] = fin - debut;
+      fin = versUtf16(octets[c], fin);
+      bornes[c][1] = fin - debut - bornes[c][0];
+    } else {
+      bornes[c][1] = -1;
+      QVariant v = st.value(c);
+      l.*kChamps[c] = c < kColonnesLigne ? lecture_[size_t(c)](v) : std::move(v);
+    }
+  }
+  // The buffer is complete: the texts can point into it.
+  for (int c = 0; c < kColonnes; ++c) {
+    if (!kChamps[c] || bornes[c][1] < 0) continue;
+    const QChar* texte = reinterpret_cast<const QChar*>(bornes[c][1] ? debut + bornes[c][0] : vide);
+    QVariant v(QString::fromRawData(texte, bornes[c][1]));
+    l.*kChamps[c] = c < kColonnesLigne ? lecture_[size_t(c)](v) : std::move(v);
+  }
+  return &l;
+}
+
+std::vector<LigneJointe> lireLignesJointes(platform::Connection& cnx, const EnteteDas& entete) {
+  std::vector<LigneJointe> lignes;
+  LecteurLignesJointes lecteur(cnx, entete);
+  while (const LigneJointe* l = lecteur.suivante()) lignes.push_back(*l);
   return lignes;
 }
 

@@ -7,13 +7,16 @@
 #include <QString>
 #include <QStringView>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 #include "das/entete_das.h"
 
 namespace platform {
+class ColumnReading;
 class Connection;
 class Recordset;
+class Statement;
 }  // namespace platform
 
 namespace das {
@@ -23,6 +26,11 @@ namespace das {
 // for a line whose employee is no longer in salarie (its employee columns
 // are then all Null).
 struct LigneJointe {
+  // The texts of a line read from the database are all kept in this one
+  // buffer, their values pointing into it (one allocation a line, not one a
+  // column). Written once by the read, never changed: copies of the line
+  // share it, so the values stay valid as long as any copy lives.
+  QString textes;
   bool salariePresent = true;
   // ligne_das
   QVariant num_salarie, cpt_z, sal_annuel, nbj_travail, type_dure, date_es, type_date_es, Confirme, MotifDuree;
@@ -33,7 +41,25 @@ struct LigneJointe {
 };
 
 // The lines of the header's declaration (num_emp, annee and type_das equal
-// to the header's), each with its employee, in table order. Throws VbError.
+// to the header's), each with its employee, in table order, walked once
+// without keeping them: what an export of any size reads. Throws VbError.
+class LecteurLignesJointes {
+ public:
+  LecteurLignesJointes(platform::Connection& cnx, const EnteteDas& entete);
+  ~LecteurLignesJointes();
+  LecteurLignesJointes(const LecteurLignesJointes&) = delete;
+  LecteurLignesJointes& operator=(const LecteurLignesJointes&) = delete;
+  // The next line, valid until the following call (copy it to keep it);
+  // nullptr after the last.
+  const LigneJointe* suivante();
+
+ private:
+  std::unique_ptr<platform::Statement> st_;
+  std::vector<platform::ColumnReading> lecture_;
+  LigneJointe ligne_;
+};
+
+// All of them at once.
 std::vector<LigneJointe> lireLignesJointes(platform::Connection& cnx, const EnteteDas& entete);
 
 // A date column as the database gives it (a date, or its "yyyy-MM-dd" text):

@@ -183,26 +183,46 @@ class Parcours {
 
 }  // namespace
 
-ResultatVerifDas evaluerDas(const std::vector<LigneJointe>& lignes, long long nombreSalaries) {
+struct ParcoursDas::Impl {
   ResultatVerifDas r;
-  Parcours parcours(r);
+  Parcours parcours{r};
+  bool arrete = false;
+};
+
+ParcoursDas::ParcoursDas() : d_(std::make_unique<Impl>()) {}
+ParcoursDas::~ParcoursDas() = default;
+
+void ParcoursDas::examiner(const LigneJointe& l) {
+  if (d_->arrete || !l.salariePresent) return;
   try {
-    for (const LigneJointe& l : lignes) {
-      if (!l.salariePresent) continue;
-      if (!parcours.examiner(l)) return r;
-    }
+    d_->arrete = !d_->parcours.examiner(l);
   } catch (const std::exception& e) {
-    r.erreur = platform::describe(e);
-    return r;
+    d_->r.erreur = platform::describe(e);
+    d_->arrete = true;
   }
+}
+
+ResultatVerifDas ParcoursDas::fin(long long nombreSalaries) {
+  ResultatVerifDas r = std::move(d_->r);
+  d_->r = {};
+  if (d_->arrete) return r;
   // Wide arithmetic: the share must not overflow with a few hundred lines.
   r.question = r.sansFonction > 0 && nombreSalaries != 0 &&
                static_cast<double>(r.sansFonction) * 100.0 / static_cast<double>(nombreSalaries) > 30;
   return r;
 }
 
+ResultatVerifDas evaluerDas(const std::vector<LigneJointe>& lignes, long long nombreSalaries) {
+  ParcoursDas parcours;
+  for (const LigneJointe& l : lignes) parcours.examiner(l);
+  return parcours.fin(nombreSalaries);
+}
+
 bool Verif_Das(const std::vector<LigneJointe>& lignes, long long nombreSalaries) {
-  const ResultatVerifDas r = evaluerDas(lignes, nombreSalaries);
+  return Verif_Das(evaluerDas(lignes, nombreSalaries));
+}
+
+bool Verif_Das(const ResultatVerifDas& r) {
   for (const ConstatDas& c : r.constats)
     platform::MsgBox(c.texte, platform::Buttons::Ok, platform::Icon::Warning, c.titre);
   if (!r.erreur.isEmpty()) {

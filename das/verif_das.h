@@ -8,6 +8,7 @@
 // evaluerDas decides over values and shows nothing; Verif_Das shows what it
 // decided through the UI service, in order, and gives the answer.
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "das/das_export_donnees.h"
@@ -33,6 +34,23 @@ struct ResultatVerifDas {
 // The text of the end-of-walk question.
 extern const QString kQuestionSansFonction;
 
+// The walk one line at a time, for a reader that keeps no line: examiner
+// the lines in order (after a blocking one, nothing more is examined), then
+// fin once.
+class ParcoursDas {
+ public:
+  ParcoursDas();
+  ~ParcoursDas();
+  ParcoursDas(const ParcoursDas&) = delete;
+  ParcoursDas& operator=(const ParcoursDas&) = delete;
+  void examiner(const LigneJointe& ligne);
+  ResultatVerifDas fin(long long nombreSalaries);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
 // Walks the lines in order. nombreSalaries is the declaration's employee
 // count (the number of its lines, counted when the export runs). Lines without their employee are not
 // examined (the export refuses them before the walk).
@@ -41,5 +59,6 @@ ResultatVerifDas evaluerDas(const std::vector<LigneJointe>& lignes, long long no
 // Shows the boxes evaluerDas decided, asks the question when due; true when
 // the file may be written.
 bool Verif_Das(const std::vector<LigneJointe>& lignes, long long nombreSalaries);
+bool Verif_Das(const ResultatVerifDas& resultat);
 
 }  // namespace das

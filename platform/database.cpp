@@ -1406,8 +1406,14 @@ QVariant Recordset::toStored(int column, const QVariant& value) const {
 }
 
 QVariant Recordset::fromStored(int column, const QVariant& value) const {
+  return ColumnReading(fieldKinds_[column])(value);
+}
+
+ColumnReading::ColumnReading(const QString& declaredType) : kind_(kindOf(declaredType.toUpper())) {}
+
+QVariant ColumnReading::operator()(const QVariant& value) const {
   if (!value.isValid() || value.isNull()) return {};
-  switch (fieldKinds_[column]) {
+  switch (kind_) {
     case Date: {
       const QDate d = isoDate(value.toString());
       return d.isValid() ? QVariant(d) : value;

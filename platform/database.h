@@ -62,6 +62,22 @@ QString engineMessage(int code, const QString& text);
 // Throws VbError(40002) with that text.
 [[noreturn]] void throwEngineError(const QSqlError& error);
 
+// How a recordset reads the stored values of a column of a declared type
+// ("Integer", "double", "Date", "char(12)"...): a date from its
+// "yyyy-MM-dd" text, a whole number as int when it fits, a real as double,
+// anything else as stored; Null stays an invalid QVariant. For a reader that
+// walks rows without a recordset and must see the same values.
+class ColumnReading {
+ public:
+  explicit ColumnReading(const QString& declaredType);
+  QVariant operator()(const QVariant& stored) const;
+
+ private:
+  friend class Recordset;
+  explicit ColumnReading(int kind) : kind_(kind) {}
+  int kind_;
+};
+
 class Recordset;
 
 // The row a window shows to be changed, held from the moment the window reads

@@ -32,6 +32,7 @@ struct Statement::Impl {
   QString sql;
   QString failure;                        // the French text of the failed run, once there was one
   QVarLengthArray<QByteArray, 32> texts;  // the bound texts, alive until the next run
+  bool walking = false;                   // start was called and the last step gave a row
 
   enum class Until { End, FirstRow };
 
@@ -82,9 +83,9 @@ struct Statement::Impl {
     throw VbError(err::Database, failure);
   }
 
-  // Binds and steps; the first column of the first row when there is one.
-  std::optional<qint64> run(const QVariantList& values, Until until, int* changed) {
+  void bindAll(const QVariantList& values) {
     if (!failure.isEmpty()) throw VbError(err::Database, failure);
+    walking = false;
     sqlite3_reset(st);
     const int marks = sqlite3_bind_parameter_count(st);
     if (values.size() != marks) {
@@ -93,6 +94,11 @@ struct Statement::Impl {
     }
     texts.resize(marks);
     for (int i = 0; i < marks; ++i) bind(i + 1, values[i]);
+  }
+
+  // Binds and steps; the first column of the first row when there is one.
+  std::optional<qint64> run(const QVariantList& values, Until until, int* changed) {
+    bindAll(values);
     std::optional<qint64> first;
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
@@ -141,6 +147,60 @@ std::optional<qint64> Statement::firstInteger(const QVariantList& values) {
 
 bool Statement::exists(const QVariantList& values) {
   return d_->run(values, Impl::Until::FirstRow, nullptr).has_value();
+}
+
+void Statement::start(const QVariantList& values) {
+  d_->bindAll(values);
+  d_->walking = true;
+}
+
+bool Statement::next() {
+  if (!d_->failure.isEmpty()) throw VbError(err::Database, d_->failure);
+  if (!d_->walking) return false;
+  const int rc = sqlite3_step(d_->st);
+  if (rc == SQLITE_ROW) return true;
+  d_->walking = false;
+  if (rc != SQLITE_DONE) d_->fail(rc);
+  sqlite3_reset(d_->st);
+  sqlite3_clear_bindings(d_->st);
+  return false;
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(d_->st); }
+
+QString Statement::declaredType(int column) const { return QString::fromUtf8(sqlite3_column_decltype(d_->st, column)); }
+
+bool Statement::isNull(int column) const { return sqlite3_column_type(d_->st, column) == SQLITE_NULL; }
+
+QVariant Statement::value(int column) const {
+  switch (sqlite3_column_type(d_->st, column)) {
+    case SQLITE_INTEGER:
+      return qlonglong(sqlite3_column_int64(d_->st, column));
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(d_->st, column);
+    case SQLITE_BLOB: {
+      const void* bytes = sqlite3_column_blob(d_->st, column);
+      return QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(d_->st, column));
+    }
+    case SQLITE_NULL:
+      return {};
+    default:
+      return text(column);
+  }
+}
+
+QString Statement::text(int column) const {
+  const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(d_->st, column));
+  if (!utf8) return {};
+  return QString::fromUtf8(utf8, sqlite3_column_bytes(d_->st, column));
+}
+
+bool Statement::isText(int column) const { return sqlite3_column_type(d_->st, column) == SQLITE_TEXT; }
+
+QByteArrayView Statement::utf8(int column) const {
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(d_->st, column));
+  if (!bytes) return {};
+  return QByteArrayView(bytes, sqlite3_column_bytes(d_->st, column));
 }
 
 bool Statement::failed() const { return !d_->failure.isEmpty(); }

@@ -13,6 +13,7 @@
 // lock or an interrupt the engine may have rolled the whole transaction back
 // on its own; a statement run again would write outside it, one row at a
 // time, and commit each.
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -39,6 +40,27 @@ class Statement {
   std::optional<qint64> firstInteger(const QVariantList& values = {});
   // Whether the statement gives at least one row (it stops at the first).
   bool exists(const QVariantList& values = {});
+
+  // Walks the rows of a query forward, one at a time, keeping none: what is
+  // read once, in order (an export). start binds the values (a walk in
+  // progress ends); next moves to the following row, false after the last.
+  // A step that fails throws as above and spends the statement.
+  void start(const QVariantList& values = {});
+  bool next();
+  // The current row's columns. value gives what is stored: a whole number
+  // (qlonglong), a real (double), a text (QString), bytes (QByteArray), or an
+  // invalid QVariant for Null. text is the stored text (a number as the
+  // engine writes it, Null as a null QString).
+  int columnCount() const;
+  // The column's declared type in its table ("" for an expression).
+  QString declaredType(int column) const;
+  bool isNull(int column) const;
+  QVariant value(int column) const;
+  QString text(int column) const;
+  // Whether the column holds a text, and that text's UTF-8 bytes as stored,
+  // without a copy (valid until the next step).
+  bool isText(int column) const;
+  QByteArrayView utf8(int column) const;
 
   // Whether a run failed: the statement runs no more.
   bool failed() const;

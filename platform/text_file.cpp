@@ -289,36 +289,39 @@ void TextReader::close() {
   error_.clear();
 }
 
+bool appendTextLine(QByteArray& bytes, const QString& line, int number, const QString& path, QString* error) {
+  int bad = -1;
+  const auto encoded = encodeWindows1252(line, &bad);
+  if (encoded && line.contains(QChar(0))) {
+    if (error)
+      *error = QStringLiteral(
+                   "La ligne %1 contient un caractère nul (NUL), qui ne peut pas être écrit dans le "
+                   "fichier « %2 ».")
+                   .arg(number)
+                   .arg(fileLabel(path));
+    return false;
+  }
+  if (!encoded) {
+    if (error) {
+      *error = QStringLiteral(
+                   "Le caractère « %1 » (%2) de la ligne %3 ne peut pas être écrit dans le fichier « %4 » "
+                   "(Windows-1252).")
+                   .arg(readableChar(line, bad))
+                   .arg(codeOf(codePoint(line, line.at(bad).isLowSurrogate() && bad > 0 ? bad - 1 : bad).first))
+                   .arg(number)
+                   .arg(fileLabel(path));
+    }
+    return false;
+  }
+  bytes += *encoded;
+  bytes += "\r\n";
+  return true;
+}
+
 std::optional<QByteArray> encodeTextLines(const QString& path, const QStringList& lines, QString* error) {
   QByteArray bytes;
-  for (int l = 0; l < lines.size(); ++l) {
-    int bad = -1;
-    const auto encoded = encodeWindows1252(lines[l], &bad);
-    if (encoded && lines[l].contains(QChar(0))) {
-      if (error)
-        *error = QStringLiteral(
-                     "La ligne %1 contient un caractère nul (NUL), qui ne peut pas être écrit dans le "
-                     "fichier « %2 ».")
-                     .arg(l + 1)
-                     .arg(fileLabel(path));
-      return std::nullopt;
-    }
-    if (!encoded) {
-      if (error) {
-        *error =
-            QStringLiteral(
-                "Le caractère « %1 » (%2) de la ligne %3 ne peut pas être écrit dans le fichier « %4 » "
-                "(Windows-1252).")
-                .arg(readableChar(lines[l], bad))
-                .arg(codeOf(codePoint(lines[l], lines[l].at(bad).isLowSurrogate() && bad > 0 ? bad - 1 : bad).first))
-                .arg(l + 1)
-                .arg(fileLabel(path));
-      }
-      return std::nullopt;
-    }
-    bytes += *encoded;
-    bytes += "\r\n";
-  }
+  for (int l = 0; l < lines.size(); ++l)
+    if (!appendTextLine(bytes, lines[l], l + 1, path, error)) return std::nullopt;
   return bytes;
 }
 
@@ -393,8 +396,9 @@ QString fileWriteError(const QString& path, int reason) {
       why = reason ? QStringLiteral("le système a refusé l'écriture (erreur n° %1).").arg(reason)
                    : QStringLiteral("le système a refusé l'écriture.");
   }
-  return QStringLiteral("Impossible d'écrire le fichier « %1 » : %2 Le fichier précédent, s'il existait, est "
-                        "resté tel quel.")
+  return QStringLiteral(
+             "Impossible d'écrire le fichier « %1 » : %2 Le fichier précédent, s'il existait, est "
+             "resté tel quel.")
       .arg(QDir::toNativeSeparators(path), why);
 }
 

@@ -84,6 +84,9 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
 // then those bytes put in place whole, through a temporary file, or not at
 // all (false and *error).
 std::optional<QByteArray> encodeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+// One line of them, line `number` of the file, added to bytes with its
+// CR LF; false and *error (nothing added) as above.
+bool appendTextLine(QByteArray& bytes, const QString& line, int number, const QString& path, QString* error = nullptr);
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // The French message of a file that could not be written, naming it, for a
 // system error number (errno): disc full, no permission, no folder ...

@@ -2,7 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QStringBuilder>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "common/app_title.h"
 #include "common/export_file.h"
@@ -10,6 +15,7 @@
 #include "common/sablier.h"
 #include "platform/text_file.h"
 #include "platform/ui_service.h"
+#include "platform/vb_error.h"
 
 namespace validation {
 
@@ -36,9 +42,10 @@ QString texteDeLaLigne(const Constat& k) {
 
 }  // namespace
 
-ControleFichier controlerFichier(FormatValidation& format, const QString& nomFichier, const QByteArray& octets) {
-  const Execution e =
-      executerValidation(format, nomFichier, [&octets](QString*) { return std::optional<QByteArray>(octets); });
+namespace {
+
+// What a run of the format says of the file, as the export reports it.
+ControleFichier controleDe(FormatValidation& format, const Execution& e) {
   const Verdict v = format.verdict(e);
   ControleFichier c;
   c.complet = v.complet;
@@ -76,6 +83,138 @@ ControleFichier controlerFichier(FormatValidation& format, const QString& nomFic
                           texteDeLaLigne(k)});
   }
   return c;
+}
+
+// The lines handed over by the export, encoded as the check reads them: a
+// device that waits for the next lines (the check's thread) while the
+// export makes them (its own thread).
+class Tuyau : public QIODevice {
+ public:
+  explicit Tuyau(QString nomFichier) : nom_(std::move(nomFichier)) {
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  }
+  bool isSequential() const override { return true; }
+
+  void ajouter(const QString& ligne) {
+    bool lot;
+    {
+      const std::lock_guard<std::mutex> verrou(mutex_);
+      attente_.push_back(ligne);
+      lot = attente_.size() == kLot;
+    }
+    if (lot) reveil_.notify_one();
+  }
+  // No line will follow (abandonne: the check is cut short).
+  void terminer(bool abandonne) {
+    {
+      const std::lock_guard<std::mutex> verrou(mutex_);
+      fini_ = true;
+      abandonne_ = abandonne;
+    }
+    reveil_.notify_one();
+  }
+  // After the run (its thread ended): the bytes of every line, or why one
+  // could not be encoded. A run that stopped early left lines to encode.
+  std::optional<QByteArray> octets(QString* erreur) {
+    while (encoderLot()) {
+    }
+    if (!erreur_.isEmpty()) {
+      if (erreur) *erreur = erreur_;
+      return std::nullopt;
+    }
+    return octets_;
+  }
+
+ protected:
+  // What is encoded and not yet read, at least one lot unless at the end.
+  qint64 readData(char* data, qint64 maxSize) override {
+    while (octets_.size() == lus_ && encoderLot()) {
+    }
+    const qint64 n = std::min<qint64>(maxSize, octets_.size() - lus_);
+    std::memcpy(data, octets_.constData() + lus_, size_t(n));
+    lus_ += n;
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  static constexpr size_t kLot = 256;  // lines the check waits for before it wakes
+  // Takes the lines waiting (waits for some) and encodes them; false at the
+  // end, after a line that cannot be encoded, or when cut short.
+  bool encoderLot() {
+    if (!erreur_.isEmpty()) return false;
+    std::vector<QString> lot;
+    {
+      std::unique_lock<std::mutex> verrou(mutex_);
+      reveil_.wait(verrou, [this] { return fini_ || attente_.size() >= kLot; });
+      if (abandonne_ || attente_.empty()) return false;
+      lot.swap(attente_);
+    }
+    for (const QString& ligne : lot)
+      if (!platform::appendTextLine(octets_, ligne, ++numero_, nom_, &erreur_)) return false;
+    return true;
+  }
+
+  const QString nom_;
+  std::mutex mutex_;
+  std::condition_variable reveil_;
+  std::vector<QString> attente_;  // handed over, not yet encoded
+  bool fini_ = false;
+  bool abandonne_ = false;
+  // The check's thread alone:
+  QByteArray octets_;
+  qint64 lus_ = 0;
+  int numero_ = 0;
+  QString erreur_;
+};
+
+}  // namespace
+
+ControleFichier controlerFichier(FormatValidation& format, const QString& nomFichier, const QByteArray& octets) {
+  const Execution e =
+      executerValidation(format, nomFichier, [&octets](QString*) { return std::optional<QByteArray>(octets); });
+  return controleDe(format, e);
+}
+
+struct ControleEnParallele::Impl {
+  std::shared_ptr<Tuyau> tuyau;
+  std::thread fil;
+  ControleFichier controle;  // made in the thread, read after it ended
+};
+
+ControleEnParallele::ControleEnParallele(std::unique_ptr<FormatValidation> format, const QString& nomFichier)
+    : d_(std::make_unique<Impl>()) {
+  d_->tuyau = std::make_shared<Tuyau>(nomFichier);
+  // The thread owns the format; the outcome is made there, where the run
+  // kept its findings.
+  d_->fil = std::thread([d = d_.get(), format = std::move(format), nomFichier, tuyau = d_->tuyau]() {
+    try {
+      const Execution e = executerValidation(*format, nomFichier, tuyau);
+      d->controle = controleDe(*format, e);
+    } catch (const std::exception& x) {
+      d->controle = {};
+      d->controle.arret = platform::describe(x);
+    }
+  });
+}
+
+ControleEnParallele::~ControleEnParallele() { abandonner(); }
+
+void ControleEnParallele::abandonner() {
+  if (!d_->fil.joinable()) return;
+  d_->tuyau->terminer(true);
+  d_->fil.join();
+}
+
+void ControleEnParallele::ajouter(const QString& ligne) { d_->tuyau->ajouter(ligne); }
+
+ControleEnParallele::Resultat ControleEnParallele::resultat() {
+  d_->tuyau->terminer(false);
+  d_->fil.join();
+  Resultat r;
+  r.octets = d_->tuyau->octets(&r.erreur);
+  r.controle = std::move(d_->controle);
+  return r;
 }
 
 QString texteRefus(const ControleFichier& c, const QString& declaration) {
@@ -129,7 +268,7 @@ ResultatEcriture encoderControlerEcrire(const Exportation& x, common::Sablier& s
   // The bytes once; the check runs over them and they are what is written.
   sablier.montrer();
   QString erreur;
-  const std::optional<QByteArray> octets = common::octetsExport(nomControle, x.lignes, &erreur);
+  const std::optional<QByteArray> octets = x.octets ? x.octets : common::octetsExport(nomControle, x.lignes, &erreur);
   if (!octets) {
     sablier.retirer();
     Affiche_Erreur(erreur);
@@ -140,7 +279,7 @@ ResultatEcriture encoderControlerEcrire(const Exportation& x, common::Sablier& s
     return controlerFichier(*format, nom, *octets);
   };
   // A refused file asks for no path.
-  const ControleFichier controle = controler(nomControle);
+  const ControleFichier controle = x.controle ? *x.controle : controler(nomControle);
   sablier.retirer();
   if (!controle.accepte()) {
     platform::MsgBox(texteRefus(controle, x.declaration), platform::Buttons::Ok, platform::Icon::Warning, x.titreRefus);

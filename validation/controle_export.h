@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "validation/validation_frame.h"
@@ -46,6 +47,40 @@ constexpr int kRejetsListes = 5;
 // file `nomFichier` holding them, and reads the format's verdict.
 ControleFichier controlerFichier(FormatValidation& format, const QString& nomFichier, const QByteArray& octets);
 
+// The fund's check of a file run beside its making, in a thread of its own:
+// the lines are handed over as they are made and the check encodes and
+// reads them as they come. resultat waits for the end of the run and gives
+// what encoding the lines and controlerFichier over those bytes give. A
+// check dropped before resultat (the export stopped) is cut short.
+class ControleEnParallele {
+ public:
+  // nomFichier: the name the check runs under, and that the encoding's
+  // messages give.
+  ControleEnParallele(std::unique_ptr<FormatValidation> format, const QString& nomFichier);
+  ~ControleEnParallele();
+  ControleEnParallele(const ControleEnParallele&) = delete;
+  ControleEnParallele& operator=(const ControleEnParallele&) = delete;
+
+  // The next line of the file. Its text must stay as it is until resultat
+  // or abandonner (a line viewing another's characters is not copied).
+  void ajouter(const QString& ligne);
+  // Cuts the check short and waits for its thread (after that no line is
+  // read again); also done on destruction.
+  void abandonner();
+
+  struct Resultat {
+    std::optional<QByteArray> octets;  // the file's bytes; nothing when a line cannot be encoded
+    QString erreur;                    // then why (octetsExport's message)
+    ControleFichier controle;          // the check of those bytes
+  };
+  // Every line was handed over.
+  Resultat resultat();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
 // The text of the refusal box: the run that stopped, the rejections that
 // send the file back (how many, the first ones with line, employee and the
 // rule's text for that line), the totals that differ, and what to do.
@@ -70,6 +105,11 @@ struct Exportation {
   bool dossierIntrouvable = false;  // a missing folder said as such before writing (else the writer's failure)
   // A validator of the format, fresh for each run.
   std::function<std::unique_ptr<FormatValidation>()> format;
+  // The lines' bytes and their check under the name checked first (nomFixe
+  // with the path fixed, else nomPropose), when the export made them as it
+  // built the lines: they are then neither encoded nor checked again.
+  std::optional<QByteArray> octets;
+  std::optional<ControleFichier> controle;
 };
 
 enum class IssueEcriture {

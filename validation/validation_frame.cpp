@@ -35,8 +35,8 @@ QString texteResume(qint32 rejets, qint32 corriges) {
 }
 
 QString texteComptes(qint32 rejets, qint32 corriges) {
-  return QStringLiteral("Nbre Erreurs De Rejet : ") % QString::number(rejets) % QStringLiteral(" ,  Sans Incidence : ") %
-         QString::number(corriges) % u'\n';
+  return QStringLiteral("Nbre Erreurs De Rejet : ") % QString::number(rejets) %
+         QStringLiteral(" ,  Sans Incidence : ") % QString::number(corriges) % u'\n';
 }
 
 namespace {
@@ -53,7 +53,7 @@ QString premiereLigneNettoyee(const QString& ligne) {
 }
 
 // Opens the file under validation; nothing (and *erreur) when it cannot.
-using Ouvrir = std::function<std::unique_ptr<QIODevice>(QString* erreur)>;
+using Ouvrir = std::function<std::shared_ptr<QIODevice>(QString* erreur)>;
 
 // The run's own copy of the detail lines that have findings kept compactly:
 // their bytes as read, each followed by LF, in a temporary file of the
@@ -167,8 +167,9 @@ Constat ligneTropLongue(const QString& debut, int numero) {
 }
 
 QString texteMemoire(const QString& nom) {
-  return QStringLiteral("Mémoire insuffisante pour valider le fichier « %1 » : fermez d'autres programmes ou "
-                        "partagez le fichier en plusieurs fichiers plus petits, puis relancez la validation.")
+  return QStringLiteral(
+             "Mémoire insuffisante pour valider le fichier « %1 » : fermez d'autres programmes ou "
+             "partagez le fichier en plusieurs fichiers plus petits, puis relancez la validation.")
       .arg(nom);
 }
 
@@ -316,6 +317,10 @@ Execution executerValidation(FormatValidation& format, const QString& nomFichier
     tampon->open(QIODevice::ReadOnly);
     return tampon;
   });
+}
+
+Execution executerValidation(FormatValidation& format, const QString& nomFichier, std::shared_ptr<QIODevice> source) {
+  return executer(format, nomFichier, [&source](QString*) { return source; });
 }
 
 }  // namespace validation

@@ -25,6 +25,8 @@
 #include "platform/ui_service.h"
 #include "validation/findings.h"
 
+class QIODevice;
+
 namespace validation {
 
 // One OK box of a run.
@@ -36,15 +38,15 @@ struct Boite {
 
 // How a run ended.
 enum class Issue {
-  PasDeFichier,     // no file chosen
+  PasDeFichier,  // no file chosen
   MauvaiseExtension,
-  Illisible,        // the file could not be opened
+  Illisible,  // the file could not be opened
   Vide,
-  PremiereLigne,    // not a first line of the format
-  Incomplet,        // first line only
-  Entete,           // header refused (name mismatch, header too short)
-  Erreur,           // the error box of the format ended it
-  Complete          // summary, totals and verdict reached
+  PremiereLigne,  // not a first line of the format
+  Incomplet,      // first line only
+  Entete,         // header refused (name mismatch, header too short)
+  Erreur,         // the error box of the format ended it
+  Complete        // summary, totals and verdict reached
 };
 
 // Everything one run leaves in its window.
@@ -138,6 +140,9 @@ Execution executerValidation(FormatValidation& format, const QString& chemin);
 // The same with the file's name and a reader of its bytes (tests, fuzzing,
 // an export checking what it is about to write).
 Execution executerValidation(FormatValidation& format, const QString& nomFichier, const LireFichier& lire);
+// The same over an open device read to its end in order, as its bytes come
+// (a file checked while it is being made).
+Execution executerValidation(FormatValidation& format, const QString& nomFichier, std::shared_ptr<QIODevice> source);
 
 // The summary box text and the counts appended to the message label.
 QString texteResume(qint32 rejets, qint32 corriges);

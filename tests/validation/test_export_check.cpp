@@ -2,6 +2,10 @@
 // file, and the refusal's text (count, the first lines, what to do).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
+#include "platform/text_file.h"
 #include "tests/validation/das_fixture.h"
 #include "validation/controle_export.h"
 #include "validation/das_format.h"
@@ -211,3 +215,84 @@ TEST(ExportCheck, ANameTheFundRefusesIsAnsweredWithTheNameItExpects) {
 }
 
 }  // namespace
+
+// The check run beside the making of a file, line after line in a thread of
+// its own, says what encoding the whole list and checking its bytes say:
+// same bytes, same encoding failure, same verdict and refusal.
+TEST(ExportCheck, TheCheckBesideTheMakingSaysWhatTheCheckOfTheWholeFileSays) {
+  Separateur point;
+  const auto lignesDe = [](int n, const std::function<void(int, QStringList&)>& changer = {}) {
+    QStringList lignes{QStringLiteral("DAS VELMORANT VER 5.0"),
+                       QStringLiteral("12345678;2010;1;%1;%2;").arg(240000 * n).arg(n)};
+    for (int i = 1; i <= n; ++i) {
+      QStringList c = champsNational();
+      if (changer) changer(i, c);
+      lignes << ligne(c);
+    }
+    return lignes;
+  };
+  struct Cas {
+    const char* quoi;
+    QStringList lignes;
+    QString nom = kNom;
+  };
+  const std::vector<Cas> cas = {
+      {"one clean line", lignesDe(1)},
+      {"a thousand clean lines", lignesDe(1000)},
+      {"blocking rejections here and there", lignesDe(700,
+                                                      [](int i, QStringList& c) {
+                                                        if (i % 97 == 0) c[19] = QString();
+                                                      })},
+      {"totals that differ", lignesDe(300,
+                                      [](int i, QStringList& c) {
+                                        if (i == 5) c[16] = QStringLiteral("1.00");
+                                      })},
+      {"a name the fund refuses", lignesDe(500), QStringLiteral("declaration.txt")},
+      {"a NUL in line 403", lignesDe(600,
+                                     [](int i, QStringList& c) {
+                                       if (i == 401) c[1] = QStringLiteral("BEN") + QChar(0);
+                                     })},
+      {"a character beyond Windows-1252", lignesDe(10,
+                                                   [](int i, QStringList& c) {
+                                                     if (i == 9) c[2] = QStringLiteral("KAR\u0100M");
+                                                   })},
+      {"no detail line", lignesDe(0)},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    QString erreurAttendue;
+    const std::optional<QByteArray> attendus = platform::encodeTextLines(c.nom, c.lignes, &erreurAttendue);
+
+    validation::ControleEnParallele parallele(std::make_unique<validation::FormatDas>(), c.nom);
+    for (const QString& l : c.lignes) parallele.ajouter(l);
+    const validation::ControleEnParallele::Resultat r = parallele.resultat();
+
+    ASSERT_EQ(r.octets.has_value(), attendus.has_value());
+    EXPECT_EQ(r.erreur, erreurAttendue);
+    if (!attendus) continue;
+    EXPECT_TRUE(*r.octets == *attendus);
+    const ControleFichier seul = controler(*attendus, c.nom);
+    EXPECT_EQ(r.controle.complet, seul.complet);
+    EXPECT_EQ(r.controle.accepte(), seul.accepte());
+    EXPECT_EQ(r.controle.bloquants, seul.bloquants);
+    EXPECT_EQ(r.controle.totauxDifferents, seul.totauxDifferents);
+    EXPECT_EQ(r.controle.comparaison, seul.comparaison);
+    EXPECT_EQ(r.controle.arret, seul.arret);
+    EXPECT_EQ(texteRefus(r.controle, QStringLiteral("DAS")), texteRefus(seul, QStringLiteral("DAS")));
+  }
+}
+
+// An export that stops before its end lets the check go at once, whatever
+// it was handed; the lines it was reading may then go.
+TEST(ExportCheck, ACheckLetGoMidwayEnds) {
+  Separateur point;
+  for (int n : {0, 3, 2000}) {
+    auto parallele = std::make_unique<validation::ControleEnParallele>(std::make_unique<validation::FormatDas>(), kNom);
+    parallele->ajouter(QStringLiteral("DAS VELMORANT VER 5.0"));
+    parallele->ajouter(QStringLiteral("12345678;2010;1;240000;1;"));
+    for (int i = 0; i < n; ++i) parallele->ajouter(ligne(champsNational()));
+    parallele->abandonner();
+    parallele.reset();
+  }
+  SUCCEED();
+}
