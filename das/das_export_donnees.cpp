@@ -15,10 +15,7 @@ namespace das {
 
 namespace {
 
-// The employee's columns are aliased: the join's own column types are those
-// of ligne_das only, and every salarie column is read as stored.
-// The first nine columns are the line's own.
-constexpr int kColonnesLigne = 9;
+// The employee's columns are aliased, so that no name of the join repeats.
 const QString kLignesJointes = QStringLiteral(
     "select l.num_salarie, l.cpt_z, l.sal_annuel, l.nbj_travail, l.type_dure, l.date_es, l.type_date_es, "
     "l.Confirme, l.MotifDuree, s.Num_Salarie as s_present, s.nom as s_nom, s.prenom as s_prenom, s.sf as s_sf, "
@@ -75,9 +72,9 @@ char16_t* versUtf16(QByteArrayView octets, char16_t* out) {
 
 LecteurLignesJointes::LecteurLignesJointes(platform::Connection& cnx, const EnteteDas& entete)
     : st_(std::make_unique<platform::Statement>(cnx, kLignesJointes)) {
-  // The line's own columns are read as a recordset reads them (a Date a
-  // QDate, an Integer an int), the employee's as stored.
-  for (int c = 0; c < kColonnesLigne; ++c) lecture_.emplace_back(st_->declaredType(c));
+  // Every column is read as a recordset reads it, by its declared type in
+  // its table (a Date a QDate, an Integer an int).
+  for (int c = 0; c < kColonnes; ++c) lecture_.emplace_back(st_->declaredType(c));
   st_->start({entete.num_emp, entete.annee, entete.Type});
 }
 
@@ -113,7 +110,7 @@ const LigneJointe* LecteurLignesJointes::suivante() {
     } else {
       bornes[c][1] = -1;
       QVariant v = st.value(c);
-      l.*kChamps[c] = c < kColonnesLigne ? lecture_[size_t(c)](v) : std::move(v);
+      l.*kChamps[c] = lecture_[size_t(c)](v);
     }
   }
   // The buffer is complete: the texts can point into it.
@@ -121,7 +118,7 @@ const LigneJointe* LecteurLignesJointes::suivante() {
     if (!kChamps[c] || bornes[c][1] < 0) continue;
     const QChar* texte = reinterpret_cast<const QChar*>(bornes[c][1] ? debut + bornes[c][0] : vide);
     QVariant v(QString::fromRawData(texte, bornes[c][1]));
-    l.*kChamps[c] = c < kColonnesLigne ? lecture_[size_t(c)](v) : std::move(v);
+    l.*kChamps[c] = lecture_[size_t(c)](v);
   }
   return &l;
 }

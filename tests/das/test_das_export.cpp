@@ -17,8 +17,8 @@
 #include "das/das_menu.h"
 #include "das/frmentdas.h"
 #include "platform/vb_values.h"
-#include "support/scripted_ui.h"
 #include "support/damaged_page.h"
+#include "support/scripted_ui.h"
 #include "support/started_app.h"
 #include "test_das_export_fixture.h"
 
@@ -150,6 +150,72 @@ QStringList champs(const std::function<void(das::LigneJointe&)>& changer) {
   EXPECT_TRUE(f.last().isEmpty());
   f.removeLast();
   return f;
+}
+
+// The export reads its lines straight from the engine, every text of a line
+// kept in one buffer: each value is the one a recordset on the same query
+// gives, whatever is stored (accents, a character beyond the first plane,
+// empty texts, Nulls, a real in a whole-number column, a date that is no
+// ISO text, a line whose employee is gone), and every line read stays whole
+// once the following ones are read.
+TEST_F(DasExport, TheLinesReadAreThoseARecordsetReads) {
+  Colonnes bizarre = national();
+  bizarre["Num_Salarie"] = QStringLiteral("751234567901");
+  bizarre["nom"] = QStringLiteral("ÉLODIE \U0001F600 Ω");
+  bizarre["prenom"] = QStringLiteral("");
+  bizarre["adresse"] = QStringLiteral("  ");
+  bizarre["date_naiss"] = QStringLiteral("12/03/1975");
+  bizarre["NIN"] = Null;
+  inserer(decl.cnx, QStringLiteral("salarie"), bizarre);
+  Colonnes ligne = ligneNational();
+  ligne["num_salarie"] = QStringLiteral("751234567901");
+  ligne["nbj_travail"] = 10.5;
+  ligne["date_es"] = QStringLiteral("01/09/2009");
+  ligne["MotifDuree"] = QStringLiteral("é");
+  inserer(decl.cnx, QStringLiteral("ligne_das"), ligne);
+  Colonnes perdue = ligneEtranger();
+  perdue["num_salarie"] = QStringLiteral("999999999999");
+  inserer(decl.cnx, QStringLiteral("ligne_das"), perdue);
+
+  const std::vector<das::LigneJointe> lignes = das::lireLignesJointes(decl.cnx, decl.lire());
+  platform::Recordset rs;
+  rs.open(QStringLiteral(
+              "select l.num_salarie, l.cpt_z, l.sal_annuel, l.nbj_travail, l.type_dure, l.date_es, l.type_date_es, "
+              "l.Confirme, l.MotifDuree, s.Num_Salarie as s_present, s.nom as s_nom, s.prenom as s_prenom, "
+              "s.sf as s_sf, s.SEXE as s_sexe, s.date_naiss as s_date_naiss, s.lieu_naiss as s_lieu_naiss, "
+              "s.adresse as s_adresse, s.profes as s_profes, s.IdFonction as s_idfonction, "
+              "s.PrenomPere as s_prenompere, s.NomMere as s_nommere, s.PrenomMere as s_prenommere, s.NIN as s_nin, "
+              "s.ville as s_ville, s.c_postal as s_c_postal, s.presume as s_presume, s.etranger as s_etranger, "
+              "s.num_cpt_ccp as s_ccp, s.num_cpt_banc as s_banc, s.banque as s_banque, "
+              "s.NumActeNaiss as s_acte, s.agence_banque as s_agence, s.Telephone as s_tel, s.Email as s_email, "
+              "s.CinNumber as s_cin, s.IdNat as s_idnat from ligne_das l left join salarie s on s.cpt_z = l.cpt_z "
+              "and s.Num_Salarie = l.num_salarie where l.num_emp = ? and l.annee = ? and l.type_das = ? "
+              "order by l.rowid"),
+          decl.cnx, {QStringLiteral("12345678"), 2010, 1});
+  ASSERT_EQ(int(lignes.size()), rs.recordCount());
+  ASSERT_EQ(lignes.size(), 4u);
+  for (int r = 0; r < rs.recordCount(); ++r) {
+    const das::LigneJointe& l = lignes[size_t(r)];
+    const QVariant lus[] = {l.num_salarie,  l.cpt_z,         l.sal_annuel, l.nbj_travail, l.type_dure,    l.date_es,
+                            l.type_date_es, l.Confirme,      l.MotifDuree, QVariant(),    l.nom,          l.prenom,
+                            l.sf,           l.SEXE,          l.date_naiss, l.lieu_naiss,  l.adresse,      l.profes,
+                            l.IdFonction,   l.PrenomPere,    l.NomMere,    l.PrenomMere,  l.NIN,          l.ville,
+                            l.c_postal,     l.presume,       l.etranger,   l.num_cpt_ccp, l.num_cpt_banc, l.banque,
+                            l.NumActeNaiss, l.agence_banque, l.Telephone,  l.Email,       l.CinNumber,    l.IdNat};
+    EXPECT_EQ(l.salariePresent, !vb::isNull(rs.valueAt(r, 9))) << r;
+    for (int c = 0; c < 36; ++c) {
+      if (c == 9) continue;
+      const QVariant attendu = rs.valueAt(r, c);
+      SCOPED_TRACE(testing::Message() << "line " << r << " column " << c);
+      ASSERT_EQ(vb::isNull(lus[c]), vb::isNull(attendu));
+      if (vb::isNull(attendu)) continue;
+      EXPECT_EQ(lus[c].typeId(), attendu.typeId());
+      EXPECT_EQ(lus[c], attendu);
+    }
+  }
+  EXPECT_EQ(lignes[2].nom.toString(), QStringLiteral("ÉLODIE \U0001F600 Ω"));
+  EXPECT_FALSE(lignes[2].prenom.toString().isNull());
+  EXPECT_FALSE(lignes[3].salariePresent);
 }
 
 TEST(DasRecord, EachFieldAsWrittenAbsentOrEmpty) {
