@@ -177,36 +177,62 @@ TEST_P(ExportsValides, DasExportedIsClean) {
   ASSERT_EQ(salarieDas(cnx, QStringLiteral("7512345678")), national);
   // A national employee present all the campaign, paid on a bank account.
   inserer(cnx, QStringLiteral("salarie"),
-          {{"Num_Salarie", nationale},      {"cpt_z", 1},
-           {"nom", "HAMIDI"},               {"prenom", QStringLiteral("SAMIA")},
-           {"sf", "C"},                     {"date_naiss", "1988-03-11"},
-           {"lieu_naiss", "BLIDA"},         {"adresse", "3 CITE DES PINS"},
-           {"profes", "COMPTABLE"},         {"ville", "BLIDA"},
-           {"c_postal", "09000"},           {"presume", "N"},
-           {"etranger", "N"},               {"num_cpt_ccp", ""},
+          {{"Num_Salarie", nationale},
+           {"cpt_z", 1},
+           {"nom", "HAMIDI"},
+           {"prenom", QStringLiteral("SAMIA")},
+           {"sf", "C"},
+           {"date_naiss", "1988-03-11"},
+           {"lieu_naiss", "BLIDA"},
+           {"adresse", "3 CITE DES PINS"},
+           {"profes", "COMPTABLE"},
+           {"ville", "BLIDA"},
+           {"c_postal", "09000"},
+           {"presume", "N"},
+           {"etranger", "N"},
+           {"num_cpt_ccp", ""},
            {"num_cpt_banc", rib(QStringLiteral("001"), QStringLiteral("002300000123456"))},
-           {"banque", "BNA"},               {"agence_banque", "BLIDA"},
-           {"SEXE", "F"},                   {"Telephone", "0661234567"},
-           {"Email", ""},                   {"CinNumber", "000000987654321"},
-           {"IdNat", "004"},                {"NumActeNaiss", "00042"},
-           {"NIN", "219880009000421234"},   {"PrenomPere", "MOHAMED"},
-           {"NomMere", "KACI"},             {"PrenomMere", "FATMA"},
+           {"banque", "BNA"},
+           {"agence_banque", "BLIDA"},
+           {"SEXE", "F"},
+           {"Telephone", "0661234567"},
+           {"Email", ""},
+           {"CinNumber", "000000987654321"},
+           {"IdNat", "004"},
+           {"NumActeNaiss", "00042"},
+           {"NIN", "219880009000421234"},
+           {"PrenomPere", "MOHAMED"},
+           {"NomMere", "KACI"},
+           {"PrenomMere", "FATMA"},
            {"IdFonction", "0903"}});
   // A foreign employee who left during the campaign: no NIN, no account.
   inserer(cnx, QStringLiteral("salarie"),
-          {{"Num_Salarie", etranger},       {"cpt_z", 1},
-           {"nom", "SMITH"},                {"prenom", "JOHN"},
-           {"sf", "C"},                     {"date_naiss", "1980-05-01"},
-           {"lieu_naiss", QVariant()},      {"adresse", "5 BOULEVARD KRIM BELKACEM"},
-           {"profes", QVariant()},          {"ville", "ORAN"},
-           {"c_postal", "31000"},           {"presume", "N"},
-           {"etranger", "O"},               {"num_cpt_ccp", ""},
-           {"num_cpt_banc", ""},            {"banque", QVariant()},
-           {"SEXE", "M"},                   {"Telephone", QVariant()},
-           {"Email", "john@mail.com"},      {"CinNumber", QVariant()},
-           {"IdNat", "150"},                {"NumActeNaiss", QVariant()},
-           {"NIN", QVariant()},             {"PrenomPere", "PETER"},
-           {"NomMere", "BROWN"},            {"PrenomMere", "MARY"},
+          {{"Num_Salarie", etranger},
+           {"cpt_z", 1},
+           {"nom", "SMITH"},
+           {"prenom", "JOHN"},
+           {"sf", "C"},
+           {"date_naiss", "1980-05-01"},
+           {"lieu_naiss", QVariant()},
+           {"adresse", "5 BOULEVARD KRIM BELKACEM"},
+           {"profes", QVariant()},
+           {"ville", "ORAN"},
+           {"c_postal", "31000"},
+           {"presume", "N"},
+           {"etranger", "O"},
+           {"num_cpt_ccp", ""},
+           {"num_cpt_banc", ""},
+           {"banque", QVariant()},
+           {"SEXE", "M"},
+           {"Telephone", QVariant()},
+           {"Email", "john@mail.com"},
+           {"CinNumber", QVariant()},
+           {"IdNat", "150"},
+           {"NumActeNaiss", QVariant()},
+           {"NIN", QVariant()},
+           {"PrenomPere", "PETER"},
+           {"NomMere", "BROWN"},
+           {"PrenomMere", "MARY"},
            {"IdFonction", "0202"}});
   // Two more nationals: a bonus paid after leaving (no duration, its reason
   // chosen), and a high salary for a short stay, confirmed.
@@ -216,19 +242,32 @@ TEST_P(ExportsValides, DasExportedIsClean) {
        {std::tuple{prime, "CHÉRIF", "MOURAD", "1970-01-20", "00077", "119700010000771234"},
         std::tuple{court, "MEZIANE", "LYNA", "1990-07-04", "00088", "219900020000881234"}}) {
     inserer(cnx, QStringLiteral("salarie"),
-            {{"Num_Salarie", num},           {"cpt_z", 1},
-             {"nom", QString::fromUtf8(nom)}, {"prenom", QString::fromUtf8(prenom)},
-             {"sf", "C"},                    {"date_naiss", QString::fromLatin1(naissance)},
-             {"lieu_naiss", "TIZI OUZOU"},   {"adresse", "7 RUE LARBI BEN MHIDI"},
-             {"profes", "CHAUFFEUR"},        {"ville", "TIZI OUZOU"},
-             {"c_postal", "15000"},          {"presume", "N"},
-             {"etranger", "N"},              {"num_cpt_ccp", ccp(QStringLiteral("7654321"))},
-             {"num_cpt_banc", ""},           {"banque", ""},
-             {"SEXE", num == prime ? "M" : "F"}, {"Telephone", "0770123456"},
-             {"Email", ""},                  {"CinNumber", "000000111222333"},
-             {"IdNat", "004"},               {"NumActeNaiss", QString::fromLatin1(acte)},
-             {"NIN", QString::fromLatin1(nin)}, {"PrenomPere", "ALI"},
-             {"NomMere", "AIT AHMED"},       {"PrenomMere", "DJAMILA"},
+            {{"Num_Salarie", num},
+             {"cpt_z", 1},
+             {"nom", QString::fromUtf8(nom)},
+             {"prenom", QString::fromUtf8(prenom)},
+             {"sf", "C"},
+             {"date_naiss", QString::fromLatin1(naissance)},
+             {"lieu_naiss", "TIZI OUZOU"},
+             {"adresse", "7 RUE LARBI BEN MHIDI"},
+             {"profes", "CHAUFFEUR"},
+             {"ville", "TIZI OUZOU"},
+             {"c_postal", "15000"},
+             {"presume", "N"},
+             {"etranger", "N"},
+             {"num_cpt_ccp", ccp(QStringLiteral("7654321"))},
+             {"num_cpt_banc", ""},
+             {"banque", ""},
+             {"SEXE", num == prime ? "M" : "F"},
+             {"Telephone", "0770123456"},
+             {"Email", ""},
+             {"CinNumber", "000000111222333"},
+             {"IdNat", "004"},
+             {"NumActeNaiss", QString::fromLatin1(acte)},
+             {"NIN", QString::fromLatin1(nin)},
+             {"PrenomPere", "ALI"},
+             {"NomMere", "AIT AHMED"},
+             {"PrenomMere", "DJAMILA"},
              {"IdFonction", "0404"}});
   }
   // The lines as the entry window checks and stores them. Each has its
@@ -319,7 +358,7 @@ TEST_P(ExportsValides, CiExportedIsClean) {
     QString num;
     QString nom, prenom, naissance, profes, fonction;
     QDate embauche;
-    QString salaire;  // the hourly wage as typed
+    QString salaire;      // the hourly wage as typed
     QString heures = {};  // typed over the default hours of the stop
   };
   const Employe employes[] = {
@@ -352,9 +391,9 @@ TEST_P(ExportsValides, CiExportedIsClean) {
         s.heures.isEmpty() ? *ci::HeuresParDefaut(arret.toString(jj), reprise.toString(jj)) : s.heures;
     const ci::Indemnite ind = ci::Calcul_Indemnite(heures, s.salaire);
     ASSERT_TRUE(ind.calculee) << s.salaire.toStdString();
-    const ci::Refus r = ci::Valider_Saisie(
-        {s.embauche.toString(jj), arret.toString(jj), reprise.toString(jj), heures, ind.salaire}, decl,
-        ci::FenetreLigne::Ajout);
+    const ci::Refus r =
+        ci::Valider_Saisie({s.embauche.toString(jj), arret.toString(jj), reprise.toString(jj), heures, ind.salaire},
+                           decl, ci::FenetreLigne::Ajout);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     const ci::ValeursLigne v = ci::ConvertirLigne(heures, ind.salaire, ind.libelle);
     ci_fixture::Ligne l;
@@ -546,8 +585,7 @@ TEST_P(ExportsValides, DacExportedIsClean) {
     d.assiette = total;
     d.effectifTotal = 3;
     d.cheminFige = true;
-    ASSERT_EQ(dac::exporterDac(d), dac::IssueExport::Exportee)
-        << app.ui().texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(dac::exporterDac(d), dac::IssueExport::Exportee) << app.ui().texts().join(QLatin1Char('|')).toStdString();
     const QString chemin = expor(QStringLiteral("12345678_DAC_NOMINATIVE_") + periode + QStringLiteral(".txt"));
     ASSERT_TRUE(QFile::exists(chemin));
 
@@ -603,6 +641,7 @@ QStringList fichiers(const QString& dossier) { return QDir(dossier).entryList(QD
 void juger(Attendu attendu, const QString& dossier, const QString& nomme, StartedApp& app,
            validation::FormatValidation& format, int lignes) {
   const QString boites = app.ui().texts().join(QStringLiteral(" | "));
+  if (getenv("MONTRER")) std::cerr << boites.toStdString() << "\n";
   // The wait cursor never stays over a box or the dialog, nor after the command.
   EXPECT_EQ(app.ui().underHourglass, 0);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -865,6 +904,102 @@ const CasDas kCasDas[] = {
        return QString();
      },
      true, false},
+    // Texts as a clerk types them: lower case, accents, "'" and "-", blanks around.
+    {"NomsEnMinusculesAccentuesAvecApostropheEtTiret", Attendu::Propre,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(
+           c, {{"nom", QStringLiteral("  d'ALEMBERT-chérif ")}, {"prenom", QStringLiteral("élodie ")}});
+     }},
+    {"NomFaitDeBlancs", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"nom", "     "}});
+     }},
+    {"NomPlusLongQueSonChamp", Attendu::Propre,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"nom", QString(120, u'A')}});
+     }},
+    // Kept from an older version: a 29 February of a year without one.
+    {"NaissanceAu29FevrierImpossible", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"date_naiss", "1975-02-29"}});
+     }},
+    // The campaign's first and last days.
+    {"EntreeLePremierJourDeLaCampagne", Attendu::Propre,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {}, {{"date_es", "2009-07-01"}});
+     }},
+    {"SortieLeDernierJourDeLaCampagne", Attendu::Propre,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {}, {{"date_es", "2010-06-30"}, {"type_date_es", "S"}});
+     }},
+    {"EntreeApresLaCampagne", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {}, {{"date_es", "2010-07-01"}});
+     }},
+    // No salary for a worked duration: the fund rejects the line.
+    {"SalaireNul", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {}, {{"sal_annuel", 0.0}});
+     }},
+    {"SalaireNegatif", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {}, {{"sal_annuel", -1500.0}});
+     }},
+    {"SalaireDUnDemiCentime", Attendu::Refus,
+     [](platform::Connection& c) {
+       salarieEtLigneDas(c, {}, {{"sal_annuel", 0.005}});
+       return QStringLiteral("Somme des salaires de l'en-tête");
+     }},
+    {"DureeNegative", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {}, {{"nbj_travail", -3}});
+     }},
+    {"DureeDeTreizeMois", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {}, {{"nbj_travail", 13}});
+     }},
+    // The same employee twice in the declaration: the fund has no rule against it.
+    {"DeuxLignesPourLeMemeSalarie", Attendu::Propre,
+     [](platform::Connection& c) {
+       const QString n = salarieEtLigneDas(c, {});
+       ligneDas(c, n);
+       return n;
+     }},
+    // Tolerated by the fund: a national without NIN, empty or blank.
+    {"NinVide", Attendu::Propre,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"NIN", ""}});
+     }},
+    {"NinFaitDeBlancs", Attendu::Propre,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"NIN", "                  "}});
+     }},
+    // Kept from older versions: codes in lower case (a unit "m" counts no
+    // hours for the confirmation rule), an empty confirmation.
+    {"CodesEnMinuscules", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"sf", "m"}, {"SEXE", "m"}}, {{"type_dure", "m"}, {"type_date_es", "e"}});
+     }},
+    {"ConfirmationVide", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {},
+                                {{"sal_annuel", 25000.0}, {"nbj_travail", 10}, {"type_dure", "J"}, {"Confirme", ""}});
+     }},
+    // Another copy set the header's count to 0 after the lines were made.
+    {"EnteteRemiseAZeroSalarie", Attendu::Refus,
+     [](platform::Connection& c) {
+       c.execute(QStringLiteral("update entete_das set total_salarie = 0"));
+       return das::kTotauxDifferentsExport;
+     },
+     true, false},
+    {"EnregistreeEnMajuscules", Attendu::Propre, [](platform::Connection&) { return QString(); }, true, true,
+     "12345678_DAS_2010.TXT"},
+    {"EnregistreeAvecDeuxExtensions", Attendu::Propre, [](platform::Connection&) { return QString(); }, true, true,
+     "12345678_DAS_2010.txt.txt"},
+    {"EnregistreeAvecUnPointFinal", Attendu::Propre, [](platform::Connection&) { return QString(); }, true, true,
+     "12345678_DAS_2010."},
+    {"EnregistreeAvecUnBlancFinal", Attendu::Refus, [](platform::Connection&) { return kNomDas; }, true, true,
+     "12345678_DAS_2010.txt "},
 };
 
 class DasDifficile : public ::testing::TestWithParam<std::tuple<CasDas, QChar>> {
@@ -941,6 +1076,7 @@ struct CasCi {
   Attendu attendu;
   std::function<QString(platform::Connection&, const QDate& today)> preparer;
   const char* enregistrerSous = nullptr;  // as for the DAS
+  bool declarer = true;                   // the clerk then types the lines' totals and charges into the header
 };
 
 const QString kNomCi = QStringLiteral("123456780000000017_CI.txt");
@@ -1009,6 +1145,85 @@ const CasCi kCasCi[] = {
      "essai_sans_ext"},
     {"NomProposeSansExtension", Attendu::Propre, [](platform::Connection&, const QDate&) { return QString(); },
      "123456780000000017_CI"},
+    {"NomsEnMinusculesAccentuesAvecApostropheEtTiret", Attendu::Propre,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n =
+           salarieCi(c, kDix, {{"nom", QStringLiteral("  d'ALEMBERT-chérif ")}, {"prenom", QStringLiteral("élodie ")}});
+       ligneCi(c, n, t);
+       return n;
+     }},
+    {"NomFaitDeBlancs", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix, {{"nom", "     "}});
+       ligneCi(c, n, t);
+       return n;
+     }},
+    {"ProfessionFaiteDeBlancs", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix, {{"profes", "   "}});
+       ligneCi(c, n, t);
+       return n;
+     }},
+    // Hired after the stop (the lines window refuses it; the fund has no rule on it).
+    {"EmbaucheApresLArret", Attendu::Propre,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix);
+       ligneCi(c, n, t);
+       c.execute(QStringLiteral("update Detail_CI set Date_embauche = ? where N_SecSoc = ?"),
+                 {t.addDays(-10).toString(Qt::ISODate), n});
+       return n;
+     }},
+    {"IndemniteNulle", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix);
+       ligneCi(c, n, t);
+       c.execute(QStringLiteral("update Detail_CI set Salaire_Horaire = 0, Mt_Indemnise = 0 where N_SecSoc = ?"), {n});
+       return n;
+     }},
+    {"IndemniteNegative", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix);
+       ligneCi(c, n, t);
+       c.execute(QStringLiteral("update Detail_CI set Mt_Indemnise = -4500 where N_SecSoc = ?"), {n});
+       return n;
+     }},
+    {"IndemniteDUnDemiCentime", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix);
+       ligneCi(c, n, t);
+       c.execute(QStringLiteral("update Detail_CI set Mt_Indemnise = 4500.005 where N_SecSoc = ?"), {n});
+       return QStringLiteral("4500.005");
+     }},
+    // The same employee twice in the declaration.
+    // The same person kept twice (counters 1 and 2), a line for each: the
+    // fund has no rule against it.
+    {"DeuxLignesPourLeMemeSalarie", Attendu::Propre,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix);
+       ligneCi(c, n, t);
+       c.execute(QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom, prenom, date_naiss, profes, IdFonction, "
+                                "etranger) select Num_Salarie, 2, nom, prenom, date_naiss, profes, IdFonction, "
+                                "etranger from salarie where Num_Salarie = ?"),
+                 {n});
+       c.execute(QStringLiteral("insert into Detail_CI select N_Identif, N_SecSoc, 2, Date_embauche, date_arret, "
+                                "Date_reprise, Nb_Heure, Salaire_Horaire, Mt_Indemnise from Detail_CI where "
+                                "N_SecSoc = ?"),
+                 {n});
+       return n;
+     }},
+    // Another copy added a line after the header's totals were typed.
+    {"LigneAjouteeApresLEntete", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       ligneCi(c, salarieCi(c, kDix), t);
+       return QString();
+     },
+     nullptr, false},
+    {"EnregistreeEnMajuscules", Attendu::Propre, [](platform::Connection&, const QDate&) { return QString(); },
+     "123456780000000017_CI.TXT"},
+    {"EnregistreeAvecDeuxExtensions", Attendu::Propre, [](platform::Connection&, const QDate&) { return QString(); },
+     "123456780000000017_CI.txt.txt"},
+    {"EnregistreeAvecUnBlancFinal", Attendu::Refus, [](platform::Connection&, const QDate&) { return kNomCi; },
+     "123456780000000017_CI.txt "},
 };
 
 class CiDifficile : public ::testing::TestWithParam<std::tuple<CasCi, QChar>> {
@@ -1040,12 +1255,15 @@ TEST_P(CiDifficile, RefusedNamingTheLineOrExportedClean) {
   ci_fixture::entete(cnx, e);
   const QString nomme = cas.preparer(cnx, today);
   // The clerk declares what the lines add up to, and the charges on it.
-  const double total = cnx.scalar(QStringLiteral("select total(Mt_Indemnise) from Detail_CI")).toDouble();
+  if (cas.declarer) {
+    const double total = cnx.scalar(QStringLiteral("select total(Mt_Indemnise) from Detail_CI")).toDouble();
+    const int lignes = cnx.scalar(QStringLiteral("select count(*) from Detail_CI")).toInt();
+    auto charge = [&](double taux) { return vb::CDbl(ci::ChargeAttendue(vb::CStr(total), taux).trimmed()); };
+    cnx.execute(QStringLiteral("update Entete_CI set Montant_Indemnise = ?, Effect_Mis_arret = ?, ChargePat = ?, "
+                               "ChargeCp = ?, ChargeCi = ?"),
+                {total, lignes, charge(ci::kTauxChargePat), charge(ci::kTauxChargeCp), charge(ci::kTauxChargeCi)});
+  }
   const int lignes = cnx.scalar(QStringLiteral("select count(*) from Detail_CI")).toInt();
-  auto charge = [&](double taux) { return vb::CDbl(ci::ChargeAttendue(vb::CStr(total), taux).trimmed()); };
-  cnx.execute(QStringLiteral("update Entete_CI set Montant_Indemnise = ?, Effect_Mis_arret = ?, ChargePat = ?, "
-                             "ChargeCp = ?, ChargeCi = ?"),
-              {total, lignes, charge(ci::kTauxChargePat), charge(ci::kTauxChargeCp), charge(ci::kTauxChargeCi)});
   app.main().rs_EntCi.requery();
 
   app.main().item(QStringLiteral("wTraitCi"))->trigger();
@@ -1178,6 +1396,88 @@ const CasDac kCasDac[] = {
     {"EnregistreeSousUnAutreNom", Attendu::Refus, [](StartedApp&) { return kNomDac; }, "declaration.txt"},
     {"NomProposeSansExtension", Attendu::Propre, [](StartedApp&) { return QString(); },
      "12345678_DAC_NOMINATIVE_2024T1_1"},
+    {"NomsEnMinusculesAccentuesAvecApostropheEtTiret", Attendu::Propre,
+     [](StartedApp& a) {
+       return autreSalarieDac(a, [](dac_rows::Salarie& s) {
+         s.nom = QStringLiteral("  d'ALEMBERT-chérif ");
+         s.prenom = QStringLiteral("élodie ");
+       });
+     }},
+    {"NomFaitDeBlancs", Attendu::Refus,
+     [](StartedApp& a) { return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.nom = QStringLiteral("     "); }); }},
+    {"NomPlusLongQueSonChamp", Attendu::Propre,
+     [](StartedApp& a) { return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.nom = QString(120, u'A'); }); }},
+    // Tolerated by the fund: a national without NIN, empty or blank.
+    {"NinVide", Attendu::Propre,
+     [](StartedApp& a) { return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.nin = QStringLiteral(""); }); }},
+    // Written with its blanks, which the fund rejects as not numeric.
+    {"NinFaitDeBlancs", Attendu::Refus,
+     [](StartedApp& a) { return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.nin = QString(18, u' '); }); }},
+    // The 29 February of the quarter, and the days just outside it.
+    {"EntreeLe29Fevrier", Attendu::Propre,
+     [](StartedApp& a) {
+       const dac_rows::Salarie s = salarieDac(kDixDac, QStringLiteral("002300000654321"));
+       dac_rows::ajouterSalarie(a.cnx(), s);
+       ligneDac(a.cnx(), s.num, QStringLiteral("2024T1"), QDate(2024, 2, 29));
+       a.cnx().execute(QStringLiteral("update Ligne_Dac set NBJT = 22 where NumSalarie = ?"), {s.num});
+       return s.num;
+     }},
+    {"EntreeApresLaPeriode", Attendu::Refus,
+     [](StartedApp& a) {
+       const dac_rows::Salarie s = salarieDac(kDixDac, QStringLiteral("002300000654321"));
+       dac_rows::ajouterSalarie(a.cnx(), s);
+       ligneDac(a.cnx(), s.num, QStringLiteral("2024T1"), QDate(2024, 4, 1));
+       return s.num;
+     }},
+    {"SortieAvantLaPeriode", Attendu::Refus,
+     [](StartedApp& a) {
+       const dac_rows::Salarie s = salarieDac(kDixDac, QStringLiteral("002300000654321"));
+       dac_rows::ajouterSalarie(a.cnx(), s);
+       ligneDac(a.cnx(), s.num, QStringLiteral("2024T1"), QDate(2023, 12, 31), QStringLiteral("S"));
+       return s.num;
+     }},
+    // No base for a worked duration: the fund rejects the line.
+    {"AssietteNulle", Attendu::Refus,
+     [](StartedApp& a) {
+       const QString n = autreSalarieDac(a, [](dac_rows::Salarie&) {});
+       a.cnx().execute(QStringLiteral("update Ligne_Dac set Assiette = 0 where NumSalarie = ?"), {n});
+       return n;
+     }},
+    {"AssietteNegative", Attendu::Refus,
+     [](StartedApp& a) {
+       const QString n = autreSalarieDac(a, [](dac_rows::Salarie&) {});
+       a.cnx().execute(QStringLiteral("update Ligne_Dac set Assiette = -1500 where NumSalarie = ?"), {n});
+       return n;
+     }},
+    {"AssietteDUnDemiCentime", Attendu::Refus,
+     [](StartedApp& a) {
+       const QString n = autreSalarieDac(a, [](dac_rows::Salarie&) {});
+       a.cnx().execute(QStringLiteral("update Ligne_Dac set Assiette = 0.005 where NumSalarie = ?"), {n});
+       return QStringLiteral("0.005");
+     }},
+    // The same person kept twice (counters 1 and 2), a line for each: the
+    // fund has no rule against it.
+    {"DeuxLignesPourLeMemeSalarie", Attendu::Propre,
+     [](StartedApp& a) {
+       const QString n = autreSalarieDac(a, [](dac_rows::Salarie&) {});
+       dac_rows::Salarie deuxieme = salarieDac(kDixDac, QStringLiteral("002300000654321"));
+       deuxieme.cpt = 2;
+       dac_rows::ajouterSalarie(a.cnx(), deuxieme);
+       dac_rows::Ligne r;
+       r.num = n;
+       r.cpt = 2;
+       r.assiette = 58320.75;
+       r.nbjt = 63;
+       r.dateES = QDate(2019, 9, 1);
+       dac_rows::ajouterLigne(a.cnx(), r);
+       return n;
+     }},
+    {"EnregistreeEnMajuscules", Attendu::Propre, [](StartedApp&) { return QString(); },
+     "12345678_DAC_NOMINATIVE_2024T1_1.TXT"},
+    {"EnregistreeAvecDeuxExtensions", Attendu::Propre, [](StartedApp&) { return QString(); },
+     "12345678_DAC_NOMINATIVE_2024T1_1.txt.txt"},
+    {"EnregistreeAvecUnBlancFinal", Attendu::Refus, [](StartedApp&) { return kNomDac; },
+     "12345678_DAC_NOMINATIVE_2024T1_1.txt "},
 };
 
 class DacDifficile : public ::testing::TestWithParam<std::tuple<CasDac, QChar>> {
