@@ -641,7 +641,6 @@ QStringList fichiers(const QString& dossier) { return QDir(dossier).entryList(QD
 void juger(Attendu attendu, const QString& dossier, const QString& nomme, StartedApp& app,
            validation::FormatValidation& format, int lignes) {
   const QString boites = app.ui().texts().join(QStringLiteral(" | "));
-  if (getenv("MONTRER")) std::cerr << boites.toStdString() << "\n";
   // The wait cursor never stays over a box or the dialog, nor after the command.
   EXPECT_EQ(app.ui().underHourglass, 0);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
