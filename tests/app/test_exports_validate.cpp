@@ -922,6 +922,12 @@ const CasDas kCasDas[] = {
      [](platform::Connection& c) {
        return salarieEtLigneDas(c, {{"date_naiss", "1975-02-29"}});
      }},
+    {"NaissanceAu29FevrierBissextile", Attendu::Propre,
+     [](platform::Connection& c) {
+       const QString n = salarieDas(c, QStringLiteral("7612340031"), {{"date_naiss", "1976-02-29"}});
+       ligneDas(c, n);
+       return n;
+     }},
     // The campaign's first and last days.
     {"EntreeLePremierJourDeLaCampagne", Attendu::Propre,
      [](platform::Connection& c) {
@@ -984,6 +990,20 @@ const CasDas kCasDas[] = {
        return salarieEtLigneDas(c, {},
                                 {{"sal_annuel", 25000.0}, {"nbj_travail", 10}, {"type_dure", "J"}, {"Confirme", ""}});
      }},
+    // A declaration without lines, declared 0 and 0.
+    {"DeclarationSansLigne", Attendu::Propre,
+     [](platform::Connection& c) {
+       inserer(c, QStringLiteral("entete_das"),
+               {{"num_emp", "12345678"},
+                {"annee", 2010},
+                {"Type", 1},
+                {"sum_annuel", 0},
+                {"total_salarie", 0},
+                {"sum_calc", 0},
+                {"total_calc", 0}});
+       return QString();
+     },
+     false},
     // Another copy set the header's count to 0 after the lines were made.
     {"EnteteRemiseAZeroSalarie", Attendu::Refus,
      [](platform::Connection& c) {
@@ -1217,6 +1237,22 @@ const CasCi kCasCi[] = {
        return QString();
      },
      nullptr, false},
+    // A line whose resume comes before its stop (older data).
+    {"RepriseAvantLArretDeLaLigne", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix);
+       ligneCi(c, n, t, -45);
+       return n;
+     }},
+    // The charges typed for another amount: the header's total and count agree with the lines.
+    {"ChargesDeLEnteteNonRecalculees", Attendu::Refus,
+     [](platform::Connection&, const QDate&) { return QStringLiteral("le montant des charges SS 26% est incorrecte"); },
+     nullptr, false},
+    {"DeclarationSansLigne", Attendu::Propre,
+     [](platform::Connection& c, const QDate&) {
+       c.execute(QStringLiteral("delete from Detail_CI"));
+       return QString();
+     }},
     {"EnregistreeEnMajuscules", Attendu::Propre, [](platform::Connection&, const QDate&) { return QString(); },
      "123456780000000017_CI.TXT"},
     {"EnregistreeAvecDeuxExtensions", Attendu::Propre, [](platform::Connection&, const QDate&) { return QString(); },
@@ -1470,6 +1506,18 @@ const CasDac kCasDac[] = {
        r.dateES = QDate(2019, 9, 1);
        dac_rows::ajouterLigne(a.cnx(), r);
        return n;
+     }},
+    // Kept from an older version: a movement in lower case.
+    {"MouvementEnMinuscule", Attendu::Propre,
+     [](StartedApp& a) {
+       const QString n = autreSalarieDac(a, [](dac_rows::Salarie&) {});
+       a.cnx().execute(QStringLiteral("update Ligne_Dac set Type_ES = 'e' where NumSalarie = ?"), {n});
+       return n;
+     }},
+    {"DeclarationSansLigne", Attendu::Refus,
+     [](StartedApp& a) {
+       a.cnx().execute(QStringLiteral("delete from Ligne_Dac"));
+       return QStringLiteral("Pas de DAC nominative a exporté");
      }},
     {"EnregistreeEnMajuscules", Attendu::Propre, [](StartedApp&) { return QString(); },
      "12345678_DAC_NOMINATIVE_2024T1_1.TXT"},
