@@ -694,40 +694,43 @@ void ligneDas(platform::Connection& cnx, const QString& num, const Colonnes& cha
 }
 
 // A version 4.0 import file of one clean employee and line (the fields in
-// the order of the format), its movement as given.
-QByteArray importDas(const QString& num, const char* mouvement = "01/02/2005", const char* type = "E") {
-  const QStringList champs{num,
-                           "HAMIDI",
-                           "SAMIA",
-                           "C",
-                           "11/03/1988",
-                           "BLIDA",
-                           "3 CITE DES PINS BLIDA",
-                           "BLIDA",
-                           "09000",
-                           "N",
-                           "N",
-                           "",
-                           rib(QStringLiteral("001"), QStringLiteral("002300000123456")),
-                           "BNA",
-                           "BLIDA",
-                           "COMPTABLE",
-                           "254310.75",
-                           "12",
-                           "M",
-                           mouvement,
-                           type,
-                           "F",
-                           "0661234567",
-                           "",
-                           "000000987654321",
-                           "004",
-                           "00042",
-                           "219880009000421234",
-                           "MOHAMED",
-                           "KACI",
-                           "FATMA",
-                           "0903"};
+// the order of the format), its movement as given, then the fields of
+// `remplaces` (by their index from 0) as given.
+QByteArray importDas(const QString& num, const char* mouvement = "01/02/2005", const char* type = "E",
+                     const QMap<int, QString>& remplaces = {}) {
+  QStringList champs{num,
+                     "HAMIDI",
+                     "SAMIA",
+                     "C",
+                     "11/03/1988",
+                     "BLIDA",
+                     "3 CITE DES PINS BLIDA",
+                     "BLIDA",
+                     "09000",
+                     "N",
+                     "N",
+                     "",
+                     rib(QStringLiteral("001"), QStringLiteral("002300000123456")),
+                     "BNA",
+                     "BLIDA",
+                     "COMPTABLE",
+                     "254310.75",
+                     "12",
+                     "M",
+                     mouvement,
+                     type,
+                     "F",
+                     "0661234567",
+                     "",
+                     "000000987654321",
+                     "004",
+                     "00042",
+                     "219880009000421234",
+                     "MOHAMED",
+                     "KACI",
+                     "FATMA",
+                     "0903"};
+  for (auto it = remplaces.cbegin(); it != remplaces.cend(); ++it) champs[it.key()] = it.value();
   const QString texte = QStringLiteral("DAS VELMORANT VER 4.0\r\n12345678;2010;1;254310.75;1;\r\n") +
                         champs.join(QLatin1Char(';')) + QStringLiteral(";\r\n");
   return texte.toLatin1();
@@ -856,6 +859,25 @@ const CasDas kCasDas[] = {
      [](platform::Connection& c) {
        const QString n = numeroSS(QStringLiteral("8800420031"));
        importerDas(c, importDas(n, "15/05/2008", "S"));
+       return n;
+     },
+     false, false},
+    // Imported as another program wrote it: lower case, accents, "'" and "-", blanks around.
+    {"ImporteeEnMinusculesAccentuees", Attendu::Propre,
+     [](platform::Connection& c) {
+       importerDas(c, importDas(numeroSS(QStringLiteral("8800420031")), "01/02/2005", "E",
+                                {{1, QStringLiteral(" d'hamidi-chérif ")},
+                                 {2, QStringLiteral("élodie ")},
+                                 {6, QStringLiteral("  3 cité des pins ")}}));
+       return QString();
+     },
+     false, false},
+    // Imported with no salary for its twelve months.
+    {"ImporteeSansSalaire", Attendu::Refus,
+     [](platform::Connection& c) {
+       const QString n = numeroSS(QStringLiteral("8800420031"));
+       importerDas(c, importDas(n, "01/02/2005", "E", {{16, QStringLiteral("0")}}));
+       c.execute(QStringLiteral("update entete_das set sum_annuel = 0"));
        return n;
      },
      false, false},
@@ -1237,6 +1259,15 @@ const CasCi kCasCi[] = {
        return QString();
      },
      nullptr, false},
+    // A stop across the new year: from 29 December to 2 January.
+    {"ArretAChevalSurDeuxAnnees", Attendu::Propre,
+     [](platform::Connection& c, const QDate& t) {
+       const QString arret = QDate(t.year() - 2, 12, 29).toString(Qt::ISODate);
+       const QString reprise = QDate(t.year() - 1, 1, 2).toString(Qt::ISODate);
+       c.execute(QStringLiteral("update Entete_CI set date_arret = ?, Date_reprise = ?"), {arret, reprise});
+       c.execute(QStringLiteral("update Detail_CI set date_arret = ?, Date_reprise = ?"), {arret, reprise});
+       return QString();
+     }},
     // A line whose resume comes before its stop (older data).
     {"RepriseAvantLArretDeLaLigne", Attendu::Refus,
      [](platform::Connection& c, const QDate& t) {
