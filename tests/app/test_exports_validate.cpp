@@ -177,62 +177,36 @@ TEST_P(ExportsValides, DasExportedIsClean) {
   ASSERT_EQ(salarieDas(cnx, QStringLiteral("7512345678")), national);
   // A national employee present all the campaign, paid on a bank account.
   inserer(cnx, QStringLiteral("salarie"),
-          {{"Num_Salarie", nationale},
-           {"cpt_z", 1},
-           {"nom", "HAMIDI"},
-           {"prenom", QStringLiteral("SAMIA")},
-           {"sf", "C"},
-           {"date_naiss", "1988-03-11"},
-           {"lieu_naiss", "BLIDA"},
-           {"adresse", "3 CITE DES PINS"},
-           {"profes", "COMPTABLE"},
-           {"ville", "BLIDA"},
-           {"c_postal", "09000"},
-           {"presume", "N"},
-           {"etranger", "N"},
-           {"num_cpt_ccp", ""},
+          {{"Num_Salarie", nationale},      {"cpt_z", 1},
+           {"nom", "HAMIDI"},               {"prenom", QStringLiteral("SAMIA")},
+           {"sf", "C"},                     {"date_naiss", "1988-03-11"},
+           {"lieu_naiss", "BLIDA"},         {"adresse", "3 CITE DES PINS"},
+           {"profes", "COMPTABLE"},         {"ville", "BLIDA"},
+           {"c_postal", "09000"},           {"presume", "N"},
+           {"etranger", "N"},               {"num_cpt_ccp", ""},
            {"num_cpt_banc", rib(QStringLiteral("001"), QStringLiteral("002300000123456"))},
-           {"banque", "BNA"},
-           {"agence_banque", "BLIDA"},
-           {"SEXE", "F"},
-           {"Telephone", "0661234567"},
-           {"Email", ""},
-           {"CinNumber", "000000987654321"},
-           {"IdNat", "004"},
-           {"NumActeNaiss", "00042"},
-           {"NIN", "219880009000421234"},
-           {"PrenomPere", "MOHAMED"},
-           {"NomMere", "KACI"},
-           {"PrenomMere", "FATMA"},
+           {"banque", "BNA"},               {"agence_banque", "BLIDA"},
+           {"SEXE", "F"},                   {"Telephone", "0661234567"},
+           {"Email", ""},                   {"CinNumber", "000000987654321"},
+           {"IdNat", "004"},                {"NumActeNaiss", "00042"},
+           {"NIN", "219880009000421234"},   {"PrenomPere", "MOHAMED"},
+           {"NomMere", "KACI"},             {"PrenomMere", "FATMA"},
            {"IdFonction", "0903"}});
   // A foreign employee who left during the campaign: no NIN, no account.
   inserer(cnx, QStringLiteral("salarie"),
-          {{"Num_Salarie", etranger},
-           {"cpt_z", 1},
-           {"nom", "SMITH"},
-           {"prenom", "JOHN"},
-           {"sf", "C"},
-           {"date_naiss", "1980-05-01"},
-           {"lieu_naiss", QVariant()},
-           {"adresse", "5 BOULEVARD KRIM BELKACEM"},
-           {"profes", QVariant()},
-           {"ville", "ORAN"},
-           {"c_postal", "31000"},
-           {"presume", "N"},
-           {"etranger", "O"},
-           {"num_cpt_ccp", ""},
-           {"num_cpt_banc", ""},
-           {"banque", QVariant()},
-           {"SEXE", "M"},
-           {"Telephone", QVariant()},
-           {"Email", "john@mail.com"},
-           {"CinNumber", QVariant()},
-           {"IdNat", "150"},
-           {"NumActeNaiss", QVariant()},
-           {"NIN", QVariant()},
-           {"PrenomPere", "PETER"},
-           {"NomMere", "BROWN"},
-           {"PrenomMere", "MARY"},
+          {{"Num_Salarie", etranger},       {"cpt_z", 1},
+           {"nom", "SMITH"},                {"prenom", "JOHN"},
+           {"sf", "C"},                     {"date_naiss", "1980-05-01"},
+           {"lieu_naiss", QVariant()},      {"adresse", "5 BOULEVARD KRIM BELKACEM"},
+           {"profes", QVariant()},          {"ville", "ORAN"},
+           {"c_postal", "31000"},           {"presume", "N"},
+           {"etranger", "O"},               {"num_cpt_ccp", ""},
+           {"num_cpt_banc", ""},            {"banque", QVariant()},
+           {"SEXE", "M"},                   {"Telephone", QVariant()},
+           {"Email", "john@mail.com"},      {"CinNumber", QVariant()},
+           {"IdNat", "150"},                {"NumActeNaiss", QVariant()},
+           {"NIN", QVariant()},             {"PrenomPere", "PETER"},
+           {"NomMere", "BROWN"},            {"PrenomMere", "MARY"},
            {"IdFonction", "0202"}});
   // Two more nationals: a bonus paid after leaving (no duration, its reason
   // chosen), and a high salary for a short stay, confirmed.
@@ -242,32 +216,19 @@ TEST_P(ExportsValides, DasExportedIsClean) {
        {std::tuple{prime, "CHÉRIF", "MOURAD", "1970-01-20", "00077", "119700010000771234"},
         std::tuple{court, "MEZIANE", "LYNA", "1990-07-04", "00088", "219900020000881234"}}) {
     inserer(cnx, QStringLiteral("salarie"),
-            {{"Num_Salarie", num},
-             {"cpt_z", 1},
-             {"nom", QString::fromUtf8(nom)},
-             {"prenom", QString::fromUtf8(prenom)},
-             {"sf", "C"},
-             {"date_naiss", QString::fromLatin1(naissance)},
-             {"lieu_naiss", "TIZI OUZOU"},
-             {"adresse", "7 RUE LARBI BEN MHIDI"},
-             {"profes", "CHAUFFEUR"},
-             {"ville", "TIZI OUZOU"},
-             {"c_postal", "15000"},
-             {"presume", "N"},
-             {"etranger", "N"},
-             {"num_cpt_ccp", ccp(QStringLiteral("7654321"))},
-             {"num_cpt_banc", ""},
-             {"banque", ""},
-             {"SEXE", num == prime ? "M" : "F"},
-             {"Telephone", "0770123456"},
-             {"Email", ""},
-             {"CinNumber", "000000111222333"},
-             {"IdNat", "004"},
-             {"NumActeNaiss", QString::fromLatin1(acte)},
-             {"NIN", QString::fromLatin1(nin)},
-             {"PrenomPere", "ALI"},
-             {"NomMere", "AIT AHMED"},
-             {"PrenomMere", "DJAMILA"},
+            {{"Num_Salarie", num},           {"cpt_z", 1},
+             {"nom", QString::fromUtf8(nom)}, {"prenom", QString::fromUtf8(prenom)},
+             {"sf", "C"},                    {"date_naiss", QString::fromLatin1(naissance)},
+             {"lieu_naiss", "TIZI OUZOU"},   {"adresse", "7 RUE LARBI BEN MHIDI"},
+             {"profes", "CHAUFFEUR"},        {"ville", "TIZI OUZOU"},
+             {"c_postal", "15000"},          {"presume", "N"},
+             {"etranger", "N"},              {"num_cpt_ccp", ccp(QStringLiteral("7654321"))},
+             {"num_cpt_banc", ""},           {"banque", ""},
+             {"SEXE", num == prime ? "M" : "F"}, {"Telephone", "0770123456"},
+             {"Email", ""},                  {"CinNumber", "000000111222333"},
+             {"IdNat", "004"},               {"NumActeNaiss", QString::fromLatin1(acte)},
+             {"NIN", QString::fromLatin1(nin)}, {"PrenomPere", "ALI"},
+             {"NomMere", "AIT AHMED"},       {"PrenomMere", "DJAMILA"},
              {"IdFonction", "0404"}});
   }
   // The lines as the entry window checks and stores them. Each has its
@@ -358,7 +319,7 @@ TEST_P(ExportsValides, CiExportedIsClean) {
     QString num;
     QString nom, prenom, naissance, profes, fonction;
     QDate embauche;
-    QString salaire;      // the hourly wage as typed
+    QString salaire;  // the hourly wage as typed
     QString heures = {};  // typed over the default hours of the stop
   };
   const Employe employes[] = {
@@ -391,9 +352,9 @@ TEST_P(ExportsValides, CiExportedIsClean) {
         s.heures.isEmpty() ? *ci::HeuresParDefaut(arret.toString(jj), reprise.toString(jj)) : s.heures;
     const ci::Indemnite ind = ci::Calcul_Indemnite(heures, s.salaire);
     ASSERT_TRUE(ind.calculee) << s.salaire.toStdString();
-    const ci::Refus r =
-        ci::Valider_Saisie({s.embauche.toString(jj), arret.toString(jj), reprise.toString(jj), heures, ind.salaire},
-                           decl, ci::FenetreLigne::Ajout);
+    const ci::Refus r = ci::Valider_Saisie(
+        {s.embauche.toString(jj), arret.toString(jj), reprise.toString(jj), heures, ind.salaire}, decl,
+        ci::FenetreLigne::Ajout);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     const ci::ValeursLigne v = ci::ConvertirLigne(heures, ind.salaire, ind.libelle);
     ci_fixture::Ligne l;
@@ -585,7 +546,8 @@ TEST_P(ExportsValides, DacExportedIsClean) {
     d.assiette = total;
     d.effectifTotal = 3;
     d.cheminFige = true;
-    ASSERT_EQ(dac::exporterDac(d), dac::IssueExport::Exportee) << app.ui().texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(dac::exporterDac(d), dac::IssueExport::Exportee)
+        << app.ui().texts().join(QLatin1Char('|')).toStdString();
     const QString chemin = expor(QStringLiteral("12345678_DAC_NOMINATIVE_") + periode + QStringLiteral(".txt"));
     ASSERT_TRUE(QFile::exists(chemin));
 
