@@ -215,6 +215,11 @@ std::optional<RefusExport> RefusAvantExport(const EnteteExport& e, const Totaux&
                                       "dépasse le plus grand montant accepté (%1) : veuillez corriger les lignes SVP.")
                            .arg(TexteMontantMaximal()),
                        titreTotaux};
+  // An amount beyond the cent (older data): the fund's totals would not agree.
+  if (lignes.horsCentime)
+    return RefusExport{RefusMontant(QStringLiteral("Montant indemnisé du salarié %1").arg(lignes.salarieHorsCentime),
+                                    *lignes.horsCentime),
+                       titreTotaux};
   if (vb::isNull(e.montant) || vb::isNull(e.effectif) ||
       *MontantEnDixMilliemes(vb::CDbl(e.montant)) != lignes.dixMilliemes ||
       vb::CDbl(e.effectif) != double(lignes.nombre))

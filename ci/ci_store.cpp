@@ -66,13 +66,18 @@ Totaux CalculerTotaux(platform::Connection& cnx, const QString& reference) {
   // Summed here rather than by the engine, whose sum is a double: the
   // ten-thousandths of large amounts are exact only as integers.
   platform::ForwardRecordset rs;
-  rs.open(QStringLiteral("select Mt_Indemnise from Detail_CI where N_Identif = ?"), cnx, {reference});
+  rs.open(QStringLiteral("select Mt_Indemnise, N_SecSoc from Detail_CI where N_Identif = ?"), cnx, {reference});
   while (rs.next()) {
     ++t.nombre;
     const QVariant montant = rs.value(0);
     if (t.horsLimite || vb::isNull(montant)) continue;
     const auto d = MontantEnDixMilliemes(montant.toDouble());
-    if (!d || !AjouterSansDebordement(t.dixMilliemes, *d)) t.horsLimite = true;
+    if (!d || !AjouterSansDebordement(t.dixMilliemes, *d)) {
+      t.horsLimite = true;
+    } else if (!t.horsCentime && !MontantEnCentimes(montant.toDouble())) {
+      t.horsCentime = montant.toDouble();
+      t.salarieHorsCentime = vb::Trim(vb::textOr(rs.value(1)));
+    }
   }
   if (!t.horsLimite) t.somme = vb::CCur(double(t.dixMilliemes) / 10000);
   return t;

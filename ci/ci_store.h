@@ -57,6 +57,11 @@ struct Totaux {
   int nombre = 0;
   qint64 dixMilliemes = 0;  // the sum, exact
   bool horsLimite = false;
+  // The first amount with a decimal beyond the cent (kept by an older
+  // version), and its line's employee: the fund's totals, to the cent,
+  // would not agree with it.
+  std::optional<double> horsCentime = {};
+  QString salarieHorsCentime = {};
 };
 Totaux CalculerTotaux(platform::Connection& cnx, const QString& reference);
 

@@ -219,10 +219,14 @@ IssueExport exporterDac(const DemandeExport& demande) {
   const TotauxDac totaux = calculerTotaux(cnx, d);
   const double assiette = vb::CDbl(demande.assiette);
   const double effectif = vb::CDbl(demande.effectifTotal);
-  // An amount beyond what the sums hold exactly cannot be compared: refused.
+  // An amount beyond what the sums hold exactly cannot be compared, and one
+  // beyond the cent would not agree with the fund's totals: refused, named.
   QString horsLimite;
   if (totaux.horsLimite)
     horsLimite = RefusMontant(QStringLiteral("Assiette d'une ligne"), *totaux.horsLimite);
+  else if (totaux.horsCentime)
+    horsLimite =
+        RefusMontant(QStringLiteral("Assiette du salarié %1").arg(totaux.salarieHorsCentime), *totaux.horsCentime);
   else if (!dixMill(assiette))
     horsLimite = RefusMontant(QStringLiteral("Cumul assiette"), assiette);
   if (!horsLimite.isEmpty()) {

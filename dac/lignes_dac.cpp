@@ -47,8 +47,8 @@ std::optional<qint64> dixMill(double montant) { return MontantEnDixMilliemes(mon
 
 TotauxDac calculerTotaux(platform::Connection& cnx, const DeclarationDac& d) {
   platform::Recordset rs;
-  rs.open(QStringLiteral("select Assiette, Type_ES from Ligne_Dac where Periode = ? and trim(NumEmployeur) = ? and "
-                         "Type_Dac = ?"),
+  rs.open(QStringLiteral("select Assiette, Type_ES, NumSalarie from Ligne_Dac where Periode = ? and "
+                         "trim(NumEmployeur) = ? and Type_Dac = ?"),
           cnx, {d.periode, d.employeur, d.type});
   TotauxDac t;
   t.lignes = rs.recordCount();
@@ -57,7 +57,12 @@ TotauxDac calculerTotaux(platform::Connection& cnx, const DeclarationDac& d) {
     const QVariant montant = rs.field(QStringLiteral("Assiette"));
     if (!vb::isNull(montant) && !t.horsLimite) {
       const auto d = dixMill(montant.toDouble());
-      if (!d || !AjouterSansDebordement(t.assietteDixMill, *d)) t.horsLimite = montant.toDouble();
+      if (!d || !AjouterSansDebordement(t.assietteDixMill, *d)) {
+        t.horsLimite = montant.toDouble();
+      } else if (!t.horsCentime && !MontantEnCentimes(montant.toDouble())) {
+        t.horsCentime = montant.toDouble();
+        t.salarieHorsCentime = vb::Trim(vb::textOr(rs.field(QStringLiteral("NumSalarie"))));
+      }
     }
     if (vb::textOr(rs.field(QStringLiteral("Type_ES"))) == QLatin1String("E")) ++t.presents;
   }

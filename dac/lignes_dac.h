@@ -37,6 +37,11 @@ struct TotauxDac {
   // The first amount beyond what the sums hold (its ten-thousandths are then
   // not counted), or a sum that would overflow.
   std::optional<double> horsLimite;
+  // The first amount with a decimal beyond the cent (kept by an older
+  // version), and its line's employee: the fund's totals, to the cent,
+  // would not agree with it.
+  std::optional<double> horsCentime = {};
+  QString salarieHorsCentime = {};
   double assiette() const { return double(assietteDixMill) / 10000.0; }
 };
 TotauxDac calculerTotaux(platform::Connection& cnx, const DeclarationDac& d);

@@ -656,40 +656,43 @@ void ligneDas(platform::Connection& cnx, const QString& num, const Colonnes& cha
 }
 
 // A version 4.0 import file of one clean employee and line (the fields in
-// the order of the format), its movement as given.
-QByteArray importDas(const QString& num, const char* mouvement = "01/02/2005", const char* type = "E") {
-  const QStringList champs{num,
-                           "HAMIDI",
-                           "SAMIA",
-                           "C",
-                           "11/03/1988",
-                           "BLIDA",
-                           "3 CITE DES PINS BLIDA",
-                           "BLIDA",
-                           "09000",
-                           "N",
-                           "N",
-                           "",
-                           rib(QStringLiteral("001"), QStringLiteral("002300000123456")),
-                           "BNA",
-                           "BLIDA",
-                           "COMPTABLE",
-                           "254310.75",
-                           "12",
-                           "M",
-                           mouvement,
-                           type,
-                           "F",
-                           "0661234567",
-                           "",
-                           "000000987654321",
-                           "004",
-                           "00042",
-                           "219880009000421234",
-                           "MOHAMED",
-                           "KACI",
-                           "FATMA",
-                           "0903"};
+// the order of the format), its movement as given, then the fields of
+// `remplaces` (by their index from 0) as given.
+QByteArray importDas(const QString& num, const char* mouvement = "01/02/2005", const char* type = "E",
+                     const QMap<int, QString>& remplaces = {}) {
+  QStringList champs{num,
+                     "HAMIDI",
+                     "SAMIA",
+                     "C",
+                     "11/03/1988",
+                     "BLIDA",
+                     "3 CITE DES PINS BLIDA",
+                     "BLIDA",
+                     "09000",
+                     "N",
+                     "N",
+                     "",
+                     rib(QStringLiteral("001"), QStringLiteral("002300000123456")),
+                     "BNA",
+                     "BLIDA",
+                     "COMPTABLE",
+                     "254310.75",
+                     "12",
+                     "M",
+                     mouvement,
+                     type,
+                     "F",
+                     "0661234567",
+                     "",
+                     "000000987654321",
+                     "004",
+                     "00042",
+                     "219880009000421234",
+                     "MOHAMED",
+                     "KACI",
+                     "FATMA",
+                     "0903"};
+  for (auto it = remplaces.cbegin(); it != remplaces.cend(); ++it) champs[it.key()] = it.value();
   const QString texte = QStringLiteral("DAS VELMORANT VER 4.0\r\n12345678;2010;1;254310.75;1;\r\n") +
                         champs.join(QLatin1Char(';')) + QStringLiteral(";\r\n");
   return texte.toLatin1();
@@ -821,6 +824,25 @@ const CasDas kCasDas[] = {
        return n;
      },
      false, false},
+    // Imported as another program wrote it: lower case, accents, "'" and "-", blanks around.
+    {"ImporteeEnMinusculesAccentuees", Attendu::Propre,
+     [](platform::Connection& c) {
+       importerDas(c, importDas(numeroSS(QStringLiteral("8800420031")), "01/02/2005", "E",
+                                {{1, QStringLiteral(" d'hamidi-chérif ")},
+                                 {2, QStringLiteral("élodie ")},
+                                 {6, QStringLiteral("  3 cité des pins ")}}));
+       return QString();
+     },
+     false, false},
+    // Imported with no salary for its twelve months.
+    {"ImporteeSansSalaire", Attendu::Refus,
+     [](platform::Connection& c) {
+       const QString n = numeroSS(QStringLiteral("8800420031"));
+       importerDas(c, importDas(n, "01/02/2005", "E", {{16, QStringLiteral("0")}}));
+       c.execute(QStringLiteral("update entete_das set sum_annuel = 0"));
+       return n;
+     },
+     false, false},
     {"NomAvecRetourLigne", Attendu::Propre,
      [](platform::Connection& c) {
        return salarieEtLigneDas(c, {{"nom", "BEN\nALI"}, {"prenom", "KARIM\r\nAMINE"}});
@@ -865,6 +887,122 @@ const CasDas kCasDas[] = {
        return QString();
      },
      true, false},
+    // Texts as a clerk types them: lower case, accents, "'" and "-", blanks around.
+    {"NomsEnMinusculesAccentuesAvecApostropheEtTiret", Attendu::Propre,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(
+           c, {{"nom", QStringLiteral("  d'ALEMBERT-chérif ")}, {"prenom", QStringLiteral("élodie ")}});
+     }},
+    {"NomFaitDeBlancs", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"nom", "     "}});
+     }},
+    {"NomPlusLongQueSonChamp", Attendu::Propre,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"nom", QString(120, u'A')}});
+     }},
+    // Kept from an older version: a 29 February of a year without one.
+    {"NaissanceAu29FevrierImpossible", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"date_naiss", "1975-02-29"}});
+     }},
+    {"NaissanceAu29FevrierBissextile", Attendu::Propre,
+     [](platform::Connection& c) {
+       const QString n = salarieDas(c, QStringLiteral("7612340031"), {{"date_naiss", "1976-02-29"}});
+       ligneDas(c, n);
+       return n;
+     }},
+    // The campaign's first and last days.
+    {"EntreeLePremierJourDeLaCampagne", Attendu::Propre,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {}, {{"date_es", "2009-07-01"}});
+     }},
+    {"SortieLeDernierJourDeLaCampagne", Attendu::Propre,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {}, {{"date_es", "2010-06-30"}, {"type_date_es", "S"}});
+     }},
+    {"EntreeApresLaCampagne", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {}, {{"date_es", "2010-07-01"}});
+     }},
+    // No salary for a worked duration: the fund rejects the line.
+    {"SalaireNul", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {}, {{"sal_annuel", 0.0}});
+     }},
+    {"SalaireNegatif", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {}, {{"sal_annuel", -1500.0}});
+     }},
+    {"SalaireDUnDemiCentime", Attendu::Refus,
+     [](platform::Connection& c) {
+       salarieEtLigneDas(c, {}, {{"sal_annuel", 0.005}});
+       return QStringLiteral("Somme des salaires de l'en-tête");
+     }},
+    {"DureeNegative", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {}, {{"nbj_travail", -3}});
+     }},
+    {"DureeDeTreizeMois", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {}, {{"nbj_travail", 13}});
+     }},
+    // The same employee twice in the declaration: the fund has no rule against it.
+    {"DeuxLignesPourLeMemeSalarie", Attendu::Propre,
+     [](platform::Connection& c) {
+       const QString n = salarieEtLigneDas(c, {});
+       ligneDas(c, n);
+       return n;
+     }},
+    // Tolerated by the fund: a national without NIN, empty or blank.
+    {"NinVide", Attendu::Propre,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"NIN", ""}});
+     }},
+    {"NinFaitDeBlancs", Attendu::Propre,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"NIN", "                  "}});
+     }},
+    // Kept from older versions: codes in lower case (a unit "m" counts no
+    // hours for the confirmation rule), an empty confirmation.
+    {"CodesEnMinuscules", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {{"sf", "m"}, {"SEXE", "m"}}, {{"type_dure", "m"}, {"type_date_es", "e"}});
+     }},
+    {"ConfirmationVide", Attendu::Refus,
+     [](platform::Connection& c) {
+       return salarieEtLigneDas(c, {},
+                                {{"sal_annuel", 25000.0}, {"nbj_travail", 10}, {"type_dure", "J"}, {"Confirme", ""}});
+     }},
+    // A declaration without lines, declared 0 and 0.
+    {"DeclarationSansLigne", Attendu::Propre,
+     [](platform::Connection& c) {
+       inserer(c, QStringLiteral("entete_das"),
+               {{"num_emp", "12345678"},
+                {"annee", 2010},
+                {"Type", 1},
+                {"sum_annuel", 0},
+                {"total_salarie", 0},
+                {"sum_calc", 0},
+                {"total_calc", 0}});
+       return QString();
+     },
+     false},
+    // Another copy set the header's count to 0 after the lines were made.
+    {"EnteteRemiseAZeroSalarie", Attendu::Refus,
+     [](platform::Connection& c) {
+       c.execute(QStringLiteral("update entete_das set total_salarie = 0"));
+       return das::kTotauxDifferentsExport;
+     },
+     true, false},
+    {"EnregistreeEnMajuscules", Attendu::Propre, [](platform::Connection&) { return QString(); }, true, true,
+     "12345678_DAS_2010.TXT"},
+    {"EnregistreeAvecDeuxExtensions", Attendu::Propre, [](platform::Connection&) { return QString(); }, true, true,
+     "12345678_DAS_2010.txt.txt"},
+    {"EnregistreeAvecUnPointFinal", Attendu::Propre, [](platform::Connection&) { return QString(); }, true, true,
+     "12345678_DAS_2010."},
+    {"EnregistreeAvecUnBlancFinal", Attendu::Refus, [](platform::Connection&) { return kNomDas; }, true, true,
+     "12345678_DAS_2010.txt "},
 };
 
 class DasDifficile : public ::testing::TestWithParam<std::tuple<CasDas, QChar>> {
@@ -941,6 +1079,7 @@ struct CasCi {
   Attendu attendu;
   std::function<QString(platform::Connection&, const QDate& today)> preparer;
   const char* enregistrerSous = nullptr;  // as for the DAS
+  bool declarer = true;                   // the clerk then types the lines' totals and charges into the header
 };
 
 const QString kNomCi = QStringLiteral("123456780000000017_CI.txt");
@@ -1009,6 +1148,110 @@ const CasCi kCasCi[] = {
      "essai_sans_ext"},
     {"NomProposeSansExtension", Attendu::Propre, [](platform::Connection&, const QDate&) { return QString(); },
      "123456780000000017_CI"},
+    {"NomsEnMinusculesAccentuesAvecApostropheEtTiret", Attendu::Propre,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n =
+           salarieCi(c, kDix, {{"nom", QStringLiteral("  d'ALEMBERT-chérif ")}, {"prenom", QStringLiteral("élodie ")}});
+       ligneCi(c, n, t);
+       return n;
+     }},
+    {"NomFaitDeBlancs", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix, {{"nom", "     "}});
+       ligneCi(c, n, t);
+       return n;
+     }},
+    {"ProfessionFaiteDeBlancs", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix, {{"profes", "   "}});
+       ligneCi(c, n, t);
+       return n;
+     }},
+    // Hired after the stop (the lines window refuses it; the fund has no rule on it).
+    {"EmbaucheApresLArret", Attendu::Propre,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix);
+       ligneCi(c, n, t);
+       c.execute(QStringLiteral("update Detail_CI set Date_embauche = ? where N_SecSoc = ?"),
+                 {t.addDays(-10).toString(Qt::ISODate), n});
+       return n;
+     }},
+    {"IndemniteNulle", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix);
+       ligneCi(c, n, t);
+       c.execute(QStringLiteral("update Detail_CI set Salaire_Horaire = 0, Mt_Indemnise = 0 where N_SecSoc = ?"), {n});
+       return n;
+     }},
+    {"IndemniteNegative", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix);
+       ligneCi(c, n, t);
+       c.execute(QStringLiteral("update Detail_CI set Mt_Indemnise = -4500 where N_SecSoc = ?"), {n});
+       return n;
+     }},
+    {"IndemniteDUnDemiCentime", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix);
+       ligneCi(c, n, t);
+       c.execute(QStringLiteral("update Detail_CI set Mt_Indemnise = 4500.005 where N_SecSoc = ?"), {n});
+       return QStringLiteral("4500.005");
+     }},
+    // The same employee twice in the declaration.
+    // The same person kept twice (counters 1 and 2), a line for each: the
+    // fund has no rule against it.
+    {"DeuxLignesPourLeMemeSalarie", Attendu::Propre,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix);
+       ligneCi(c, n, t);
+       c.execute(QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom, prenom, date_naiss, profes, IdFonction, "
+                                "etranger) select Num_Salarie, 2, nom, prenom, date_naiss, profes, IdFonction, "
+                                "etranger from salarie where Num_Salarie = ?"),
+                 {n});
+       c.execute(QStringLiteral("insert into Detail_CI select N_Identif, N_SecSoc, 2, Date_embauche, date_arret, "
+                                "Date_reprise, Nb_Heure, Salaire_Horaire, Mt_Indemnise from Detail_CI where "
+                                "N_SecSoc = ?"),
+                 {n});
+       return n;
+     }},
+    // Another copy added a line after the header's totals were typed.
+    {"LigneAjouteeApresLEntete", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       ligneCi(c, salarieCi(c, kDix), t);
+       return QString();
+     },
+     nullptr, false},
+    // A stop across the new year: from 29 December to 2 January.
+    {"ArretAChevalSurDeuxAnnees", Attendu::Propre,
+     [](platform::Connection& c, const QDate& t) {
+       const QString arret = QDate(t.year() - 2, 12, 29).toString(Qt::ISODate);
+       const QString reprise = QDate(t.year() - 1, 1, 2).toString(Qt::ISODate);
+       c.execute(QStringLiteral("update Entete_CI set date_arret = ?, Date_reprise = ?"), {arret, reprise});
+       c.execute(QStringLiteral("update Detail_CI set date_arret = ?, Date_reprise = ?"), {arret, reprise});
+       return QString();
+     }},
+    // A line whose resume comes before its stop (older data).
+    {"RepriseAvantLArretDeLaLigne", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       const QString n = salarieCi(c, kDix);
+       ligneCi(c, n, t, -45);
+       return n;
+     }},
+    // The charges typed for another amount: the header's total and count agree with the lines.
+    {"ChargesDeLEnteteNonRecalculees", Attendu::Refus,
+     [](platform::Connection&, const QDate&) { return QStringLiteral("le montant des charges SS 26% est incorrecte"); },
+     nullptr, false},
+    {"DeclarationSansLigne", Attendu::Propre,
+     [](platform::Connection& c, const QDate&) {
+       c.execute(QStringLiteral("delete from Detail_CI"));
+       return QString();
+     }},
+    {"EnregistreeEnMajuscules", Attendu::Propre, [](platform::Connection&, const QDate&) { return QString(); },
+     "123456780000000017_CI.TXT"},
+    {"EnregistreeAvecDeuxExtensions", Attendu::Propre, [](platform::Connection&, const QDate&) { return QString(); },
+     "123456780000000017_CI.txt.txt"},
+    {"EnregistreeAvecUnBlancFinal", Attendu::Refus, [](platform::Connection&, const QDate&) { return kNomCi; },
+     "123456780000000017_CI.txt "},
 };
 
 class CiDifficile : public ::testing::TestWithParam<std::tuple<CasCi, QChar>> {
@@ -1040,12 +1283,15 @@ TEST_P(CiDifficile, RefusedNamingTheLineOrExportedClean) {
   ci_fixture::entete(cnx, e);
   const QString nomme = cas.preparer(cnx, today);
   // The clerk declares what the lines add up to, and the charges on it.
-  const double total = cnx.scalar(QStringLiteral("select total(Mt_Indemnise) from Detail_CI")).toDouble();
+  if (cas.declarer) {
+    const double total = cnx.scalar(QStringLiteral("select total(Mt_Indemnise) from Detail_CI")).toDouble();
+    const int lignes = cnx.scalar(QStringLiteral("select count(*) from Detail_CI")).toInt();
+    auto charge = [&](double taux) { return vb::CDbl(ci::ChargeAttendue(vb::CStr(total), taux).trimmed()); };
+    cnx.execute(QStringLiteral("update Entete_CI set Montant_Indemnise = ?, Effect_Mis_arret = ?, ChargePat = ?, "
+                               "ChargeCp = ?, ChargeCi = ?"),
+                {total, lignes, charge(ci::kTauxChargePat), charge(ci::kTauxChargeCp), charge(ci::kTauxChargeCi)});
+  }
   const int lignes = cnx.scalar(QStringLiteral("select count(*) from Detail_CI")).toInt();
-  auto charge = [&](double taux) { return vb::CDbl(ci::ChargeAttendue(vb::CStr(total), taux).trimmed()); };
-  cnx.execute(QStringLiteral("update Entete_CI set Montant_Indemnise = ?, Effect_Mis_arret = ?, ChargePat = ?, "
-                             "ChargeCp = ?, ChargeCi = ?"),
-              {total, lignes, charge(ci::kTauxChargePat), charge(ci::kTauxChargeCp), charge(ci::kTauxChargeCi)});
   app.main().rs_EntCi.requery();
 
   app.main().item(QStringLiteral("wTraitCi"))->trigger();
@@ -1178,6 +1424,100 @@ const CasDac kCasDac[] = {
     {"EnregistreeSousUnAutreNom", Attendu::Refus, [](StartedApp&) { return kNomDac; }, "declaration.txt"},
     {"NomProposeSansExtension", Attendu::Propre, [](StartedApp&) { return QString(); },
      "12345678_DAC_NOMINATIVE_2024T1_1"},
+    {"NomsEnMinusculesAccentuesAvecApostropheEtTiret", Attendu::Propre,
+     [](StartedApp& a) {
+       return autreSalarieDac(a, [](dac_rows::Salarie& s) {
+         s.nom = QStringLiteral("  d'ALEMBERT-chérif ");
+         s.prenom = QStringLiteral("élodie ");
+       });
+     }},
+    {"NomFaitDeBlancs", Attendu::Refus,
+     [](StartedApp& a) { return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.nom = QStringLiteral("     "); }); }},
+    {"NomPlusLongQueSonChamp", Attendu::Propre,
+     [](StartedApp& a) { return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.nom = QString(120, u'A'); }); }},
+    // Tolerated by the fund: a national without NIN, empty or blank.
+    {"NinVide", Attendu::Propre,
+     [](StartedApp& a) { return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.nin = QStringLiteral(""); }); }},
+    // Written with its blanks, which the fund rejects as not numeric.
+    {"NinFaitDeBlancs", Attendu::Refus,
+     [](StartedApp& a) { return autreSalarieDac(a, [](dac_rows::Salarie& s) { s.nin = QString(18, u' '); }); }},
+    // The 29 February of the quarter, and the days just outside it.
+    {"EntreeLe29Fevrier", Attendu::Propre,
+     [](StartedApp& a) {
+       const dac_rows::Salarie s = salarieDac(kDixDac, QStringLiteral("002300000654321"));
+       dac_rows::ajouterSalarie(a.cnx(), s);
+       ligneDac(a.cnx(), s.num, QStringLiteral("2024T1"), QDate(2024, 2, 29));
+       a.cnx().execute(QStringLiteral("update Ligne_Dac set NBJT = 22 where NumSalarie = ?"), {s.num});
+       return s.num;
+     }},
+    {"EntreeApresLaPeriode", Attendu::Refus,
+     [](StartedApp& a) {
+       const dac_rows::Salarie s = salarieDac(kDixDac, QStringLiteral("002300000654321"));
+       dac_rows::ajouterSalarie(a.cnx(), s);
+       ligneDac(a.cnx(), s.num, QStringLiteral("2024T1"), QDate(2024, 4, 1));
+       return s.num;
+     }},
+    {"SortieAvantLaPeriode", Attendu::Refus,
+     [](StartedApp& a) {
+       const dac_rows::Salarie s = salarieDac(kDixDac, QStringLiteral("002300000654321"));
+       dac_rows::ajouterSalarie(a.cnx(), s);
+       ligneDac(a.cnx(), s.num, QStringLiteral("2024T1"), QDate(2023, 12, 31), QStringLiteral("S"));
+       return s.num;
+     }},
+    // No base for a worked duration: the fund rejects the line.
+    {"AssietteNulle", Attendu::Refus,
+     [](StartedApp& a) {
+       const QString n = autreSalarieDac(a, [](dac_rows::Salarie&) {});
+       a.cnx().execute(QStringLiteral("update Ligne_Dac set Assiette = 0 where NumSalarie = ?"), {n});
+       return n;
+     }},
+    {"AssietteNegative", Attendu::Refus,
+     [](StartedApp& a) {
+       const QString n = autreSalarieDac(a, [](dac_rows::Salarie&) {});
+       a.cnx().execute(QStringLiteral("update Ligne_Dac set Assiette = -1500 where NumSalarie = ?"), {n});
+       return n;
+     }},
+    {"AssietteDUnDemiCentime", Attendu::Refus,
+     [](StartedApp& a) {
+       const QString n = autreSalarieDac(a, [](dac_rows::Salarie&) {});
+       a.cnx().execute(QStringLiteral("update Ligne_Dac set Assiette = 0.005 where NumSalarie = ?"), {n});
+       return QStringLiteral("0.005");
+     }},
+    // The same person kept twice (counters 1 and 2), a line for each: the
+    // fund has no rule against it.
+    {"DeuxLignesPourLeMemeSalarie", Attendu::Propre,
+     [](StartedApp& a) {
+       const QString n = autreSalarieDac(a, [](dac_rows::Salarie&) {});
+       dac_rows::Salarie deuxieme = salarieDac(kDixDac, QStringLiteral("002300000654321"));
+       deuxieme.cpt = 2;
+       dac_rows::ajouterSalarie(a.cnx(), deuxieme);
+       dac_rows::Ligne r;
+       r.num = n;
+       r.cpt = 2;
+       r.assiette = 58320.75;
+       r.nbjt = 63;
+       r.dateES = QDate(2019, 9, 1);
+       dac_rows::ajouterLigne(a.cnx(), r);
+       return n;
+     }},
+    // Kept from an older version: a movement in lower case.
+    {"MouvementEnMinuscule", Attendu::Propre,
+     [](StartedApp& a) {
+       const QString n = autreSalarieDac(a, [](dac_rows::Salarie&) {});
+       a.cnx().execute(QStringLiteral("update Ligne_Dac set Type_ES = 'e' where NumSalarie = ?"), {n});
+       return n;
+     }},
+    {"DeclarationSansLigne", Attendu::Refus,
+     [](StartedApp& a) {
+       a.cnx().execute(QStringLiteral("delete from Ligne_Dac"));
+       return QStringLiteral("Pas de DAC nominative a exporté");
+     }},
+    {"EnregistreeEnMajuscules", Attendu::Propre, [](StartedApp&) { return QString(); },
+     "12345678_DAC_NOMINATIVE_2024T1_1.TXT"},
+    {"EnregistreeAvecDeuxExtensions", Attendu::Propre, [](StartedApp&) { return QString(); },
+     "12345678_DAC_NOMINATIVE_2024T1_1.txt.txt"},
+    {"EnregistreeAvecUnBlancFinal", Attendu::Refus, [](StartedApp&) { return kNomDac; },
+     "12345678_DAC_NOMINATIVE_2024T1_1.txt "},
 };
 
 class DacDifficile : public ::testing::TestWithParam<std::tuple<CasDac, QChar>> {
