@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <span>
 #include <cmath>
 #include <exception>
 
@@ -321,17 +322,19 @@ ExamenLignes examinerLignes(platform::Connection& cnx, const EnteteDas& entete,
   ParcoursDas verification;
   FabriqueFichier fichier(qsizetype(std::clamp(entete.total_calc.toInt(), 0, 1000000)));
   try {
-    LecteurLignesJointes lecteur(cnx, entete);
-    while (const LigneJointe* l = lecteur.suivante()) {
-      ++e.nombre;
-      if (e.refusMontant.isEmpty()) e.refusMontant = refusMontantLigne(*l);
-      somme.ajouter(*l);
-      // A line whose employee is gone would leave the file short of the header's count.
-      if (e.sansSalarie.isEmpty() && !l->salariePresent) enregistrementDas(*l, &e.sansSalarie);
-      verification.examiner(*l);
-      fichier.ajouter(*l);
-      if (controle && !fichier.echoue()) controle->ajouter(fichier.derniere());
-    }
+    // The next lines are read while these are looked at.
+    LecteurEnAvance lecteur(cnx, entete);
+    for (LecteurEnAvance::Lot lot = lecteur.suivants(); lot.nombre > 0; lot = lecteur.suivants())
+      for (const LigneJointe& l : std::span(lot.lignes, size_t(lot.nombre))) {
+        ++e.nombre;
+        if (e.refusMontant.isEmpty()) e.refusMontant = refusMontantLigne(l);
+        somme.ajouter(l);
+        // A line whose employee is gone would leave the file short of the header's count.
+        if (e.sansSalarie.isEmpty() && !l.salariePresent) enregistrementDas(l, &e.sansSalarie);
+        verification.examiner(l);
+        fichier.ajouter(l);
+        if (controle && !fichier.echoue()) controle->ajouter(fichier.derniere());
+      }
   } catch (...) {
     // The check reads lines that view the file's blocks: it stops before they go.
     if (controle) controle->abandonner();
