@@ -193,7 +193,7 @@ QString enregistrementDas(const LigneJointe& l, QString* erreur) {
 
 namespace {
 
-// The header record: declared totals without value have none.
+// The header record (its declared totals must have values).
 QString ligneEntete(const EnteteDas& entete) {
   return entete.num_emp + QLatin1Char(';') + QString::number(entete.annee) + QLatin1Char(';') +
          QString::number(entete.Type) + QLatin1Char(';') + vb::CStr(entete.sum_annuel) + QLatin1Char(';') +
