@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 
 namespace platform {
@@ -289,35 +290,64 @@ void TextReader::close() {
   error_.clear();
 }
 
+namespace {
+
+// A line of characters that are their own byte (no NUL, nothing of 0x80-0x9F
+// or beyond 0xFF) copied straight into `out`; false, nothing promised about
+// `out`, when the line holds another character. Two plain passes the compiler
+// can vectorise: most lines of an export are plain ASCII.
+bool copyPlainLine(QStringView line, char* out) {
+  const char16_t* text = line.utf16();
+  const qsizetype n = line.size();
+  bool plain = true;
+  for (qsizetype i = 0; i < n; ++i) {
+    const unsigned c = text[i];
+    plain &= (c - 1u < 0x7Fu) | (c - 0xA0u < 0x60u);
+  }
+  if (!plain) return false;
+  for (qsizetype i = 0; i < n; ++i) out[i] = char(text[i]);
+  return true;
+}
+
+}  // namespace
+
 std::optional<QByteArray> encodeTextLines(const QString& path, const QStringList& lines, QString* error) {
-  QByteArray bytes;
+  // Every character is one byte: the size is known before encoding.
+  qsizetype total = 0;
+  for (const QString& line : lines) total += line.size() + 2;
+  QByteArray bytes(total, Qt::Uninitialized);
+  char* out = bytes.data();
   for (int l = 0; l < lines.size(); ++l) {
-    int bad = -1;
-    const auto encoded = encodeWindows1252(lines[l], &bad);
-    if (encoded && lines[l].contains(QChar(0))) {
-      if (error)
-        *error = QStringLiteral(
-                     "La ligne %1 contient un caractère nul (NUL), qui ne peut pas être écrit dans le "
-                     "fichier « %2 ».")
-                     .arg(l + 1)
-                     .arg(fileLabel(path));
-      return std::nullopt;
-    }
-    if (!encoded) {
-      if (error) {
-        *error =
-            QStringLiteral(
-                "Le caractère « %1 » (%2) de la ligne %3 ne peut pas être écrit dans le fichier « %4 » "
-                "(Windows-1252).")
-                .arg(readableChar(lines[l], bad))
-                .arg(codeOf(codePoint(lines[l], lines[l].at(bad).isLowSurrogate() && bad > 0 ? bad - 1 : bad).first))
-                .arg(l + 1)
-                .arg(fileLabel(path));
+    if (!copyPlainLine(lines[l], out)) {
+      int bad = -1;
+      const auto encoded = encodeWindows1252(lines[l], &bad);
+      if (encoded && lines[l].contains(QChar(0))) {
+        if (error)
+          *error = QStringLiteral(
+                       "La ligne %1 contient un caractère nul (NUL), qui ne peut pas être écrit dans le "
+                       "fichier « %2 ».")
+                       .arg(l + 1)
+                       .arg(fileLabel(path));
+        return std::nullopt;
       }
-      return std::nullopt;
+      if (!encoded) {
+        if (error) {
+          *error =
+              QStringLiteral(
+                  "Le caractère « %1 » (%2) de la ligne %3 ne peut pas être écrit dans le fichier « %4 » "
+                  "(Windows-1252).")
+                  .arg(readableChar(lines[l], bad))
+                  .arg(codeOf(codePoint(lines[l], lines[l].at(bad).isLowSurrogate() && bad > 0 ? bad - 1 : bad).first))
+                  .arg(l + 1)
+                  .arg(fileLabel(path));
+        }
+        return std::nullopt;
+      }
+      std::copy(encoded->cbegin(), encoded->cend(), out);
     }
-    bytes += *encoded;
-    bytes += "\r\n";
+    out += lines[l].size();
+    *out++ = '\r';
+    *out++ = '\n';
   }
   return bytes;
 }
@@ -393,8 +423,9 @@ QString fileWriteError(const QString& path, int reason) {
       why = reason ? QStringLiteral("le système a refusé l'écriture (erreur n° %1).").arg(reason)
                    : QStringLiteral("le système a refusé l'écriture.");
   }
-  return QStringLiteral("Impossible d'écrire le fichier « %1 » : %2 Le fichier précédent, s'il existait, est "
-                        "resté tel quel.")
+  return QStringLiteral(
+             "Impossible d'écrire le fichier « %1 » : %2 Le fichier précédent, s'il existait, est "
+             "resté tel quel.")
       .arg(QDir::toNativeSeparators(path), why);
 }
 
