@@ -173,7 +173,7 @@ std::optional<QDate> lireDateSouple(QStringView texte) {
     const QChar c = texte[i];
     if (chiffre(c)) {
       if (longueurs[g] >= 4) return std::nullopt;
-      groupes[g] = groupes[g] * 10 + c.digitValue();
+      groupes[g] = groupes[g] * 10 + (c.unicode() - u'0');
       ++longueurs[g];
     } else if ((c == u'/' || c == u'-' || c == u'.') && longueurs[g] > 0 && g < 2) {
       ++g;
