@@ -205,9 +205,10 @@ int FormatDas::Decoupe_Ligne(const QString& ligne) {
   const QStringView texte(ligne);
   int trouves = 0;
   qsizetype debut = 0;
-  while (trouves < attendus) {
-    const qsizetype fin = texte.indexOf(u';', debut);
-    if (fin < 0) break;
+  // One plain walk over the line (its fields are short: a search call for
+  // each ";" costs more than it saves).
+  for (qsizetype fin = 0; fin < texte.size() && trouves < attendus; ++fin) {
+    if (texte[fin] != u';') continue;
     qsizetype a = debut;
     qsizetype b = fin;
     while (a < b && blancOuApostrophe(texte[a])) ++a;
