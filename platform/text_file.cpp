@@ -87,13 +87,18 @@ QString readableText(const QString& text) {
 }
 
 QString decodeWindows1252(const QByteArray& bytes) {
-  QString text(bytes.size(), Qt::Uninitialized);
-  QChar* out = text.data();
-  for (char raw : bytes) {
-    const auto b = static_cast<unsigned char>(raw);
+  if (bytes.isEmpty()) return QString(qsizetype(0), Qt::Uninitialized);
+  // Latin-1 first (Qt's fast widening), then the few bytes of 0x80-0x9F the
+  // table gives another character.
+  QString text = QString::fromLatin1(bytes);
+  QChar* out = nullptr;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
     // An undefined byte keeps its own code point (a control character), as
     // the fund's machines read it.
-    *out++ = (b >= 0x80 && b <= 0x9F && kHighControls[b - 0x80]) ? QChar(kHighControls[b - 0x80]) : QChar(b);
+    if ((b & 0xE0) != 0x80 || !kHighControls[b - 0x80]) continue;
+    if (!out) out = text.data();
+    out[i] = QChar(kHighControls[b - 0x80]);
   }
   return text;
 }
