@@ -113,9 +113,11 @@ double versDouble(const Lecture& l) {
 
 double valeurEnTete(QStringView texte) { return valeurEnTete(texte, nullptr); }
 
-// A text of 1 to 15 digits and nothing else (most fields of a line): its value.
+// A text of 1 to 18 digits and nothing else (most fields of a line): its
+// value. The digits make an exact 64-bit integer; its one rounding to a
+// double is the nearest, as from_chars gives it.
 std::optional<double> entierSimple(QStringView t) {
-  if (t.isEmpty() || t.size() > 15) return std::nullopt;
+  if (t.isEmpty() || t.size() > 18) return std::nullopt;
   qint64 v = 0;
   for (QChar c : t) {
     if (!chiffre(c)) return std::nullopt;

@@ -201,18 +201,19 @@ void ControlesDas::Verif_Numerique(QString& valeur, LabelDas label) {
         else if (est(l.type_dure, u"M"))
           facteur = 173;
         const double heures = arrondiPair(duree * facteur);
-        const QString court =
-            lab % QStringLiteral(" = ") % valeur % QStringLiteral(" Veuillez utiliser la dernière version SVP");
+        const auto court = [&]() -> QString {
+          return lab % QStringLiteral(" = ") % valeur % QStringLiteral(" Veuillez utiliser la dernière version SVP");
+        };
         if (heures < 120 && r_.version4)
           ajouter(constat(C::Rejet, true, id(),
                           prefixeNom(id()) % QStringLiteral("  durée de moins de 15j pour salaire de plus de 20000, "
                                                             "veuillez utiliser la dernière version et confirmer SVP !"),
-                          court));
+                          court()));
         else if (heures < 120 && !est(l.confirme, u"O"))
           ajouter(constat(C::Rejet, true, id(),
                           prefixeNom(id()) % QStringLiteral("  durée de moins de 15j pour salaire de plus de 20000, "
                                                             "veuillez confirmer avec la présente version SVP !"),
-                          court));
+                          court()));
       }
       return;
     }
