@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -299,18 +303,31 @@ namespace {
 
 // A line of characters that are their own byte (no NUL, nothing of 0x80-0x9F
 // or beyond 0xFF) copied straight into `out`; false, nothing promised about
-// `out`, when the line holds another character. Two plain passes the compiler
-// can vectorise: most lines of an export are plain ASCII.
+// `out`, when the line holds another character. Most lines of an export are
+// plain ASCII: 16 characters at a time while they are, then one by one.
 bool copyPlainLine(QStringView line, char* out) {
   const char16_t* text = line.utf16();
   const qsizetype n = line.size();
+  qsizetype start = 0;
+#if defined(__SSE2__)
+  const __m128i notAscii = _mm_set1_epi16(short(0xFF80));
+  const __m128i zero = _mm_setzero_si128();
+  for (; start + 16 <= n; start += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + start));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + start + 8));
+    const __m128i high = _mm_and_si128(_mm_or_si128(a, b), notAscii);
+    const __m128i nul = _mm_or_si128(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) != 0xFFFF || _mm_movemask_epi8(nul) != 0) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + start), _mm_packus_epi16(a, b));
+  }
+#endif
   bool plain = true;
-  for (qsizetype i = 0; i < n; ++i) {
+  for (qsizetype i = start; i < n; ++i) {
     const unsigned c = text[i];
     plain &= (c - 1u < 0x7Fu) | (c - 0xA0u < 0x60u);
   }
   if (!plain) return false;
-  for (qsizetype i = 0; i < n; ++i) out[i] = char(text[i]);
+  for (qsizetype i = start; i < n; ++i) out[i] = char(text[i]);
   return true;
 }
 
