@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -95,14 +96,21 @@ QString decodeWindows1252(const QByteArray& bytes) {
   // Latin-1 first (Qt's fast widening), then the few bytes of 0x80-0x9F the
   // table gives another character.
   QString text = QString::fromLatin1(bytes);
+  const char* in = bytes.constData();
+  const qsizetype n = bytes.size();
   QChar* out = nullptr;
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
+  for (qsizetype i = 0; i < n;) {
+    // Eight bytes below 0x80 at a time (most lines are ASCII).
+    if (quint64 w; i + 8 <= n && (std::memcpy(&w, in + i, 8), (w & 0x8080808080808080ULL) == 0)) {
+      i += 8;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(in[i++]);
     // An undefined byte keeps its own code point (a control character), as
     // the fund's machines read it.
     if ((b & 0xE0) != 0x80 || !kHighControls[b - 0x80]) continue;
     if (!out) out = text.data();
-    out[i] = QChar(kHighControls[b - 0x80]);
+    out[i - 1] = QChar(kHighControls[b - 0x80]);
   }
   return text;
 }

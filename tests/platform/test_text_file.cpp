@@ -48,6 +48,16 @@ TEST_F(TextFile, EveryByteDecodesAndEncodesBack) {
   EXPECT_EQ(platform::encodeWindows1252(text), all);
 }
 
+// The bytes of the table decode wherever they stand among plain ones.
+TEST_F(TextFile, TableBytesDecodeAmongPlainOnes) {
+  const QByteArray bytes = QByteArray(11, 'a') + "\x80" + QByteArray(5, 'b') + "\x9f\x81" + QByteArray(9, 'c') +
+                           "\xe9\x8d" + QByteArray(8, 'd') + "\x99";
+  const QString text = QString(11, u'a') + QChar(0x20AC) + QString(5, u'b') + QChar(0x0178) + QChar(0x81) +
+                       QString(9, u'c') + QChar(0xE9) + QChar(0x8D) + QString(8, u'd') + QChar(0x2122);
+  EXPECT_EQ(platform::decodeWindows1252(bytes), text);
+  EXPECT_EQ(platform::encodeWindows1252(text), bytes);
+}
+
 TEST_F(TextFile, ReadingAcceptsCrLfLfAndCr) {
   struct Case {
     const char* name;
