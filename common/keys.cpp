@@ -80,7 +80,8 @@ bool compteCcpEnChiffres(QString& compte) {
   if (compte.size() < 20 && zeros > 0) compte.remove(0, zeros);
   const qsizetype n = compte.size();
   if (n < 5) return false;
-  if (n == 20) return compte.startsWith(QStringLiteral("007")) && Reste_97(vb::Mid(compte, 4, 17)) == QStringLiteral("0");
+  if (n == 20)
+    return compte.startsWith(QStringLiteral("007")) && Reste_97(vb::Mid(compte, 4, 17)) == QStringLiteral("0");
   // Cle_CCP of the account less its last two digits: zero-filled to 8 on the
   // left, positions 8 down to 1 weigh 4 up to 11; its last two digits (a
   // one-digit key never matches two digits).

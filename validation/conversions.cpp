@@ -131,7 +131,7 @@ std::optional<double> entierSimple(QStringView t) {
 // divided once by an exact power of ten: the one rounding is the nearest
 // double, as from_chars gives it.
 std::optional<double> decimalCourt(QStringView t) {
-  static constexpr double kPuissances[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+  static constexpr double kPuissances[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   if (t.size() < 2 || t.size() > 16) return std::nullopt;
   qint64 v = 0;
