@@ -68,7 +68,37 @@ QString Reste_97(const QString& chiffres) {
   }
 }
 
+namespace {
+
+// Verif_CompteCCP of an account of 1 to 20 digits, without the conversions
+// a text in any other form needs: the same verdict and the same leading
+// zeros removed.
+bool compteCcpEnChiffres(QString& compte) {
+  qsizetype zeros = 0;
+  while (zeros < compte.size() && compte.at(zeros) == QLatin1Char('0')) ++zeros;
+  if (zeros == compte.size()) return false;  // reads as 0
+  if (compte.size() < 20 && zeros > 0) compte.remove(0, zeros);
+  const qsizetype n = compte.size();
+  if (n < 5) return false;
+  if (n == 20)
+    return compte.startsWith(QStringLiteral("007")) && Reste_97(vb::Mid(compte, 4, 17)) == QStringLiteral("0");
+  // Cle_CCP of the account less its last two digits: zero-filled to 8 on the
+  // left, positions 8 down to 1 weigh 4 up to 11; its last two digits (a
+  // one-digit key never matches two digits).
+  const qsizetype numero = n - 2;
+  int somme = 0;
+  for (int position = 1; position <= 8; ++position) {
+    const qsizetype i = numero < 8 ? position - 1 - (8 - numero) : position - 1;
+    if (i >= 0) somme += (compte.at(i).unicode() - u'0') * (12 - position);
+  }
+  if (somme < 10) return false;
+  return compte.at(n - 2).unicode() - u'0' == (somme / 10) % 10 && compte.at(n - 1).unicode() - u'0' == somme % 10;
+}
+
+}  // namespace
+
 bool Verif_CompteCCP(QString& compte) {
+  if (compte.size() <= 20 && QueDesChiffres(compte)) return compteCcpEnChiffres(compte);
   if (vb::Val(compte) == 0) return false;
 
   // Below 20 characters the leading zeros go, in the caller's text too; a

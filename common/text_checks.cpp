@@ -17,12 +17,6 @@ bool toutDans(const QString& texte, QLatin1StringView ensemble) {
   return std::all_of(texte.begin(), texte.end(), [&](QChar c) { return ensemble.contains(c); });
 }
 
-// A NUL (a paste can bring one) is refused too: no file the program writes
-// may hold it.
-bool aucunDans(const QString& texte, QLatin1StringView ensemble) {
-  return std::none_of(texte.begin(), texte.end(), [&](QChar c) { return c.isNull() || ensemble.contains(c); });
-}
-
 // The rules both phone checks share once the first character is "0": the
 // first one broken (3: a second digit 1 to 4 belongs to no line; 4: a fixed
 // line, second digit 0, has a third digit below 5), or 0 when they hold. The
@@ -51,7 +45,15 @@ int regleEmailEnfreinte(const QString& email) {
 
 bool Verif_Montant(const QString& texte) { return toutDans(texte, QLatin1StringView("0123456789. ,")); }
 
-bool Verif_SansChiffre(const QString& texte) { return aucunDans(texte, QLatin1StringView("0123456789.,")); }
+bool Verif_SansChiffre(const QString& texte) {
+  // A NUL (a paste can bring one) is refused too: no file the program
+  // writes may hold it. (Tested character by character, not by a search of
+  // a set: the validators ask it of every name of a file.)
+  return std::none_of(texte.begin(), texte.end(), [](QChar c) {
+    const char16_t u = c.unicode();
+    return u == 0 || (u >= u'0' && u <= u'9') || u == u'.' || u == u',';
+  });
+}
 
 QString RefusNul(std::initializer_list<TexteSaisi> textes, QString* boite) {
   for (const TexteSaisi& t : textes) {

@@ -4,7 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -86,13 +92,25 @@ QString readableText(const QString& text) {
 }
 
 QString decodeWindows1252(const QByteArray& bytes) {
-  QString text(bytes.size(), Qt::Uninitialized);
-  QChar* out = text.data();
-  for (char raw : bytes) {
-    const auto b = static_cast<unsigned char>(raw);
+  if (bytes.isEmpty()) return QString(qsizetype(0), Qt::Uninitialized);
+  // Latin-1 first (Qt's fast widening), then the few bytes of 0x80-0x9F the
+  // table gives another character.
+  QString text = QString::fromLatin1(bytes);
+  const char* in = bytes.constData();
+  const qsizetype n = bytes.size();
+  QChar* out = nullptr;
+  for (qsizetype i = 0; i < n;) {
+    // Eight bytes below 0x80 at a time (most lines are ASCII).
+    if (quint64 w; i + 8 <= n && (std::memcpy(&w, in + i, 8), (w & 0x8080808080808080ULL) == 0)) {
+      i += 8;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(in[i++]);
     // An undefined byte keeps its own code point (a control character), as
     // the fund's machines read it.
-    *out++ = (b >= 0x80 && b <= 0x9F && kHighControls[b - 0x80]) ? QChar(kHighControls[b - 0x80]) : QChar(b);
+    if ((b & 0xE0) != 0x80 || !kHighControls[b - 0x80]) continue;
+    if (!out) out = text.data();
+    out[i - 1] = QChar(kHighControls[b - 0x80]);
   }
   return text;
 }
@@ -289,40 +307,94 @@ void TextReader::close() {
   error_.clear();
 }
 
-bool appendTextLine(QByteArray& bytes, const QString& line, int number, const QString& path, QString* error) {
-  int bad = -1;
-  const auto encoded = encodeWindows1252(line, &bad);
-  if (encoded && line.contains(QChar(0))) {
-    if (error)
-      *error = QStringLiteral(
-                   "La ligne %1 contient un caractère nul (NUL), qui ne peut pas être écrit dans le "
-                   "fichier « %2 ».")
-                   .arg(number)
-                   .arg(fileLabel(path));
-    return false;
+namespace {
+
+// A line of characters that are their own byte (no NUL, nothing of 0x80-0x9F
+// or beyond 0xFF) copied straight into `out`; false, nothing promised about
+// `out`, when the line holds another character. Most lines of an export are
+// plain ASCII: 16 characters at a time while they are, then one by one.
+bool copyPlainLine(QStringView line, char* out) {
+  const char16_t* text = line.utf16();
+  const qsizetype n = line.size();
+  qsizetype start = 0;
+#if defined(__SSE2__)
+  const __m128i notAscii = _mm_set1_epi16(short(0xFF80));
+  const __m128i zero = _mm_setzero_si128();
+  for (; start + 16 <= n; start += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + start));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + start + 8));
+    const __m128i high = _mm_and_si128(_mm_or_si128(a, b), notAscii);
+    const __m128i nul = _mm_or_si128(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) != 0xFFFF || _mm_movemask_epi8(nul) != 0) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + start), _mm_packus_epi16(a, b));
   }
-  if (!encoded) {
-    if (error) {
-      *error = QStringLiteral(
-                   "Le caractère « %1 » (%2) de la ligne %3 ne peut pas être écrit dans le fichier « %4 » "
-                   "(Windows-1252).")
-                   .arg(readableChar(line, bad))
-                   .arg(codeOf(codePoint(line, line.at(bad).isLowSurrogate() && bad > 0 ? bad - 1 : bad).first))
-                   .arg(number)
-                   .arg(fileLabel(path));
-    }
-    return false;
+#endif
+  bool plain = true;
+  for (qsizetype i = start; i < n; ++i) {
+    const unsigned c = text[i];
+    plain &= (c - 1u < 0x7Fu) | (c - 0xA0u < 0x60u);
   }
-  bytes += *encoded;
-  bytes += "\r\n";
+  if (!plain) return false;
+  for (qsizetype i = start; i < n; ++i) out[i] = char(text[i]);
   return true;
 }
 
+// The line's bytes and its CR LF written at out (line.size() + 2 bytes:
+// every character that can be written is one byte); false and *error,
+// naming line `number` of the file, when a character cannot be.
+bool encodeLineAt(const QString& line, char* out, int number, const QString& path, QString* error) {
+  if (!copyPlainLine(line, out)) {
+    int bad = -1;
+    const auto encoded = encodeWindows1252(line, &bad);
+    if (encoded && line.contains(QChar(0))) {
+      if (error)
+        *error = QStringLiteral(
+                     "La ligne %1 contient un caractère nul (NUL), qui ne peut pas être écrit dans le "
+                     "fichier « %2 ».")
+                     .arg(number)
+                     .arg(fileLabel(path));
+      return false;
+    }
+    if (!encoded) {
+      if (error) {
+        *error = QStringLiteral(
+                     "Le caractère « %1 » (%2) de la ligne %3 ne peut pas être écrit dans le fichier « %4 » "
+                     "(Windows-1252).")
+                     .arg(readableChar(line, bad))
+                     .arg(codeOf(codePoint(line, line.at(bad).isLowSurrogate() && bad > 0 ? bad - 1 : bad).first))
+                     .arg(number)
+                     .arg(fileLabel(path));
+      }
+      return false;
+    }
+    std::copy(encoded->cbegin(), encoded->cend(), out);
+  }
+  out[line.size()] = '\r';
+  out[line.size() + 1] = '\n';
+  return true;
+}
+
+}  // namespace
+
 std::optional<QByteArray> encodeTextLines(const QString& path, const QStringList& lines, QString* error) {
-  QByteArray bytes;
-  for (int l = 0; l < lines.size(); ++l)
-    if (!appendTextLine(bytes, lines[l], l + 1, path, error)) return std::nullopt;
+  // Every character is one byte: the size is known before encoding.
+  qsizetype total = 0;
+  for (const QString& line : lines) total += line.size() + 2;
+  QByteArray bytes(total, Qt::Uninitialized);
+  char* out = bytes.data();
+  for (int l = 0; l < lines.size(); ++l) {
+    if (!encodeLineAt(lines[l], out, l + 1, path, error)) return std::nullopt;
+    out += lines[l].size() + 2;
+  }
   return bytes;
+}
+
+bool appendTextLine(QByteArray& bytes, const QString& line, int number, const QString& path, QString* error) {
+  const qsizetype at = bytes.size();
+  bytes.resize(at + line.size() + 2);
+  if (encodeLineAt(line, bytes.data() + at, number, path, error)) return true;
+  bytes.resize(at);
+  return false;
 }
 
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error) {

@@ -113,9 +113,11 @@ double versDouble(const Lecture& l) {
 
 double valeurEnTete(QStringView texte) { return valeurEnTete(texte, nullptr); }
 
-// A text of 1 to 15 digits and nothing else (most fields of a line): its value.
+// A text of 1 to 18 digits and nothing else (most fields of a line): its
+// value. The digits make an exact 64-bit integer; its one rounding to a
+// double is the nearest, as from_chars gives it.
 std::optional<double> entierSimple(QStringView t) {
-  if (t.isEmpty() || t.size() > 15) return std::nullopt;
+  if (t.isEmpty() || t.size() > 18) return std::nullopt;
   qint64 v = 0;
   for (QChar c : t) {
     if (!chiffre(c)) return std::nullopt;
@@ -124,8 +126,31 @@ std::optional<double> entierSimple(QStringView t) {
   return double(v);
 }
 
+// A text of digits with one "." among them, 15 digits at most (the amounts
+// of a line): its value. The digits make an integer a double holds exactly,
+// divided once by an exact power of ten: the one rounding is the nearest
+// double, as from_chars gives it.
+std::optional<double> decimalCourt(QStringView t) {
+  static constexpr double kPuissances[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (t.size() < 2 || t.size() > 16) return std::nullopt;
+  qint64 v = 0;
+  qsizetype point = -1;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const QChar c = t[i];
+    if (chiffre(c))
+      v = v * 10 + (c.unicode() - u'0');
+    else if (c == u'.' && point < 0)
+      point = i;
+    else
+      return std::nullopt;
+  }
+  if (point < 0) return std::nullopt;
+  return double(v) / kPuissances[t.size() - 1 - point];
+}
+
 double valeurEnTete(QStringView texte, bool* horsLimites) {
-  if (const auto v = entierSimple(texte)) {
+  if (auto v = entierSimple(texte); v || (v = decimalCourt(texte))) {
     if (horsLimites) *horsLimites = false;
     return *v;
   }
@@ -144,6 +169,7 @@ std::optional<double> lireNombre(QStringView texte) {
   const QStringView t = texte.sliced(debut, fin - debut);
   if (t.isEmpty()) return std::nullopt;
   if (const auto v = entierSimple(t)) return v;
+  if (const auto v = decimalCourt(t)) return v;
   Lecture l;
   const qsizetype lu = lire(t, 0, false, l);
   if (lu != t.size() || !l.chiffres || l.plein) return std::nullopt;
@@ -173,7 +199,7 @@ std::optional<QDate> lireDateSouple(QStringView texte) {
     const QChar c = texte[i];
     if (chiffre(c)) {
       if (longueurs[g] >= 4) return std::nullopt;
-      groupes[g] = groupes[g] * 10 + c.digitValue();
+      groupes[g] = groupes[g] * 10 + (c.unicode() - u'0');
       ++longueurs[g];
     } else if ((c == u'/' || c == u'-' || c == u'.') && longueurs[g] > 0 && g < 2) {
       ++g;
@@ -271,12 +297,19 @@ std::optional<qint64> dixMilliemes(double valeur) {
 }
 
 void majusculesEnPlace(QString& texte) {
-  for (qsizetype i = 0; i < texte.size(); ++i) {
-    const QChar c = texte.at(i);
-    // Most characters are ASCII: no table look-up for them.
-    const QChar u = c.unicode() < 0x80 ? (c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c) : c.toUpper();
-    if (u != c) texte[i] = u;
-  }
+  // Most characters are ASCII: no table look-up for them.
+  const auto haut = [](QChar c) {
+    return c.unicode() < 0x80 ? (c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c) : c.toUpper();
+  };
+  // Most fields are upper case already: the text is written (and made its
+  // own) only from its first character that changes.
+  const QChar* lu = texte.constData();
+  const qsizetype n = texte.size();
+  qsizetype i = 0;
+  while (i < n && haut(lu[i]) == lu[i]) ++i;
+  if (i == n) return;
+  QChar* ecrit = texte.data();
+  for (; i < n; ++i) ecrit[i] = haut(ecrit[i]);
 }
 
 QString texteNombre(double valeur) { return platform::vb::CStr(valeur); }

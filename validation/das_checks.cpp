@@ -121,15 +121,16 @@ void ControlesDas::Verif_Numerique(QString& valeur, LabelDas label) {
 
   switch (label) {
     case LabelDas::NumSalarie: {
-      const LigneConstat& li = id();
       if (est(l.num_salarie, u"000000000000")) {
-        ajouter(constat(C::Rejet, true, li, prefixeNom(li) % QStringLiteral("  N° SS non fournie !"),
+        ajouter(constat(C::Rejet, true, id(), prefixeNom(id()) % QStringLiteral("  N° SS non fournie !"),
                         lab % QStringLiteral(" / N° SS Incorrecte !")));
       } else if (QStringView(l.date_naiss).right(2) != QStringView(l.num_salarie).left(2)) {
-        ajouter(constat(C::Rejet, true, li, prefixe(li) % QStringLiteral("   Numéro SS ou date naissance Incorrecte !"),
+        ajouter(constat(C::Rejet, true, id(),
+                        prefixe(id()) % QStringLiteral("   Numéro SS ou date naissance Incorrecte !"),
                         lab % QStringLiteral(" / Pas de concordance entre le Numéro  SS et la date de naissance !")));
       } else if (l.num_salarie.size() != 12) {
-        ajouter(constat(C::Rejet, true, li, prefixe(li) % QStringLiteral("  Taille  Numéro SS doit être égal à 12 !"),
+        ajouter(constat(C::Rejet, true, id(),
+                        prefixe(id()) % QStringLiteral("  Taille  Numéro SS doit être égal à 12 !"),
                         lab % QStringLiteral(" / la Numéro SS est constitué de 12 chiffres !")));
       } else {
         // A non-digit among the first ten characters gives no key: the key is wrong.
@@ -137,11 +138,12 @@ void ControlesDas::Verif_Numerique(QString& valeur, LabelDas label) {
         const QString dix = l.num_salarie.left(10);
         if (QueDesChiffres(dix)) cleJuste = Cle_SS(dix) == QStringView(l.num_salarie).right(2);
         if (!cleJuste)
-          ajouter(constat(C::Rejet, true, li,
-                          prefixe(li) % QStringLiteral("  Clés de controle du Numéro  SS incorrecte ! "),
+          ajouter(constat(C::Rejet, true, id(),
+                          prefixe(id()) % QStringLiteral("  Clés de controle du Numéro  SS incorrecte ! "),
                           lab % QStringLiteral(" /  Clés SS Incorrecte")));
         else if (est(l.etranger, u"N") && QStringView(l.num_salarie).mid(2, 4) != QStringView(l.NumActeNaiss).right(4))
-          ajouter(constat(C::Rejet, false, li, prefixe(li) % QStringLiteral("  ou Numéro acte de naissance Incorrecte "),
+          ajouter(constat(C::Rejet, false, id(),
+                          prefixe(id()) % QStringLiteral("  ou Numéro acte de naissance Incorrecte "),
                           lab % QStringLiteral(" pas de correspondance entre N° acte de naissance et N° SS")));
       }
       return;
@@ -151,8 +153,8 @@ void ControlesDas::Verif_Numerique(QString& valeur, LabelDas label) {
       if (valeur.size() != 18 || valeur.startsWith(QStringLiteral("00")) ||
           QStringView(valeur).mid(9, 5) != QStringView(l.NumActeNaiss)) {
         const LigneConstat& li = id();
-        Constat c = constat(C::Corrige, false, li, prefixe(li) % QStringLiteral("  -  NIN : ") % l.NIN %
-                                                       QStringLiteral(" Incorrecte "),
+        Constat c = constat(C::Corrige, false, li,
+                            prefixe(li) % QStringLiteral("  -  NIN : ") % l.NIN % QStringLiteral(" Incorrecte "),
                             QStringLiteral("NIN NIN Incorrecte"));
         c.nom = l.NIN;
         ajouter(std::move(c));
@@ -168,45 +170,50 @@ void ControlesDas::Verif_Numerique(QString& valeur, LabelDas label) {
       const std::optional<double> salaire = lireNombre(l.sal_annuel);
       const bool motif = !l.MotifDuree.isEmpty();
       const bool motifConnu = estUn(l.MotifDuree, {u"Prime", u"Rappel", u"Bénéfice", u"Solde Tout Compte"});
-      const LigneConstat& li = id();
       const QString nulle = QStringLiteral(" est (>0) pour un Salaire Annuel Nul (=0)");
       if (salaire && r_.version4 && *salaire == 0 && duree > 0) {
-        ajouter(standard(C::Rejet, true, li, lab, valeur, nulle,
+        ajouter(standard(C::Rejet, true, id(), lab, valeur, nulle,
                          QStringLiteral(" Veuillez utiliser la dernière version SVP")));
       } else if (salaire && !r_.version4 && *salaire == 0 && duree > 0 && !motif) {
-        ajouter(standard(C::Rejet, true, li, lab, valeur, nulle,
+        ajouter(standard(C::Rejet, true, id(), lab, valeur, nulle,
                          QStringLiteral(" Veuillez valider cette information sur la dernière version SVP")));
       } else if (!r_.version4 && motif && !motifConnu) {
-        ajouter(constat(C::Rejet, true, li,
-                        prefixeNom(li) % QStringLiteral("  -  ") % l.MotifDuree %
+        ajouter(constat(C::Rejet, true, id(),
+                        prefixeNom(id()) % QStringLiteral("  -  ") % l.MotifDuree %
                             QStringLiteral(" Motif de durée Null non valide"),
                         l.MotifDuree % QStringLiteral(" Motif de durée Null non valide")));
       } else if (!r_.version4 && motifConnu && duree > 0) {
-        ajouter(constat(C::Rejet, true, li,
-                        prefixeNom(li) % QStringLiteral("  -  ") % l.MotifDuree %
+        ajouter(constat(C::Rejet, true, id(),
+                        prefixeNom(id()) % QStringLiteral("  -  ") % l.MotifDuree %
                             QStringLiteral(" Motif de durée non autorisé pour salaire positif"),
                         l.MotifDuree % QStringLiteral(" Motif de durée non autorisé")));
       } else if (salaire && *salaire == 0 && duree == 0) {
-        ajouter(constat(C::Corrige, false, li,
-                        prefixeNom(li) % QStringLiteral("  -  ") % lab % QStringLiteral(" et Salaire Annuel Nuls (=0)"),
-                        lab % QStringLiteral(" et Salaire Annuel Nuls (=0)")));
+        ajouter(
+            constat(C::Corrige, false, id(),
+                    prefixeNom(id()) % QStringLiteral("  -  ") % lab % QStringLiteral(" et Salaire Annuel Nuls (=0)"),
+                    lab % QStringLiteral(" et Salaire Annuel Nuls (=0)")));
       } else if (salaire && *salaire >= 20000) {
         double facteur = 0;
-        if (est(l.type_dure, u"H")) facteur = 1;
-        else if (est(l.type_dure, u"J")) facteur = 8;
-        else if (est(l.type_dure, u"M")) facteur = 173;
+        if (est(l.type_dure, u"H"))
+          facteur = 1;
+        else if (est(l.type_dure, u"J"))
+          facteur = 8;
+        else if (est(l.type_dure, u"M"))
+          facteur = 173;
         const double heures = arrondiPair(duree * facteur);
-        const QString court = lab % QStringLiteral(" = ") % valeur % QStringLiteral(" Veuillez utiliser la dernière version SVP");
+        const auto court = [&]() -> QString {
+          return lab % QStringLiteral(" = ") % valeur % QStringLiteral(" Veuillez utiliser la dernière version SVP");
+        };
         if (heures < 120 && r_.version4)
-          ajouter(constat(C::Rejet, true, li,
-                          prefixeNom(li) % QStringLiteral("  durée de moins de 15j pour salaire de plus de 20000, "
-                                                          "veuillez utiliser la dernière version et confirmer SVP !"),
-                          court));
+          ajouter(constat(C::Rejet, true, id(),
+                          prefixeNom(id()) % QStringLiteral("  durée de moins de 15j pour salaire de plus de 20000, "
+                                                            "veuillez utiliser la dernière version et confirmer SVP !"),
+                          court()));
         else if (heures < 120 && !est(l.confirme, u"O"))
-          ajouter(constat(C::Rejet, true, li,
-                          prefixeNom(li) % QStringLiteral("  durée de moins de 15j pour salaire de plus de 20000, "
-                                                          "veuillez confirmer avec la présente version SVP !"),
-                          court));
+          ajouter(constat(C::Rejet, true, id(),
+                          prefixeNom(id()) % QStringLiteral("  durée de moins de 15j pour salaire de plus de 20000, "
+                                                            "veuillez confirmer avec la présente version SVP !"),
+                          court()));
       }
       return;
     }
@@ -367,7 +374,8 @@ void ControlesDas::Verif_Texte(QString& valeur, QString& valeur2, LabelDas label
   majusculesEnPlace(valeur2);
   const QString& lab = libelle(label);
   LigneDas& l = r_.ligne;
-  const LigneConstat& li = id();
+  // The line as the findings show it is built at the first finding only:
+  // nothing of this check changes it before then.
   switch (label) {
     case LabelDas::Nom:
     case LabelDas::Prenom:
@@ -376,7 +384,7 @@ void ControlesDas::Verif_Texte(QString& valeur, QString& valeur2, LabelDas label
     case LabelDas::PrenomMere:
     case LabelDas::Adresse:
       if (contientNul(valeur)) {
-        ajouter(rejetNul(li, lab));
+        ajouter(rejetNul(id(), lab));
         return;
       }
       break;
@@ -386,34 +394,40 @@ void ControlesDas::Verif_Texte(QString& valeur, QString& valeur2, LabelDas label
   switch (label) {
     case LabelDas::Nom:
     case LabelDas::Prenom:
-      if (valeur.isEmpty() || !Verif_SansChiffre(valeur))
+      if (valeur.isEmpty() || !Verif_SansChiffre(valeur)) {
+        const LigneConstat& li = id();
         ajouter(constat(C::Rejet, true, li,
-                        prefixe(li) % QStringLiteral("  -  Nom : ") % l.nom % QStringLiteral("  - Prénom: ") % l.prenom %
-                            QStringLiteral("  -  ") % lab % QStringLiteral(" est Vide ou incorrecte"),
+                        prefixe(li) % QStringLiteral("  -  Nom : ") % l.nom % QStringLiteral("  - Prénom: ") %
+                            l.prenom % QStringLiteral("  -  ") % lab % QStringLiteral(" est Vide ou incorrecte"),
                         lab % QStringLiteral(" est Vide")));
+      }
       return;
     case LabelDas::PrenomPere:
     case LabelDas::NomMere:
     case LabelDas::PrenomMere:
       if (valeur.isEmpty() || !Verif_SansChiffre(valeur)) {
+        const LigneConstat& li = id();
         Constat c = constat(C::Rejet, true, li,
-                            prefixe(li) % QStringLiteral("  -  Prenom Pére : ") % l.PrenomPere % QStringLiteral("  -  ") %
-                                lab % QStringLiteral(" est Vide ou incorrecte"),
+                            prefixe(li) % QStringLiteral("  -  Prenom Pére : ") % l.PrenomPere %
+                                QStringLiteral("  -  ") % lab % QStringLiteral(" est Vide ou incorrecte"),
                             lab % QStringLiteral(" est Vide"));
         c.nom = l.PrenomPere % QStringLiteral("  ") % l.NomMere % QStringLiteral("  ") % l.PrenomMere;
         ajouter(std::move(c));
       }
       return;
     case LabelDas::Nationalite:
-      if (valeur.isEmpty())
-        r_.constats->corriger(constat(C::Corrige, false, li, prefixeNom(li) % QStringLiteral("  -  ") % lab %
-                                                                 QStringLiteral(" est Vide"),
-                                      lab % QStringLiteral(" = ") % valeur % QStringLiteral(" est Vide")),
-                              l.IdNat, QStringLiteral("004"));
+      if (valeur.isEmpty()) {
+        const LigneConstat& li = id();
+        r_.constats->corriger(
+            constat(C::Corrige, false, li, prefixeNom(li) % QStringLiteral("  -  ") % lab % QStringLiteral(" est Vide"),
+                    lab % QStringLiteral(" = ") % valeur % QStringLiteral(" est Vide")),
+            l.IdNat, QStringLiteral("004"));
+      }
       return;
     case LabelDas::Adresse: {
       const QStringView t = sansBlancsAutour(valeur);
       if (t.size() < 15) {
+        const LigneConstat& li = id();
         Constat c = constat(C::Rejet, true, li,
                             prefixe(li) % QStringLiteral("  -  Adresse : ") % l.adresse %
                                 (t.isEmpty() ? QStringLiteral("  Vide ") : QStringLiteral(" non valide")),
@@ -425,10 +439,12 @@ void ControlesDas::Verif_Texte(QString& valeur, QString& valeur2, LabelDas label
     }
     case LabelDas::CodeFonction: {
       const double code = valeurEnTete(valeur);
-      if (valeur.isEmpty() || code == 0 || code > 9427)
-        ajouter(constat(C::Rejet, true, li, prefixeNom(li) % QStringLiteral("  -  ") % lab %
-                                                QStringLiteral(" est Vide ou inccorect"),
+      if (valeur.isEmpty() || code == 0 || code > 9427) {
+        const LigneConstat& li = id();
+        ajouter(constat(C::Rejet, true, li,
+                        prefixeNom(li) % QStringLiteral("  -  ") % lab % QStringLiteral(" est Vide ou inccorect"),
                         lab % QStringLiteral(" = ") % valeur % QStringLiteral(" est Vide")));
+      }
       return;
     }
     case LabelDas::CompteCcp: {
@@ -450,6 +466,7 @@ void ControlesDas::Verif_Texte(QString& valeur, QString& valeur2, LabelDas label
         raison = u" Inexistence de compte CCP et/ou bancaire valide";
       }
       if (raison) {
+        const LigneConstat& li = id();
         Constat c = constat(C::Rejet, false, li,
                             prefixeNom(li) % QStringLiteral("  -  ") % lab % QStringLiteral("  ") % ccp %
                                 QStringLiteral("   ") % banc % QStringLiteral(" / et compte Bancaire non disponible"),

@@ -1,6 +1,7 @@
 #include "validation/das_format.h"
 
 #include <QStringBuilder>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -176,19 +177,54 @@ bool FormatDas::lireEntete(const QString& ligne, Execution& e) {
 
 // ---- Detail lines
 
+namespace {
+
+bool blancOuApostrophe(QChar c) { return c == u' ' || c == u'\''; }
+
+// The field `valeur` written into `champ` with each apostrophe made a blank,
+// in the buffer the field already holds when it is its own and large enough
+// (the fields of the previous line, mostly): a line then costs no allocation.
+// An empty field found stays an empty text, never a null one.
+void poserChamp(QString& champ, QStringView valeur) {
+  if (valeur.isEmpty() || !champ.isDetached() || champ.capacity() < valeur.size()) {
+    champ = valeur.toString();
+    if (valeur.contains(u'\'')) champ.replace(u'\'', u' ');
+    return;
+  }
+  champ.resize(valeur.size());
+  std::transform(valeur.begin(), valeur.end(), champ.data(), [](QChar c) { return c == u'\'' ? QChar(u' ') : c; });
+}
+
+}  // namespace
+
 int FormatDas::Decoupe_Ligne(const QString& ligne) {
   const int attendus = run_.version4 ? 32 : 34;
-  QString champs[34];
-  QString texte = ligne;
-  if (texte.contains(u'\'')) texte.replace(u'\'', u' ');
-  const int trouves = decouperChamps(texte, champs, attendus);
-  // Every field is written: a short line leaves none of the previous line's values.
-  run_.ligne = LigneDas();
+  // As the fields of the line with its apostrophes made blanks: a field's
+  // apostrophes at its ends go with its blanks.
   LigneDas& l = run_.ligne;
-  for (int i = 0; i < attendus; ++i)
-    l.*champ(run_.version4, i) = std::move(champs[i]);
-  l.sal_annuel = sansBlancs(l.sal_annuel).replace(u',', u'.');
-  l.nbj_travail = sansBlancs(l.nbj_travail);
+  const QStringView texte(ligne);
+  int trouves = 0;
+  qsizetype debut = 0;
+  // One plain walk over the line (its fields are short: a search call for
+  // each ";" costs more than it saves).
+  for (qsizetype fin = 0; fin < texte.size() && trouves < attendus; ++fin) {
+    if (texte[fin] != u';') continue;
+    qsizetype a = debut;
+    qsizetype b = fin;
+    while (a < b && blancOuApostrophe(texte[a])) ++a;
+    while (b > a && blancOuApostrophe(texte[b - 1])) --b;
+    poserChamp(l.*champ(run_.version4, trouves++), texte.sliced(a, b - a));
+    debut = fin + 1;
+  }
+  // Every field is written: a short line leaves none of the previous line's values.
+  for (int i = trouves; i < attendus; ++i) (l.*champ(run_.version4, i)).clear();
+  if (run_.version4) {
+    l.confirme.clear();
+    l.MotifDuree.clear();
+  }
+  if (l.sal_annuel.contains(u' ')) l.sal_annuel.remove(u' ');
+  l.sal_annuel.replace(u',', u'.');
+  if (l.nbj_travail.contains(u' ')) l.nbj_travail.remove(u' ');
   return trouves;
 }
 

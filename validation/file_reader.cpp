@@ -137,11 +137,11 @@ void LecteurFichier::sauterReste() {
   // The rest of a line cut at kLigneMax, up to and with its line end.
   while (couper_) {
     const qsizetype fin = finDeLigne();
-    if (fin < tampon_.size() && (tampon_[fin] == '\n' || tampon_[fin] == '\r')) {
+    if (fin < tampon_.size() && (tampon_.at(fin) == '\n' || tampon_.at(fin) == '\r')) {
       pos_ = fin + 1;
-      if (tampon_[fin] == '\r') {
+      if (tampon_.at(fin) == '\r') {
         if (pos_ >= tampon_.size()) remplir();
-        if (pos_ < tampon_.size() && tampon_[pos_] == '\n') ++pos_;
+        if (pos_ < tampon_.size() && tampon_.at(pos_) == '\n') ++pos_;
       }
       couper_ = false;
     } else {
@@ -157,6 +157,8 @@ bool LecteurFichier::finAtteinte() {
   return !remplir();
 }
 
+// The buffer is only ever read through const access (at(), constData()): bytes
+// held in memory are shared with their owner, never copied.
 QString LecteurFichier::lireLigne() {
   if (finAtteinte()) return QString();
   const qsizetype fin = finDeLigne();
@@ -170,11 +172,11 @@ QString LecteurFichier::lireLigne() {
   ++ligne_;
   if (fin >= tampon_.size()) {
     pos_ = fin;
-  } else if (tampon_[fin] == '\n') {
+  } else if (tampon_.at(fin) == '\n') {
     pos_ = fin + 1;
-  } else if (tampon_[fin] == '\r') {
+  } else if (tampon_.at(fin) == '\r') {
     pos_ = fin + 1;
-    if (pos_ < tampon_.size() && tampon_[pos_] == '\n') ++pos_;
+    if (pos_ < tampon_.size() && tampon_.at(pos_) == '\n') ++pos_;
   } else {
     pos_ = fin;  // cut at kLigneMax
     couper_ = true;

@@ -201,7 +201,9 @@ Execution executer(FormatValidation& format, const QString& nomFichier, const Ou
       e.boite(erreur, common::AppTitle);
       return e;
     }
-    LecteurFichier lecteur(*source, nomFichier);
+    // Bytes held in memory are read where they are, not copied block by block.
+    auto* const tampon = qobject_cast<QBuffer*>(source.get());
+    LecteurFichier lecteur = tampon ? LecteurFichier(tampon->data()) : LecteurFichier(*source, nomFichier);
     // A file that stops reading ends the run as one that cannot be opened.
     const auto illisible = [&] {
       if (lecteur.erreur().isEmpty()) return false;

@@ -118,6 +118,8 @@ TEST(Verif_CompteCCP, CcpNumbersAndRipsWithTheirLeadingZeros) {
       {"wrong key", "12345618", false, "12345618"},
       {"5 characters, zero-filled key", "12328", true, "12328"},
       {"4 characters with a right key", "1213", false, "1213"},
+      {"a one-digit key never matches", "10006", false, "10006"},
+      {"8 digits before the key, zeros stripped", "0001234567828", true, "1234567828"},
       {"19 characters: first 8 digits count", "1234567899999999928", true, "1234567899999999928"},
       {"reads as 0: untouched", "00000", false, "00000"},
       {"stripped, then too short", "0000123", false, "123"},

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "platform/text_file.h"
 
@@ -45,6 +46,16 @@ TEST_F(TextFile, EveryByteDecodesAndEncodesBack) {
   EXPECT_EQ(text[0x81], QChar(0x81));    // undefined: its own control character
   EXPECT_EQ(text[0x9F], QChar(0x0178));  // Ÿ, the last of the table
   EXPECT_EQ(platform::encodeWindows1252(text), all);
+}
+
+// The bytes of the table decode wherever they stand among plain ones.
+TEST_F(TextFile, TableBytesDecodeAmongPlainOnes) {
+  const QByteArray bytes = QByteArray(11, 'a') + "\x80" + QByteArray(5, 'b') + "\x9f\x81" + QByteArray(9, 'c') +
+                           "\xe9\x8d" + QByteArray(8, 'd') + "\x99";
+  const QString text = QString(11, u'a') + QChar(0x20AC) + QString(5, u'b') + QChar(0x0178) + QChar(0x81) +
+                       QString(9, u'c') + QChar(0xE9) + QChar(0x8D) + QString(8, u'd') + QChar(0x2122);
+  EXPECT_EQ(platform::decodeWindows1252(bytes), text);
+  EXPECT_EQ(platform::encodeWindows1252(text), bytes);
 }
 
 TEST_F(TextFile, ReadingAcceptsCrLfLfAndCr) {
@@ -114,6 +125,62 @@ TEST_F(TextFile, ANulIsNamedForWhatItIs) {
       platform::writeTextLines(path("nul.txt"), {QStringLiteral("ok"), QString("a") + QChar(0) + "b"}, &error));
   EXPECT_EQ(error,
             "La ligne 2 contient un caractère nul (NUL), qui ne peut pas être écrit dans le fichier « nul.txt ».");
+}
+
+// The bytes of the lines: a character that is its own byte, one of the
+// table (0x80-0x9F), an undefined byte's control character, and the first
+// line that cannot be written named with its character, wherever it stands.
+TEST_F(TextFile, LinesEncodeCharacterByCharacterAndTheFirstBadOneIsNamed) {
+  struct Case {
+    const char* name;
+    QStringList lines;
+    std::optional<QByteArray> bytes;
+    const char* error;
+  };
+  const QString del = QString(QChar(0x7F));
+  const QString undefined = QString(QChar(0x81));
+  const Case cases[] = {
+      {"ascii and latin-1", {"ab;cd", "\u00e9\u00ff\u00a0" + del}, QByteArray("ab;cd\r\n\xe9\xff\xa0\x7f\r\n"), ""},
+      {"the table and an undefined byte",
+       {"x", "\u20ac" + undefined + "\u0178z"},
+       QByteArray("x\r\n\x80\x81\x9fz\r\n"),
+       ""},
+      {"no lines", {}, QByteArray(), ""},
+      {"long lines, the odd character far in",
+       {QString(40, u'a'), QString(20, u'b') + "\u20ac" + QString(20, u'c') + "\u00e9"},
+       QByteArray(40, 'a') + "\r\n" + QByteArray(20, 'b') + "\x80" + QByteArray(20, 'c') + "\xe9\r\n",
+       ""},
+      {"a NUL far in a long line",
+       {QString(33, u'x') + QChar(0) + QString(5, u'y')},
+       std::nullopt,
+       "La ligne 1 contient un caractère nul (NUL), qui ne peut pas être écrit dans le fichier « e.txt »."},
+      {"a bad character far in a long line",
+       {QString(16, u'x'), QString(35, u'y') + "\u0141" + QString(20, u'z')},
+       std::nullopt,
+       "Le caractère « \u0141 » (U+0141) de la ligne 2 ne peut pas être écrit dans le fichier « e.txt » "
+       "(Windows-1252)."},
+      {"a character beyond the table",
+       {"ok", "\u20ac ok", "ab\u0141"},
+       std::nullopt,
+       "Le caractère « \u0141 » (U+0141) de la ligne 3 ne peut pas être écrit dans le fichier « e.txt » "
+       "(Windows-1252)."},
+      {"a control of 0x80-0x9F that is no byte",
+       {QString(QChar(0x80)) + "a"},
+       std::nullopt,
+       "Le caractère « U+0080 » (U+0080) de la ligne 1 ne peut pas être écrit dans le fichier « e.txt » "
+       "(Windows-1252)."},
+      {"a bad character before a NUL",
+       {QString("\u0141") + QChar(0)},
+       std::nullopt,
+       "Le caractère « \u0141 » (U+0141) de la ligne 1 ne peut pas être écrit dans le fichier « e.txt » "
+       "(Windows-1252)."},
+  };
+  for (const Case& c : cases) {
+    QString error;
+    const auto bytes = platform::encodeTextLines(path("e.txt"), c.lines, &error);
+    EXPECT_EQ(bytes, c.bytes) << c.name;
+    EXPECT_EQ(error, QString::fromUtf8(c.error)) << c.name;
+  }
 }
 
 TEST_F(TextFile, UndefinedBytesAndNulReadAsTheirControlCharacters) {

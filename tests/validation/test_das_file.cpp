@@ -154,6 +154,34 @@ TEST(DasFichier, SplittingTrimsRemovesBlanksOfAmountsAndTurnsApostrophesToBlanks
   EXPECT_EQ(f.ligne().MotifDuree, "");
 }
 
+// Lines split one after another into the same fields: each line's own
+// values only, a longer value than the last, apostrophes at the ends of a
+// field gone with its blanks, a field a finding still holds left as it was.
+TEST(DasFichier, EachSplitLineShowsItsOwnFieldsOnly) {
+  validation::FormatDas f;
+  ASSERT_TRUE(f.accepterPremiereLigne("DAS VELMORANT VER 5.0"));
+  QStringList c = champsNational();
+  c[1] = "BEN";
+  c[33] = "Prime";
+  ASSERT_EQ(f.Decoupe_Ligne(ligne(c)), 34);
+  const QString gardee = f.ligne().nom;  // as a finding keeps it
+  QStringList d = champsNational();
+  d[1] = " 'BENALI D'AHMED' ";
+  d[2] = "''";
+  ASSERT_EQ(f.Decoupe_Ligne(ligne(d.mid(0, 3)) + "tail"), 3);
+  EXPECT_EQ(gardee, "BEN");
+  EXPECT_EQ(f.ligne().num_salarie, d[0]);
+  EXPECT_EQ(f.ligne().nom, "BENALI D AHMED");
+  EXPECT_EQ(f.ligne().prenom, "");
+  EXPECT_FALSE(f.ligne().prenom.isNull());  // a field found, empty
+  EXPECT_TRUE(f.ligne().sf.isNull());       // a field missing
+  EXPECT_TRUE(f.ligne().sal_annuel.isNull());
+  EXPECT_TRUE(f.ligne().MotifDuree.isNull());
+  ASSERT_EQ(f.Decoupe_Ligne(ligne(champsNational())), 34);
+  EXPECT_EQ(f.ligne().nom, champsNational()[1]);
+  EXPECT_EQ(f.ligne().MotifDuree, "");
+}
+
 // A short or empty line is one rejection naming it, its checks skipped; one
 // box for the run, at the first such line, counts them. The lines around
 // them are checked on their own fields only.

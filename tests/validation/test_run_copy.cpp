@@ -314,6 +314,30 @@ TEST_P(ParFormat, ALineLongerThanTheReaderReadsHasItsOwnRejection) {
   EXPECT_TRUE(rejets[1].contains("Ligne incomplète : 1 champ(s)")) << rejets[1].left(200).toStdString();
 }
 
+// Bytes held in memory (what an export checks) are cut at the same lengths,
+// with the same positions, as over a device.
+TEST(LecteurFichier, FromMemoryLinesAreCutAsOverADevice) {
+  const QByteArray octets = QByteArray(LecteurFichier::kLigneMax, 'a') + "\nb\r\n" +
+                            QByteArray(LecteurFichier::kLigneMax + 1, 'd') + "\r\ne\r" +
+                            QByteArray(LecteurFichier::kLigneMax + 10, 'f') + "\rg";
+  LecteurFichier l(octets);
+  EXPECT_EQ(l.lireLigne(), QString(LecteurFichier::kLigneMax, u'a'));
+  EXPECT_FALSE(l.ligneCoupee());
+  EXPECT_EQ(l.lireLigne(), "b");
+  EXPECT_EQ(l.positionLigne(), LecteurFichier::kLigneMax + 1);
+  EXPECT_EQ(l.lireLigne(), QString(LecteurFichier::kLigneMax, u'd'));
+  EXPECT_TRUE(l.ligneCoupee());
+  EXPECT_EQ(l.octetsLigne().size(), LecteurFichier::kLigneMax);
+  EXPECT_EQ(l.lireLigne(), "e");
+  EXPECT_EQ(l.positionLigne(), 2 * LecteurFichier::kLigneMax + 1 + 6);
+  EXPECT_FALSE(l.ligneCoupee());
+  EXPECT_EQ(l.lireLigne().size(), LecteurFichier::kLigneMax);
+  EXPECT_TRUE(l.ligneCoupee());
+  EXPECT_EQ(l.lireLigne(), "g");
+  EXPECT_EQ(l.ligneCourante(), 7);
+  EXPECT_TRUE(l.finAtteinte());
+}
+
 TEST(LecteurFichier, ALineOfExactlyTheLongestLengthIsNotCut) {
   QByteArray octets = QByteArray(LecteurFichier::kLigneMax, 'a') + "\nb\n" +
                       QByteArray(LecteurFichier::kLigneMax, 'c') + "\r\n" +

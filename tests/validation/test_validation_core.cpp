@@ -106,6 +106,29 @@ TEST(Conversions, LeadingValue) {
   EXPECT_FALSE(hors);
 }
 
+// An amount reads as the nearest double to its decimal text, to the last
+// bit, whether short or long, however many decimals it has.
+TEST(Conversions, AmountsReadToTheNearestDouble) {
+  struct {
+    const char* texte;
+    double valeur;
+  } cas[] = {{"120000.5", 120000.5},
+             {"0.1", 0.1},
+             {"0.30", 0.3},
+             {"000012.50", 12.5},
+             {"12.", 12.0},
+             {".5", 0.5},
+             {"123456789012.345", 123456789012.345},
+             {"99999999999999.9", 99999999999999.9},
+             {"0.000000000000001", 0.000000000000001},
+             {"999999999999999.9", 999999999999999.9},
+             {"1234567.891234567", 1234567.891234567}};
+  for (const auto& c : cas) {
+    EXPECT_EQ(valeurEnTete(QString::fromUtf8(c.texte)), c.valeur) << c.texte;
+    EXPECT_EQ(lireNombre(QString::fromUtf8(c.texte)), std::optional<double>(c.valeur)) << c.texte;
+  }
+}
+
 TEST(Conversions, ReadsAsANumber) {
   for (const char* oui : {"0", " 12 ", "-1.5", "+3", "1e5", "1.5E-2", ".5", "5."})
     EXPECT_TRUE(lireNombre(QString::fromUtf8(oui)).has_value()) << oui;
