@@ -33,10 +33,6 @@ const QString kLignesJointes = QStringLiteral(
     "from ligne_das l left join salarie s on s.cpt_z = l.cpt_z and s.Num_Salarie = l.num_salarie "
     "where l.num_emp = ? and l.annee = ? and l.type_das = ? order by l.rowid");
 
-}  // namespace
-
-namespace {
-
 // The columns of the query in their order (nullptr: the employee's presence).
 using Champ = QVariant LigneJointe::*;
 constexpr Champ kChamps[] = {&LigneJointe::num_salarie,  &LigneJointe::cpt_z,
