@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "platform/database.h"
+
 namespace common {
 
 void SourceAffichee(const ChoixTransfert& c, bool lignes) {
@@ -24,6 +26,26 @@ void SourceAbandonnee(const ChoixTransfert& c) {
   c.transferer->setEnabled(false);
   c.destination->setCurrentIndex(-1);
   c.destination->setEnabled(false);
+}
+
+int CopierLignes(platform::Connection& cnx, platform::Recordset& source, platform::Recordset& cible,
+                 const std::function<void(platform::Recordset& source, platform::Recordset& cible)>& remplir) {
+  cnx.beginTrans();
+  try {
+    const int n = source.recordCount();
+    for (int i = 1; i <= n; ++i) {
+      source.setAbsolutePosition(i);
+      cible.addNew();
+      remplir(source, cible);
+      cible.update();
+    }
+    cnx.commitTrans();
+    return n;
+  } catch (...) {
+    if (cible.editing()) cible.cancelUpdate();
+    cnx.rollbackTrans();
+    throw;
+  }
 }
 
 }  // namespace common

@@ -2,8 +2,21 @@
 // What the two transfer windows (DAS lines to another year, DAC lines to
 // another period) share: their source choices are locked while the source
 // lines are shown, and "Fermer" becomes "Annuler" to give them back.
+//
+// A transfer window shows its own source list, the recordset it copies
+// from, not the main window's shared list of lines: a lines window that
+// opens the shared list again changes neither what the transfer window
+// shows nor what it copies.
+#include <functional>
+
 class QComboBox;
 class QPushButton;
+
+namespace platform {
+class Connection;
+class DataGrid;
+class Recordset;
+}  // namespace platform
 
 namespace common {
 
@@ -22,5 +35,12 @@ void SourceAffichee(const ChoixTransfert& c, bool lignes);
 // "Annuler": the source choices are free again, the transfer and its
 // destination emptied and out of use.
 void SourceAbandonnee(const ChoixTransfert& c);
+
+// Copies every row of the source list, from the first to the last (the rows
+// its grid shows), as new rows of the list cible: remplir sets the new row's
+// fields from the source's current row. All the rows or none: a failure
+// rolls the copy back and is passed on. Returns the number of rows copied.
+int CopierLignes(platform::Connection& cnx, platform::Recordset& source, platform::Recordset& cible,
+                 const std::function<void(platform::Recordset& source, platform::Recordset& cible)>& remplir);
 
 }  // namespace common

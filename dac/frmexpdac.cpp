@@ -101,13 +101,11 @@ void frmexpdac::CmdAfficher_Click() {
   try {
     common::Programme* m = common::Principal();
     const QVariantList valeurs{CmbPeriode->currentText(), vb::Trim(cmbemp->currentText())};
-    m->rs_lndac.open(dac::requeteSource(), m->cnx, valeurs);
     auto source = std::make_unique<platform::Recordset>();
     source->open(dac::requeteSource(), m->cnx, valeurs);
+    DataGrid2->setDataSource(source.get());
     source_ = std::move(source);
-    DataGrid2->setDataSource(&m->rs_lndac);
-    DataGrid2->refresh();
-    common::SourceAffichee(choix(*this), !m->rs_lndac.empty());
+    common::SourceAffichee(choix(*this), !source_->empty());
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
   }
@@ -123,12 +121,14 @@ void frmexpdac::cmdTransf_Click() {
       return;
     }
     if (!source_) return;
-    dac::copierLignes(m->cnx, *source_, m->rs_lndac, CmbPeriodeDest->currentText());
+    // The new lines are added through a list of their own (it lists none).
+    platform::Recordset cible;
+    cible.open(QStringLiteral("select * from Ligne_Dac where 0"), m->cnx);
+    dac::copierLignes(m->cnx, *source_, cible, CmbPeriodeDest->currentText());
     platform::MsgBox(QStringLiteral("Transfert effectué avec succès, veuillez redemarrer l'application SVP"),
                      platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
     DataGrid2->setDataSource(nullptr);
     source_.reset();
-    m->rs_lndac.close();
     // Every line is in the database: the program ends, as the user was told.
     platform::ui().endProgram();
   } catch (const std::exception& e) {
@@ -141,14 +141,8 @@ void frmexpdac::Command1_Click() {
     unload();
     return;
   }
-  try {
-    common::Programme* m = common::Principal();
-    common::SourceAbandonnee(choix(*this));
-    // A query that finds no line empties the grid.
-    m->rs_lndac.open(dac::requeteSource(), m->cnx, {CmbPeriode->currentText(), QStringLiteral("XXXXX")});
-    DataGrid2->setDataSource(&m->rs_lndac);
-    DataGrid2->refresh();
-  } catch (const std::exception& e) {
-    Affiche_Erreur(e);
-  }
+  common::SourceAbandonnee(choix(*this));
+  // Back to the choice: the grid shows no line.
+  DataGrid2->setDataSource(nullptr);
+  source_.reset();
 }

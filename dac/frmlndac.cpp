@@ -64,6 +64,20 @@ frmlndac::frmlndac(QWidget* parent) : platform::Form(parent) {
   connect(cmdsup, &QPushButton::clicked, this, &frmlndac::cmdsup_Click);
   connect(cmdclose, &QPushButton::clicked, this, &frmlndac::cmdclose_Click);
 
+  // Another window opened rs_lndac on other lines: this window's own are
+  // back at once, before the list is drawn, with their first line's employee.
+  propres_.setTakenBack([this] {
+    try {
+      viderSalarie();
+      lier();
+      const bool lignes = !lignesPartagees().empty();
+      cmdmod->setEnabled(lignes);
+      cmdsup->setEnabled(lignes);
+    } catch (const std::exception& e) {
+      Affiche_Erreur(e);
+    }
+  });
+
   setFixedBorder();
   setSizeTwips(9550, 7480);
   Centrer_Feuille(this);
@@ -278,5 +292,6 @@ void frmlndac::onUnload() {
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
   }
+  propres_.release();
   DataGrid1->setDataSource(nullptr);
 }

@@ -1,6 +1,7 @@
 #include "dac/transfert_dac.h"
 
 #include "common/app_title.h"
+#include "common/transfer_window.h"
 #include "platform/database.h"
 #include "platform/vb_values.h"
 
@@ -38,33 +39,15 @@ std::optional<RefusTransfert> refusTransfert(platform::Connection& cnx, const Ch
 
 void copierLignes(platform::Connection& cnx, platform::Recordset& source, platform::Recordset& cible,
                   const QString& destination) {
-  cnx.beginTrans();
-  try {
-    const int n = source.recordCount();
-    for (int i = 1; i <= n; ++i) {
-      source.setAbsolutePosition(i);
-      cible.addNew();
-      for (const char* champ :
-           {"NumSalarie", "cpt_z", "Type_Dac", "Assiette", "NBJT", "Type_Nbjt", "Date_ES", "Type_ES"}) {
-        const QString nom = QString::fromLatin1(champ);
-        cible.setField(nom, source.field(nom));
-      }
-      cible.setField(QStringLiteral("Periode"), destination);
-      cible.setField(QStringLiteral("NumEmployeur"),
-                     vb::Trim(vb::textOr(source.field(QStringLiteral("NumEmployeur")))));
-      cible.update();
+  common::CopierLignes(cnx, source, cible, [&destination](platform::Recordset& s, platform::Recordset& c) {
+    for (const char* champ :
+         {"NumSalarie", "cpt_z", "Type_Dac", "Assiette", "NBJT", "Type_Nbjt", "Date_ES", "Type_ES"}) {
+      const QString nom = QString::fromLatin1(champ);
+      c.setField(nom, s.field(nom));
     }
-    cnx.commitTrans();
-  } catch (...) {
-    cible.cancelUpdate();
-    cnx.rollbackTrans();
-    // The list still counts the rows the rollback took back: read it again.
-    try {
-      if (cible.isOpen()) cible.requery();
-    } catch (...) {
-    }
-    throw;
-  }
+    c.setField(QStringLiteral("Periode"), destination);
+    c.setField(QStringLiteral("NumEmployeur"), vb::Trim(vb::textOr(s.field(QStringLiteral("NumEmployeur")))));
+  });
 }
 
 QString requeteSource() {

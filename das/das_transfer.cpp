@@ -1,5 +1,6 @@
 #include "das/das_transfer.h"
 
+#include "common/transfer_window.h"
 #include "platform/database.h"
 
 namespace das_transfert {
@@ -53,21 +54,19 @@ Message message(Refus refus, int anneeDestination) {
   return {};
 }
 
-int copier(platform::Connection& cnx, const QString& numEmp, int anneeSource, int anneeDestination) {
-  cnx.beginTrans();
-  try {
-    const int n = cnx.execute(
-        QStringLiteral("insert into ligne_das (num_salarie, cpt_z, annee, num_emp, type_das, sal_annuel, nbj_travail, "
-                       "type_dure, date_es, type_date_es) "
-                       "select num_salarie, cpt_z, ?, num_emp, 1, sal_annuel, nbj_travail, type_dure, date_es, "
-                       "type_date_es from ligne_das where annee = ? and trim(num_emp) = ? order by rowid"),
-        {anneeDestination, anneeSource, numEmp.trimmed()});
-    cnx.commitTrans();
-    return n;
-  } catch (...) {
-    cnx.rollbackTrans();
-    throw;
-  }
+int copier(platform::Connection& cnx, platform::Recordset& source, int anneeDestination) {
+  // The new lines are added through a list of their own (it lists none).
+  platform::Recordset cible;
+  cible.open(QStringLiteral("select * from ligne_das where 0"), cnx);
+  return common::CopierLignes(cnx, source, cible, [anneeDestination](platform::Recordset& s, platform::Recordset& c) {
+    for (const char* champ :
+         {"num_salarie", "cpt_z", "num_emp", "sal_annuel", "nbj_travail", "type_dure", "date_es", "type_date_es"}) {
+      const QString nom = QString::fromLatin1(champ);
+      c.setField(nom, s.field(nom));
+    }
+    c.setField(QStringLiteral("annee"), anneeDestination);
+    c.setField(QStringLiteral("type_das"), 1);
+  });
 }
 
 }  // namespace das_transfert

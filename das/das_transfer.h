@@ -5,7 +5,8 @@
 
 namespace platform {
 class Connection;
-}
+class Recordset;
+}  // namespace platform
 
 namespace das_transfert {
 
@@ -32,11 +33,12 @@ struct Message {
 };
 Message message(Refus refus, int anneeDestination);
 
-// Copies every line of the employer in the source year, whatever its
-// declaration, into declaration 1 of the destination year, in one
-// transaction (nothing is copied when one line fails). Returns the number of
-// lines copied. Throws on failure.
-int copier(platform::Connection& cnx, const QString& numEmp, int anneeSource, int anneeDestination);
+// Copies every line of the source list (the lines the window shows: one
+// employer's lines of the source year, whatever their declaration) into
+// declaration 1 of the destination year, in one transaction (nothing is
+// copied when one line fails). Returns the number of lines copied. Throws on
+// failure.
+int copier(platform::Connection& cnx, platform::Recordset& source, int anneeDestination);
 
 // The query of the lines shown: the employer's lines of one year.
 QString requeteLignes();

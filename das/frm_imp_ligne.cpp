@@ -20,15 +20,19 @@ using registres::placer;
 
 namespace {
 
-// What the import wrote or rolled back must show in every open window.
+// What the import wrote must show in every open window (a failed import
+// wrote nothing: its rollback already had them read again). A list that
+// cannot be read again is told once.
 void relireRecordsets(common::Programme& m) {
+  QString echec;
   for (platform::Recordset* rs : {&m.rs_emp, &m.rs_annee, &m.rs_EntDas, &m.rs_sal, &m.rs_lndas}) {
     try {
       if (rs->isOpen()) rs->requery();
     } catch (const std::exception& e) {
-      Affiche_Erreur(e);
+      if (echec.isEmpty()) echec = platform::describe(e);
     }
   }
+  if (!echec.isEmpty()) Affiche_Erreur(echec);
 }
 
 }  // namespace
@@ -82,7 +86,6 @@ void FrmImpLigne::CmdImport_Click() {
   common::Progression progression(ProgressBar1);
   auto surLigne = [&progression] { progression.avancer(); };
   const auto r = das_import::importer(m.cnx, *chemin, platform::ui().today().year(), surEntete, surLigne);
-  relireRecordsets(m);
   ProgressBar1->hide();
 
   using Issue = das_import::ResultatImport::Issue;
@@ -114,6 +117,7 @@ void FrmImpLigne::CmdImport_Click() {
     CmdImport->setEnabled(true);
     return;
   }
+  relireRecordsets(m);
 
   platform::MsgBox(QStringLiteral("Importation du fichier DAS effectuée avec succès!"), platform::Buttons::Ok,
                    platform::Icon::Information, common::AppTitle);

@@ -11,6 +11,7 @@
 #include "common/transfer_window.h"
 #include "das/das_transfer.h"
 #include "platform/data_grid.h"
+#include "platform/database.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "registers/register_widgets.h"
@@ -71,7 +72,11 @@ frmexpdas::frmexpdas(QWidget* parent) : platform::Form(parent) {
     if (QAction* a = m->item(QStringLiteral("wTransfLgDas"))) a->setEnabled(false);
 }
 
+frmexpdas::~frmexpdas() { DataGrid2->setDataSource(nullptr); }
+
 void frmexpdas::onUnload() {
+  DataGrid2->setDataSource(nullptr);
+  source_.reset();
   if (common::Programme* m = common::Principal())
     if (QAction* a = m->item(QStringLiteral("wTransfLgDas"))) a->setEnabled(true);
 }
@@ -95,19 +100,15 @@ void frmexpdas::remplirListes() {
 
 void frmexpdas::choixSource() { CmdAfficher->setEnabled(cmbemp->currentIndex() >= 0 && cmbannee->currentIndex() >= 0); }
 
-void frmexpdas::lierGrille() {
-  DataGrid2->setDataSource(&common::Principal()->rs_lndas);
-  DataGrid2->refresh();
-}
-
 void frmexpdas::CmdAfficher_Click() {
   try {
     common::Programme* m = common::Principal();
     const QVariantList params{cmbannee->currentText().toInt(), cmbemp->currentText().trimmed()};
-    m->rs_lndas.open(das_transfert::requeteLignes(), m->cnx, params);
-    sourceOuverte_ = true;
-    lierGrille();
-    common::SourceAffichee(choix(*this), !m->rs_lndas.empty());
+    auto source = std::make_unique<platform::Recordset>();
+    source->open(das_transfert::requeteLignes(), m->cnx, params);
+    DataGrid2->setDataSource(source.get());
+    source_ = std::move(source);
+    common::SourceAffichee(choix(*this), !source_->empty());
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
   }
@@ -126,15 +127,16 @@ void frmexpdas::cmdTransf_Click() {
                        msg.titre.isEmpty() ? common::AppTitle : msg.titre);
       return;
     }
-    if (!sourceOuverte_)
+    if (!source_)
       throw platform::VbError(platform::err::ObjectClosed,
                               QStringLiteral("Opération non autorisée si l'objet est fermé."));
-    das_transfert::copier(m->cnx, cmbemp->currentText(), cmbannee->currentText().toInt(), anneeDest);
-    sourceOuverte_ = false;
+    das_transfert::copier(m->cnx, *source_, anneeDest);
+    // The source list is closed: the grid shows no line, and a second
+    // transfer has nothing to copy.
+    DataGrid2->setDataSource(nullptr);
+    source_.reset();
     platform::MsgBox(QStringLiteral("Transfert effectué avec succés "), platform::Buttons::Ok,
                      platform::Icon::Information, common::AppTitle);
-    m->rs_lndas.close();
-    DataGrid2->refresh();
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
   }
@@ -146,13 +148,7 @@ void frmexpdas::Command1_Click() {
     return;
   }
   common::SourceAbandonnee(choix(*this));
-  try {
-    common::Programme* m = common::Principal();
-    // A query that matches no line: the grid shows none.
-    m->rs_lndas.open(QStringLiteral("select * from ligne_das where annee = ? and num_emp = 'XXXXX'"), m->cnx,
-                     {cmbannee->currentText().toInt()});
-    lierGrille();
-  } catch (const std::exception& e) {
-    Affiche_Erreur(e);
-  }
+  // Back to the choice: the grid shows no line.
+  DataGrid2->setDataSource(nullptr);
+  source_.reset();
 }

@@ -2,6 +2,8 @@
 // "Transfert Lignes DAS": shows one employer's DAS lines of a campaign year
 // and copies them into the principal declaration of another year
 // (das_transfer.h).
+#include <memory>
+
 #include "platform/form.h"
 
 class QComboBox;
@@ -10,12 +12,14 @@ class QLabel;
 class QPushButton;
 namespace platform {
 class DataGrid;
-}
+class Recordset;
+}  // namespace platform
 
 class frmexpdas : public platform::Form {
   Q_OBJECT
  public:
   explicit frmexpdas(QWidget* parent = nullptr);
+  ~frmexpdas() override;
 
   // Fills the employer and the two year lists from the shared recordsets.
   void remplirListes();
@@ -40,8 +44,7 @@ class frmexpdas : public platform::Form {
   void CmdAfficher_Click();
   void cmdTransf_Click();
   void Command1_Click();
-  void lierGrille();
-  // Whether the source list read by "Afficher détail DAS" is still open: a
-  // successful transfer closes it.
-  bool sourceOuverte_ = false;
+  // The source list opened by "Afficher détail DAS", which the grid shows
+  // and the transfer copies; none before it and after a successful transfer.
+  std::unique_ptr<platform::Recordset> source_;
 };

@@ -78,6 +78,16 @@ frmlndas::frmlndas(QWidget* parent) : platform::Form(parent) {
   connect(DataGrid1, &platform::DataGrid::rowColChange, this, &frmlndas::DataGrid1_RowColChange);
   connect(DataGrid1, &platform::DataGrid::dblClick, this, &frmlndas::DataGrid1_DblClick);
 
+  // Another window opened rs_lndas on other lines: this window's own are
+  // back at once, before the list is drawn, with their first line's employee.
+  propres_.setTakenBack([this] {
+    piege([this] {
+      for (QLabel* l : {LabNom, LabPrenom, LabCCP, LabBanque}) l->clear();
+      relierListe();
+      activerCommandes(!lignes().empty());
+    });
+  });
+
   // Load step: size and place; the list itself is opened by ouvrir.
   setFixedBorder();
   setSizeTwips(9550, 7400);
@@ -282,5 +292,6 @@ void frmlndas::cmdclose_Click() {
 void frmlndas::onUnload() {
   // However the window closes, its declaration's totals are stored once more.
   totaux();
+  propres_.release();
   DataGrid1->setDataSource(nullptr);
 }

@@ -51,13 +51,37 @@ void RecordsetModel::setRecordset(Recordset* rs) {
 
 void RecordsetModel::resync() {
   failed_ = false;
-  if (rs_ && rs_->isOpen()) {
+  rows_ = 0;
+  columns_ = 0;
+  if (!rs_ || !rs_->isOpen()) return;
+  try {
     rows_ = rs_->recordCount();
     columns_ = int(rs_->fieldNames().size());
-  } else {
+  } catch (const std::exception& e) {
+    // The rows cannot be counted (another copy holds the file): the list
+    // shows none, the clerk is told once.
     rows_ = 0;
-    columns_ = 0;
+    reportFailure(describe(e));
   }
+}
+
+void RecordsetModel::reportFailure(const QString& text) const {
+  // A failure stops the list asking until its recordset is read again
+  // (reopened, requeried): each cell would fail the same, after the
+  // engine's busy wait. One failure read again by another grid before the
+  // box opens (a list bound twice as its window loads) is still one
+  // failure: one box. The box opens after the painting, never inside it.
+  if (failed_) return;
+  failed_ = true;
+  if (readErrorPending()) return;
+  readErrorPending() = this;
+  QTimer::singleShot(0, this, [text] {
+    readErrorPending() = nullptr;
+    if (readErrorReport())
+      readErrorReport()(text);
+    else
+      MsgBox(text, Buttons::Ok, Icon::None, QString());
+  });
 }
 
 void RecordsetModel::setCaption(int column, const QString& caption) {
@@ -74,27 +98,16 @@ void setReadErrorReport(std::function<void(const QString&)> report) { readErrorR
 
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !rs_ || !index.isValid()) return {};
+  // Rows that could not be read are not asked for again; those a rollback
+  // could not read again were already reported by the operation that rolled
+  // back.
+  if (failed_ || rs_->readFailed()) return {};
   QVariant v;
   try {
     v = rs_->valueAt(index.row(), index.column());
   } catch (const std::exception& e) {
-    // A row that cannot be read (a damaged page) shows empty, and the clerk
-    // is told once, after the painting: no box opens inside a paint.
-    // One failure read again by the same painting, or by another grid
-    // before the box opens (a list bound twice as its window loads), is
-    // still one failure: one box.
-    if (!failed_) {
-      failed_ = true;
-      if (readErrorPending()) return {};
-      readErrorPending() = this;
-      QTimer::singleShot(0, this, [text = describe(e)] {
-        readErrorPending() = nullptr;
-        if (readErrorReport())
-          readErrorReport()(text);
-        else
-          MsgBox(text, Buttons::Ok, Icon::None, QString());
-      });
-    }
+    // A row that cannot be read (a damaged page, a lock) shows empty.
+    reportFailure(describe(e));
     return {};
   }
   if (vb::isNull(v)) return QString();

@@ -47,6 +47,7 @@ class RecordsetModel : public QAbstractTableModel {
   int columns_ = 0;
   mutable bool failed_ = false;  // a row could not be read since the last reset
   void resync();
+  void reportFailure(const QString& text) const;
 };
 
 class DataGrid : public QTableView {

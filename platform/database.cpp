@@ -625,9 +625,12 @@ void Connection::rollbackTrans() {
   if (!undone) return;
   // The rows a recordset holds may be rows the rollback took away (or brought
   // back): each reads them again. A copy, as a recordset may close another.
+  // After one fails (another copy holds the file), the others are only
+  // marked to be read again: each would wait the busy time for nothing.
   const QList<Recordset*> open = *recordsets_;
+  bool read = true;
   for (Recordset* rs : open)
-    if (recordsets_->contains(rs)) rs->afterRollback();
+    if (recordsets_->contains(rs) && !rs->afterRollback(read)) read = false;
 }
 
 bool Connection::tableExists(const QString& table) {
@@ -816,8 +819,20 @@ quint64 nextOpening() {
 }  // namespace
 
 void Recordset::open(const QString& source, Connection& connection, const QVariantList& params) {
-  if (open_) close();
-  opening_ = nextOpening();
+  const bool wasOpen = open_;
+  try {
+    reopen(nextOpening(), source, connection, params);
+  } catch (...) {
+    // Closed on the way: the rows held before are gone all the same.
+    if (wasOpen && !open_) emit openingChanged();
+    throw;
+  }
+  emit openingChanged();
+}
+
+void Recordset::reopen(quint64 opening, const QString& source, Connection& connection, const QVariantList& params) {
+  if (open_) closeRows();
+  opening_ = opening;
   connection_ = &connection;
   source_ = source;
   params_ = params;
@@ -825,6 +840,7 @@ void Recordset::open(const QString& source, Connection& connection, const QVaria
   rows_.clear();
   keys_.clear();
   keysLoaded_ = false;
+  readFailed_ = false;
   cache_.clear();
   if (materialized_) {
     loadRows();
@@ -844,10 +860,16 @@ void Recordset::open(const QString& source, Connection& connection, const QVaria
 
 void Recordset::close() {
   if (!open_) return;
+  closeRows();
+  emit openingChanged();
+}
+
+void Recordset::closeRows() {
   detach();
   plan_->statements.clear();
   plan_->writes.clear();
   open_ = false;
+  readFailed_ = false;
   mode_ = Mode::None;
   keys_.clear();
   rows_.clear();
@@ -861,25 +883,31 @@ void Recordset::close() {
 void Recordset::requery() {
   if (!open_) throw VbError(err::ObjectClosed, kClosed);
   commitPending();
-  QString src = source_;
-  QVariantList params = params_;
-  const quint64 same = opening_;
-  open(src, *connection_, params);
-  opening_ = same;
+  const QString src = source_;
+  const QVariantList params = params_;
+  reopen(opening_, src, *connection_, params);
 }
 
 void Recordset::refreshFields() {
   if (!open_) return;
   int keep = pos_;
-  const quint64 same = opening_;
-  open(source_, *connection_, params_);
-  opening_ = same;
+  const QString src = source_;
+  const QVariantList params = params_;
+  reopen(opening_, src, *connection_, params);
   if (keep >= 0 && keep < recordCount()) setPos(keep);
 }
 
-void Recordset::afterRollback() {
-  if (!open_) return;
+bool Recordset::afterRollback(bool read) {
+  if (!open_) return true;
   cache_.clear();
+  if (!read) {
+    // Another re-read failed just before: this one would wait and fail the same.
+    if (!materialized_ && keysLoaded_) {
+      keysLoaded_ = false;
+      readFailed_ = true;
+    }
+    return true;
+  }
   const int before = pos_;
   try {
     if (materialized_) {
@@ -898,14 +926,18 @@ void Recordset::afterRollback() {
       }
     }
   } catch (const std::exception&) {
-    // Read again on the next need.
-    if (!materialized_) keysLoaded_ = false;
-    return;
+    // Read again on the next need; the rows a materialized one held stay.
+    if (!materialized_) {
+      keysLoaded_ = false;
+      readFailed_ = true;
+    }
+    return false;
   }
   const int n = materialized_ ? int(rows_.size()) : keysLoaded_ ? int(keys_.size()) : -1;
   if (n >= 0 && pos_ > n) pos_ = n;
   emit reset();
   if (pos_ != before || n >= 0) emit currentChanged(!deletedCurrent_ && pos_ >= 0 && pos_ < n ? pos_ : -1);
+  return true;
 }
 
 void Recordset::ensureKeys() {
@@ -923,6 +955,7 @@ void Recordset::ensureKeys() {
     failIfStepFailed(q);
   }
   keysLoaded_ = true;
+  readFailed_ = false;
 }
 
 int Recordset::recordCount() {

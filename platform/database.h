@@ -179,6 +179,11 @@ class Recordset : public QObject {
   // Which opening the rows are: another number after every open or close, the
   // same after a requery (see OwnRows).
   quint64 opening() const { return opening_; }
+  // Its rows could not be read again after a rollback (another copy holds
+  // the file): what it holds is unknown until it is reopened, requeried or
+  // read again by a command. The operation that rolled back has told the
+  // clerk; a list shows nothing of it and asks nothing meanwhile.
+  bool readFailed() const { return readFailed_; }
 
   int recordCount();  // throws when closed
   bool bof();
@@ -221,6 +226,10 @@ class Recordset : public QObject {
  signals:
   // The rows changed as a whole (open, close, requery, add, delete).
   void reset();
+  // Another opening: the recordset was opened (on any rows) or closed, not
+  // requeried. A window that shares it and keeps rows of its own there
+  // learns at once that they are gone (OwnRows).
+  void openingChanged();
   // The current row moved (0-based row, -1 for none).
   void currentChanged(int row);
   // The values of one row changed (0-based).
@@ -253,7 +262,12 @@ class Recordset : public QObject {
   void setPos(int pos);
   void attach(Connection& connection);
   void detach();
-  void afterRollback();
+  // Reads the rows again after a rollback; false when that failed. With
+  // read false, only marks them to be read again on the next need.
+  bool afterRollback(bool read);
+  // open() without a new opening: keeps the one given.
+  void reopen(quint64 opening, const QString& source, Connection& connection, const QVariantList& params);
+  void closeRows();
   QSqlQuery& statement(const QString& sql);  // prepared once per source
   QSqlQuery& execute(const QString& sql, const QVariantList& values);
   // Runs a statement on SQLite itself: its first value, and the rows changed.
@@ -268,6 +282,7 @@ class Recordset : public QObject {
   QVariantList params_;
   quint64 opening_ = 0;
   bool open_ = false;
+  bool readFailed_ = false;
   bool materialized_ = false;
   std::unique_ptr<Plan> plan_;
   QStringList fields_;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <optional>
 
 #include "common/importation.h"
 #include "common/main1.h"
@@ -91,10 +92,12 @@ void FrmImpSal::CmdImport_Click() {
 
   common::Sablier sablier;
   ImportSalaries lecture(m.cnx);
-  lecture.surEmployeurAjoute = [&m](const EmployeurFichier& e) {
-    platform::MsgBox(
-        QStringLiteral("Employeur: ") + e.numEmp + QStringLiteral("\r\n") + e.raisSoc + QStringLiteral("\r\najouté."),
-        platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
+  // The new employer is told once the import is committed: a box waiting
+  // for the clerk inside the transaction would keep the file locked for the
+  // other copies, and a failed import adds no employer.
+  std::optional<EmployeurFichier> employeurAjoute;
+  lecture.surEmployeurAjoute = [&m, &employeurAjoute](const EmployeurFichier& e) {
+    employeurAjoute = e;
     if (!m.rs_annee.empty()) m.item(QStringLiteral("wdas"))->setEnabled(true);
   };
   lecture.surDebutLignes = [this, &sablier] {
@@ -127,6 +130,10 @@ void FrmImpSal::CmdImport_Click() {
     Echec(dit ? r.detail : QString());
     return;
   }
+  if (employeurAjoute)
+    platform::MsgBox(QStringLiteral("Employeur: ") + employeurAjoute->numEmp + QStringLiteral("\r\n") +
+                         employeurAjoute->raisSoc + QStringLiteral("\r\najouté."),
+                     platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
   LabSalAdd->setText(QString::number(r.ajoutes));
   LabSalIgn->setText(QString::number(r.ignores));
   LabTot->setText(QString::number(r.total()));

@@ -795,7 +795,9 @@ const CasDas kCasDas[] = {
        c.execute(QStringLiteral("update ligne_das set annee = 2009"));
        const QString n = salarieDas(c, kDix);
        ligneDas(c, n, {{"date_es", "2009-03-31"}, {"type_date_es", "S"}}, 2009);
-       EXPECT_EQ(das_transfert::copier(c, QStringLiteral("12345678"), 2009, 2010), 2);
+       platform::Recordset source;
+       source.open(das_transfert::requeteLignes(), c, {2009, QStringLiteral("12345678")});
+       EXPECT_EQ(das_transfert::copier(c, source, 2010), 2);
        return n;
      }},
     // The same transfer into a header declared 0/0 that nobody updated.
@@ -805,7 +807,9 @@ const CasDas kCasDas[] = {
        c.execute(
            QStringLiteral("update entete_das set sum_annuel = 0, total_salarie = 0, sum_calc = 0, "
                           "total_calc = 0"));
-       EXPECT_EQ(das_transfert::copier(c, QStringLiteral("12345678"), 2009, 2010), 1);
+       platform::Recordset source;
+       source.open(das_transfert::requeteLignes(), c, {2009, QStringLiteral("12345678")});
+       EXPECT_EQ(das_transfert::copier(c, source, 2010), 1);
        return das::kTotauxDifferentsExport;
      },
      true, false},

@@ -194,7 +194,7 @@ TEST_F(TransfertDac, CopiesEveryLineThenEndsTheProgram) {
             QStringList{QStringLiteral("Transfert effectué avec succès, veuillez redemarrer l'application SVP")});
   EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::Information);
   EXPECT_TRUE(app.ui().programEnded());
-  EXPECT_FALSE(app.main().rs_lndac.isOpen());
+  EXPECT_EQ(f->DataGrid2->dataSource(), nullptr);  // the source list closed
   platform::Recordset rs;
   rs.open(QStringLiteral("select * from Ligne_Dac where Periode = '2024T2' order by NumSalarie"), app.cnx());
   ASSERT_EQ(rs.recordCount(), 2);
@@ -225,8 +225,8 @@ TEST_F(TransfertDac, AFailedCopyLeavesNoLine) {
   EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::None);  // the common error box
   EXPECT_FALSE(app.ui().programEnded());
   EXPECT_EQ(lignes(QStringLiteral("2024T2")), 0);
-  // The shared list no longer counts the rows taken back.
-  EXPECT_EQ(app.main().rs_lndac.recordCount(), 2);
+  // The source lines are still shown, as they are.
+  EXPECT_EQ(f->DataGrid2->model()->rowCount(), 2);
   EXPECT_FALSE(f->isUnloaded());
 }
 

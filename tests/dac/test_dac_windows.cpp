@@ -22,6 +22,7 @@
 #include "dac/frmdecnom.h"
 #include "dac/frmexpdac.h"
 #include "dac/frmlndac.h"
+#include "dac/transfert_dac.h"
 #include "platform/data_grid.h"
 #include "platform/mask_ed_box.h"
 #include "platform/vb_values.h"
@@ -504,10 +505,11 @@ TEST_F(FenetresDac, TheLinesWindowStaysOnItsOwnDeclaration) {
   EXPECT_EQ(app.main().rs_EntDac.field(QStringLiteral("Type_Dac")).toInt(), 2);
 }
 
-// The transfer window lists another employer's lines in the shared rs_lndac
-// while the lines window of a declaration is open: each command of the lines
-// window lists its own lines again first; one aimed at the selected line
-// stops with a French message, and nothing of the other declaration changes.
+// The transfer window lists another employer's lines in a list of its own
+// while the lines window of a declaration is open, and another window opens
+// the shared rs_lndac on them: the lines window has its own lines back at
+// once; each command acts on them (never the French message of a line to
+// choose again), and nothing of the other declaration changes.
 TEST_F(FenetresDac, TheLinesWindowTakesItsLinesBackFromTheTransferWindow) {
   const QString repris = QStringLiteral(
       "Une autre fenêtre avait ouvert d'autres lignes DAC dans la liste de cette déclaration : ses propres lignes "
@@ -515,7 +517,7 @@ TEST_F(FenetresDac, TheLinesWindowTakesItsLinesBackFromTheTransferWindow) {
   const struct {
     const char* nom;
     std::function<void(frmlndac*)> agir;
-    bool refusee;
+    bool surLaLigne;
   } commandes[] = {
       {"Supprimer", [](frmlndac* l) { l->cmdsup->click(); }, true},
       {"Modifier", [](frmlndac* l) { l->cmdmod->click(); }, true},
@@ -553,24 +555,30 @@ TEST_F(FenetresDac, TheLinesWindowTakesItsLinesBackFromTheTransferWindow) {
     t->cmbemp->setCurrentIndex(t->cmbemp->findText(QStringLiteral("87654321")));
     t->CmbPeriode->setCurrentIndex(t->CmbPeriode->findText(QStringLiteral("2024T1")));
     t->CmdAfficher->click();
+    ASSERT_EQ(t->DataGrid2->model()->rowCount(), 1);
     platform::Recordset& rs = app.main().rs_lndac;
-    ASSERT_EQ(rs.recordCount(), 1);
-    rs.moveFirst();
-    ASSERT_EQ(rs.field(QStringLiteral("NumEmployeur")).toString().trimmed(), QStringLiteral("87654321"));
+    auto employeurs = [&rs] {
+      QStringList out;
+      for (int i = 0; i < rs.recordCount(); ++i)
+        out << rs.valueAt(i, rs.fieldIndex(QStringLiteral("NumEmployeur"))).toString().trimmed();
+      return out;
+    };
+    EXPECT_EQ(employeurs(), QStringList{QStringLiteral("12345678")});
+    rs.open(dac::requeteSource(), app.cnx(), {QStringLiteral("2024T1"), QStringLiteral("87654321")});
+    EXPECT_EQ(employeurs(), QStringList{QStringLiteral("12345678")});
+    EXPECT_EQ(l->DataGrid1->model()->rowCount(), 1);
     app.ui().clear();
+    app.ui().answer(platform::Answer::Cancel);
 
     c.agir(l);
 
     ASSERT_TRUE(rs.isOpen());
-    for (int i = 0; i < rs.recordCount(); ++i)
-      EXPECT_EQ(rs.valueAt(i, rs.fieldIndex(QStringLiteral("NumEmployeur"))).toString().trimmed(),
-                QStringLiteral("12345678"));
-    if (c.refusee) {
-      EXPECT_EQ(app.ui().texts(), QStringList{repris});
-      EXPECT_FALSE(app.main().fenetre(QStringLiteral("frm_modif_lndac")));
-    } else {
-      EXPECT_FALSE(app.ui().texts().contains(repris));
+    for (const QString& e : employeurs()) EXPECT_EQ(e, QStringLiteral("12345678"));
+    EXPECT_FALSE(app.ui().texts().contains(repris));
+    if (c.surLaLigne) {
+      EXPECT_EQ(rs.field(QStringLiteral("NumEmployeur")).toString().trimmed(), QStringLiteral("12345678"));
     }
+    if (auto* a = app.main().fenetre(QStringLiteral("frm_modif_lndac"))) a->unload();
     if (auto* a = app.main().fenetre(QStringLiteral("frm_add_Lndac"))) a->unload();
     l->cmdclose->click();
     EXPECT_EQ(nombreLignes(autres), 1);
@@ -578,6 +586,74 @@ TEST_F(FenetresDac, TheLinesWindowTakesItsLinesBackFromTheTransferWindow) {
     EXPECT_EQ(calculs(QStringLiteral("12345678"), QStringLiteral("2024T1"), 1), (QVariantList{100.0, 1.0, 1}));
     EXPECT_TRUE(vb::isNull(calculs(QStringLiteral("87654321"), QStringLiteral("2024T1"), 1)[0]));
   }
+}
+
+// The lines window of one declaration takes rs_lndac back while the transfer
+// window shows another employer's lines, and another copy adds a line to
+// them meanwhile: the transfer copies exactly the lines its grid shows (read
+// back through another connection).
+TEST_F(FenetresDac, TheTransferCopiesWhatItsGridShowsAfterTheLinesWindowTookItsLinesBack) {
+  entete(QStringLiteral("12345678"), QStringLiteral("2024T1"), 1);
+  entete(QStringLiteral("87654321"), QStringLiteral("2024T1"), 1);
+  entete(QStringLiteral("87654321"), QStringLiteral("2024T2"), 1);
+  salarie(QStringLiteral("851234000111"), QStringLiteral("BENALI"));
+  salarie(QStringLiteral("851234000222"), QStringLiteral("SAIDI"));
+  ligne(QStringLiteral("851234000111"), 100, "E", QStringLiteral("2024T1"), 1, QStringLiteral("12345678"));
+  ligne(QStringLiteral("851234000222"), 200, "E", QStringLiteral("2024T1"), 1, QStringLiteral("12345678"));
+  ligne(QStringLiteral("851234000111"), 5000, "E", QStringLiteral("2024T1"), 1, QStringLiteral("87654321"));
+  frmDecNom* f = entetes();
+  for (int rang = 1; rang <= app.main().rs_EntDac.recordCount(); ++rang) {
+    app.main().rs_EntDac.setAbsolutePosition(rang);
+    if (app.main().rs_EntDac.field(QStringLiteral("NumEmployeur")).toString().trimmed() == "12345678") break;
+  }
+  emit f->DataGrid1->rowColChange();
+  emit f->DataGrid1->dblClick();
+  frmlndac* l = lignes();
+  ASSERT_TRUE(l);
+  app.main().item(QStringLiteral("wTransLgDac"))->trigger();
+  auto* t = qobject_cast<frmexpdac*>(app.main().fenetre(QStringLiteral("frmexpdac")));
+  ASSERT_TRUE(t);
+  t->cmbemp->setCurrentIndex(t->cmbemp->findText(QStringLiteral("87654321")));
+  t->CmbPeriode->setCurrentIndex(t->CmbPeriode->findText(QStringLiteral("2024T1")));
+  t->CmdAfficher->click();
+  l->cmdend->click();  // "Raffraichir": the lines window opens rs_lndac again
+  l->DataGrid1->selectRow(1);
+  EXPECT_EQ(l->DataGrid1->model()->rowCount(), 2);
+
+  // What the transfer grid shows, cell by cell.
+  auto montre = [t] {
+    QStringList out;
+    auto* m = t->DataGrid2->model();
+    int num = -1, assiette = -1;
+    for (int c = 0; c < t->DataGrid2->columnCount(); ++c) {
+      if (t->DataGrid2->columnField(c).compare(QStringLiteral("NumSalarie"), Qt::CaseInsensitive) == 0) num = c;
+      if (t->DataGrid2->columnField(c).compare(QStringLiteral("Assiette"), Qt::CaseInsensitive) == 0) assiette = c;
+    }
+    for (int r = 0; r < m->rowCount(); ++r)
+      out << m->index(r, num).data().toString().trimmed() + QLatin1Char('/') +
+                 QString::number(m->index(r, assiette).data().toString().toDouble());
+    return out;
+  };
+  EXPECT_EQ(montre(), QStringList{QStringLiteral("851234000111/5000")});
+  // Another copy adds a line to the source meanwhile.
+  platform::Connection autre;
+  autre.open(app.cnx().path());
+  autre.execute(
+      QStringLiteral("insert into Ligne_Dac (NumSalarie, cpt_z, Periode, Type_Dac, NumEmployeur, Assiette) values "
+                     "('851234000222', 1, '2024T1', 1, '87654321', 7000)"));
+  const QStringList affichees = montre();
+
+  t->CmbPeriodeDest->setCurrentIndex(t->CmbPeriodeDest->findText(QStringLiteral("2024T2")));
+  t->cmdTransf->click();
+  EXPECT_TRUE(app.ui().programEnded()) << app.ui().texts().join(u'|').toStdString();
+  QStringList copiees;
+  platform::Recordset rs;
+  rs.open(QStringLiteral("select NumSalarie, Assiette from Ligne_Dac where Periode = '2024T2' order by rowid"), autre);
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+    copiees << rs.field(0).toString().trimmed() + QLatin1Char('/') + QString::number(rs.field(1).toDouble());
+  EXPECT_EQ(copiees, affichees);
+  // The lines window's declaration is as it was.
+  EXPECT_EQ(nombreLignes(QStringLiteral("NumEmployeur = '12345678'")), 2);
 }
 
 TEST_F(FenetresDac, OpeningAnotherDeclarationRetargetsTheOpenLinesWindow) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
@@ -536,6 +537,57 @@ TEST_F(DasImportPanne, AnImportInterruptedMidwayLeavesNothing) {
   ASSERT_TRUE(arrive);
   EXPECT_EQ(testing_support::contenuBase(base), avant);
   EXPECT_EQ(compter("select count(*) from ligne_das"), 300);
+}
+
+// Another copy holds the file in an exclusive transaction while the clerk
+// imports, with the employer, bank and DAS header lists open: one box, the
+// import's own; nothing written; and while it is shown this copy holds
+// nothing of the file (the other copy, done, can write at once).
+TEST_F(DasImportPanne, UnderAnotherCopysLockOneBoxAndTheFileFreeWhileItShows) {
+  const QString base = cnx().path();
+  app.main().item(QStringLiteral("wImp"))->trigger();
+  app.main().item(QStringLiteral("wbnq"))->trigger();
+  app.main().item(QStringLiteral("wdas"))->setEnabled(true);
+  app.main().item(QStringLiteral("wdas"))->trigger();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  const QString avant = testing_support::contenuBase(base);
+  app.ui().clear();
+
+  platform::Connection autre;
+  autre.open(base);
+  autre.execute(QStringLiteral("begin exclusive"));
+  autre.execute(QStringLiteral("update employeur set adresse = 'ORAN'"));
+  bool libre = false;
+  app.ui().onMessage = [&](const platform::MessageRequest&) {
+    if (!autre.isOpen()) return;
+    // The other copy ends its transaction; a third takes the whole file.
+    autre.execute(QStringLiteral("rollback"));
+    autre.close();
+    platform::Connection troisieme;
+    troisieme.open(base);
+    try {
+      troisieme.execute(QStringLiteral("begin exclusive"));
+      troisieme.execute(QStringLiteral("insert into annee (annee, compagne) values (1990, 'x')"));
+      troisieme.execute(QStringLiteral("rollback"));
+      libre = true;
+    } catch (const std::exception&) {
+    }
+  };
+  FrmImpLigne* f = importerFichier();
+  ASSERT_NE(f, nullptr);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  for (QWidget* w : QApplication::topLevelWidgets()) w->repaint();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  app.ui().onMessage = nullptr;
+
+  const QStringList textes = app.ui().texts();
+  ASSERT_EQ(textes.size(), 1) << textes.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(textes[0].contains(QStringLiteral("utilisée en ce moment par un autre poste")))
+      << textes[0].toStdString();
+  EXPECT_TRUE(libre);
+  EXPECT_FALSE(cnx().inTransaction());
+  EXPECT_EQ(testing_support::contenuBase(base), avant);
+  EXPECT_TRUE(f->CmdImport->isEnabled());
 }
 
 }  // namespace

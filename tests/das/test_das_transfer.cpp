@@ -70,7 +70,9 @@ TEST_F(DasTransfer, RefusalsInTheirOrder) {
 }
 
 TEST_F(DasTransfer, EveryLineBecomesALineOfThePrincipalDeclaration) {
-  EXPECT_EQ(das_transfert::copier(cnx(), QStringLiteral("12345678"), 2023, 2024), 3);
+  platform::Recordset source;
+  source.open(das_transfert::requeteLignes(), cnx(), {2023, QStringLiteral("12345678")});
+  EXPECT_EQ(das_transfert::copier(cnx(), source, 2024), 3);
   EXPECT_EQ(
       cnx().scalar(QStringLiteral("select group_concat(type_das || '|' || sal_annuel || '|' || nbj_travail || '|' "
                                   "|| type_dure || '|' || date_es || '|' || type_date_es || '|' || "
@@ -84,7 +86,9 @@ TEST_F(DasTransfer, AFailingCopyCopiesNothing) {
   cnx().execute(
       QStringLiteral("create trigger refus before insert on ligne_das when new.annee = 2024 and "
                      "new.num_salarie = '850123456783' begin select raise(abort, 'refusée'); end"));
-  EXPECT_THROW(das_transfert::copier(cnx(), QStringLiteral("12345678"), 2023, 2024), std::exception);
+  platform::Recordset source;
+  source.open(das_transfert::requeteLignes(), cnx(), {2023, QStringLiteral("12345678")});
+  EXPECT_THROW(das_transfert::copier(cnx(), source, 2024), std::exception);
   EXPECT_EQ(lignes(2024), 0);
   EXPECT_FALSE(cnx().inTransaction());
 }
@@ -131,7 +135,8 @@ TEST_F(DasTransfer, TheWindowShowsCopiesAndGoesBack) {
   f->cmdTransf->click();
   EXPECT_EQ(app.ui().texts(), QStringList{QStringLiteral("Transfert effectué avec succés ")});
   EXPECT_EQ(lignes(2024), 3);
-  EXPECT_FALSE(app.main().rs_lndas.isOpen());
+  // The source list is closed; the main window's list of lines is not the window's.
+  EXPECT_EQ(f->DataGrid2->dataSource(), nullptr);
   EXPECT_EQ(f->DataGrid2->model()->rowCount(), 0);
 
   // A second transfer without showing the lines again: the source list is closed.

@@ -137,6 +137,50 @@ TEST_F(ImportSalariesTest, AddsTheNewEmployerAndTheUnknownEmployees) {
   EXPECT_EQ(salaries(), 3);
 }
 
+// The box about the new employer waits for the clerk with the import
+// committed: another copy can take the whole file meanwhile.
+TEST_F(ImportSalariesTest, TheNewEmployersBoxWaitsWithTheFileFree) {
+  QStringList libre;
+  app.ui().onMessage = [&](const platform::MessageRequest& r) {
+    platform::Connection autre;
+    autre.open(app.cnx().path());
+    try {
+      autre.execute(QStringLiteral("begin exclusive"));
+      autre.execute(QStringLiteral("rollback"));
+      libre << r.text;
+    } catch (const std::exception&) {
+    }
+  };
+  FrmImpSal* f = ouvrir();
+  importer(f, donnee("employees_three_one_known.txt"));
+  app.ui().onMessage = nullptr;
+  EXPECT_EQ(app.ui().texts(), (QStringList{kMessageEmployeur, kSucces}));
+  EXPECT_EQ(libre, (QStringList{kMessageEmployeur, kSucces}));
+  EXPECT_EQ(employeurs(), 1);
+  EXPECT_EQ(salaries(), 3);
+}
+
+// A file whose employer is new but whose import fails adds no employer: no
+// box says it was added.
+TEST_F(ImportSalariesTest, AFailedImportDoesNotAnnounceTheEmployer) {
+  QTemporaryDir dossier;
+  const QString fichier = dossier.filePath(QStringLiteral("salaries.txt"));
+  {
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(testing_support::fichierSalaries("12345678", 3));
+  }
+  platform::Connection autre;
+  autre.open(app.cnx().path());
+  autre.execute(QStringLiteral("begin exclusive"));
+  FrmImpSal* f = ouvrir();
+  importer(f, fichier);
+  autre.execute(QStringLiteral("rollback"));
+  ASSERT_EQ(app.ui().texts().size(), 1) << app.ui().texts().join(u'|').toStdString();
+  EXPECT_FALSE(app.ui().texts()[0].contains(QStringLiteral("ajouté")));
+  EXPECT_EQ(employeurs(), 0);
+}
+
 TEST_F(ImportSalariesTest, SkipsKnownNumbersAndTakesShortLines) {
   rows::Ligne sansNumero;
   sansNumero.num = QStringLiteral("000000000000");

@@ -53,8 +53,10 @@ class ScriptedUi : public platform::UiService {
   void endProgram() override { ended_ = true; }
   bool programEnded() const override { return ended_; }
 
-  QList<ShownMessage> messages;          // every box shown
-  int underHourglass = 0;                // boxes and dialogs shown under the wait cursor
+  QList<ShownMessage> messages;  // every box shown
+  // Run while each box is shown (as the clerk reads it), before its answer.
+  std::function<void(const platform::MessageRequest&)> onMessage;
+  int underHourglass = 0;  // boxes and dialogs shown under the wait cursor
   QList<platform::FileRequest> fileRequests;
   int printDialogs = 0;                         // print dialogs opened
   QList<platform::PrintRequest> printRequests;  // what each was opened for
