@@ -409,4 +409,32 @@ TEST(ListeSousVerrou, OneBoxForOneFailure) {
   b.execute(QStringLiteral("rollback"));
 }
 
+// The bank list opened from its menu while copy B holds the file, its rows
+// counted before (at start-up) or not: one box, and the list, once it failed,
+// asks no more (each cell would wait the busy time again).
+TEST(ListeSousVerrou, TheBankListShowsOneBox) {
+  for (const bool comptee : {true, false}) {
+    SCOPED_TRACE(comptee ? "counted" : "not counted");
+    StartedApp app;
+    for (int i = 0; i < 30; ++i)
+      app.cnx().execute(QStringLiteral("insert into Banque (Code, Abreviat, Libelle) values (?, 'BNA', 'BANQUE')"),
+                        {QStringLiteral("%1").arg(100 + i)});
+    app.main().rs_Banque.requery();
+    if (comptee) app.main().rs_Banque.recordCount();
+    platform::Connection b;
+    b.open(app.cnx().path());
+    b.execute(QStringLiteral("begin exclusive"));
+    b.execute(QStringLiteral("update Banque set Abreviat = 'BNB'"));
+    app.ui().clear();
+    app.main().item(QStringLiteral("wbnq"))->trigger();
+    for (int i = 0; i < 3; ++i) {
+      for (QWidget* w : QApplication::topLevelWidgets()) w->repaint();
+      QApplication::processEvents();
+    }
+    ASSERT_EQ(app.ui().messages.size(), 1) << app.ui().texts().join(u'|').toStdString();
+    EXPECT_TRUE(app.ui().texts().first().startsWith(QStringLiteral("La base de données est utilisée en ce moment")));
+    b.execute(QStringLiteral("rollback"));
+  }
+}
+
 }  // namespace
