@@ -207,7 +207,9 @@ TEST_F(ImportSalariesTest, SkipsKnownNumbersAndTakesShortLines) {
 // Files that are refused: nothing written, the counts left as they were.
 struct CasRefus {
   const char* fichier;
-  bool messageEmployeur;  // the new employer was announced before the failure
+  // The new employer was read and added before the failure: rolled back with
+  // the rest, it is never announced (the box would say it was added).
+  bool employeurLu;
 };
 
 class FichierRefuseTest : public ImportSalariesTest, public ::testing::WithParamInterface<CasRefus> {};
@@ -220,10 +222,7 @@ TEST_P(FichierRefuseTest, RollsEverythingBackAndSaysSo) {
   FrmImpSal* f = ouvrir();
   f->LabSalAdd->setText(QStringLiteral("7"));
   importer(f, donnee(c.fichier));
-  QStringList attendus;
-  if (c.messageEmployeur) attendus << kMessageEmployeur;
-  attendus << kEchec;
-  EXPECT_EQ(app.ui().texts(), attendus);
+  EXPECT_EQ(app.ui().texts(), QStringList{kEchec}) << (c.employeurLu ? "employer read" : "");
   EXPECT_EQ(app.ui().messages.last().icon, platform::Icon::Warning);
   EXPECT_EQ(employeurs(), 0);
   EXPECT_EQ(salaries(), 0);
