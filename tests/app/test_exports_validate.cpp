@@ -1761,7 +1761,10 @@ TEST_P(Generees, DasDeclarationsPassTheWindow) {
     const std::vector<qint64> montants = montantsTires(hasard, int(hasard() % 60) + 1);
     qint64 somme = 0;
     for (qint64 c : montants) {
-      ligneDas(cnx, num, {{"sal_annuel", double(c) / 100}});
+      cnx.execute(QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel, "
+                                 "nbj_travail, type_dure, date_es, type_date_es, Confirme, MotifDuree) values (?, 1, "
+                                 "'12345678', 2010, 1, ?, 10, 'M', '2009-09-01', 'E', 'N', '')"),
+                  {num, double(c) / 100});
       somme += c;
     }
     for (int decalage : {1, 0}) {
