@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ci/ci_store.h"
+#include "ci/header_checks.h"
 #include "common/export_file.h"
 #include "common/keys.h"
 #include "common/montant.h"
@@ -12,6 +13,7 @@
 #include "platform/text_file.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
+#include "validation/ci_fichier.h"
 
 namespace vb = platform::vb;
 
@@ -196,6 +198,26 @@ std::optional<RefusExport> RefusAvantExport(const EnteteExport& e, const Totaux&
   if (vb::isNull(e.compte)) return RefusExport{QStringLiteral(" Veuillez saisir le numéro de compte bancaire SVP !"), kAbandon};
   if (vb::Val(Reste_97(vb::Mid(e.compte.toString(), 4, 17))) != 0)
     return RefusExport{QStringLiteral(" Numèro de compte bancaire incorrecte  SVP !"), kAbandon};
+  // What the fund's check of the header record refuses (older data, stored
+  // before the windows checked it), named here rather than after the file is made.
+  if (!CompteAccepteParLeFonds(vb::textOr(e.compte)))
+    return RefusExport{QStringLiteral("Le numéro de compte bancaire de l'entête (NCompteBnq) « %1 » est refusé par le "
+                                      "contrôle de la VELMORANT : %2\r\nCorrigez-le par « Modifier Entête » SVP.")
+                           .arg(vb::Trim(vb::textOr(e.compte)), validation::ci::kTexteCompteErrone),
+                       kAbandon};
+  if (const QString reference = vb::Trim(vb::textOr(e.reference)); !ReferenceEnChiffres(reference))
+    return RefusExport{QStringLiteral("La référence de l'entête (N_Identifiant) « %1 » n'est pas faite de 9 à 18 "
+                                      "chiffres : le contrôle de la VELMORANT la refuse (« Référence Non Numérique ou "
+                                      "Négatif!!! »).\r\nCorrigez-la par « Modifier Entête » SVP.")
+                           .arg(reference),
+                       kAbandon};
+  if (const auto arret = DateDe(e.dateArret), reprise = DateDe(e.dateReprise); arret && reprise && *reprise < *arret)
+    return RefusExport{
+        QStringLiteral("La date de reprise du chantier (Date_reprise) %1 est antérieure à sa date d'arrêt "
+                       "(date_arret) %2 : le contrôle de la VELMORANT rejette ce fichier.\r\nCorrigez "
+                       "les dates par « Modifier Entête » SVP.")
+            .arg(vb::FormatDate(*reprise), vb::FormatDate(*arret)),
+        kAbandon};
   if (vb::isNull(e.libelleAgence)) return RefusExport{QStringLiteral("libellé agence bancaire non saisi SVP !"), kAbandon};
   if (vb::Trim(e.libelleAgence.toString()).isEmpty())
     return RefusExport{QStringLiteral("libellé agence bancaire vide SVP !"), kAbandon};

@@ -134,6 +134,8 @@ Refus Verif_entete(const SaisieEntete& s, const QDate& today) {
   if (vb::Trim(s.libelleAgence).isEmpty())
     return refus(QStringLiteral("Veuillez saisir l'intitulé de votre agence bancaire SVP !"), "txtAgBnq");
   if (!compteValide(compte)) return refus(QStringLiteral(" Numèro de compte bancaire incorrecte  SVP !"), "txtAgBnq");
+  // The fund's own rule on the account the file will carry.
+  if (const Refus r = RefusCompteDuFonds(compte, QStringLiteral("MskNCompteBnq")); !r.ok) return r;
   const DatesChantier dates = lireDates(s.dateArret, s.dateReprise);
   if (!dates.refus.ok) return dates.refus;
   if (dates.reprise.daysTo(today) > 90)
@@ -191,6 +193,14 @@ Refus Verif_entete(const SaisieEntete& s, const QDate& today) {
     return refus(
         QStringLiteral("Veuillez saisir le numéro du téléphone de cet employeur dans la table employeur SVP!"));
   return {};
+}
+
+bool CompteAccepteParLeFonds(const QString& compte) { return Verif_CompteBanque(vb::Trim(compte)); }
+
+Refus RefusCompteDuFonds(const QString& compte, const QString& focus) {
+  if (CompteAccepteParLeFonds(compte)) return {};
+  return refus(validation::ci::kTexteCompteErrone + QStringLiteral(" (") + vb::Trim(compte) + QStringLiteral(")"),
+               focus);
 }
 
 bool ReferenceEnChiffres(const QString& reference) {
@@ -278,6 +288,7 @@ Refus VerifierModification(SaisieModifEntete& s, const QDate& today) {
   if (vb::Trim(s.libelleAgence).isEmpty())
     return refus(QStringLiteral("Veuillez saisir le libellé de votre agence bancaire SVP !"), "txtAgBnq");
   if (!compteValide(s.compte)) return refus(QStringLiteral(" Numèro de compte bancaire incorrecte  SVP !"), "txtAgBnq");
+  if (const Refus r = RefusCompteDuFonds(s.compte, QStringLiteral("MskNCompteBnq")); !r.ok) return r;
   // HTS holds 40, 44 or 48: an empty choice cannot be stored.
   if (s.heures.isEmpty())
     return refus(QStringLiteral("Veuillez indiquer le nombre d'heures travaillées par semaine SVP"), "CmbHS");

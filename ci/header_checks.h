@@ -49,6 +49,11 @@ struct SaisieEntete {
   QString telephone;      // TxtTelephone
 };
 
+// The site's account as the fund's check reads it from the file (the stored
+// text trimmed): Verif_CompteBanque. Its refusal gives the fund's own text.
+bool CompteAccepteParLeFonds(const QString& compte);
+Refus RefusCompteDuFonds(const QString& compte, const QString& focus);
+
 // A CI reference as stored: the employer's 8 digits followed by 1 to 10
 // digits of the site, digits only.
 bool ReferenceEnChiffres(const QString& reference);

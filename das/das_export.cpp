@@ -347,11 +347,27 @@ ExamenLignes examinerLignes(platform::Connection& cnx, const EnteteDas& entete,
   return e;
 }
 
+QString refusNumeroDeclaration(const EnteteDas& entete) {
+  if (entete.Type > 0) return {};
+  return QStringLiteral(
+             "Le numéro de cette DAS (Type) est %1 : le contrôle de la VELMORANT refuse le fichier (« %2 »). "
+             "Une DAS porte un numéro supérieur à 0 : modifiez son entête (principale ou complémentaire) "
+             "avant d'exporter SVP.")
+      .arg(entete.Type)
+      .arg(entete.Type == 0 ? QStringLiteral("Numéro DAS Nul!!! Il Doit Etre Supérieur à 0 !!!")
+                            : QStringLiteral("Numéro DAS Non Numérique ou Négatif!!!"));
+}
+
 std::optional<QString> exporterDeclaration(platform::Connection& cnx, const DemandeExport& demande) {
   const EnteteDas& entete = demande.entete;
   // The hourglass while the rows are read and the file built; never over a box.
   common::Sablier sablier;
   try {
+    // Older data: a declaration number the fund's check refuses, named first.
+    if (const QString refus = refusNumeroDeclaration(entete); !refus.isEmpty()) {
+      Avertir(refus);
+      return std::nullopt;
+    }
     // The fund's check runs beside the walk over the lines, on the lines as
     // they are made, when the file can be named and its header written.
     // (The lines outlive the check, which reads them until it is let go.)

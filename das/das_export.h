@@ -70,6 +70,10 @@ struct ExamenLignes {
 ExamenLignes examinerLignes(platform::Connection& cnx, const EnteteDas& entete,
                             validation::ControleEnParallele* controle = nullptr);
 
+// The refusal of a declaration number the fund's check refuses (0 or
+// below, older data), naming it; "" when none.
+QString refusNumeroDeclaration(const EnteteDas& entete);
+
 // The messages of the command.
 extern const QString kTotauxDifferentsExport;
 

@@ -159,6 +159,13 @@ EnteteV4 lireEntete(const QStringList& c) {
   e.numEmp = c[0];
   e.annee = int(entier16(c[1], 2, kNomsEntete[1]));
   e.type = int(entier16(c[2], 3, kNomsEntete[2]));
+  // The export writes it as the fund's check reads it: digits, above 0.
+  if (!chiffres(c[2]) || e.type <= 0)
+    throw Refus{3, QStringLiteral("le champ 3 (%1) « %2 » doit être un nombre de chiffres supérieur à 0 : le contrôle "
+                                  "de la VELMORANT refuse le fichier de cette DAS (« %3 »)")
+                       .arg(QString::fromUtf8(kNomsEntete[2]), c[2],
+                            e.type == 0 ? QStringLiteral("Numéro DAS Nul!!! Il Doit Etre Supérieur à 0 !!!")
+                                        : QStringLiteral("Numéro DAS Non Numérique ou Négatif!!!"))};
   e.sumAnnuel = montant(c[3], 4, kNomsEntete[3]);
   e.totalSalarie = int(entier16(c[4], 5, kNomsEntete[4]));
   return e;

@@ -652,6 +652,26 @@ QString Format(double value, const QString& picture) {
   return text;
 }
 
+QString Format(qint64 mantissa, int decimals, const QString& picture) {
+  if (mantissa == 0) return Format(0.0, picture);
+  Decimal d;
+  d.negative = mantissa < 0;
+  const quint64 a = d.negative ? quint64(0) - quint64(mantissa) : quint64(mantissa);
+  d.digits = QString::number(a);
+  d.point = int(d.digits.size()) - decimals;
+  while (d.digits.size() > 1 && d.digits.endsWith(u'0')) d.digits.chop(1);
+  if (picture.isEmpty()) return Format(double(mantissa) / std::pow(10.0, decimals), picture);
+  const QStringList sections = splitSections(picture);
+  const bool negative = d.negative;
+  d.negative = false;
+  if (negative && sections.size() >= 2 && !sections[1].isEmpty()) return formatSection(d, sections[1]);
+  const QString text = formatSection(d, sections[0]);
+  if (!negative) return text;
+  for (QChar c : text)
+    if (c >= u'1' && c <= u'9') return u'-' + text;
+  return text;
+}
+
 QString FormatDate(const QDate& date, const QString& picture) {
   if (!date.isValid()) return QString();
   static const QLocale french(QLocale::French, QLocale::France);

@@ -75,6 +75,10 @@ QString CStr(const QVariant& value);
 // places from the right, literal blanks stay as group separators only
 // between digits, ".00" gives two decimals with the locale's separator.
 QString Format(double value, const QString& picture);
+// The same for the exact number mantissa x 10^-decimals (a sum kept in
+// whole cents: Format(12345, 2, picture) shows 123.45), with no rounding
+// through a double.
+QString Format(qint64 mantissa, int decimals, const QString& picture);
 // Format of a date: "dd/mm/yyyy" and the like.
 QString FormatDate(const QDate& date, const QString& picture = QStringLiteral("dd/mm/yyyy"));
 

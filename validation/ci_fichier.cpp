@@ -54,6 +54,11 @@ void listerEntete(Execution& x, const QString& texte) {
 
 }  // namespace
 
+const QString kTexteCompteErrone = QStringLiteral(
+    "Numéro de compte bancaire erroné, veuillez le corriger, afin que l'on puisse effectuer le paiement SVP");
+const QString kListeCompteErrone =
+    QStringLiteral("Erreur, compte bancaire de l'entreprise erroné, vérifier la clé SVP !");
+
 QString ExtractFileName(const QString& wFichier) {
   const qsizetype i = wFichier.indexOf(u'_');
   return i < 0 ? wFichier : wFichier.left(i);
@@ -124,6 +129,13 @@ EnteteAffichee Affiche_Entete(const EnteteCi& e, Execution& x) {
   EnteteAffichee a;
   QString texteMontant;
   a.montantAffiche = affiche(e.Montant_Indemnise, &texteMontant);
+  if (a.montantAffiche) {
+    // Exact: the text's value rounded to the cent as the label rounds it.
+    if (const auto dm = dixMilliemesExacts(vb::Trim(e.Montant_Indemnise)))
+      a.dixMilliemesAffiches = (std::llabs(*dm) + 50) / 100 * 100 * (*dm < 0 ? -1 : 1);
+    else
+      a.dixMilliemesAffiches = dixMilliemes(*a.montantAffiche);
+  }
   x.libelles[QStringLiteral("LabRef")] = e.reference;
   x.libelles[QStringLiteral("LabEmpl")] = e.employeur;
   x.libelles[QStringLiteral("LabDateArret")] = e.date_arret;
@@ -156,22 +168,25 @@ EnteteAffichee Affiche_Entete(const EnteteCi& e, Execution& x) {
   const auto arret = lireDateSouple(e.date_arret);
   a.reprise = lireDateSouple(e.Date_reprise);
   auto dateIllisible = [&x](const QString& quoi, const QString& valeur) {
-    x.boite(u"Date " % quoi % u" du chantier non valide (" % valeur % u"), veuillez la corriger SVP", kTitreRejete,
-            platform::Icon::Critical);
-    listerEntete(x, u"Erreur Date " % quoi % u" du chantier non valide : " % valeur % u" !");
+    const QString liste = u"Erreur Date " % quoi % u" du chantier non valide : " % valeur % u" !";
+    x.rejetEntete(u"Date " % quoi % u" du chantier non valide (" % valeur % u"), veuillez la corriger SVP",
+                  kTitreRejete, platform::Icon::Critical, liste);
+    listerEntete(x, liste);
   };
   if (!arret) dateIllisible(QStringLiteral("arrêt"), e.date_arret);
   if (!a.reprise) dateIllisible(QStringLiteral("reprise"), e.Date_reprise);
   if (arret && a.reprise && *a.reprise < *arret) {
-    x.boite(QStringLiteral("Date arrêt doit être antérieur à la date de reprise, veuillez la corriger SVP"),
-            kTitreRejete, platform::Icon::Critical);
-    listerEntete(x, QStringLiteral("Erreur Date arrêt ou de reprise du chantier incorrecte!"));
+    const QString liste = QStringLiteral("Erreur Date arrêt ou de reprise du chantier incorrecte!");
+    x.rejetEntete(QStringLiteral("Date arrêt doit être antérieur à la date de reprise, veuillez la corriger SVP"),
+                  kTitreRejete, platform::Icon::Critical, liste);
+    listerEntete(x, liste);
   }
 
   // The charges against the declared total, as the labels show them.
   if (!a.montantAffiche) {
-    x.boite(QStringLiteral("le montant indemnisé de l'entête est illisible, les charges ne peuvent être contrôlées"),
-            kTitreCharge, platform::Icon::Warning);
+    x.rejetEntete(
+        QStringLiteral("le montant indemnisé de l'entête est illisible, les charges ne peuvent être contrôlées"),
+        kTitreCharge, platform::Icon::Warning);
   } else {
     for (int i = 0; i < 3; ++i) {
       bool juste = false;
@@ -183,18 +198,13 @@ EnteteAffichee Affiche_Entete(const EnteteCi& e, Execution& x) {
           juste = false;  // beyond the currency's range
         }
       }
-      if (!juste) {
-        x.boite(charges[i].alerte, kTitreCharge, platform::Icon::Warning);
-        a.chargesIncorrectes << charges[i].alerte;
-      }
+      if (!juste) x.rejetEntete(charges[i].alerte, kTitreCharge, platform::Icon::Warning);
     }
   }
 
   if (!Verif_CompteBanque(e.NCompteBnq)) {
-    x.boite(QStringLiteral("Numéro de compte bancaire erroné, veuillez le corriger, afin que l'on puisse effectuer le "
-                           "paiement SVP"),
-            kTitreRejete, platform::Icon::Critical);
-    listerEntete(x, QStringLiteral("Erreur, compte bancaire de l'entreprise erroné, vérifier la clé SVP !"));
+    x.rejetEntete(kTexteCompteErrone, kTitreRejete, platform::Icon::Critical, kListeCompteErrone);
+    listerEntete(x, kListeCompteErrone);
   }
   return a;
 }
@@ -293,7 +303,7 @@ void FormatCi::validerLigne(const QString& ligne, int numero, Execution& e) {
   comparerLigne(sujet(ligne_, c), e);
   // An indemnity whose first decimals are not digits adds nothing: its own
   // check reported it.
-  if (const auto montant = montantLigne(ligne_[Mt_Indemnise])) e.totalLignes += *montant;
+  if (const auto montant = centimesLigne(ligne_[Mt_Indemnise])) e.total.ajouter(*montant);
 }
 
 // The record's dates with each other and with the site, and its indemnity
@@ -328,19 +338,29 @@ void FormatCi::comparerLigne(const LigneConstat& s, Execution& e) {
 void FormatCi::terminer(Execution& e) {
   const Verdict v = verdict(e);
   if (v.retourne)
-    e.boite(QStringLiteral("Votre Fichier de déclaration de la liste nominative vous sera retourné par la VELMORANT"),
-            common::AppTitle, platform::Icon::Critical);
+    e.boiteFaute(
+        QStringLiteral("Votre Fichier de déclaration de la liste nominative vous sera retourné par la VELMORANT"),
+        common::AppTitle, platform::Icon::Critical);
 
-  e.libelles[QStringLiteral("LabTotSalaires")] = avecSepDecimal(vb::CStr(e.totalLignes));
+  e.libelles[QStringLiteral("LabTotSalaires")] =
+      e.total.horsLimites ? avecSepDecimal(vb::CStr(e.totalLignes())) : texteCentimes(e.total.centimes);
   e.libelles[QStringLiteral("LabTotSalaries")] = QString::number(e.nombreLignes);
   e.libelles[kLabComparaison] = v.comparaison;
   if (montantDifferent(e)) e.libellesRougeFonce << QStringLiteral("LabTotSalaires") << QStringLiteral("LabMtIndemnise");
   if (nombreDifferent(e)) e.libellesRougeFonce << QStringLiteral("LabTotSalaries") << QStringLiteral("LabEffectif");
 }
 
+namespace {
+// The lines' total as its label shows it, in ten-thousandths.
+std::optional<qint64> totalAffiche(const Execution& e) {
+  if (e.total.horsLimites || std::llabs(e.total.centimes) >= qint64(9e16)) return std::nullopt;
+  return e.total.centimes * 100;
+}
+}  // namespace
+
 bool FormatCi::montantDifferent(const Execution& e) const {
-  const auto lignes = dixMilliemes(avecSepDecimal(vb::CStr(e.totalLignes)));
-  const auto declare = affichee_.montantAffiche ? dixMilliemes(*affichee_.montantAffiche) : std::nullopt;
+  const auto lignes = totalAffiche(e);
+  const auto declare = affichee_.dixMilliemesAffiches;
   return lignes && declare && *lignes != *declare;
 }
 
@@ -348,24 +368,26 @@ bool FormatCi::nombreDifferent(const Execution& e) const {
   return valeurEnTete(QString::number(e.nombreLignes)) != valeurEnTete(entete_.Effect_Mis_arret);
 }
 
-Verdict FormatCi::verdict(const Execution& e) const {
+Verdict FormatCi::verdictDuFormat(const Execution& e) const {
   Verdict v;
   v.complet = e.issue == Issue::Complete;  // (not yet while the run ends: terminer reads the rest)
   // Returned for any rejection counted, whatever its flag.
   v.retourne = e.constats.rejets().compte() != 0;
   v.tolere = !v.retourne && !e.constats.rejets().vide();
 
-  const auto lignes = dixMilliemes(avecSepDecimal(vb::CStr(e.totalLignes)));
-  const auto declare = affichee_.montantAffiche ? dixMilliemes(*affichee_.montantAffiche) : std::nullopt;
+  const auto lignes = totalAffiche(e);
+  const auto declare = affichee_.dixMilliemesAffiches;
   if (!lignes || !declare) {
     v.comparaison = QStringLiteral("Montant indemnisé de l'Entête illisible : comparaison impossible");
     v.totauxDifferents = true;
   } else if (*lignes != *declare) {
-    const double d = (double(*lignes) - double(*declare)) / 10000;
+    qint64 d = 0;
+    const bool horsLimites = __builtin_sub_overflow(*lignes, *declare, &d);
     v.comparaison =
-        (d > 0 ? QStringLiteral("Cumul Montant indemnisé du Fichier déclaration nominative > Entête Fichier de  ")
+        (*lignes > *declare ? QStringLiteral("Cumul Montant indemnisé du Fichier déclaration nominative > Entête Fichier de  ")
                : QStringLiteral("Cumul Montant indemnisé du Fichier déclaration nominative < Entête Fichier de  ")) %
-        vb::Format(std::fabs(d), kPictureEcart);
+        (horsLimites ? vb::Format(std::fabs(double(*lignes) - double(*declare)) / 10000, kPictureEcart)
+                     : vb::Format(std::llabs(d), 4, kPictureEcart));
     v.totauxDifferents = true;
   }
   const double ecart = valeurEnTete(QString::number(e.nombreLignes)) - valeurEnTete(entete_.Effect_Mis_arret);
@@ -374,11 +396,6 @@ Verdict FormatCi::verdict(const Execution& e) const {
                                 : QStringLiteral("Total Nb Salariés du Fichier < Entête Fichier de  ")) %
                      vb::CStr(std::fabs(ecart));
     v.totauxDifferents = true;
-  }
-  // The charges declared against the total, as the header's checks found them.
-  if (!affichee_.chargesIncorrectes.isEmpty()) {
-    v.totauxDifferents = true;
-    v.entete = affichee_.chargesIncorrectes.join(u'\n');
   }
   return v;
 }

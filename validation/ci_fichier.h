@@ -34,9 +34,9 @@ struct EnteteCi {
 
 // What the header's display and checks leave for the rest of the run.
 struct EnteteAffichee {
-  std::optional<QDate> reprise;          // the site's resume date, when it reads as one
-  std::optional<double> montantAffiche;  // the declared total as its label shows it
-  QStringList chargesIncorrectes;        // the warnings of the charges that disagree with it
+  std::optional<QDate> reprise;                // the site's resume date, when it reads as one
+  std::optional<double> montantAffiche;        // the declared total as its label shows it
+  std::optional<qint64> dixMilliemesAffiches;  // the same exactly, in ten-thousandths
 };
 
 // The characters before the first "_" (the whole name without one).
@@ -48,9 +48,14 @@ bool DecouperEntete(const QString& ligne, Version version, EnteteCi& e);
 // The digit checks of the header: "" or the messages joined by carriage returns.
 QString Verif_EnteteFichier(const EnteteCi& e);
 // Fills the header labels and checks the dates, the three charges and the
-// bank account (boxes, and the date and account findings in the rejection
-// list, neither counted nor printed).
+// bank account: each finding is a header rejection of the run (its box, and
+// the date and account findings in the rejection list, neither counted nor
+// printed), which sends the file back.
 EnteteAffichee Affiche_Entete(const EnteteCi& e, Execution& x);
+
+// The validator's box and list texts for a site account Verif_CompteBanque refuses.
+extern const QString kTexteCompteErrone;
+extern const QString kListeCompteErrone;
 
 // A charge as the fund computes it from the declared total as its label shows
 // it: the total times the rate, converted to a currency value (four
@@ -72,14 +77,16 @@ class FormatCi : public FormatValidation {
   bool lireEntete(const QString& ligne, Execution& e) override;
   void validerLigne(const QString& ligne, int numero, Execution& e) override;
   void terminer(Execution& e) override;
-  // Returned for any rejection counted, whatever its flag; the indemnity
-  // totals compared as currency values, the headcounts as numbers.
-  Verdict verdict(const Execution& e) const override;
   Boite boiteErreur(const QString& description) const override;
   std::unique_ptr<FormatValidation> copie() const override { return std::make_unique<FormatCi>(*this); }
 
   Version version() const { return version_; }
   const EnteteCi& entete() const { return entete_; }
+
+ protected:
+  // Returned for any rejection counted, whatever its flag; the indemnity
+  // totals compared as currency values, the headcounts as numbers.
+  Verdict verdictDuFormat(const Execution& e) const override;
 
  private:
   void comparerLigne(const LigneConstat& s, Execution& e);

@@ -56,21 +56,19 @@ ControleFichier controleDe(FormatValidation& format, const Execution& e) {
     c.arret.replace(u'\r', u'\n');
   }
   c.totauxDifferents = c.complet && v.totauxDifferents;
-  if (c.totauxDifferents) {
-    c.comparaison = v.comparaison;
-    if (!v.entete.isEmpty()) c.comparaison += (c.comparaison.isEmpty() ? QString() : QStringLiteral("\n")) + v.entete;
-  }
+  if (c.totauxDifferents) c.comparaison = v.comparaison;
+  if (c.complet) c.entete = v.entete;
   // The rejections that send the file back: the blocking ones when there
   // are any; else, for a file the format returns all the same (any
   // rejection counted, too many lines without account), every rejection of
-  // a detail line. Counted from the kept flags; only those listed are built
+  // a detail line. (The header's findings are given apart.) Counted from the kept flags; only those listed are built
   // again (their lines read and checked once more).
   const ListeConstats& rejets = e.constats.rejets();
   qint32 bloquants = 0;
   for (qsizetype i = 0; i < rejets.taille(); ++i)
     if (rejets.bloquant(i)) ++bloquants;
   const bool parBloquants = bloquants > 0;
-  if (!parBloquants && !v.retourne) return c;
+  if (!parBloquants && !v.retourneParLignes) return c;
   // Without a blocking one, the header's findings are not counted.
   c.bloquants = parBloquants ? bloquants : rejets.compte();
   for (qsizetype i = 0; i < rejets.taille() && c.premiers.size() < size_t(kRejetsListes); ++i) {
@@ -225,6 +223,15 @@ QString texteRefus(const ControleFichier& c, const QString& declaration) {
     if (!c.arret.isEmpty()) t += u"\r\n" % c.arret;
     if (c.bloquants == 0) return t + QStringLiteral("\r\nCorrigez la déclaration avant de l'exporter à nouveau.");
     t += u"\r\n";
+  }
+  if (!c.entete.isEmpty()) {
+    t += u"Le contrôle de la VELMORANT rejette l'entête de cette " % declaration %
+         (c.bloquants > 0 || c.totauxDifferents ? QStringLiteral(" :")
+                                                : QStringLiteral(" : le fichier n'a pas été écrit."));
+    for (const QString& r : c.entete) t += u"\r\n- " % platform::readableText(r);
+    if (c.bloquants == 0 && !c.totauxDifferents)
+      return t + QStringLiteral("\r\n\r\nCorrigez l'entête de la déclaration avant de l'exporter à nouveau.");
+    t += QStringLiteral("\r\n\r\n");
   }
   if (c.bloquants > 0) {
     if (c.bloquants == 1)

@@ -36,6 +36,7 @@ struct ControleFichier {
   std::vector<RejetBloquant> premiers;  // the first of them, in file order
   bool totauxDifferents = false;        // the declared totals differ from the lines'
   QString comparaison;                  // the totals' comparison, as the window shows it
+  QStringList entete;                   // the header's findings, each of which returns the file
   bool accepte_ = false;                // the fund's verdict
   bool accepte() const { return accepte_; }
 };

@@ -243,6 +243,115 @@ std::optional<double> montantLigne(QStringView texte) {
   return entier.startsWith(u'-') ? partie - centimes / 100.0 : partie + centimes / 100.0;
 }
 
+namespace {
+
+// The digits of a plain whole number in the buffer (a sign, at most 16
+// digits, nothing else): its value; nothing otherwise.
+std::optional<qint64> entierExact(const Lecture& l) {
+  if (!l.chiffres || l.plein) return std::nullopt;
+  int k = 0;
+  const bool negatif = l.n > 0 && l.tampon[0] == '-';
+  if (l.n > 0 && (l.tampon[0] == '-' || l.tampon[0] == '+')) k = 1;
+  if (l.n - k > 16) return std::nullopt;
+  qint64 v = 0;
+  for (; k < l.n; ++k) {
+    const char c = l.tampon[size_t(k)];
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return negatif ? -v : v;
+}
+
+// A double to the cent, halves away from 0; out of bounds beyond 10^16 units.
+qint64 centimesDe(double v) {
+  if (!(std::fabs(v) < 1e16)) return kCentimesHorsLimites;
+  return std::llround(v * 100);
+}
+
+}  // namespace
+
+std::optional<qint64> centimesLigne(QStringView texte) {
+  qsizetype point = -1;
+  for (qsizetype i = 0; i < texte.size() && point < 0; ++i)
+    if (texte[i] == u'.' || texte[i] == u',') point = i;
+  qint64 centimes = 0;
+  if (point >= 0) {
+    for (qsizetype i = point + 1; i <= point + 2; ++i) {
+      centimes *= 10;
+      if (i >= texte.size()) continue;
+      if (!chiffre(texte[i])) return std::nullopt;
+      centimes += texte[i].digitValue();
+    }
+  }
+  const QStringView entier = point < 0 ? texte : texte.first(point);
+  Lecture l;
+  lire(entier, 0, true, l);
+  qint64 partie = 0;
+  if (const auto exact = entierExact(l)) {
+    partie = *exact * 100;
+  } else {
+    partie = centimesDe(versDouble(l));
+    if (partie == kCentimesHorsLimites) return partie;
+  }
+  return entier.startsWith(u'-') ? partie - centimes : partie + centimes;
+}
+
+qint64 centimesEnTete(QStringView texte) {
+  Lecture l;
+  lire(texte, 0, true, l);
+  // A plain decimal: its whole digits exactly, its decimals rounded to the cent.
+  if (l.chiffres && !l.plein) {
+    const char* p = l.tampon.data();
+    const char* const fin = p + l.n;
+    const bool negatif = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    qint64 entier = 0;
+    int chiffres = 0;
+    for (; p < fin && *p >= '0' && *p <= '9'; ++p, ++chiffres)
+      if (chiffres < 16) entier = entier * 10 + (*p - '0');
+    if (chiffres <= 16 && (p == fin || *p == '.')) {
+      if (p < fin) ++p;
+      qint64 c = 0;
+      int n = 0;
+      bool arrondir = false;
+      for (; p < fin && *p >= '0' && *p <= '9'; ++p, ++n) {
+        if (n < 2)
+          c = c * 10 + (*p - '0');
+        else if (n == 2)
+          arrondir = *p >= '5';
+      }
+      if (p == fin) {
+        for (; n < 2; ++n) c *= 10;
+        const qint64 v = entier * 100 + c + (arrondir ? 1 : 0);
+        return negatif ? -v : v;
+      }
+    }
+  }
+  return centimesDe(valeurEnTete(texte));
+}
+
+void SommeCentimes::ajouter(qint64 montant) {
+  if (horsLimites) return;
+  qint64 r = 0;
+  if (montant == kCentimesHorsLimites || __builtin_add_overflow(centimes, montant, &r)) {
+    horsLimites = true;
+    return;
+  }
+  centimes = r;
+}
+
+QString texteCentimes(qint64 centimes) {
+  const bool negatif = centimes < 0;
+  const quint64 a = negatif ? quint64(0) - quint64(centimes) : quint64(centimes);
+  QString t = QString::number(a / 100);
+  if (const quint64 c = a % 100; c != 0) {
+    t += platform::vb::decimalSeparator();
+    t += QChar(u'0' + int(c / 10));
+    if (c % 10 != 0) t += QChar(u'0' + int(c % 10));
+  }
+  return negatif ? u'-' + t : t;
+}
+
 std::optional<double> nombreLocal(const QString& texte) {
   if (!texte.isEmpty() && texte.size() <= 15) {
     double v = 0;
@@ -286,6 +395,30 @@ std::optional<qint64> dixMilliemes(const QString& texte) {
   } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+std::optional<qint64> dixMilliemesExacts(const QString& texte) {
+  const QChar sep = platform::vb::decimalSeparator();
+  qsizetype i = 0;
+  const qsizetype n = texte.size();
+  const bool negatif = n > 0 && texte[0] == u'-';
+  if (n > 0 && (texte[0] == u'-' || texte[0] == u'+')) ++i;
+  qint64 entier = 0;
+  int chiffresAvant = 0;
+  while (i < n && chiffre(texte[i]) && chiffresAvant <= 14)
+    entier = entier * 10 + texte[i++].digitValue(), ++chiffresAvant;
+  qint64 decimales = 0;
+  int chiffresApres = 0;
+  if (i < n && texte[i] == sep) {
+    ++i;
+    while (i < n && chiffre(texte[i]) && chiffresApres < 5)
+      decimales = decimales * 10 + texte[i++].digitValue(), ++chiffresApres;
+  }
+  if (i != n || chiffresAvant > 14 || chiffresApres > 4 || chiffresAvant + chiffresApres == 0)
+    return dixMilliemes(texte);
+  for (int k = chiffresApres; k < 4; ++k) decimales *= 10;
+  const qint64 v = entier * 10000 + decimales;
+  return negatif ? -v : v;
 }
 
 std::optional<qint64> dixMilliemes(double valeur) {

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringView>
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace validation {
@@ -40,6 +41,30 @@ inline bool estDateSouple(QStringView texte) { return lireDateSouple(texte).has_
 // whole part begins with "-". Nothing when one of those two characters is
 // not a digit.
 std::optional<double> montantLigne(QStringView texte);
+// The same amount in whole cents, counted exactly: a whole part of at most 16
+// digits (blanks skipped, a sign) is read digit by digit; another leading
+// number (an exponent, more digits) through its double, to the cent.
+// kCentimesHorsLimites for an amount beyond 10^16 units.
+inline constexpr qint64 kCentimesHorsLimites = std::numeric_limits<qint64>::max();
+std::optional<qint64> centimesLigne(QStringView texte);
+// A declared total as its label shows it, in whole cents: the leading number
+// (as valeurEnTete reads it) rounded to the cent, halves away from 0; exact
+// for a plain decimal of at most 16 whole digits.
+qint64 centimesEnTete(QStringView texte);
+
+// The sum of the lines' amounts in whole cents, with integer arithmetic; out
+// of bounds once it leaves 64 bits (or takes an amount out of bounds).
+struct SommeCentimes {
+  qint64 centimes = 0;
+  bool horsLimites = false;
+  void ajouter(qint64 montant);
+  // As a number, for what shows it the way a double does.
+  double valeur() const { return double(centimes) / 100; }
+};
+
+// An amount of whole cents in its plain text: a sign when negative, no
+// grouping, no trailing zeros, the locale's decimal separator ("-0,01", "3").
+QString texteCentimes(qint64 centimes);
 
 // A number under the user's locale (its decimal separator, groups, a sign,
 // an exponent), as the platform converts it; nothing when the text does not
@@ -59,6 +84,10 @@ QString avecSepDecimal(QString montant);
 // lies beyond the currency's range.
 std::optional<qint64> dixMilliemes(const QString& texte);
 std::optional<qint64> dixMilliemes(double valeur);
+// The same from a text, exactly when it is a plain decimal (a sign, at most
+// 14 whole digits, the locale's separator and at most four decimals); any
+// other text as dixMilliemes reads it.
+std::optional<qint64> dixMilliemesExacts(const QString& texte);
 
 // Upper case in place, one character for one, as the rules turn a field to
 // upper case: the field keeps its length ("ß" stays).

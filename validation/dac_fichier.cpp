@@ -177,18 +177,20 @@ void FormatDac::validerLigne(const QString& ligne, int numero, Execution& e) {
   sansCompte_ += c.sansCompte;
   // An amount whose first decimals are not digits adds nothing: its own
   // check reported it.
-  if (const auto montant = montantLigne(ligne_[Assiette])) e.totalLignes += *montant;
+  if (const auto montant = centimesLigne(ligne_[Assiette])) e.total.ajouter(*montant);
 }
 
 void FormatDac::terminer(Execution& e) {
-  e.libelles[QStringLiteral("LabTotSalaires")] = avecSepDecimal(vb::Format(e.totalLignes, kPictureTotal));
+  e.libelles[QStringLiteral("LabTotSalaires")] =
+      avecSepDecimal(e.total.horsLimites ? vb::Format(e.totalLignes(), kPictureTotal)
+                                         : vb::Format(e.total.centimes, 2, kPictureTotal));
   e.libelles[QStringLiteral("LabTotSalaries")] = QString::number(e.nombreLignes);
   const Verdict v = verdict(e);
   e.libelles[kLabComparaison] = v.comparaison;
   if (v.retourne) {
-    e.boite(QStringLiteral("Votre DAC Contient des Erreurs !!!\rElle sera retournée par la VELMORANT !!!\r"
-                           "Veuillez Corriger votre Fichier avant envoi, S.V.P!!!"),
-            QStringLiteral("DAC VELMORANT"), platform::Icon::Warning);
+    e.boiteFaute(QStringLiteral("Votre DAC Contient des Erreurs !!!\rElle sera retournée par la VELMORANT !!!\r"
+                                "Veuillez Corriger votre Fichier avant envoi, S.V.P!!!"),
+                 QStringLiteral("DAC VELMORANT"), platform::Icon::Warning);
   } else if (v.tolere) {
     e.boite(QStringLiteral("Votre DAC sera acceptée même avec quelques lignes sans numéros de compte  "
                            "CCP ou bancaire et numéeo SS, mais de préférence nous vous demandons de bien vouloir les "
@@ -197,7 +199,18 @@ void FormatDac::terminer(Execution& e) {
   }
 }
 
-Verdict FormatDac::verdict(const Execution& e) const {
+namespace {
+// The difference of two amounts in ten-thousandths, in the total's picture:
+// exact, or through doubles where it leaves 64 bits.
+QString ecartExact(qint64 lignes, qint64 declare) {
+  qint64 d = 0;
+  if (__builtin_sub_overflow(lignes, declare, &d))
+    return vb::Format((double(lignes) - double(declare)) / 10000, kPictureTotal);
+  return vb::Format(d, 4, kPictureTotal);
+}
+}  // namespace
+
+Verdict FormatDac::verdictDuFormat(const Execution& e) const {
   Verdict v;
   v.complet = e.issue == Issue::Complete;  // (not yet while the run ends: terminer reads the rest)
   const double part = nationaux_ == 0 ? 0 : 100.0 * sansCompte_ / nationaux_;
@@ -206,8 +219,11 @@ Verdict FormatDac::verdict(const Execution& e) const {
   v.tolere = !v.retourne && part > 0 && !e.constats.rejets().vide();
 
   // Both amounts as the window shows them, as currency values.
-  const auto lignes = dixMilliemes(avecSepDecimal(vb::Format(e.totalLignes, kPictureTotal)));
-  const auto declare = dixMilliemes(entete_.Assiette);
+  // (The lines' total shows whole cents: exact in ten-thousandths.)
+  const std::optional<qint64> lignes = e.total.horsLimites || std::llabs(e.total.centimes) >= qint64(9e16)
+                                           ? std::nullopt
+                                           : std::optional<qint64>(e.total.centimes * 100);
+  const auto declare = dixMilliemesExacts(entete_.Assiette);
   if (!declare) {
     v.comparaison = QStringLiteral("Montant Total des assiettes de l'Entête illisible : comparaison impossible");
   } else if (!lignes) {
@@ -217,7 +233,7 @@ Verdict FormatDac::verdict(const Execution& e) const {
   } else {
     v.comparaison = (*lignes > *declare ? QStringLiteral("Total Lignes DAC > Entête DAC de  ")
                                         : QStringLiteral("Total Lignes DAC < Entête DAC de  ")) %
-                    vb::Format((double(*lignes) - double(*declare)) / 10000, kPictureTotal);
+                    ecartExact(*lignes, *declare);
   }
   const double k = double(e.nombreLignes) - valeurEnTete(entete_.Effectif_total);
   if (!v.comparaison.isEmpty()) v.comparaison += u'\n';

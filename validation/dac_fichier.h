@@ -53,16 +53,18 @@ class FormatDac : public FormatValidation {
   bool lireEntete(const QString& ligne, Execution& e) override;
   void validerLigne(const QString& ligne, int numero, Execution& e) override;
   void terminer(Execution& e) override;
-  // Returned when the has-errors flag is set or more than a tenth of the
-  // national lines lack a valid account; the totals compared as the window
-  // shows them, the headcounts as numbers.
-  Verdict verdict(const Execution& e) const override;
   Boite boiteErreur(const QString& description) const override;
   std::unique_ptr<FormatValidation> copie() const override { return std::make_unique<FormatDac>(*this); }
 
   const EnteteDac& entete() const { return entete_; }
   qint32 nationaux() const { return nationaux_; }
   qint32 sansCompte() const { return sansCompte_; }
+
+ protected:
+  // Returned when the has-errors flag is set or more than a tenth of the
+  // national lines lack a valid account; the totals compared as the window
+  // shows them, the headcounts as numbers.
+  Verdict verdictDuFormat(const Execution& e) const override;
 
  private:
   ReglagesFormat reglages_;

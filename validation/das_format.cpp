@@ -91,21 +91,30 @@ const ReglagesFormat& FormatDas::reglages() const {
   return r;
 }
 
-Verdict FormatDas::verdict(const Execution& e) const {
+Verdict FormatDas::verdictDuFormat(const Execution& e) const {
   Verdict v;
   v.complet = e.issue == Issue::Complete;  // (not yet while the run ends: terminer reads the rest)
   v.retourne = e.constats.aDesErreurs();
   v.tolere = !v.retourne && !e.constats.rejets().vide();
-  // Both amounts as shown, to the cent (in whole cents, so that the
-  // difference carries no binary noise).
-  const double declare = valeurEnTete(entete_.total);
-  const double ecart = (std::round(e.totalLignes * 100) - std::round(declare * 100)) / 100;
-  if (ecart == 0)
+  // Both amounts as shown, to the cent, compared in whole cents: the lines'
+  // sum is exact, whatever their number.
+  const qint64 declare = centimesEnTete(entete_.total);
+  qint64 ecart = 0;
+  const bool horsLimites = e.total.horsLimites || declare == kCentimesHorsLimites ||
+                           __builtin_sub_overflow(e.total.centimes, declare, &ecart);
+  if (horsLimites) {
+    // Beyond 64 bits of cents (no amount the program writes): as a double.
+    const double d = e.totalLignes() - valeurEnTete(entete_.total);
+    v.comparaison = (d > 0 ? QStringLiteral("Total Lignes DAS > Entête DAS de  ")
+                           : QStringLiteral("Total Lignes DAS < Entête DAS de  ")) %
+                    texteNombre(d);
+  }
+  else if (ecart == 0)
     v.comparaison = QStringLiteral("Total Lignes DAS = Entête DAS");
   else
     v.comparaison = (ecart > 0 ? QStringLiteral("Total Lignes DAS > Entête DAS de  ")
                                : QStringLiteral("Total Lignes DAS < Entête DAS de  ")) %
-                    texteNombre(ecart);
+                    texteCentimes(ecart);
   const double ecartNombre = double(e.nombreLignes) - valeurEnTete(entete_.nombre);
   v.comparaison += u'\n';
   if (ecartNombre == 0)
@@ -114,7 +123,7 @@ Verdict FormatDas::verdict(const Execution& e) const {
     v.comparaison += (ecartNombre > 0 ? QStringLiteral("Total Nb Salariés Lignes DAS > Entête DAS de  ")
                                       : QStringLiteral("Total Nb Salariés Lignes DAS < Entête DAS de  ")) %
                      texteNombre(ecartNombre);
-  v.totauxDifferents = ecart != 0 || ecartNombre != 0;
+  v.totauxDifferents = horsLimites || ecart != 0 || ecartNombre != 0;
   return v;
 }
 
@@ -247,7 +256,7 @@ void FormatDas::validerLigne(const QString& texte, int numero, Execution& e) {
       premiereIncomplete_ = u"Erreur format de données pour le salarié N° " % l.num_salarie % u"\rLigne " %
                             QString::number(numero) % u" incomplète : " % QString::number(trouves) %
                             u" champ(s) suivi(s) de ';' au lieu de " % QString::number(attendus) % u".\r";
-      e.boite(QString(), common::AppTitle);
+      e.boiteFaute(QString(), common::AppTitle);
     }
     if (boiteIncompletes_ < e.boites.size())
       e.boites[boiteIncompletes_].texte =
@@ -288,7 +297,7 @@ void FormatDas::validerLigne(const QString& texte, int numero, Execution& e) {
   c.verifierNomsMere();
 
   // A salary whose cents are not digits was listed by its own check and adds nothing.
-  if (const auto montant = montantLigne(l.sal_annuel)) e.totalLignes += *montant;
+  if (const auto montant = centimesLigne(l.sal_annuel)) e.total.ajouter(*montant);
 }
 
 // ---- End of the run
@@ -302,16 +311,21 @@ void FormatDas::terminer(Execution& e) {
               common::AppTitle, platform::Icon::Information);
   }
 
-  e.libelles[QStringLiteral("LabTotSalaires")] = platform::vb::Format(e.totalLignes, kPicture);
-  e.libelles[QStringLiteral("LabSalDAS")] = platform::vb::Format(valeurEnTete(entete_.total), kPicture);
+  e.libelles[QStringLiteral("LabTotSalaires")] = e.total.horsLimites
+                                                     ? platform::vb::Format(e.totalLignes(), kPicture)
+                                                     : platform::vb::Format(e.total.centimes, 2, kPicture);
+  const qint64 declare = centimesEnTete(entete_.total);
+  e.libelles[QStringLiteral("LabSalDAS")] = declare == kCentimesHorsLimites
+                                                ? platform::vb::Format(valeurEnTete(entete_.total), kPicture)
+                                                : platform::vb::Format(declare, 2, kPicture);
   e.libelles[QStringLiteral("LabTotSalaries")] = QString::number(e.nombreLignes);
 
   const Verdict v = verdict(e);
   e.libelles[kLabDAS2] = v.comparaison;
   if (v.retourne)
-    e.boite(QStringLiteral("Votre Das Contient des Erreurs !!!\rElle sera retournée par la VELMORANT !!!\r"
-                           "Veuillez Corriger votre Fichier avant envoi, S.V.P!!!"),
-            QStringLiteral("DAS VELMORANT"), platform::Icon::Warning);
+    e.boiteFaute(QStringLiteral("Votre Das Contient des Erreurs !!!\rElle sera retournée par la VELMORANT !!!\r"
+                                "Veuillez Corriger votre Fichier avant envoi, S.V.P!!!"),
+                 QStringLiteral("DAS VELMORANT"), platform::Icon::Warning);
   else if (v.tolere)
     e.boite(QStringLiteral("Votre Das sera acceptée même avec quelques lignes sans numéros de compte  CCP ou "
                            "bancaire, ou SS manquants, mais de préférence nous vous recommandant  de les renseigner !"),

@@ -37,9 +37,6 @@ class FormatDas : public FormatValidation {
   bool lireEntete(const QString& ligne, Execution& e) override;
   void validerLigne(const QString& ligne, int numero, Execution& e) override;
   void terminer(Execution& e) override;
-  // Returned when a blocking rejection set the has-errors flag; the totals
-  // compared to the cent, the counts exactly.
-  Verdict verdict(const Execution& e) const override;
   Boite boiteErreur(const QString& description) const override;
   std::unique_ptr<FormatValidation> copie() const override { return std::make_unique<FormatDas>(*this); }
 
@@ -48,6 +45,11 @@ class FormatDas : public FormatValidation {
   int Decoupe_Ligne(const QString& ligne);
   const LigneDas& ligne() const { return run_.ligne; }
   const RunDas& run() const { return run_; }
+
+ protected:
+  // Returned when a blocking rejection set the has-errors flag; the totals
+  // compared in whole cents, the counts exactly.
+  Verdict verdictDuFormat(const Execution& e) const override;
 
  private:
   RunDas run_;

@@ -25,8 +25,25 @@ void Execution::ajouterMessage(const QString& label, const QString& texte) {
 
 void Execution::messagesEntete(const QString& texte, const QString& titre, const QString& label) {
   if (texte.isEmpty()) return;
-  boite(texte, titre);
+  rejetEntete(texte, titre, platform::Icon::None);
   ajouterMessage(label, QString(texte).replace(u'\r', u'\n'));
+}
+
+void Execution::rejetEntete(const QString& texte, const QString& titre, platform::Icon icone, const QString& liste) {
+  boiteFaute(texte, titre, icone);
+  for (const QString& t : (liste.isEmpty() ? texte : liste).split(u'\r', Qt::SkipEmptyParts)) rejetsEntete << t;
+}
+
+Verdict FormatValidation::verdict(const Execution& e) const {
+  Verdict v = verdictDuFormat(e);
+  v.retourneParLignes = v.retourne;
+  v.entete = e.rejetsEntete;
+  v.boiteFaute = std::any_of(e.boites.begin(), e.boites.end(), [](const Boite& b) { return b.faute; });
+  if (!v.entete.isEmpty() || v.boiteFaute) {
+    v.retourne = true;
+    v.tolere = false;
+  }
+  return v;
 }
 
 QString texteResume(qint32 rejets, qint32 corriges) {
@@ -240,7 +257,7 @@ Execution executer(FormatValidation& format, const QString& nomFichier, const Ou
         e.constats.compacter(relecture);
       }
       e.constats.remettreCompteurs();
-      e.totalLignes = 0;
+      e.total = {};
       e.nombreLignes = 0;
       const auto valider = [&](const QString& ligne, int numero, qint64 position) {
         e.constats.debutLigne(numero, position);

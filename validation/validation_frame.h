@@ -23,17 +23,21 @@
 #include <vector>
 
 #include "platform/ui_service.h"
+#include "validation/conversions.h"
 #include "validation/findings.h"
 
 class QIODevice;
 
 namespace validation {
 
-// One OK box of a run.
+// One OK box of a run. A box that tells the clerk something is wrong with
+// the file (a header finding, a broken line, the verdict that returns it) is
+// a fault: a run that shows one never gives an accepting verdict.
 struct Boite {
   QString texte;
   QString titre;
   platform::Icon icone = platform::Icon::None;
+  bool faute = false;
 };
 
 // How a run ended.
@@ -63,13 +67,24 @@ struct Execution {
   // What the print-outs put in their title line.
   QString employeur;
   QString anneeOuPeriode;
-  // The totals of the detail lines.
-  double totalLignes = 0;
+  // The totals of the detail lines: their amounts summed in whole cents.
+  SommeCentimes total;
   qint32 nombreLignes = 0;
+  double totalLignes() const { return total.valeur(); }
+  // What the header's checks found wrong: each sends the file back, whether
+  // the format counts it among the rejections or not.
+  QStringList rejetsEntete;
 
   void boite(const QString& texte, const QString& titre, platform::Icon icone = platform::Icon::None) {
-    boites.push_back({texte, titre, icone});
+    boites.push_back({texte, titre, icone, false});
   }
+  // A box telling of a fault in the file.
+  void boiteFaute(const QString& texte, const QString& titre, platform::Icon icone = platform::Icon::None) {
+    boites.push_back({texte, titre, icone, true});
+  }
+  // A header finding: its box (a fault), and `liste` (the box's text when
+  // empty) among the header's rejections.
+  void rejetEntete(const QString& texte, const QString& titre, platform::Icon icone, const QString& liste = QString());
   // Appends a text to a message label, after a line break when the label
   // already holds something other than blanks.
   void ajouterMessage(const QString& label, const QString& texte);
@@ -79,16 +94,18 @@ struct Execution {
 };
 
 // The fund's verdict on a file, from the whole run: whether it accepts it.
-// Given by each format (FormatValidation::verdict); the window's closing box
-// and the exports' check before writing both read it.
+// FormatValidation::verdict gives it; the window's closing box and the
+// exports' check before writing both read it, so they cannot disagree.
 struct Verdict {
-  bool complet = false;           // the run read every line and reached its end
-  bool retourne = false;          // its rejections, by the format's rule, send the file back
-  bool tolere = false;            // rejections listed that the fund lets through
-  bool totauxDifferents = false;  // the declared amount or count differ from the lines'
-  QString comparaison;            // the comparison of the totals as the window shows it
-  QString entete;                 // other header amounts that disagree with the total (the CI charges)
-  bool accepte() const { return complet && !retourne && !totauxDifferents; }
+  bool complet = false;            // the run read every line and reached its end
+  bool retourne = false;           // its rejections (header findings included) send the file back
+  bool retourneParLignes = false;  // the format's rule on the detail lines' rejections alone does
+  bool tolere = false;             // rejections listed that the fund lets through
+  bool totauxDifferents = false;   // the declared amount or count differ from the lines'
+  QString comparaison;             // the comparison of the totals as the window shows it
+  QStringList entete;              // the header's findings (each returns the file)
+  bool boiteFaute = false;         // the run showed the clerk a box telling of a fault
+  bool accepte() const { return complet && !retourne && !totauxDifferents && entete.isEmpty() && !boiteFaute; }
 };
 
 // The titles and messages that differ between the formats.
@@ -117,13 +134,19 @@ class FormatValidation {
   // After the summary and the counts: rates, totals, comparisons, verdict.
   virtual void terminer(Execution& e) = 0;
   // The fund's verdict on the run `e` this format made (complet false for a
-  // run that stopped before its end).
-  virtual Verdict verdict(const Execution& e) const = 0;
+  // run that stopped before its end): the format's rule on its line
+  // rejections and totals, then every header finding and every fault box of
+  // the run, which each send the file back.
+  Verdict verdict(const Execution& e) const;
   // The box of the error trap.
   virtual Boite boiteErreur(const QString& description) const = 0;
   // A copy as the header left it, with which the texts of a line's findings
   // are built again after the run (nothing: findings are kept whole).
   virtual std::unique_ptr<FormatValidation> copie() const { return nullptr; }
+
+ protected:
+  // The format's own rule: its line rejections, tolerated ones, totals.
+  virtual Verdict verdictDuFormat(const Execution& e) const = 0;
 };
 
 // Reads the chosen file's bytes; nothing (and *erreur) when it cannot.

@@ -19,12 +19,15 @@
 #include <QPushButton>
 #include <QTemporaryFile>
 #include <functional>
+#include <random>
 #include <tuple>
 #include <vector>
 
+#include "ci/ci_export.h"
 #include "ci/frm_ent_ci.h"
 #include "ci/header_checks.h"
 #include "ci/line_checks.h"
+#include "common/export_file.h"
 #include "common/install_folder.h"
 #include "common/keys.h"
 #include "dac/dac_export.h"
@@ -301,7 +304,7 @@ TEST_P(ExportsValides, DasExportedIsClean) {
   const Execution e = validation::executerValidation(format, *chemin);
   EXPECT_EQ(verdictPropre(e, *chemin), QStringList()) << bilan(e);
   EXPECT_EQ(e.nombreLignes, 5);
-  EXPECT_DOUBLE_EQ(e.totalLignes, total);
+  EXPECT_DOUBLE_EQ(e.totalLignes(), total);
 }
 
 // ---- CI: a site stopped four days, six weeks before today
@@ -425,7 +428,7 @@ TEST_P(ExportsValides, CiExportedIsClean) {
   const Execution x = validation::executerValidation(format, chemin);
   EXPECT_EQ(verdictPropre(x, chemin), QStringList()) << bilan(x);
   EXPECT_EQ(x.nombreLignes, 4);
-  EXPECT_DOUBLE_EQ(x.totalLignes, total);
+  EXPECT_DOUBLE_EQ(x.totalLignes(), total);
   // No box: the charges, the dates and the account passed; totals agree.
   EXPECT_TRUE(x.boites.size() == 1) << bilan(x);
   EXPECT_EQ(x.libelles.value(QStringLiteral("LabDAS2")), QString()) << bilan(x);
@@ -560,7 +563,7 @@ TEST_P(ExportsValides, DacExportedIsClean) {
                           QStringLiteral("  -  Nom : HAMIDI SAMIA  -  Mail = NON FOURNIE est incorrecte")})
         << bilan(x);
     EXPECT_EQ(x.nombreLignes, 3);
-    EXPECT_DOUBLE_EQ(x.totalLignes, total);
+    EXPECT_DOUBLE_EQ(x.totalLignes(), total);
     EXPECT_EQ(format.nationaux(), 2);
     EXPECT_EQ(format.sansCompte(), 0);
   }
@@ -596,12 +599,43 @@ QStringList bloquants(const Execution& e) {
 // The files a folder holds.
 QStringList fichiers(const QString& dossier) { return QDir(dossier).entryList(QDir::Files); }
 
+// What the validation window shows the clerk of a run, judged on its own
+// terms: why the clerk would be told the file is not fit to send (nothing
+// when it is). An error box is any box but the summary and the information
+// boxes; no rejection may stand that returns the file (a blocking one, a
+// header finding, or in CI any counted one); both totals must read "=" (the
+// CI window writes nothing when they agree, and shows no label dark red).
+QStringList pourquoiLaFenetreRefuse(const Execution& e, validation::FormatValidation& format) {
+  QStringList t;
+  if (e.issue != Issue::Complete) t << QStringLiteral("run ended early");
+  for (const auto& b : e.boites)
+    if (!b.texte.startsWith(QStringLiteral("Extraction Terminée")) && b.icone != platform::Icon::Information)
+      t << QStringLiteral("error box: ") + b.texte;
+  const bool ci = dynamic_cast<validation::ci::FormatCi*>(&format) != nullptr;
+  for (const auto& c : e.constats.rejets().constats()) {
+    if (c.ligne <= 0)
+      t << QStringLiteral("header rejection: ") + c.texte.complet();
+    else if (c.bloquant)
+      t << QStringLiteral("blocking rejection: ") + c.texte.complet();
+  }
+  if (ci && e.constats.rejets().compte() != 0) t << QStringLiteral("CI rejections counted");
+  const QString comparaison = e.libelles.value(format.reglages().labelComparaison);
+  if (comparaison.contains(u'<') || comparaison.contains(u'>') || (!ci && comparaison.count(u'=') != 2) ||
+      (ci && !comparaison.isEmpty()) || !e.libellesRougeFonce.isEmpty())
+    t << QStringLiteral("totals: ") + comparaison;
+  return t;
+}
+
+// A file the export refused, as it would have been written without its
+// check: its name and bytes (nothing when it could not even be made).
+using SansControle = std::function<std::optional<std::pair<QString, QByteArray>>()>;
+
 // What every case checks once the export has run: a refusal names the line
 // (the text `nomme`) and leaves no file in `dossier`; a written file is whole
 // and, read back from the disc under the name it was written with, gets the
 // fund's acceptance from the validation run the windows make.
 void juger(Attendu attendu, const QString& dossier, const QString& nomme, StartedApp& app,
-           validation::FormatValidation& format, int lignes) {
+           validation::FormatValidation& format, int lignes, const SansControle& sansControle = {}) {
   const QString boites = app.ui().texts().join(QStringLiteral(" | "));
   // The wait cursor never stays over a box or the dialog, nor after the command.
   EXPECT_EQ(app.ui().underHourglass, 0);
@@ -612,6 +646,16 @@ void juger(Attendu attendu, const QString& dossier, const QString& nomme, Starte
     EXPECT_TRUE(boites.contains(nomme)) << "the refusal does not name " << nomme.toStdString() << ": "
                                         << boites.toStdString();
     EXPECT_FALSE(boites.contains(QStringLiteral("succès"))) << boites.toStdString();
+    // The window, run on the file as it would have been written, refuses it too.
+    if (sansControle) {
+      if (const auto fichier = sansControle()) {
+        const Execution e = validation::executerValidation(
+            format, fichier->first, [&](QString*) { return std::optional<QByteArray>(fichier->second); });
+        EXPECT_NE(pourquoiLaFenetreRefuse(e, format), QStringList())
+            << "refused, yet the window accepts " << fichier->first.toStdString() << ":\n"
+            << bilan(e) << "\n--- refus: " << boites.toStdString();
+      }
+    }
     return;
   }
   ASSERT_EQ(ecrits.size(), 1) << ecrits.join(QLatin1Char(' ')).toStdString();
@@ -625,6 +669,9 @@ void juger(Attendu attendu, const QString& dossier, const QString& nomme, Starte
                            << bilan(e) << "\n--- fichier:\n"
                            << lire(chemin).toStdString();
   EXPECT_EQ(bloquants(e), QStringList()) << lire(chemin).toStdString();
+  // What the window shows the clerk agrees.
+  EXPECT_EQ(pourquoiLaFenetreRefuse(e, format), QStringList()) << bilan(e) << "\n--- fichier:\n"
+                                                               << lire(chemin).toStdString();
   EXPECT_EQ(e.nombreLignes, lignes) << "the file is not whole";
 }
 
@@ -733,7 +780,36 @@ QString salarieEtLigneDas(platform::Connection& c, const Colonnes& salarie, cons
   return n;
 }
 
+// The clean line made `n` lines of `montant` (the same employee; the fund
+// has no rule against it), the header declaring `total`, their exact sum, as
+// the clerk types it.
+QString lignesNombreuses(platform::Connection& c, int n, double montant, double total) {
+  c.execute(QStringLiteral("update ligne_das set sal_annuel = ? where annee = 2010"), {montant});
+  c.execute(QStringLiteral("with recursive n(i) as (select 2 union all select i + 1 from n where i < ?) insert into "
+                           "ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel, nbj_travail, "
+                           "type_dure, date_es, type_date_es, Confirme, MotifDuree) select num_salarie, cpt_z, "
+                           "num_emp, annee, type_das, sal_annuel, nbj_travail, type_dure, date_es, type_date_es, "
+                           "Confirme, MotifDuree from ligne_das, n where annee = 2010"),
+            {n});
+  c.execute(QStringLiteral("update entete_das set sum_annuel = ?, total_salarie = ? where annee = 2010"), {total, n});
+  return QString();
+}
+
 const CasDas kCasDas[] = {
+    // Large declarations whose header holds the exact sum of their lines.
+    {"VingtMilleLignesDe2999999v99", Attendu::Propre,
+     [](platform::Connection& c) { return lignesNombreuses(c, 20000, 2999999.99, 59999999800.0); }, true, false},
+    {"MilleLignesDe9999999999v99", Attendu::Propre,
+     [](platform::Connection& c) { return lignesNombreuses(c, 1000, 9999999999.99, 9999999999990.0); }, true, false},
+    {"CinqMilleLignesDe12345678v91", Attendu::Propre,
+     [](platform::Connection& c) { return lignesNombreuses(c, 5000, 12345678.91, 61728394550.0); }, true, false},
+    // Older data: a declaration numbered 0, which the fund refuses.
+    {"DeclarationNumeroZero", Attendu::Refus,
+     [](platform::Connection& c) {
+       c.execute(QStringLiteral("update entete_das set Type = 0"));
+       c.execute(QStringLiteral("update ligne_das set type_das = 0"));
+       return QStringLiteral("(Type) est 0");
+     }},
     {"LigneSansMouvementNiDate", Attendu::Refus,
      [](platform::Connection& c) {
        return salarieEtLigneDas(c, {}, {{"date_es", QVariant()}, {"type_date_es", ""}});
@@ -1046,7 +1122,31 @@ TEST_P(DasDifficile, RefusedNamingTheLineOrExportedClean) {
   const QString dossier = dossierEcrit(app, cas.enregistrerSous);
   const std::optional<QString> ecrit = das::exporterDeclaration(cnx, {*entete, !cas.enregistrerSous});
   validation::FormatDas format;
-  juger(cas.attendu, dossier, nomme, app, format, lignes);
+  // The file without the export's checks: its records as the export makes
+  // them, under the header as stored.
+  const SansControle sansControle = [&]() -> std::optional<std::pair<QString, QByteArray>> {
+    try {
+      const das::ExamenLignes x = das::examinerLignes(cnx, *entete);
+      const auto nom = das::nomFichierDas(*entete);
+      if (!x.fichier.erreur.isEmpty() || !nom || vb::isNull(entete->sum_annuel) || vb::isNull(entete->total_salarie))
+        return std::nullopt;
+      QStringList l = x.fichier.lignes;
+      l[0] = das::kVersionDas;
+      l[1] = QStringLiteral("%1;%2;%3;%4;%5;")
+                 .arg(entete->num_emp)
+                 .arg(entete->annee)
+                 .arg(entete->Type)
+                 .arg(vb::CStr(entete->sum_annuel), vb::CStr(entete->total_salarie));
+      const QString sous = cas.enregistrerSous ? QFileInfo(QString::fromUtf8(cas.enregistrerSous)).fileName() : *nom;
+      QString erreur;
+      const auto octets = common::octetsExport(sous, l, &erreur);
+      if (!octets) return std::nullopt;
+      return std::make_pair(sous, *octets);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  };
+  juger(cas.attendu, dossier, nomme, app, format, lignes, sansControle);
   if (ecrit) {
     EXPECT_EQ(QFileInfo(*ecrit).absolutePath(), QFileInfo(dossier).absoluteFilePath());
   }
@@ -1089,6 +1189,30 @@ struct CasCi {
 const QString kNomCi = QStringLiteral("123456780000000017_CI.txt");
 
 const CasCi kCasCi[] = {
+    // Older data the fund's check of the header refuses: refused naming the field.
+    // An account whose remainder is 0 but which begins "007" (a postal account).
+    {"CompteDuChantier007", Attendu::Refus,
+     [](platform::Connection& c, const QDate&) {
+       c.execute(QStringLiteral("update Entete_CI set NCompteBnq = '00717611456600904168'"));
+       return QStringLiteral("NCompteBnq");
+     }},
+    {"CompteDuChantierDe21Chiffres", Attendu::Refus,
+     [](platform::Connection& c, const QDate&) {
+       c.execute(QStringLiteral("update Entete_CI set NCompteBnq = ?"),
+                 {rib(QStringLiteral("001"), QStringLiteral("002300000123456")) + QStringLiteral("7")});
+       return QStringLiteral("NCompteBnq");
+     }},
+    {"RepriseDuChantierAvantSonArret", Attendu::Refus,
+     [](platform::Connection& c, const QDate& t) {
+       c.execute(QStringLiteral("update Entete_CI set Date_reprise = ?"), {t.addDays(-44).toString(Qt::ISODate)});
+       return QStringLiteral("Date_reprise");
+     }},
+    {"ReferenceAvecUneLettre", Attendu::Refus,
+     [](platform::Connection& c, const QDate&) {
+       c.execute(QStringLiteral("update Entete_CI set N_Identifiant = '12345678000000001A'"));
+       c.execute(QStringLiteral("update Detail_CI set N_Identif = '12345678000000001A'"));
+       return QStringLiteral("N_Identifiant");
+     }},
     // Written without profession, which the fund requires: refused naming the employee.
     {"SalarieSansProfession", Attendu::Refus,
      [](platform::Connection& c, const QDate& t) {
@@ -1307,7 +1431,25 @@ TEST_P(CiDifficile, RefusedNamingTheLineOrExportedClean) {
   const QString dossier = dossierEcrit(app, cas.enregistrerSous);
   f->cmdexpor->click();
   validation::ci::FormatCi format(today.year());
-  juger(cas.attendu, dossier, nomme, app, format, lignes);
+  const SansControle sansControle = [&]() -> std::optional<std::pair<QString, QByteArray>> {
+    try {
+      platform::Recordset rs;
+      rs.open(QStringLiteral("select * from Entete_CI"), cnx);
+      const ci::EnteteExport entete = ci::LireEnteteExport(rs);
+      const ci::ContenuExport contenu = ci::ContenuFichier(cnx, entete);
+      if (!contenu.erreur.isEmpty()) return std::nullopt;
+      const QString ref = vb::textOr(entete.reference);
+      const QString sous =
+          cas.enregistrerSous ? QFileInfo(QString::fromUtf8(cas.enregistrerSous)).fileName() : ci::NomFichierFixe(ref);
+      QString erreur;
+      const auto octets = common::octetsExport(sous, contenu.lignes, &erreur);
+      if (!octets) return std::nullopt;
+      return std::make_pair(sous, *octets);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  };
+  juger(cas.attendu, dossier, nomme, app, format, lignes, sansControle);
 }
 
 // ---- DAC: the first quarter of 2024
@@ -1579,5 +1721,145 @@ INSTANTIATE_TEST_SUITE_P(Cas, CiDifficile,
 INSTANTIATE_TEST_SUITE_P(Cas, DacDifficile,
                          ::testing::Combine(::testing::ValuesIn(kCasDac), ::testing::Values(QChar(u'.'), QChar(u','))),
                          nomCas<CasDac>);
+
+}  // namespace
+
+// ---- Generated declarations: many amounts of every size, their header
+// holding the exact sum (counted here in whole cents), exported into the
+// fixed folder; each written file passes the validation window as the clerk
+// sees it, and one cent off in the header is refused by the export.
+
+namespace {
+
+class Generees : public ::testing::TestWithParam<QChar> {
+ protected:
+  Generees() : sep_(GetParam()) {}
+  Separateur sep_;
+  StartedApp app;
+};
+
+// Amounts in whole cents from 1 cent to 10^10 units, drawn from a fixed seed.
+std::vector<qint64> montantsTires(std::mt19937_64& hasard, int n) {
+  std::vector<qint64> m;
+  for (int i = 0; i < n; ++i) {
+    const int chiffres = int(hasard() % 13) + 1;  // 1 to 13 digits of cents
+    qint64 plafond = 1;
+    for (int k = 0; k < chiffres; ++k) plafond *= 10;
+    m.push_back(qint64(hasard() % quint64(plafond)) + 1);
+  }
+  return m;
+}
+
+TEST_P(Generees, DasDeclarationsPassTheWindow) {
+  platform::Connection& cnx = app.cnx();
+  inserer(cnx, QStringLiteral("employeur"),
+          {{"num_emp", "12345678"}, {"rais_soc", "SARL BATIR"}, {"adresse", "ZONE INDUSTRIELLE ROUIBA"}});
+  const QString num = salarieDas(cnx, QStringLiteral("7512345678"));
+  std::mt19937_64 hasard(20100630);
+  const QString dossier = QDir(app.folder()).filePath(QStringLiteral("expor"));
+  for (int d = 0; d < 8; ++d) {
+    SCOPED_TRACE(d);
+    cnx.execute(QStringLiteral("delete from ligne_das"));
+    cnx.execute(QStringLiteral("delete from entete_das"));
+    for (const QString& f : fichiers(dossier)) QFile::remove(QDir(dossier).filePath(f));
+    const std::vector<qint64> montants = montantsTires(hasard, int(hasard() % 60) + 1);
+    qint64 somme = 0;
+    for (qint64 c : montants) {
+      cnx.execute(QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel, "
+                                 "nbj_travail, type_dure, date_es, type_date_es, Confirme, MotifDuree) values (?, 1, "
+                                 "'12345678', 2010, 1, ?, 10, 'M', '2009-09-01', 'E', 'N', '')"),
+                  {num, double(c) / 100});
+      somme += c;
+    }
+    for (int decalage : {1, 0}) {
+      cnx.execute(QStringLiteral("delete from entete_das"));
+      inserer(cnx, QStringLiteral("entete_das"),
+              {{"num_emp", "12345678"},
+               {"annee", 2010},
+               {"Type", 1},
+               {"sum_annuel", double(somme - decalage) / 100},
+               {"total_salarie", int(montants.size())},
+               {"sum_calc", 0},
+               {"total_calc", 0}});
+      platform::Recordset rs;
+      rs.open(QStringLiteral("select * from entete_das"), cnx);
+      const std::optional<das::EnteteDas> entete = das::lireEntete(rs);
+      ASSERT_TRUE(entete);
+      app.ui().clear();
+      das::exporterDeclaration(cnx, {*entete, true});
+      validation::FormatDas format;
+      juger(decalage ? Attendu::Refus : Attendu::Propre, dossier, QString(), app, format, int(montants.size()));
+    }
+  }
+}
+
+TEST_P(Generees, CiDeclarationsPassTheWindow) {
+  platform::Connection& cnx = app.cnx();
+  const QDate today = app.ui().today();
+  ci_fixture::employeur(cnx);
+  std::mt19937_64 hasard(20240201);
+  const QString dossier = QDir(app.folder()).filePath(QStringLiteral("expor"));
+  for (int d = 0; d < 6; ++d) {
+    SCOPED_TRACE(d);
+    cnx.execute(QStringLiteral("delete from Detail_CI"));
+    cnx.execute(QStringLiteral("delete from Entete_CI"));
+    cnx.execute(QStringLiteral("delete from salarie"));
+    for (const QString& f : fichiers(dossier)) QFile::remove(QDir(dossier).filePath(f));
+    const int n = int(hasard() % 30) + 1;
+    // Indemnities as hours x wage x 0.75 makes them: whole hours, a wage in cents.
+    qint64 somme = 0;
+    for (int i = 0; i < n; ++i) {
+      const QString num = salarieCi(cnx, QStringLiteral("85%1").arg(10000000 + d * 1000 + i));
+      ci_fixture::Ligne l;
+      l.reference = QStringLiteral("123456780000000017");
+      l.numero = num;
+      l.cpt = 1;
+      l.embauche = QDate(2005, 3, 1);
+      l.arret = today.addDays(-42);
+      l.reprise = today.addDays(-38);
+      l.heures = 4 * (int(hasard() % 40) + 1);
+      const qint64 salaire = qint64(hasard() % 500000) + 100;  // cents an hour
+      l.salaire = double(salaire) / 100;
+      const qint64 indemnite = l.heures * salaire * 3 / 4;  // whole cents: hours are a multiple of 4
+      l.indemnite = double(indemnite) / 100;
+      ci_fixture::ligne(cnx, l);
+      somme += indemnite;
+    }
+    ci_fixture::Entete e;
+    e.reference = QStringLiteral("123456780000000017");
+    e.arret = today.addDays(-42);
+    e.reprise = today.addDays(-38);
+    e.montant = double(somme) / 100;
+    e.effectif = n;
+    e.sommeCalculee = e.montant;
+    e.nombreCalcule = n;
+    e.heures = 40;
+    e.compte = rib(QStringLiteral("001"), QStringLiteral("002300000123456"));
+    e.libelleAgence = QStringLiteral("AGENCE BLIDA CENTRE");
+    e.telephone = QStringLiteral("025000000");
+    ci_fixture::entete(cnx, e);
+    auto charge = [&](double taux) {
+      return vb::CDbl(ci::ChargeAttendue(vb::CStr(double(somme) / 100), taux).trimmed());
+    };
+    cnx.execute(QStringLiteral("update Entete_CI set ChargePat = ?, ChargeCp = ?, ChargeCi = ?"),
+                {charge(ci::kTauxChargePat), charge(ci::kTauxChargeCp), charge(ci::kTauxChargeCi)});
+    app.main().rs_EntCi.requery();
+    app.main().item(QStringLiteral("wTraitCi"))->trigger();
+    auto* f = qobject_cast<FrmEntCi*>(app.main().fenetre(QStringLiteral("FrmEntCi")));
+    ASSERT_TRUE(f);
+    f->chkChemin->setChecked(true);
+    f->DataGrid1->setCurrentIndex(f->DataGrid1->model()->index(0, 2));
+    app.ui().clear();
+    f->cmdexpor->click();
+    validation::ci::FormatCi format(today.year());
+    juger(Attendu::Propre, dossier, QString(), app, format, n);
+    f->unload();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Separateurs, Generees, ::testing::Values(QChar(u'.'), QChar(u',')),
+                         [](const ::testing::TestParamInfo<QChar>& i) {
+                           return std::string(i.param == u'.' ? "Point" : "Virgule");
+                         });
 
 }  // namespace

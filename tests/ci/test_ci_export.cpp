@@ -262,6 +262,17 @@ const CasRefus kCasRefus[] = {
      "Abandon de la génération du fichier"},
     {"AccountOfZeros", "NCompteBnq = '00000000000000000000'", " Numèro de compte bancaire incorrecte  SVP !",
      "Abandon de la génération du fichier"},
+    // What the fund's check of the header refuses (older data), named.
+    {"AccountBeginning007", "NCompteBnq = '00717611456600904168'",
+     "Le numéro de compte bancaire de l'entête (NCompteBnq) « 00717611456600904168 » est refusé par le contrôle de la "
+     "VELMORANT : Numéro de compte bancaire erroné, veuillez le corriger, afin que l'on puisse effectuer le paiement "
+     "SVP\r\nCorrigez-le par « Modifier Entête » SVP.",
+     "Abandon de la génération du fichier"},
+    {"AccountOf21Digits", "NCompteBnq = '001001230000012345771'",
+     "Le numéro de compte bancaire de l'entête (NCompteBnq) « 001001230000012345771 » est refusé par le contrôle de "
+     "la VELMORANT : Numéro de compte bancaire erroné, veuillez le corriger, afin que l'on puisse effectuer le "
+     "paiement SVP\r\nCorrigez-le par « Modifier Entête » SVP.",
+     "Abandon de la génération du fichier"},
     {"NoAgency", "LibAgBnq = null", "libellé agence bancaire non saisi SVP !", "Abandon de la génération du fichier"},
     {"BlankAgency", "LibAgBnq = '   '", "libellé agence bancaire vide SVP !", "Abandon de la génération du fichier"},
     {"NoTelephone", "Telephone = null",

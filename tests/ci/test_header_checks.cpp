@@ -99,6 +99,16 @@ const CasEntete kCasEntete[] = {
        s.codeAgence = QStringLiteral("00000");
      },
      " Numèro de compte bancaire incorrecte  SVP !", "txtAgBnq"},
+    // Remainder 0, yet a postal account: the fund's check refuses it, so does the window, in its words.
+    {"AccountBeginning007",
+     [](auto& s) {
+       s.banque = QStringLiteral("007");
+       s.codeAgence = QStringLiteral("17611");
+       s.compte = QStringLiteral("00717611456600904168");
+     },
+     "Numéro de compte bancaire erroné, veuillez le corriger, afin que l'on puisse effectuer le paiement SVP "
+     "(00717611456600904168)",
+     "MskNCompteBnq"},
     {"ImpossibleStopDate", [](auto& s) { s.dateArret = QStringLiteral("31/02/2009"); },
      "Veuillez saisir correctement la date d'arrêt du chantier SVP", "MskDateArret"},
     {"EmptyResumeDate", [](auto& s) { s.dateReprise = QStringLiteral("__/__/____"); },
@@ -425,6 +435,10 @@ const CasModif kCasModif[] = {
      " Numèro de compte bancaire incorrecte  SVP !", "txtAgBnq"},
     {"AccountNotFinished", [](auto& s) { s.compte = QStringLiteral("0010012300000123457_"); },
      " Numèro de compte bancaire incorrecte  SVP !", "txtAgBnq"},
+    {"AccountBeginning007", [](auto& s) { s.compte = QStringLiteral("00717611456600904168"); },
+     "Numéro de compte bancaire erroné, veuillez le corriger, afin que l'on puisse effectuer le paiement SVP "
+     "(00717611456600904168)",
+     "MskNCompteBnq"},
     // The site's dates against the declaration's lines, after the dates' own rules.
     {"StopAfterALineStopped", [](auto& s) { s.dateArret = QStringLiteral("06/01/2009"); },
      "La ligne du salarié 850101234512 (BENALI AHMED) est arrêtée le 05/01/2009, avant la date d'arrêt du chantier "

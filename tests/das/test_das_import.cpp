@@ -189,6 +189,31 @@ TEST(DasImportReader, AHeaderThatDoesNotReadIsReportedOnLineTwo) {
   }
 }
 
+// The declaration number the export will write must pass the fund's check:
+// digits, above 0. A file that breaks it is refused on line 2, field 3,
+// naming the fund's own message; nothing is imported.
+TEST(DasImportReader, ADeclarationNumberTheFundRefusesIsRefused) {
+  const struct {
+    const char* numero;
+    const char* fonds;
+  } cas[] = {{"0", "Numéro DAS Nul!!! Il Doit Etre Supérieur à 0 !!!"},
+             {"00", "Numéro DAS Nul!!! Il Doit Etre Supérieur à 0 !!!"},
+             {"-2", "Numéro DAS Non Numérique ou Négatif!!!"},
+             {"+3", "Numéro DAS Non Numérique ou Négatif!!!"}};
+  for (const auto& c : cas) {
+    const auto f =
+        das_import::lire(QByteArray("DAS VELMORANT VER 4.0\r\n12345678;2024;") + c.numero + QByteArray(";100;3;\r\n"));
+    ASSERT_TRUE(f.erreur.has_value()) << c.numero;
+    EXPECT_EQ(f.erreur->ligne, 2) << c.numero;
+    EXPECT_EQ(f.erreur->champ, 3) << c.numero;
+    EXPECT_TRUE(f.erreur->message.contains(QString::fromUtf8(c.fonds))) << f.erreur->message.toStdString();
+    EXPECT_TRUE(f.erreur->message.contains(QStringLiteral("numéro de déclaration"))) << f.erreur->message.toStdString();
+  }
+  const auto deux = das_import::lire(QByteArray("DAS VELMORANT VER 4.0\r\n12345678;2024;02;100;3;\r\n"));
+  ASSERT_FALSE(deux.erreur.has_value());
+  EXPECT_EQ(deux.entete->type, 2);
+}
+
 TEST(DasImportReader, ALongValueIsNamedWithItsColumnLength) {
   const auto f = das_import::lire(octets(QStringLiteral("das_v4_long_name.txt")));
   ASSERT_TRUE(f.erreur.has_value());

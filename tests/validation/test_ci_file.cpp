@@ -267,6 +267,8 @@ TEST(CiFichier, HeaderDatesChargesAndAccount) {
     ASSERT_EQ(e.issue, Issue::Complete) << c.cas;
     QStringList attendues = c.boites;
     attendues << resume(0, 0);
+    // A header finding returns the file: the verdict box closes the run.
+    if (!c.boites.isEmpty()) attendues << kRetour;
     EXPECT_EQ(textesBoites(e), attendues) << c.cas;
     EXPECT_EQ(e.constats.rejets().textes(), c.listees) << c.cas;
     EXPECT_EQ(e.constats.rejets().compte(), 0) << c.cas;
@@ -283,8 +285,9 @@ TEST(CiFichier, HeaderDatesChargesAndAccount) {
   }
 }
 
-// Header faults are listed and shown but not counted: no verdict box.
-TEST(CiFichier, HeaderFaultsAloneBringNoVerdict) {
+// Header faults are listed and shown but not counted; they return the file
+// all the same: the verdict box closes the run.
+TEST(CiFichier, HeaderFaultsAloneReturnTheFile) {
   Separateur sep(u'.');
   const auto e = valider(octetsFixture("ci_header_faults_only.txt"));
   EXPECT_EQ(e.issue, Issue::Complete);
@@ -292,7 +295,7 @@ TEST(CiFichier, HeaderFaultsAloneBringNoVerdict) {
             QStringList({"Erreur Date arrêt ou de reprise du chantier incorrecte!",
                          "Erreur, compte bancaire de l'entreprise erroné, vérifier la clé SVP !"}));
   EXPECT_EQ(e.constats.rejets().compte(), 0);
-  EXPECT_FALSE(textesBoites(e).contains(kRetour));
+  EXPECT_EQ(textesBoites(e).last(), kRetour);
   EXPECT_EQ(e.libelles.value("LabDAS"), "Nbre Erreurs De Rejet : 0 ,  Sans Incidence : 0\n");
   // Amount and headcount both differ: one text after the other.
   EXPECT_EQ(e.libelles.value("LabDAS2"),
@@ -312,7 +315,7 @@ TEST(CiFichier, UnreadableHeaderValuesSkipOnlyTheirChecks) {
             QStringList({"Date arrêt du chantier non valide (), veuillez la corriger SVP",
                          "Date reprise du chantier non valide (32/01/2024), veuillez la corriger SVP",
                          "le montant indemnisé de l'entête est illisible, les charges ne peuvent être contrôlées",
-                         resume(0, 0)}));
+                         resume(0, 0), kRetour}));
   EXPECT_EQ(e.libelles.value("LabDAS2"), "Montant indemnisé de l'Entête illisible : comparaison impossible");
   EXPECT_EQ(e.libelles.value("LabMtIndemnise"), "");
 }
@@ -332,7 +335,7 @@ TEST(CiFichier, LineTotal) {
   Separateur sep(u'.');
   const auto e = valider(octetsFixture("ci_v2_amounts.txt"));
   EXPECT_EQ(e.issue, Issue::Complete);
-  EXPECT_DOUBLE_EQ(e.totalLignes, 32.34);
+  EXPECT_DOUBLE_EQ(e.totalLignes(), 32.34);
   EXPECT_EQ(e.libelles.value("LabTotSalaires"), "32.34");
   EXPECT_EQ(e.libelles.value("LabDAS2"), "");
   // 12.345 is no cent amount: the product rounded to the cent is 12.35.

@@ -140,7 +140,8 @@ TEST_F(Fenetres, CiRunShowsTheHeaderAndDarkRedTotals) {
 
   extraire(f, octetsFixture("ci_header_faults_only.txt"), kNomCi);
   const QStringList boites = app_.ui().texts();
-  ASSERT_EQ(boites.size(), 4);
+  // The header's findings, the summary, then the verdict that returns the file.
+  ASSERT_EQ(boites.size(), 5);
   EXPECT_EQ(app_.ui().messages[0].title, "Votre Fichier de déclaration liste nominative sera rejeté !");
   EXPECT_EQ(app_.ui().messages[0].icon, platform::Icon::Critical);
   EXPECT_EQ(app_.ui().messages[1].text, "le montant des charges CI part salarié 0.375% est incorrecte");

@@ -175,7 +175,10 @@ TEST(DacFichier, UnreadableHeaderAmountLeavesOnlyItsComparison) {
       "Numéro DAC Nul!!! Il Doit Etre Supérieur à 0 !!!\rNuméro DAC Non Numérique ou Négatif!!!\rMontant Total des "
       "assiettes Non Numérique ou Négatif !!!\rNombre Total des Salariés Non Numérique ou Négatif !!!\rNombre Total "
       "des employés sans les sortants Non Numérique ou Négatif !!!";
-  EXPECT_EQ(textesBoites(e), QStringList({messages, resume(0, 0)}));
+  // The header's findings return the file: the verdict box closes the run.
+  EXPECT_EQ(textesBoites(e), QStringList({messages, resume(0, 0),
+                                          "Votre DAC Contient des Erreurs !!!\rElle sera retournée par la VELMORANT "
+                                          "!!!\rVeuillez Corriger votre Fichier avant envoi, S.V.P!!!"}));
   EXPECT_EQ(e.boites[0].titre, "DAC INFO");
   EXPECT_EQ(e.libelles.value("LabDAC"),
             QString(messages).replace(u'\r', u'\n') + "\nNbre Erreurs De Rejet : 0 ,  Sans Incidence : 0\n");
@@ -203,7 +206,7 @@ TEST(DacFichier, LineAmountsIntoTheTotal) {
   Separateur sep(u'.');
   const auto e = valider(octetsFixture("dac_amounts_lf.txt"));
   EXPECT_EQ(e.issue, Issue::Complete);
-  EXPECT_DOUBLE_EQ(e.totalLignes, 2481.34);
+  EXPECT_DOUBLE_EQ(e.totalLignes(), 2481.34);
   EXPECT_EQ(e.libelles.value("LabTotSalaires"), "2 481.34");
   EXPECT_EQ(e.libelles.value("LabDAC2"), "Total Lignes DAC = Entête DAC\nTotal Nb Salariés Lignes DAC = Entête DAC");
   ASSERT_EQ(e.constats.rejets().taille(), 1);
@@ -227,7 +230,7 @@ TEST(DacFichier, ShortLinesAreOneRejectionEach) {
   EXPECT_EQ(e.constats.rejets()[1].nom, " ");
   EXPECT_EQ(e.constats.rejets()[0].court,
             "Ligne incomplète : 24 champ(s) suivi(s) de ';' au lieu de 25, ligne non vérifiée");
-  EXPECT_DOUBLE_EQ(e.totalLignes, 60000);
+  EXPECT_DOUBLE_EQ(e.totalLignes(), 60000);
   EXPECT_EQ(textesBoites(e).last(),
             "Votre DAC Contient des Erreurs !!!\rElle sera retournée par la VELMORANT !!!\rVeuillez Corriger votre "
             "Fichier avant envoi, S.V.P!!!");

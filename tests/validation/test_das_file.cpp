@@ -81,7 +81,7 @@ TEST(DasFichier, LowerCaseFirstLineWithBlanksAndTabsRunsToTheEndWithNothingFound
   EXPECT_EQ(e.issue, Issue::Complete);
   EXPECT_TRUE(e.ongletsActives);
   EXPECT_EQ(e.nombreLignes, 0);
-  EXPECT_EQ(e.totalLignes, 0);
+  EXPECT_EQ(e.totalLignes(), 0);
   EXPECT_EQ(textesBoites(e), QStringList{validation::texteResume(0, 0)});
   EXPECT_EQ(e.libelles.value("LabTotSalaires"), ".00");
   EXPECT_EQ(e.libelles.value("LabTotSalaries"), "0");
@@ -107,7 +107,7 @@ TEST_P(DasFichierPropre, NoFindingTotalsEqualNoVerdict) {
   EXPECT_FALSE(e.constats.aDesErreurs());
   EXPECT_EQ(textesBoites(e), QStringList{validation::texteResume(0, 0)});
   EXPECT_EQ(e.nombreLignes, 2);
-  EXPECT_DOUBLE_EQ(e.totalLignes, 480000.50);
+  EXPECT_DOUBLE_EQ(e.totalLignes(), 480000.50);
   EXPECT_EQ(e.libelles.value("LabTotSalaires"), "480 000.50");
   EXPECT_EQ(e.libelles.value("LabSalDAS"), "480 000.50");
   EXPECT_EQ(e.libelles.value("LabDAS2"), "Total Lignes DAS = Entête DAS\nTotal Nb Salariés Lignes DAS = Entête DAS");
@@ -189,7 +189,7 @@ TEST(DasFichier, ShortAndEmptyLinesAreOneRejectionEachAndOneBox) {
   const validation::Execution e = valider(fixture("das_short_line.txt"), kNom);
   ASSERT_EQ(e.issue, Issue::Complete);
   EXPECT_EQ(e.nombreLignes, 4);
-  EXPECT_DOUBLE_EQ(e.totalLignes, 480000.0);
+  EXPECT_DOUBLE_EQ(e.totalLignes(), 480000.0);
   const QStringList b = textesBoites(e);
   ASSERT_GE(b.size(), 1);
   EXPECT_EQ(b[0], "Erreur format de données pour le salarié N° 801234567831\rLigne 2 incomplète : 5 champ(s) "
@@ -318,7 +318,7 @@ TEST(DasFichier, FortyThousandLinesRunToTheirTotals) {
   const validation::Execution e = valider(fichier(lignes, "12345678;2010;1;9600000000;40000;"));
   ASSERT_EQ(e.issue, Issue::Complete);
   EXPECT_EQ(e.nombreLignes, 40000);
-  EXPECT_DOUBLE_EQ(e.totalLignes, 9600000000.0);
+  EXPECT_DOUBLE_EQ(e.totalLignes(), 9600000000.0);
   EXPECT_TRUE(e.constats.rejets().vide());
   EXPECT_EQ(e.libelles.value("LabDAS2"), "Total Lignes DAS = Entête DAS\nTotal Nb Salariés Lignes DAS = Entête DAS");
 }

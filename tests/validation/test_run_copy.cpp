@@ -294,7 +294,7 @@ TEST_P(ParFormat, ALineLongerThanTheReaderReadsHasItsOwnRejection) {
       dacci_test::executer(*format(fmt, false), nomFichier(fmt), enTete + bonne + "\r\n" + bonne + "\r\n");
   ASSERT_EQ(e.issue, Issue::Complete);
   EXPECT_EQ(e.nombreLignes, 4);
-  EXPECT_EQ(e.totalLignes, deux.totalLignes);
+  EXPECT_EQ(e.totalLignes(), deux.totalLignes());
   EXPECT_TRUE(e.constats.aDesErreurs());
   const QStringList rejets = e.constats.rejets().textes();
   const QString texte = QStringLiteral("Ligne N°:2  -  N° SS: ") + ss +

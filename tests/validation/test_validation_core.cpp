@@ -200,7 +200,7 @@ class FormatEssai : public FormatValidation {
     e.constats.ajouter(constat(Classe::Rejet, true, {numero, l, "", ""}, l, l));
   }
   void terminer(Execution& e) override { e.libelles["LabC"] = "fin"; }
-  Verdict verdict(const Execution& e) const override {
+  Verdict verdictDuFormat(const Execution& e) const override {
     Verdict v;
     v.complet = e.issue == Issue::Complete;
     return v;
