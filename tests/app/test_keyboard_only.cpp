@@ -26,6 +26,7 @@
 
 #include "app/mdi_princ.h"
 #include "common/keys.h"
+#include "platform/choice_list.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/form.h"
@@ -37,6 +38,7 @@
 #include "registers/frm_add_sal.h"
 #include "registers/frm_ins_num_sal.h"
 #include "registers/frmperiode.h"
+#include "registers/register_widgets.h"
 #include "support/started_app.h"
 
 #ifdef DAS_TEST_XCB
@@ -720,6 +722,10 @@ TEST(DialogueValidation, StartsInTheExportFolder) {
 
 // ------------------------------------------- choices kept with the keyboard
 
+const QKeyCombination kBas(Qt::Key_Down);
+const QKeyCombination kEspace(Qt::Key_Space);
+const QKeyCombination kEntree(Qt::Key_Return);
+
 namespace choix {
 
 using employee_fixture::national;
@@ -772,16 +778,10 @@ struct ChoixClavier {
   const char* vide;     // the list left without a choice before the keys (or nullptr)
   const char* atteint;  // the control reached with Tab from the name box
   std::vector<Touche> touches;
-  const char* colonne;  // what the database then holds
-  // The value expected, or (when empty) the code of the entry `entree` of the list `liste` (last 4 or first 4
-  // characters).
-  const char* attendu;
+  const char* colonne;  // the column read back
+  const char* attendu;  // what it then holds
 };
 void PrintTo(const ChoixClavier& c, std::ostream* os) { *os << c.cas; }
-
-const QKeyCombination kBas(Qt::Key_Down);
-const QKeyCombination kEspace(Qt::Key_Space);
-const QKeyCombination kEntree(Qt::Key_Return);
 
 const ChoixClavier kChoix[] = {
     {"situation_familiale", "frm_add_sal", false, "sfedit", "sfedit", {t(kBas), t(kBas), t(kTab), t(kTab)}, "sf", "M"},
@@ -966,7 +966,7 @@ TEST(ChoixAuClavierFiltre, FocusAloneChoosesNothing) {
   ASSERT_TRUE(f->List_Fonction->isVisible());
   f->List_Fonction->setFocus(Qt::TabFocusReason);
   QApplication::processEvents();
-  EXPECT_EQ(clavier(), f->List_Fonction);
+  EXPECT_EQ(clavier(), static_cast<QWidget*>(f->List_Fonction));
   taper(kTab);
   EXPECT_EQ(f->CmbFonction->currentText().right(4), QStringLiteral("0011"));
   EXPECT_TRUE(f->List_Fonction->isVisible());
