@@ -191,6 +191,10 @@ void FicheSalarie::construire() {
   CmbSexe = g.ligne(QStringLiteral("Sexe"), new QComboBox(fiche), Colonne::kHauteur, 1300);
   CmbSexe->setObjectName(QStringLiteral("CmbSexe"));
   CmbSexe->addItems({QStringLiteral("Masculin"), QStringLiteral("Féminin")});
+  // Nothing chosen at load (filling a list chooses its first entry): a window
+  // opened from a line shows no family situation or sex the clerk did not choose.
+  sfedit->setCurrentIndex(-1);
+  CmbSexe->setCurrentIndex(-1);
   // "Étranger" stands where the list's caption would: nothing lies over it.
   etrangerCheck->setObjectName(QStringLiteral("etrangerCheck"));
   CmbNationalite = g.ligneAvec(etrangerCheck, new QComboBox(fiche));

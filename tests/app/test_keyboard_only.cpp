@@ -1045,6 +1045,11 @@ TEST(FocusRendu, WindowOpenedForAMissingEmployeeStartsOnItsFirstEmptyBox) {
     ASSERT_NE(f, nullptr);
     activer(f);
     EXPECT_EQ(nomDe(clavier()), QString::fromLatin1(k.attendu)) << k.attendu;
+    // Nothing is chosen for the clerk in its lists.
+    auto* fiche = qobject_cast<FicheSalarie*>(f);
+    ASSERT_NE(fiche, nullptr);
+    EXPECT_EQ(fiche->sfedit->currentIndex(), -1);
+    EXPECT_EQ(fiche->CmbSexe->currentIndex(), -1);
     // Enter there runs nothing: no box.
     const qsizetype avant = app.ui().messages.size();
     taper(kEntree);
