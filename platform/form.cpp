@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -15,6 +16,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <limits>
+
+#include "platform/choice_list.h"
+#include "platform/mask_ed_box.h"
 
 namespace platform {
 
@@ -104,7 +108,8 @@ class ClavierFenetres : public QObject {
         if (utilisable(lie)) lie->click();
         return true;
       }
-      if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) return false;
+      // A multi-line box keeps Enter for its line breaks, a choice list to choose.
+      if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<ChoiceList*>(w)) return false;
       if (QAbstractButton* d = form->defaultButton(); utilisable(d)) {
         presser(d);
         return true;
@@ -162,11 +167,34 @@ QAbstractButton* Form::cancelButton() const {
   return annuler;
 }
 
+namespace {
+
+// A field that holds nothing yet: a box without text (a masked box without a
+// typed character), a list without a choice. Buttons and check boxes are not fields.
+bool champVide(QWidget* w) {
+  if (auto* m = qobject_cast<MaskEdBox*>(w)) return m->clipText().trimmed().isEmpty();
+  if (auto* t = qobject_cast<QLineEdit*>(w)) return t->text().trimmed().isEmpty();
+  if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText().trimmed().isEmpty();
+  if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText().trimmed().isEmpty();
+  if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentIndex() < 0;
+  return false;
+}
+
+}  // namespace
+
 void Form::focusFirstControl() {
   if (QWidget* now = QApplication::focusWidget(); now && isAncestorOf(now)) return;
   auto candidat = [this](QWidget* w) {
     return w && w != this && isAncestorOf(w) && utilisable(w) && (w->focusPolicy() & Qt::TabFocus);
   };
+  if (firstEmptyField_) {
+    int garde = 0;
+    for (QWidget* w = nextInFocusChain(); w && w != this && garde < 100000; w = w->nextInFocusChain(), ++garde)
+      if (candidat(w) && champVide(w)) {
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+      }
+  }
   QWidget* cible = candidat(firstControl_) ? firstControl_.data() : focusWidget();
   if (!candidat(cible)) {
     cible = nullptr;
@@ -195,6 +223,7 @@ void Form::fitToFont() {
 void Form::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;
+  noteOpener();
   fitToFont();
   focusFirstControl();
   // Once the window (or its sub-window) is active: activation may move the focus.
@@ -429,6 +458,59 @@ void Form::runUnload() {
   unloaded_ = true;
   onUnload();
   emit unloaded();
+  returnFocusToOpener();
+}
+
+void Form::noteOpener() {
+  if (mdiChild_ || subWindow_ || opener_) return;
+  QWidget* now = QApplication::focusWidget();
+  if (!now || now == this || isAncestorOf(now)) return;
+  opener_ = now;
+  Form* f = formOf(now);
+  openerForm_ = f ? f->objectName() : QString();
+  openerName_ = now->objectName();
+}
+
+namespace {
+
+// The control that gets the focus back: the opener itself while its window
+// is still there, else the control of its name in the open window of its
+// window's name (the same window loaded afresh).
+QWidget* controleARetrouver(QWidget* opener, const QString& form, const QString& nom) {
+  if (opener) {
+    Form* f = formOf(opener);
+    if ((!f || !f->isUnloaded()) && utilisable(opener)) return opener;
+  }
+  if (form.isEmpty() || nom.isEmpty()) return nullptr;
+  const auto tous = QApplication::allWidgets();
+  for (QWidget* w : tous) {
+    auto* f = qobject_cast<Form*>(w);
+    if (!f || f->objectName() != form || f->isUnloaded() || !f->isVisible() || enDestruction(f)) continue;
+    if (auto* c = f->findChild<QWidget*>(nom); c && utilisable(c)) return c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Form::returnFocusToOpener() {
+  if (!opener_ && openerForm_.isEmpty()) return;
+  QPointer<QWidget> opener = opener_;
+  const QString form = openerForm_, nom = openerName_;
+  opener_.clear();
+  openerForm_.clear();
+  openerName_.clear();
+  // After what the closing handler deferred to its own return (an opener
+  // window loaded afresh): two turns of the event loop.
+  QTimer::singleShot(0, qApp, [opener, form, nom] {
+    QTimer::singleShot(0, qApp, [opener, form, nom] {
+      if (QWidget* cible = controleARetrouver(opener.data(), form, nom)) {
+        // Another window opened meanwhile (a box) keeps the keyboard.
+        if (QWidget* actif = QApplication::activeModalWidget(); actif && actif != cible->window()) return;
+        cible->setFocus(Qt::OtherFocusReason);
+      }
+    });
+  });
 }
 
 }  // namespace platform

@@ -62,6 +62,11 @@ class Form : public QWidget {
   // The control the window opens on when it is not the first of the tab
   // order as made (a window built on a shared base whose own fields come first).
   void setFirstControl(QWidget* control) { firstControl_ = control; }
+  // A window opened to create a missing record: it opens on the first field
+  // of its tab order that holds nothing yet (an empty box, a list without a
+  // choice), not on a button, so that Enter does not run its checks at once.
+  void setOpenOnFirstEmptyField(bool on = true) { firstEmptyField_ = on; }
+  bool opensOnFirstEmptyField() const { return firstEmptyField_; }
   // Gives the focus to the first control of the tab order, unless a control
   // of the form already has it.
   void focusFirstControl();
@@ -85,6 +90,15 @@ class Form : public QWidget {
   QPointer<QAbstractButton> defaultButton_;
   QPointer<QAbstractButton> cancelButton_;
   QPointer<QWidget> firstControl_;
+  bool firstEmptyField_ = false;
+  // The control that had the focus when this separate window was shown (its
+  // opener), by pointer and by its window's and its own names: the focus goes
+  // back to it when this window closes, to the control of the same name of a
+  // window of the same name when its opener window was loaded afresh meanwhile.
+  QPointer<QWidget> opener_;
+  QString openerForm_, openerName_;
+  void noteOpener();
+  void returnFocusToOpener();
   void runUnload();
   QMdiSubWindow* subWindow_ = nullptr;
   bool unloaded_ = false;

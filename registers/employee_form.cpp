@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 #include "common/app_title.h"
 #include "common/main1.h"
 #include "common/programme.h"
+#include "platform/choice_list.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
@@ -191,6 +191,10 @@ void FicheSalarie::construire() {
   CmbSexe = g.ligne(QStringLiteral("Sexe"), new QComboBox(fiche), Colonne::kHauteur, 1300);
   CmbSexe->setObjectName(QStringLiteral("CmbSexe"));
   CmbSexe->addItems({QStringLiteral("Masculin"), QStringLiteral("Féminin")});
+  // Nothing chosen at load (filling a list chooses its first entry): a window
+  // opened from a line shows no family situation or sex the clerk did not choose.
+  sfedit->setCurrentIndex(-1);
+  CmbSexe->setCurrentIndex(-1);
   // "Étranger" stands where the list's caption would: nothing lies over it.
   etrangerCheck->setObjectName(QStringLiteral("etrangerCheck"));
   CmbNationalite = g.ligneAvec(etrangerCheck, new QComboBox(fiche));
@@ -213,12 +217,15 @@ void FicheSalarie::construire() {
   // An entry is its name followed by blanks and its code: the name shows
   // whole, without a "…" before the blanks.
   CmbFonction->view()->setTextElideMode(Qt::ElideNone);
-  // Shown over the lower part of the frame while a filter is typed.
-  List_Fonction = new QListWidget(fiche);
+  // Shown in the lower part of the frame while a filter is typed: under the
+  // trade list, across the left column (captions included), never under the
+  // right-hand column.
+  List_Fonction = new platform::ChoiceList(fiche);
   List_Fonction->setObjectName(QStringLiteral("List_Fonction"));
   List_Fonction->setTextElideMode(Qt::ElideNone);
-  List_Fonction->setGeometry(twipsToPixels(g.boite()), CmbFonction->geometry().bottom() + 3,
-                             twipsToPixels(largeurCadres_ - kMarge - g.boite()),
+  gaucheListe_ = twipsToPixels(gauche);
+  largeurListe_ = twipsToPixels(g.droite() - gauche);
+  List_Fonction->setGeometry(gaucheListe_, CmbFonction->geometry().bottom() + 3, largeurListe_,
                              twipsToPixels(5400) - CmbFonction->geometry().bottom() - 9);
   List_Fonction->hide();
 
@@ -271,11 +278,8 @@ void FicheSalarie::construire() {
     if (i >= 0) CmbCommune_Click();
   });
   connect(TxtFiltreFct, &QLineEdit::textChanged, this, &FicheSalarie::TxtFiltreFct_Change);
-  connect(List_Fonction, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0) List_Fonction_Click();
-  });
-  connect(List_Fonction, &QListWidget::itemClicked, this, &FicheSalarie::List_Fonction_Click);
-  connect(List_Fonction, &QListWidget::itemDoubleClicked, this, &FicheSalarie::List_Fonction_Click);
+  // A click, a double-click, Enter or Space chooses; the focus alone never does.
+  connect(List_Fonction, &platform::ChoiceList::chosen, this, &FicheSalarie::List_Fonction_Click);
   connect(etrangerCheck, &QCheckBox::toggled, this, &FicheSalarie::etrangerCheck_Click);
 }
 
@@ -374,6 +378,7 @@ void FicheSalarie::TxtFiltreFct_Change() {
     List_Fonction->hide();
     return;
   }
+  placerListeFonctions();
   List_Fonction->show();
   common::Programme* m = common::Principal();
   if (!m) return;
@@ -394,9 +399,19 @@ void FicheSalarie::TxtFiltreFct_Change() {
   }
 }
 
-void FicheSalarie::List_Fonction_Click() {
-  if (List_Fonction->isHidden() || List_Fonction->currentRow() < 0) return;
-  const QString code = vb::Right(List_Fonction->currentItem()->text(), 4);
+void FicheSalarie::placerListeFonctions() {
+  // Under the trade list as the window's font placed it, to the frame's bottom.
+  const int haut = CmbFonction->geometry().bottom() + 3;
+  const int bas = List_Fonction->parentWidget()->contentsRect().bottom() - 3;
+  List_Fonction->setGeometry(gaucheListe_, haut, largeurListe_,
+                             std::max(bas - haut, 3 * List_Fonction->fontMetrics().height()));
+}
+
+void FicheSalarie::List_Fonction_Click(int row) {
+  if (List_Fonction->isHidden() || row < 0 || row >= List_Fonction->count()) return;
+  const QString code = vb::Right(List_Fonction->item(row)->text(), 4);
+  // Chosen with the keyboard: it goes on from the trade list, which shows the choice.
+  if (List_Fonction->hasFocus()) CmbFonction->setFocus(Qt::OtherFocusReason);
   List_Fonction->hide();
   ChoisirFonction(code);
   TxtFiltreFct->clear();
@@ -485,10 +500,13 @@ bool FicheSalarie::eventFilter(QObject* watched, QEvent* event) {
 
 void FicheSalarie::showEvent(QShowEvent* event) {
   platform::Form::showEvent(event);
+  // Placed at the font the window was laid out for.
+  if (!List_Fonction->isHidden()) placerListeFonctions();
   if (premierAffichage_) return;
   premierAffichage_ = true;
-  // The number box is first in the tab order: it has the focus as the window opens.
-  if (num_salmask->isEnabled()) {
+  // The number box is first in the tab order: it has the focus as the window
+  // opens, unless the window opens on what is left to type.
+  if (num_salmask->isEnabled() && !opensOnFirstEmptyField()) {
     num_salmask->setFocus();
     numSalGotFocus();
   }

@@ -16,13 +16,13 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace registres {
 class TexteMultiligne;
 }
 namespace platform {
+class ChoiceList;
 class Connection;
 class MaskEdBox;
 class Recordset;
@@ -50,7 +50,9 @@ class FicheSalarie : public platform::Form {
   platform::MaskEdBox* MskNumActeNaiss;
   QLineEdit* TxtFiltreFct;
   QComboBox* CmbFonction;
-  QListWidget* List_Fonction;
+  // Chooses on a click, Enter or Space only: its getting the focus (it follows
+  // the trade list in the tab order) leaves the trade chosen there as it is.
+  platform::ChoiceList* List_Fonction;
   QLineEdit* PrenomPere;
   QLineEdit* NomMere;
   QLineEdit* PrenomMere;
@@ -108,12 +110,16 @@ class FicheSalarie : public platform::Form {
   void CmbWilaya_Click();
   void CmbCommune_Click();
   void TxtFiltreFct_Change();
-  void List_Fonction_Click();
+  void List_Fonction_Click(int row);
+  // The filter list in the left column under the trade list, down to the
+  // frame's bottom: it covers nothing and nothing covers it.
+  void placerListeFonctions();
   void etrangerCheck_Click();
   void MskDate_LostFocus();
 
   FenetreSalarie fenetre_;
   bool dateEnAlerte_ = false;
   bool premierAffichage_ = false;
-  int largeurCadres_ = 0;  // twips
+  int largeurCadres_ = 0;                   // twips
+  int gaucheListe_ = 0, largeurListe_ = 0;  // pixels, in the frame
 };

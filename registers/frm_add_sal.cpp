@@ -65,6 +65,9 @@ void OuvrirFicheSalarie(const QString& numero, const QString& cle, bool verrouil
   else
     fiche->num_salmask->setText(numero);
   fiche->ChargerNationalites(m.cnx, m.rs_nat);
+  // The number is there (locked when the table has employees): the clerk
+  // starts on what is left to type, not on "Créer".
+  fiche->setOpenOnFirstEmptyField(true);
   platform::ui().showModal(fiche);
 }
 

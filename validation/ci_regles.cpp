@@ -24,6 +24,14 @@ void rejetStandard(const LigneCi& l, ContexteCi& c, const QString& label, const 
 // that only the month-first reading made a date.
 bool moisApres12(const QString& v) { return vb::Mid(v, 4, 2) > u"12"; }
 
+// A NUL character in a field a check reads, date, number or code as much as
+// text: the one NUL rejection, before the field's own rule.
+bool rejeterNul(const LigneCi& l, Champ champ, const QString& label, ContexteCi& c) {
+  if (!contientNul(l[champ])) return false;
+  ajouter(c, rejetNul(sujet(l, c), label));
+  return true;
+}
+
 const QString kNonValide = QStringLiteral(" est Non Valide");
 const QString kNonNumerique = QStringLiteral(" est Non Numérique");
 
@@ -33,6 +41,7 @@ const QString kNonNumerique = QStringLiteral(" est Non Numérique");
 
 void Verif_DateNaissance(LigneCi& l, ContexteCi& c) {
   static const QString label = QStringLiteral("Date Naissance");
+  if (rejeterNul(l, date_naiss, label, c)) return;
   const QString& v = l[date_naiss];
   const LigneConstat s = sujet(l, c);
   if (vb::Trim(v).isEmpty()) {
@@ -65,6 +74,7 @@ void Verif_DateNaissance(LigneCi& l, ContexteCi& c) {
 }
 
 void Verif_DateChantier(LigneCi& l, Champ champ, const QString& label, ContexteCi& c) {
+  if (rejeterNul(l, champ, label, c)) return;
   const QString& v = l[champ];
   if (vb::Trim(v).isEmpty()) {
     const LigneConstat s = sujet(l, c);
@@ -79,6 +89,7 @@ void Verif_DateChantier(LigneCi& l, Champ champ, const QString& label, ContexteC
 
 void Verif_NumSalarie(LigneCi& l, ContexteCi& c) {
   static const QString label = QStringLiteral("N° Salarié");
+  if (rejeterNul(l, N_SecSoc, label, c)) return;
   const QString& v = l[N_SecSoc];
   if (vb::Trim(v).isEmpty()) return;
   if (!seulementParmi(v, u"0123456789.,"))
@@ -88,6 +99,7 @@ void Verif_NumSalarie(LigneCi& l, ContexteCi& c) {
 }
 
 void Verif_Montant(LigneCi& l, Champ champ, const QString& label, ContexteCi& c) {
+  if (rejeterNul(l, champ, label, c)) return;
   const QString& v = l[champ];
   // Digits and separators only, and a number the rules can compute with:
   // an empty or lone separator is reported here rather than failing later.
@@ -96,6 +108,7 @@ void Verif_Montant(LigneCi& l, Champ champ, const QString& label, ContexteCi& c)
 
 void Verif_Heures(LigneCi& l, ContexteCi& c) {
   static const QString label = QStringLiteral("Durée Travaillée");
+  if (rejeterNul(l, Nb_Heure, label, c)) return;
   const QString& v = l[Nb_Heure];
   if (!seulementParmi(v, u"0123456789.,")) {
     rejetStandard(l, c, label, v, kNonNumerique);
@@ -125,16 +138,14 @@ void Verif_Heures(LigneCi& l, ContexteCi& c) {
 
 void Verif_Texte(LigneCi& l, Champ champ, const QString& label, ContexteCi& c) {
   majusculesEnPlace(l[champ]);
-  if (contientNul(l[champ]))
-    ajouter(c, rejetNul(sujet(l, c), label));
-  else if (l[champ].isEmpty())
-    ajouter(c, vide(Classe::Rejet, true, sujet(l, c), label));
+  if (rejeterNul(l, champ, label, c)) return;
+  if (l[champ].isEmpty()) ajouter(c, vide(Classe::Rejet, true, sujet(l, c), label));
 }
 
 void Verif_CodeFonction(LigneCi& l, ContexteCi& c) {
   static const QString label = QStringLiteral("Code Fonction");
   majusculesEnPlace(l[IdFonction]);
-  if (l[IdFonction].size() == 4) return;
+  if (rejeterNul(l, IdFonction, label, c) || l[IdFonction].size() == 4) return;
   const LigneConstat s = sujet(l, c);
   ajouter(c, constat(Classe::Rejet, true, s, prefixeNom(s) % u"  -  " % label % u" est Vide ou inccorect",
                      label % u" est Vide"));

@@ -145,6 +145,16 @@ bool telephoneValide(const QString& t) {
   }
 }
 
+// A NUL character in a field a check reads, text, code or number alike:
+// rejected as by the DAS and CI validators, before the field's own rule
+// (a NUL would otherwise be read as the end of a number: "12<NUL>34" as 12).
+bool rejeterNul(const LigneDac& l, Champ champ, const QString& label, ContexteDac& c) {
+  if (!contientNul(l[champ])) return false;
+  const QString court = texteNul(label);
+  rejet(l, c, TexteConstat(prefixeNom(l, c), true, court), court);
+  return true;
+}
+
 bool compteCcpValide(const QString& compte) {
   QString copie = compte;  // the check drops leading zeros from its argument
   try {
@@ -162,6 +172,7 @@ void Verif_Etranger(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Etranger");
   QString& v = l[etranger];
   majusculesEnPlace(v);
+  if (rejeterNul(l, etranger, label, c)) return;
   if (!est(v, u"O") && !est(v, u"N")) {
     const QString raison = QStringLiteral(" est Différent de O(Oui) ou N(Non)");
     QString court = courtStandard(label, v, raison);
@@ -179,6 +190,7 @@ void Verif_Presume(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Présumé");
   QString& v = l[presume];
   majusculesEnPlace(v);
+  if (rejeterNul(l, presume, label, c)) return;
   if (est(v, u"O") || est(v, u"N")) return;
   corrigeStandard(l, c, label, v, QStringLiteral(" est Différent de O(Oui) ou N(Non)"));
   v = QStringLiteral("N");
@@ -188,6 +200,7 @@ void Verif_TypeDuree(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Type Durée Travaillée");
   QString& v = l[Type_Nbjt];
   majusculesEnPlace(v);
+  if (rejeterNul(l, Type_Nbjt, label, c)) return;
   const bool jours = est(v, u"J");
   if (!jours && !est(v, u"H")) {
     rejetSansNom(l, c, label, v, u" est Différent de J(Jour) ou H(Heure)", u" est Différent de  J(Jour) ou H(Heure)");
@@ -207,6 +220,7 @@ void Verif_Telephone(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Telephone");
   QString& v = l[Telephone];
   majusculesEnPlace(v);
+  if (rejeterNul(l, Telephone, label, c)) return;
   if (!telephoneValide(v)) corrigeStandard(l, c, label, v, QStringLiteral(" est incorrecte"));
 }
 
@@ -214,6 +228,7 @@ void Verif_Mail(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Mail");
   QString& v = l[Email];
   majusculesEnPlace(v);
+  if (rejeterNul(l, Email, label, c)) return;
   if (!Email_Valide(v)) corrigeStandard(l, c, label, v, QStringLiteral(" est incorrecte"));
 }
 
@@ -221,6 +236,7 @@ void Verif_TypeES(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Type Entrée / Sortie");
   QString& v = l[Type_ES];
   majusculesEnPlace(v);
+  if (rejeterNul(l, Type_ES, label, c)) return;
   const bool entree = est(v, u"E");
   if (!entree && !est(v, u"S")) {
     const QString raison = QStringLiteral(" est Différent de E(Entrée) ou S(Sortie)");
@@ -256,16 +272,6 @@ void Verif_TypeES(LigneDac& l, ContexteDac& c) {
 }
 
 // ---- Texts and accounts --------------------------------------------------------
-
-namespace {
-// A NUL character in a text field: rejected as by the DAS and CI validators.
-bool rejeterNul(const LigneDac& l, Champ champ, const QString& label, ContexteDac& c) {
-  if (!contientNul(l[champ])) return false;
-  const QString court = texteNul(label);
-  rejet(l, c, TexteConstat(prefixeNom(l, c), true, court), court);
-  return true;
-}
-}  // namespace
 
 void Verif_Nom(LigneDac& l, Champ champ, ContexteDac& c) {
   const QString label = champ == nom ? QStringLiteral("Nom") : QStringLiteral("Prenom");
@@ -310,6 +316,7 @@ void Verif_Adresse(LigneDac& l, ContexteDac& c) { verifLongueur(l, adresse, c, u
 void Verif_Nationalite(LigneDac& l, ContexteDac& c) {
   QString& v = l[IdNat];
   majusculesEnPlace(v);
+  if (rejeterNul(l, IdNat, QStringLiteral("Nationalite"), c)) return;
   if (!v.isEmpty()) return;
   corrige(l, c, prefixeNom(l, c) % u"  -  Nationalite est Vide", QStringLiteral("Nationalite =  est Vide"));
   v = QStringLiteral("004");
@@ -318,6 +325,8 @@ void Verif_Nationalite(LigneDac& l, ContexteDac& c) {
 void Verif_Comptes(LigneDac& l, ContexteDac& c) {
   majusculesEnPlace(l[num_cpt_ccp]);
   majusculesEnPlace(l[num_cpt_banc]);
+  static const QString label = QStringLiteral("N° Compte CCP");
+  if (rejeterNul(l, num_cpt_ccp, label, c) || rejeterNul(l, num_cpt_banc, label, c)) return;
   if (compteCcpValide(l[num_cpt_ccp]) || Verif_CompteBanque(l[num_cpt_banc])) return;
   ++c.sansCompte;
   rejet(l, c,
@@ -331,6 +340,7 @@ void Verif_Comptes(LigneDac& l, ContexteDac& c) {
 void Verif_DateNaissance(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Date Naissance");
   const QString& v = l[date_naiss];
+  if (rejeterNul(l, date_naiss, label, c)) return;
   if (vb::Trim(v).isEmpty()) {
     rejet(l, c, u"Ligne N°: " % numeroTexte(c) % u"  -  N° SS: " % l[NumSalarie] % u"  -  " % label % u" est Vide",
           label % u" est Vide");
@@ -347,6 +357,7 @@ void Verif_DateNaissance(LigneDac& l, ContexteDac& c) {
 void Verif_DateES(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Date Entrée / Sortie");
   const QString& v = l[Date_ES];
+  if (rejeterNul(l, Date_ES, label, c)) return;
   if (vb::Trim(v).isEmpty())
     rejet(l, c, prefixe(l, c) % u"  -  " % label % u" est Vide", label % u" est Vide");
   else if (!estDateSouple(v))
@@ -358,6 +369,7 @@ void Verif_DateES(LigneDac& l, ContexteDac& c) {
 void Verif_NumSalarie(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("N° Salarié");
   const QString& v = l[NumSalarie];
+  if (rejeterNul(l, NumSalarie, label, c)) return;
   if (nonNumerique(l, c, label, v)) return;
   if (v.left(10) == u"0000000000") {
     rejet(l, c, prefixeNom(l, c) % u"  -  " % label % u"  " % v % u"  / Numéro  SS Non valide",
@@ -379,6 +391,7 @@ void Verif_NumSalarie(LigneDac& l, ContexteDac& c) {
 void Verif_NIN(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("NIN");
   const QString& v = l[NIN];
+  if (rejeterNul(l, NIN, label, c)) return;
   if (nonNumerique(l, c, label, v) || est(l[etranger], u"O")) return;
   if (v.size() != 18 || v.startsWith(u"00") || vb::Mid(v, 10, 5) != l[NumActeNaiss]) {
     ajouter(Classe::Corrige, false, l, c, longNombre(l, c, u"  -  NIN : ", v), label % u" NIN Incorrecte", &v);
@@ -388,6 +401,7 @@ void Verif_NIN(LigneDac& l, ContexteDac& c) {
 void Verif_ActeNaissance(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Acte Naissance");
   const QString& v = l[NumActeNaiss];
+  if (rejeterNul(l, NumActeNaiss, label, c)) return;
   if (nonNumerique(l, c, label, v) || est(l[etranger], u"O")) return;
   if (valeurEnTete(v) == 0)
     rejetColonne(l, c, v, longNombre(l, c, u"  -  Numéro acte naissance : ", v),
@@ -397,6 +411,7 @@ void Verif_ActeNaissance(LigneDac& l, ContexteDac& c) {
 void Verif_CommuneNaissance(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Commune Naissance");
   const QString& v = l[CommuneNaiss];
+  if (rejeterNul(l, CommuneNaiss, label, c)) return;
   if (nonNumerique(l, c, label, v) || est(l[etranger], u"O")) return;
   const double code = valeurEnTete(v);
   if (v.left(4) == u"0000" || code < 101 || code > 4838)
@@ -407,6 +422,7 @@ void Verif_CommuneNaissance(LigneDac& l, ContexteDac& c) {
 void Verif_Assiette(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Salaire Annuel");
   // An amount is a plain decimal number: "1.5e3" would add nothing to the total.
+  if (rejeterNul(l, Assiette, label, c)) return;
   if (!decimalSimple(l[Assiette])) {
     rejetStandard(l, c, label, l[Assiette], u" est Non Numérique");
     return;
@@ -417,6 +433,7 @@ void Verif_Assiette(LigneDac& l, ContexteDac& c) {
 void Verif_Duree(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Durée Travaillée");
   const QString& v = l[NBJT];
+  if (rejeterNul(l, NBJT, label, c)) return;
   if (nonNumerique(l, c, label, v)) return;
   // An amount that does not convert was reported by its own check.
   const auto montant = nombreLocal(l[Assiette]);

@@ -67,8 +67,23 @@ const LigneConstat& ControlesDas::id() const {
 
 // ---- Dates
 
+bool ControlesDas::rejeterNul(const QString& valeur, const QString& label) {
+  if (!contientNul(valeur)) return false;
+  ajouter(rejetNul(id(), label));
+  return true;
+}
+
+void ControlesDas::verifierNulsLus() {
+  const LigneDas& l = r_.ligne;
+  rejeterNul(l.NumActeNaiss, QStringLiteral("NumActeNaiss"));
+  if (r_.version4) return;
+  rejeterNul(l.confirme, QStringLiteral("Confirme"));
+  rejeterNul(l.MotifDuree, QStringLiteral("MotifDuree"));
+}
+
 void ControlesDas::Verif_Date(QString& valeur, LabelDas label) {
   const QString& lab = libelle(label);
+  if (rejeterNul(valeur, lab)) return;
   const bool blanc = sansBlancsAutour(valeur).isEmpty();
   if (label == LabelDas::DateNaissance) {
     if (blanc) {
@@ -108,6 +123,7 @@ void ControlesDas::Verif_Date(QString& valeur, LabelDas label) {
 
 void ControlesDas::Verif_Numerique(QString& valeur, LabelDas label) {
   const QString& lab = libelle(label);
+  if (rejeterNul(valeur, lab)) return;
   const LigneDas& l = r_.ligne;
   // An amount is a plain decimal number: "1.5e3" would add nothing to the total.
   if ((label != LabelDas::Nin && !lireNombre(valeur)) || (label == LabelDas::SalaireAnnuel && !decimalSimple(valeur))) {
@@ -260,6 +276,7 @@ bool ControlesDas::corrigerCode(QString& valeur, LabelDas label, std::initialize
 void ControlesDas::Verif_Code(QString& valeur, LabelDas label) {
   majusculesEnPlace(valeur);
   const QString& lab = libelle(label);
+  if (rejeterNul(valeur, lab)) return;
   LigneDas& l = r_.ligne;
   Constats& k = *r_.constats;
   switch (label) {
@@ -375,22 +392,9 @@ void ControlesDas::Verif_Texte(QString& valeur, QString& valeur2, LabelDas label
   const QString& lab = libelle(label);
   LigneDas& l = r_.ligne;
   // The line as the findings show it is built at the first finding only:
-  // nothing of this check changes it before then.
-  switch (label) {
-    case LabelDas::Nom:
-    case LabelDas::Prenom:
-    case LabelDas::PrenomPere:
-    case LabelDas::NomMere:
-    case LabelDas::PrenomMere:
-    case LabelDas::Adresse:
-      if (contientNul(valeur)) {
-        ajouter(rejetNul(id(), lab));
-        return;
-      }
-      break;
-    default:
-      break;
-  }
+  // nothing of this check changes it before then. The accounts' check reads
+  // both accounts under its one label.
+  if (rejeterNul(valeur, lab) || (label == LabelDas::CompteCcp && rejeterNul(valeur2, lab))) return;
   switch (label) {
     case LabelDas::Nom:
     case LabelDas::Prenom:

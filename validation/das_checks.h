@@ -59,6 +59,11 @@ class ControlesDas {
   void Verif_Texte(QString& valeur, QString& valeur2, LabelDas label);
   // The mother's names (the run's own check).
   void verifierNomsMere();
+  // The fields the checks read beside their own and that no check of the
+  // schedule has (the birth certificate number; in version 5.0 the
+  // confirmation and the reason of a null duration): a NUL in one is
+  // rejected under the field's name, as in a field of the schedule.
+  void verifierNulsLus();
   // Whether the declared duration fits between the entry or exit date and the
   // campaign's edge; true when it cannot be worked out (a value that does not
   // convert is reported by its own check).
@@ -68,6 +73,9 @@ class ControlesDas {
   // The line as the findings show it now (built again when a field of it changed).
   const LigneConstat& id() const;
   void ajouter(Constat c) { r_.constats->ajouter(std::move(c)); }
+  // A NUL character in the value: the NUL rejection under the label, and true
+  // (the field's own rule is then skipped: "12<NUL>34" would read as 12).
+  bool rejeterNul(const QString& valeur, const QString& label);
   // A one-letter code outside `permis`: the corrected anomaly with its reason,
   // and the fund's value written into the field. true when it corrected.
   bool corrigerCode(QString& valeur, LabelDas label, std::initializer_list<const char16_t*> permis,

@@ -295,6 +295,7 @@ void FormatDas::validerLigne(const QString& texte, int numero, Execution& e) {
   if (!l.telephone.isEmpty()) c.Verif_Code(l.telephone, L::Telephone);
   if (!l.Email.isEmpty()) c.Verif_Code(l.Email, L::Mail);
   c.verifierNomsMere();
+  c.verifierNulsLus();
 
   // A salary whose cents are not digits was listed by its own check and adds nothing.
   if (const auto montant = centimesLigne(l.sal_annuel)) e.total.ajouter(*montant);

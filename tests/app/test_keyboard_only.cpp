@@ -26,12 +26,19 @@
 
 #include "app/mdi_princ.h"
 #include "common/keys.h"
+#include "platform/choice_list.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
+#include "platform/form.h"
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
+#include "platform/vb_values.h"
+#include "registers/employee_fixture.h"
+#include "registers/employee_form.h"
+#include "registers/frm_add_sal.h"
 #include "registers/frm_ins_num_sal.h"
 #include "registers/frmperiode.h"
+#include "registers/register_widgets.h"
 #include "support/started_app.h"
 
 #ifdef DAS_TEST_XCB
@@ -712,3 +719,340 @@ TEST(DialogueValidation, StartsInTheExportFolder) {
 }
 
 }  // namespace
+
+// ------------------------------------------- choices kept with the keyboard
+
+const QKeyCombination kBas(Qt::Key_Down);
+const QKeyCombination kEspace(Qt::Key_Space);
+const QKeyCombination kEntree(Qt::Key_Return);
+
+namespace choix {
+
+using employee_fixture::national;
+namespace vb = platform::vb;
+
+// A whole employee typed into a window (by code: the row under test then
+// chooses its own list with the keys).
+void remplirFiche(FicheSalarie* f, const EmployeeInput& e) {
+  f->num_salmask->setText(e.numSS);
+  f->clemask->setText(e.cle);
+  f->NomEdit->setText(e.nom);
+  f->PrenomEdit->setText(e.prenom);
+  f->MskDate->setText(e.dateNaiss);
+  f->sfedit->setCurrentIndex(f->sfedit->findText(e.sf));
+  f->CmbSexe->setCurrentIndex(e.sexe);
+  if (e.etranger) {
+    f->etrangerCheck->setChecked(true);
+    f->CmbNationalite->setCurrentIndex(e.nationalite);
+  } else {
+    f->CmbWilaya->setCurrentIndex(f->CmbWilaya->findText(e.commune.left(2), Qt::MatchStartsWith));
+    f->CmbCommune->setCurrentIndex(f->CmbCommune->findText(e.commune.left(4), Qt::MatchStartsWith));
+    f->MskNumActeNaiss->setText(e.acteNaiss);
+    f->MskNin->setText(e.nin);
+  }
+  f->ChoisirFonction(e.fonction.right(4));
+  f->PrenomPere->setText(e.prenomPere);
+  f->NomMere->setText(e.nomMere);
+  f->PrenomMere->setText(e.prenomMere);
+  f->adredit->setPlainText(e.adresse);
+  f->villeEdit->setText(e.ville);
+  f->c_postalEdit->setText(e.codePostal);
+  f->MskNTel->setText(e.telephone);
+  f->TxtPIN->setText(e.cin);
+  f->num_cpt_ccpedit->setText(e.ccp);
+  f->num_cpt_bancedit->setText(e.banque);
+}
+
+// A key, or a text typed (when `texte` is not empty).
+struct Touche {
+  QKeyCombination touche{Qt::Key_unknown};
+  QString texte;
+};
+Touche t(QKeyCombination k) { return {k, {}}; }
+Touche t(const char* texte) { return {QKeyCombination(Qt::Key_unknown), QString::fromUtf8(texte)}; }
+
+struct ChoixClavier {
+  const char* cas;
+  const char* fenetre;  // frm_add_sal or frm_mod_sal
+  bool etranger;
+  const char* vide;     // the list left without a choice before the keys (or nullptr)
+  const char* atteint;  // the control reached with Tab from the name box
+  std::vector<Touche> touches;
+  const char* colonne;  // the column read back
+  const char* attendu;  // what it then holds
+};
+void PrintTo(const ChoixClavier& c, std::ostream* os) { *os << c.cas; }
+
+const ChoixClavier kChoix[] = {
+    {"situation_familiale", "frm_add_sal", false, "sfedit", "sfedit", {t(kBas), t(kBas), t(kTab), t(kTab)}, "sf", "M"},
+    {"sexe", "frm_add_sal", false, "CmbSexe", "CmbSexe", {t(kBas), t(kBas), t(kTab), t(kTab)}, "SEXE", "F"},
+    {"wilaya_et_commune",
+     "frm_add_sal",
+     false,
+     "CmbWilaya",
+     "CmbWilaya",
+     {t(kBas), t(kBas), t(kTab), t(kBas), t(kBas), t(kTab), t(kTab)},
+     "CommuneNaiss",
+     "0202"},
+    {"nationalite",
+     "frm_add_sal",
+     true,
+     "CmbNationalite",
+     "CmbNationalite",
+     {t(kBas), t(kBas), t(kTab), t(kTab)},
+     "IdNat",
+     "002"},
+    {"profession",
+     "frm_add_sal",
+     false,
+     "CmbFonction",
+     "CmbFonction",
+     {t(kBas), t(kBas), t(kTab), t(kTab)},
+     "IdFonction",
+     "0005"},
+    // The filtered list: the arrows move, Space or Enter chooses, Tab leaves.
+    {"filtre_espace",
+     "frm_add_sal",
+     false,
+     "CmbFonction",
+     "TxtFiltreFct",
+     {t("CH"), t(kTab), t(kTab), t(kBas), t(kEspace), t(kTab), t(kTab)},
+     "IdFonction",
+     "0012"},
+    {"filtre_entree",
+     "frm_add_sal",
+     false,
+     "CmbFonction",
+     "TxtFiltreFct",
+     {t("CH"), t(kTab), t(kTab), t(kBas), t(kEntree), t(kTab)},
+     "IdFonction",
+     "0012"},
+    // The trade chosen in the trade list stays when the filtered list gets
+    // the keyboard and loses it: "CH", Tab, "g" (GRUTIER), Tab, Tab.
+    {"filtre_puis_liste_lettre",
+     "frm_add_sal",
+     false,
+     "CmbFonction",
+     "TxtFiltreFct",
+     {t("CH"), t(kTab), t("g"), t(kTab), t(kTab)},
+     "IdFonction",
+     "0011"},
+    {"filtre_puis_liste_fleche",
+     "frm_add_sal",
+     false,
+     "CmbFonction",
+     "TxtFiltreFct",
+     {t("CH"), t(kTab), t(kBas), t(kTab), t(kTab)},
+     "IdFonction",
+     "0009"},
+    // Arrows in the filtered list then Tab: nothing chosen there, the trade chosen before stays.
+    {"filtre_fleche_sans_choix",
+     "frm_add_sal",
+     false,
+     nullptr,
+     "TxtFiltreFct",
+     {t("CH"), t(kTab), t(kTab), t(kBas), t(kTab), t(kTab)},
+     "IdFonction",
+     "0002"},
+    {"modification_profession",
+     "frm_mod_sal",
+     false,
+     "CmbFonction",
+     "CmbFonction",
+     {t(kBas), t(kBas), t(kTab), t(kTab)},
+     "IdFonction",
+     "0005"},
+    {"modification_filtre",
+     "frm_mod_sal",
+     false,
+     "CmbFonction",
+     "TxtFiltreFct",
+     {t("CH"), t(kTab), t(kTab), t(kBas), t(kEspace), t(kTab)},
+     "IdFonction",
+     "0012"},
+    {"modification_filtre_puis_liste",
+     "frm_mod_sal",
+     false,
+     "CmbFonction",
+     "TxtFiltreFct",
+     {t("CH"), t(kTab), t("g"), t(kTab), t(kTab)},
+     "IdFonction",
+     "0011"},
+    {"modification_sexe",
+     "frm_mod_sal",
+     false,
+     "CmbSexe",
+     "CmbSexe",
+     {t(kBas), t(kBas), t(kTab), t(kTab)},
+     "SEXE",
+     "F"},
+};
+
+}  // namespace choix
+
+class ChoixAuClavier : public ::testing::TestWithParam<choix::ChoixClavier> {};
+
+// Each list and drop-down list of the employee windows reached with Tab, its
+// second entry chosen with the keys, left with Tab, the employee saved: the
+// database, read through a connection of its own, holds that entry.
+TEST_P(ChoixAuClavier, TheEntryChosenIsTheOneSaved) {
+  using namespace choix;
+  const ChoixClavier& c = GetParam();
+  StartedApp app;
+  demarrer(app);
+  activer(&app.main());
+  QWidget* liste = parMenu(app, "wsal", "frmsalarie");
+  const bool ajout = QByteArray(c.fenetre) == "frm_add_sal";
+  auto* f = qobject_cast<FicheSalarie*>(ouvertPar(app, liste, ajout ? "cmdajt" : "cmdmodif", c.fenetre));
+  ASSERT_NE(f, nullptr);
+  EmployeeInput e = c.etranger ? employee_fixture::etranger() : national();
+  if (!ajout) {
+    // The employee on the list's current row, under its own number.
+    e.numSS = f->num_salmask->Text();
+    e.cle = f->clemask->Text();
+    e.dateNaiss = QStringLiteral("15/06/19") + e.numSS.left(2);
+    e.acteNaiss = QStringLiteral("0") + e.numSS.mid(2, 4);
+    e.nin = QStringLiteral("123456789") + e.acteNaiss + QStringLiteral("5678");
+  }
+  remplirFiche(f, e);
+  if (c.vide) controle<QComboBox>(f, c.vide)->setCurrentIndex(-1);
+  activer(f);
+  f->NomEdit->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(atteindre(app, f, controle(f, c.atteint))) << c.atteint;
+  for (const Touche& k : c.touches) {
+    if (!k.texte.isEmpty()) {
+      QTest::keyClicks(clavier(), k.texte);
+      QApplication::processEvents();
+    } else {
+      taper(k.touche);
+    }
+  }
+  const qsizetype avant = app.ui().messages.size();
+  f->cmdok->click();
+  QApplication::processEvents();
+  const QStringList boites = app.ui().texts().mid(avant);
+  ASSERT_FALSE(boites.isEmpty());
+  EXPECT_TRUE(boites.last().contains(QStringLiteral("Avec Succès"), Qt::CaseInsensitive))
+      << boites.join(u'|').toStdString();
+
+  platform::Connection autre;
+  autre.open(app.cnx().path());
+  const QVariant lu =
+      autre.scalar(QStringLiteral("select %1 from salarie where Num_Salarie = ?").arg(QString::fromLatin1(c.colonne)),
+                   {platform::vb::Trim(e.numSS) + e.cle});
+  EXPECT_EQ(vb::Trim(lu.toString()), QString::fromUtf8(c.attendu));
+}
+
+INSTANTIATE_TEST_SUITE_P(ListesDesFichesSalarie, ChoixAuClavier, ::testing::ValuesIn(choix::kChoix),
+                         [](const ::testing::TestParamInfo<choix::ChoixClavier>& i) {
+                           return std::string(i.param.cas);
+                         });
+
+// Getting the keyboard chooses nothing in the filtered list, and neither
+// does losing it: the trade list keeps its entry and the filter list stays shown.
+TEST(ChoixAuClavierFiltre, FocusAloneChoosesNothing) {
+  StartedApp app;
+  demarrer(app);
+  activer(&app.main());
+  QWidget* liste = parMenu(app, "wsal", "frmsalarie");
+  auto* f = qobject_cast<FicheSalarie*>(ouvertPar(app, liste, "cmdajt", "frm_add_sal"));
+  ASSERT_NE(f, nullptr);
+  activer(f);
+  f->ChoisirFonction(QStringLiteral("0011"));
+  f->TxtFiltreFct->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  QTest::keyClicks(clavier(), QStringLiteral("CH"));
+  ASSERT_TRUE(f->List_Fonction->isVisible());
+  f->List_Fonction->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(clavier(), static_cast<QWidget*>(f->List_Fonction));
+  taper(kTab);
+  EXPECT_EQ(f->CmbFonction->currentText().right(4), QStringLiteral("0011"));
+  EXPECT_TRUE(f->List_Fonction->isVisible());
+  EXPECT_EQ(f->TxtFiltreFct->text(), QStringLiteral("CH"));
+}
+
+// --------------------------------------------------- where the focus goes
+
+QString formOfName(QWidget* w) {
+  platform::Form* f = platform::formOf(w);
+  return f ? f->objectName() : QString();
+}
+
+// Closing the entry window gives the keyboard back to "Ajouter", in the
+// employee list loaded afresh by its "Fermer".
+TEST(FocusRendu, ClosingTheEntryWindowReturnsToAjouter) {
+  StartedApp app;
+  demarrer(app);
+  activer(&app.main());
+  QWidget* liste = parMenu(app, "wsal", "frmsalarie");
+  auto* ajouter = controle<QPushButton>(liste, "cmdajt");
+  ASSERT_NE(ajouter, nullptr);
+  ajouter->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  ASSERT_EQ(clavier(), ajouter);
+  taper(kEntree);
+  QWidget* f = app.main().fenetre(QStringLiteral("frm_add_sal"));
+  ASSERT_NE(f, nullptr);
+  activer(f);
+  controle(f, "cmdanul")->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  taper(kEntree);
+  activer(&app.main());
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        QWidget* k = clavier();
+        return k && k->objectName() == QStringLiteral("cmdajt") && formOfName(k) == QStringLiteral("frmsalarie");
+      },
+      3000))
+      << nomDe(clavier()).toStdString();
+}
+
+// A modal window closed over a window that stays: the keyboard goes back to
+// the button that opened it (the modification window and "Modifier").
+TEST(FocusRendu, ClosingTheModificationWindowReturnsToModifier) {
+  StartedApp app;
+  demarrer(app);
+  activer(&app.main());
+  QWidget* liste = parMenu(app, "wsal", "frmsalarie");
+  auto* modifier = controle<QPushButton>(liste, "cmdmodif");
+  ASSERT_NE(modifier, nullptr);
+  modifier->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  taper(kEntree);
+  QWidget* f = app.main().fenetre(QStringLiteral("frm_mod_sal"));
+  ASSERT_NE(f, nullptr);
+  activer(f);
+  taper(QKeyCombination(Qt::Key_Escape));
+  activer(&app.main());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return clavier() == modifier; }, 3000)) << nomDe(clavier()).toStdString();
+}
+
+// The entry window opened to create an employee a line names: it starts on
+// the first box left to type, not on "Créer" (Enter would run the checks).
+TEST(FocusRendu, WindowOpenedForAMissingEmployeeStartsOnItsFirstEmptyBox) {
+  const struct {
+    bool verrouille;
+    const char* attendu;
+  } cas[] = {{true, "NomEdit"}, {false, "clemask"}};
+  for (const auto& k : cas) {
+    StartedApp app;
+    demarrer(app);
+    activer(&app.main());
+    OuvrirFicheSalarie(QStringLiteral("8512345678"), k.verrouille ? QStringLiteral("12") : QString(), k.verrouille);
+    QWidget* f = app.main().fenetre(QStringLiteral("frm_add_sal"));
+    ASSERT_NE(f, nullptr);
+    activer(f);
+    EXPECT_EQ(nomDe(clavier()), QString::fromLatin1(k.attendu)) << k.attendu;
+    // Nothing is chosen for the clerk in its lists.
+    auto* fiche = qobject_cast<FicheSalarie*>(f);
+    ASSERT_NE(fiche, nullptr);
+    EXPECT_EQ(fiche->sfedit->currentIndex(), -1);
+    EXPECT_EQ(fiche->CmbSexe->currentIndex(), -1);
+    // Enter there runs nothing: no box.
+    const qsizetype avant = app.ui().messages.size();
+    taper(kEntree);
+    EXPECT_EQ(app.ui().messages.size(), avant) << k.attendu;
+  }
+}

@@ -365,6 +365,23 @@ const Fenetre kWindows[] = {
     // Its e-mail box scrolls a 40-character address, as a text box does.
     {"frm_mod_sal", [](StartedApp& a) { return parBouton(a.main(), "wsal", "frmsalarie", "cmdmodif", "frm_mod_sal"); },
      nullptr, false},
+    // The filtered trades shown: the list covers nothing and nothing covers it.
+    {"frm_add_sal",
+     [](StartedApp& a) {
+       QWidget* f = parBouton(a.main(), "wsal", "frmsalarie", "cmdajt", "frm_add_sal");
+       if (auto* filtre = f ? f->findChild<QLineEdit*>(QStringLiteral("TxtFiltreFct")) : nullptr)
+         filtre->setText(QStringLiteral("CH"));
+       return f;
+     },
+     "filtre_metiers"},
+    {"frm_mod_sal",
+     [](StartedApp& a) {
+       QWidget* f = parBouton(a.main(), "wsal", "frmsalarie", "cmdmodif", "frm_mod_sal");
+       if (auto* filtre = f ? f->findChild<QLineEdit*>(QStringLiteral("TxtFiltreFct")) : nullptr)
+         filtre->setText(QStringLiteral("E"));
+       return f;
+     },
+     "filtre_metiers", false},
     {"frm_ins_num_sal",
      [](StartedApp&) -> QWidget* {
        auto* f = frm_ins_num_sal::obtenir();

@@ -198,6 +198,7 @@ TEST_F(EmployeeWindows, TradeFilterIsABoundPatternAndChoosingSelectsTheTrade) {
   ASSERT_EQ(liste->count(), 1);
   const QString code = liste->item(0)->text().right(4);
   liste->setCurrentRow(0);
+  QTest::keyClick(liste, Qt::Key_Return);  // chosen: Enter on the entry
   EXPECT_TRUE(liste->isHidden());
   EXPECT_TRUE(filtre->text().isEmpty());
   EXPECT_EQ(combo(f, "CmbFonction")->currentText().right(4), code);
@@ -468,6 +469,7 @@ TEST_F(ModificationWindow, AnImportedProfessionStaysUntilAnotherTradeIsPicked) {
   auto* liste = ctl<QListWidget>(m, "List_Fonction");
   ASSERT_EQ(liste->count(), 1);
   liste->setCurrentRow(0);
+  QTest::keyClick(liste, Qt::Key_Return);  // chosen: Enter on the entry
   ctl<QPushButton>(m, "cmdok")->click();
   ASSERT_EQ(app.ui().texts(), QStringList{QStringLiteral("Salarié Modifié avec Succès!")});
   EXPECT_EQ(profession(autre), QVariant(QStringLiteral("0005/CHARPENTIER")));

@@ -407,4 +407,98 @@ INSTANTIATE_TEST_SUITE_P(Champs, NulDansUnTexte,
                                          Nul{"ci_profession", Fmt::Ci, 4, "Profession"}),
                          [](const testing::TestParamInfo<Nul>& i) { return i.param.cas; });
 
+// A NUL in any field a check reads, codes, numbers, dates and accounts as
+// much as texts ("12<NUL>34" would read as 12): each of the three validators
+// gives that field's NUL rejection, blocking, once.
+struct NulChamp {
+  Fmt format;
+  int champ;
+  const char* label;
+};
+std::string nomNulChamp(const testing::TestParamInfo<NulChamp>& i) {
+  const char* f = i.param.format == Fmt::Das ? "das" : i.param.format == Fmt::Dac ? "dac" : "ci";
+  return std::string(f) + "_champ_" + std::to_string(i.param.champ);
+}
+
+class NulDansChaqueChamp : public testing::TestWithParam<NulChamp> {
+ protected:
+  dacci_test::Separateur sep{u'.'};
+};
+
+TEST_P(NulDansChaqueChamp, GetsTheNulRejection) {
+  const NulChamp& n = GetParam();
+  QStringList champs = n.format == Fmt::Das   ? das_test::champsNational()
+                       : n.format == Fmt::Dac ? dacci_test::champsDac()
+                                              : dacci_test::champsCi();
+  const auto executer = [&](const QStringList& c) {
+    const QStringList l{c.join(u';') + u';'};
+    const QByteArray octets = n.format == Fmt::Das   ? das_test::fichier(l)
+                              : n.format == Fmt::Dac ? dacci_test::fichierDac(l)
+                                                     : dacci_test::fichierCi("3.0", l);
+    return dacci_test::executer(*format(n.format, false), nomFichier(n.format), octets);
+  };
+  ASSERT_FALSE(executer(champs).constats.aDesErreurs());
+  QString& valeur = champs[n.champ];
+  valeur.insert(valeur.size() / 2, QChar(0));
+  const Execution e = executer(champs);
+  const QString attendu = QString::fromUtf8(n.label) + " contient un caractère nul (NUL)";
+  int trouves = 0;
+  for (qsizetype i = 0; i < e.constats.rejets().taille(); ++i) {
+    const Constat c = e.constats.rejets()[i];
+    if (c.court != attendu) continue;
+    ++trouves;
+    EXPECT_TRUE(c.bloquant);
+    EXPECT_TRUE(c.texte.complet().endsWith("  -  " + attendu)) << c.texte.complet().toStdString();
+  }
+  EXPECT_EQ(trouves, 1) << e.constats.rejets().textes().join(u'\n').toStdString();
+  EXPECT_TRUE(e.constats.aDesErreurs());
+}
+
+// Every field each validator's checks read, with the label they read it under.
+INSTANTIATE_TEST_SUITE_P(
+    Champs, NulDansChaqueChamp,
+    testing::Values(
+        // DAS (version 5.0; fields counted from 0): 5, 7, 8, 13, 14, 15 and 24 are read by no check.
+        NulChamp{Fmt::Das, 0, "N° Salarié"}, NulChamp{Fmt::Das, 1, "Nom"}, NulChamp{Fmt::Das, 2, "Prenom"},
+        NulChamp{Fmt::Das, 3, "Situation Familiale"}, NulChamp{Fmt::Das, 4, "Date Naissance"},
+        NulChamp{Fmt::Das, 6, "Adresse"}, NulChamp{Fmt::Das, 9, "Présumé"}, NulChamp{Fmt::Das, 10, "Etranger"},
+        NulChamp{Fmt::Das, 11, "N° Compte CCP"}, NulChamp{Fmt::Das, 12, "N° Compte CCP"},
+        NulChamp{Fmt::Das, 16, "Salaire Annuel"}, NulChamp{Fmt::Das, 17, "Durée Travaillée"},
+        NulChamp{Fmt::Das, 18, "Type Durée Travaillée"}, NulChamp{Fmt::Das, 19, "Date Entrée / Sortie"},
+        NulChamp{Fmt::Das, 20, "Type Entrée / Sortie"}, NulChamp{Fmt::Das, 21, "Categorie"},
+        NulChamp{Fmt::Das, 22, "Telephone"}, NulChamp{Fmt::Das, 23, "Mail"}, NulChamp{Fmt::Das, 25, "Nationalite"},
+        NulChamp{Fmt::Das, 26, "PrenomPere"}, NulChamp{Fmt::Das, 27, "NomMere"}, NulChamp{Fmt::Das, 28, "PrenomMere"},
+        NulChamp{Fmt::Das, 29, "NIN"}, NulChamp{Fmt::Das, 30, "NumActeNaiss"}, NulChamp{Fmt::Das, 31, "Code Fonction"},
+        NulChamp{Fmt::Das, 32, "Confirme"}, NulChamp{Fmt::Das, 33, "MotifDuree"},
+        // DAC: field 22 (CinNumber) is read by no check.
+        NulChamp{Fmt::Dac, 0, "N° Salarié"}, NulChamp{Fmt::Dac, 1, "Nom"}, NulChamp{Fmt::Dac, 2, "Prenom"},
+        NulChamp{Fmt::Dac, 3, "Date Naissance"}, NulChamp{Fmt::Dac, 4, "Présumé"},
+        NulChamp{Fmt::Dac, 5, "Acte Naissance"}, NulChamp{Fmt::Dac, 6, "Commune Naissance"},
+        NulChamp{Fmt::Dac, 7, "PrenomPere"}, NulChamp{Fmt::Dac, 8, "NomMere"}, NulChamp{Fmt::Dac, 9, "PrenomMere"},
+        NulChamp{Fmt::Dac, 10, "Etranger"}, NulChamp{Fmt::Dac, 11, "NIN"}, NulChamp{Fmt::Dac, 12, "N° Compte CCP"},
+        NulChamp{Fmt::Dac, 13, "N° Compte CCP"}, NulChamp{Fmt::Dac, 14, "Fonction"},
+        NulChamp{Fmt::Dac, 15, "Salaire Annuel"}, NulChamp{Fmt::Dac, 16, "Durée Travaillée"},
+        NulChamp{Fmt::Dac, 17, "Type Durée Travaillée"}, NulChamp{Fmt::Dac, 18, "Date Entrée / Sortie"},
+        NulChamp{Fmt::Dac, 19, "Type Entrée / Sortie"}, NulChamp{Fmt::Dac, 20, "Telephone"},
+        NulChamp{Fmt::Dac, 21, "Mail"}, NulChamp{Fmt::Dac, 23, "Nationalite"}, NulChamp{Fmt::Dac, 24, "Adresse"},
+        // CI (version 3.0): every field.
+        NulChamp{Fmt::Ci, 0, "N° Salarié"}, NulChamp{Fmt::Ci, 1, "Nom"}, NulChamp{Fmt::Ci, 2, "Prenom"},
+        NulChamp{Fmt::Ci, 3, "Date Naissance"}, NulChamp{Fmt::Ci, 4, "Profession"},
+        NulChamp{Fmt::Ci, 5, "Date Embauche"}, NulChamp{Fmt::Ci, 6, "Date Arret"}, NulChamp{Fmt::Ci, 7, "Date Reprise"},
+        NulChamp{Fmt::Ci, 8, "Durée Travaillée"}, NulChamp{Fmt::Ci, 9, "Salaire Horraire"},
+        NulChamp{Fmt::Ci, 10, "Salaire Indemnise"}, NulChamp{Fmt::Ci, 11, "Code Fonction"}),
+    nomNulChamp);
+
+// The case the clerk met: a trade code "12<NUL>34" read as 12 passed in DAS.
+TEST(NulDansUnCode, DasTradeCodeIsNotReadAsItsLeadingNumber) {
+  dacci_test::Separateur sep{u'.'};
+  QStringList champs = das_test::champsNational();
+  champs[31] = QStringLiteral("12") + QChar(0) + QStringLiteral("34");
+  const Execution e = dacci_test::executer(*format(Fmt::Das, false), nomFichier(Fmt::Das),
+                                           das_test::fichier({champs.join(u';') + u';'}));
+  ASSERT_EQ(e.constats.rejets().taille(), 1) << e.constats.rejets().textes().join(u'\n').toStdString();
+  EXPECT_EQ(e.constats.rejets()[0].court, "Code Fonction contient un caractère nul (NUL)");
+  EXPECT_TRUE(e.constats.aDesErreurs());
+}
+
 }  // namespace

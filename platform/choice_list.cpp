@@ -1,0 +1,29 @@
+#include "platform/choice_list.h"
+
+#include <QKeyEvent>
+
+namespace platform {
+
+ChoiceList::ChoiceList(QWidget* parent) : QListWidget(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choisir(row(item)); });
+  connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { choisir(row(item)); });
+}
+
+void ChoiceList::keyPressEvent(QKeyEvent* event) {
+  const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const int key = event->key();
+  if (modifiers == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+    if (currentRow() >= 0) choisir(currentRow());
+    event->accept();
+    return;
+  }
+  QListWidget::keyPressEvent(event);
+}
+
+void ChoiceList::choisir(int row) {
+  if (row < 0 || row >= count()) return;
+  emit chosen(row);
+}
+
+}  // namespace platform
