@@ -721,6 +721,8 @@ struct CasDas {
   bool declarer = true;  // the clerk then types the lines' totals into the header
   // The name typed in the save dialog (the path not fixed); none: the fixed folder.
   const char* enregistrerSous = nullptr;
+  // The name the file must then have in its folder; none: not judged.
+  const char* ecritSous = nullptr;
 };
 
 // Born in 1975 as the number says, the birth certificate's digits in it.
@@ -999,10 +1001,14 @@ const CasDas kCasDas[] = {
      "12345678_DAS_2010.TXT"},
     {"EnregistreeAvecDeuxExtensions", Attendu::Propre, [](platform::Connection&) { return QString(); }, true, true,
      "12345678_DAS_2010.txt.txt"},
+    // Trailing dots and blanks of the typed name go before ".txt" is added.
     {"EnregistreeAvecUnPointFinal", Attendu::Propre, [](platform::Connection&) { return QString(); }, true, true,
-     "12345678_DAS_2010."},
-    {"EnregistreeAvecUnBlancFinal", Attendu::Refus, [](platform::Connection&) { return kNomDas; }, true, true,
-     "12345678_DAS_2010.txt "},
+     "12345678_DAS_2010.", "12345678_DAS_2010.txt"},
+    {"EnregistreeAvecDesPointsEtBlancsFinaux", Attendu::Propre, [](platform::Connection&) { return QString(); }, true,
+     true, "12345678_DAS_2010 . .", "12345678_DAS_2010.txt"},
+    {"EnregistreeAvecUnBlancFinal", Attendu::Propre, [](platform::Connection&) { return QString(); }, true, true,
+     "12345678_DAS_2010.txt ", "12345678_DAS_2010.txt"},
+
 };
 
 class DasDifficile : public ::testing::TestWithParam<std::tuple<CasDas, QChar>> {
@@ -1046,6 +1052,7 @@ TEST_P(DasDifficile, RefusedNamingTheLineOrExportedClean) {
   if (ecrit) {
     EXPECT_EQ(QFileInfo(*ecrit).absolutePath(), QFileInfo(dossier).absoluteFilePath());
   }
+  if (cas.ecritSous) EXPECT_EQ(fichiers(dossier), QStringList{QString::fromUtf8(cas.ecritSous)});
 }
 
 // ---- CI: a site stopped four days, six weeks before today
