@@ -1052,7 +1052,9 @@ TEST_P(DasDifficile, RefusedNamingTheLineOrExportedClean) {
   if (ecrit) {
     EXPECT_EQ(QFileInfo(*ecrit).absolutePath(), QFileInfo(dossier).absoluteFilePath());
   }
-  if (cas.ecritSous) EXPECT_EQ(fichiers(dossier), QStringList{QString::fromUtf8(cas.ecritSous)});
+  if (cas.ecritSous) {
+    EXPECT_EQ(fichiers(dossier), QStringList{QString::fromUtf8(cas.ecritSous)});
+  }
 }
 
 // ---- CI: a site stopped four days, six weeks before today
