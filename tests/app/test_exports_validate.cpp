@@ -59,6 +59,11 @@ using dac_rows::Separateur;
 // A social-security number with its key, as the entry windows check it.
 QString numeroSS(const QString& dix) { return dix + Cle_SS(dix); }
 
+// An amount as the refusals write it: with the locale's decimal separator.
+QString enLocale(const char* montant) {
+  return QString::fromLatin1(montant).replace(u'.', platform::vb::decimalSeparator());
+}
+
 // A bank account (RIB) of 20 digits: the 3-digit bank, then digits whose
 // characters 4 to 20 leave remainder 0 modulo 97.
 QString rib(const QString& banque, const QString& quinze) {
@@ -864,7 +869,7 @@ const CasDas kCasDas[] = {
        c.execute(QStringLiteral("update ligne_das set sal_annuel = 100000.105"));
        salarieEtLigneDas(c, {}, {{"sal_annuel", 100000.105}});
        c.execute(QStringLiteral("update entete_das set sum_annuel = 200000.21, total_salarie = 2"));
-       return QStringLiteral("100000.105");
+       return enLocale("100000.105");
      },
      true, false},
     // Amounts beyond what the file and the sums hold, with a matching header.
@@ -1204,7 +1209,7 @@ const CasCi kCasCi[] = {
        const QString n = salarieCi(c, kDix);
        ligneCi(c, n, t);
        c.execute(QStringLiteral("update Detail_CI set Mt_Indemnise = 4500.005 where N_SecSoc = ?"), {n});
-       return QStringLiteral("4500.005");
+       return enLocale("4500.005");
      }},
     // The same employee twice in the declaration.
     // The same person kept twice (counters 1 and 2), a line for each: the
@@ -1259,7 +1264,8 @@ const CasCi kCasCi[] = {
      "123456780000000017_CI.TXT"},
     {"EnregistreeAvecDeuxExtensions", Attendu::Propre, [](platform::Connection&, const QDate&) { return QString(); },
      "123456780000000017_CI.txt.txt"},
-    {"EnregistreeAvecUnBlancFinal", Attendu::Refus, [](platform::Connection&, const QDate&) { return kNomCi; },
+    // The trailing blank goes: written under the proposed name.
+    {"EnregistreeAvecUnBlancFinal", Attendu::Propre, [](platform::Connection&, const QDate&) { return QString(); },
      "123456780000000017_CI.txt "},
 };
 
@@ -1490,7 +1496,7 @@ const CasDac kCasDac[] = {
      [](StartedApp& a) {
        const QString n = autreSalarieDac(a, [](dac_rows::Salarie&) {});
        a.cnx().execute(QStringLiteral("update Ligne_Dac set Assiette = 0.005 where NumSalarie = ?"), {n});
-       return QStringLiteral("0.005");
+       return enLocale("0.005");
      }},
     // The same person kept twice (counters 1 and 2), a line for each: the
     // fund has no rule against it.
@@ -1525,7 +1531,8 @@ const CasDac kCasDac[] = {
      "12345678_DAC_NOMINATIVE_2024T1_1.TXT"},
     {"EnregistreeAvecDeuxExtensions", Attendu::Propre, [](StartedApp&) { return QString(); },
      "12345678_DAC_NOMINATIVE_2024T1_1.txt.txt"},
-    {"EnregistreeAvecUnBlancFinal", Attendu::Refus, [](StartedApp&) { return kNomDac; },
+    // The trailing blank goes: written under the proposed name.
+    {"EnregistreeAvecUnBlancFinal", Attendu::Propre, [](StartedApp&) { return QString(); },
      "12345678_DAC_NOMINATIVE_2024T1_1.txt "},
 };
 
