@@ -464,14 +464,19 @@ void FrmEntCi::cmdmod_Click() {
 void FrmEntCi::cmdexpor_Click() {
   ci::piege([this] {
     common::Programme& m = principal();
+    // The hourglass from the first check to the file written; never over a box.
+    common::Sablier sablier;
+    sablier.montrer();
     const ci::EnteteExport entete = ci::LireEnteteExport(m.rs_EntCi);
     const QString reference = vb::textOr(entete.reference);
     if (const auto refus = ci::RefusAvantExport(entete, ci::CalculerTotaux(m.cnx, reference))) {
+      sablier.retirer();
       platform::MsgBox(refus->message, platform::Buttons::Ok, platform::Icon::Warning, refus->titre);
       return;
     }
     const QString nomFixe = ci::NomFichierFixe(reference);
     if (!common::nomFichierSur(nomFixe)) {
+      sablier.retirer();
       platform::MsgBox(QStringLiteral("La référence de cette déclaration contient des caractères qui ne peuvent pas "
                                       "former un nom de fichier : le fichier n'a pas été créé."),
                        platform::Buttons::Ok, platform::Icon::Warning,
@@ -488,8 +493,6 @@ void FrmEntCi::cmdexpor_Click() {
     }
     // The whole file, and the fund's check over its very bytes, before the
     // path is asked: a refused file asks nothing and writes nothing.
-    common::Sablier sablier;
-    sablier.montrer();
     const ci::ContenuExport contenu = ci::ContenuFichier(m.cnx, entete);
     sablier.retirer();
     if (!contenu.erreur.isEmpty()) {

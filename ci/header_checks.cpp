@@ -59,8 +59,14 @@ QString ChargeAttendue(const QString& montant, double taux) {
   return vb::Format(validation::ci::ChargeDuFonds(affiche, taux), kPicture);
 }
 
+// The declared amount as its box shows it, read under the user's locale
+// (its decimal separator, digits grouped as the box groups them once left):
+// 1003,99 under a comma locale is 1003.99, never 1003; 0 for a text that is
+// no number there.
+double MontantDeclare(const QString& montant) { return vb::IsNumeric(montant) ? vb::CDbl(montant) : 0; }
+
 QString PropositionCharge(const QString& montant, double taux) {
-  const double declare = vb::Val(montant);
+  const double declare = MontantDeclare(montant);
   if (!(declare > 0)) return QStringLiteral("0");
   try {
     return vb::CStr(validation::ci::ChargeDuFonds(vb::CDbl(vb::Format(declare, kPicture)), taux));
@@ -85,7 +91,8 @@ QString AvertissementMontant(BoiteMontant boite, const QString& texte) {
   switch (boite) {
     case BoiteMontant::Somme:
       if (!numerique) return QStringLiteral("Veuillez saisir un nombre, comme montant total des salaires annuels SVP !");
-      if (vb::Val(texte) <= 0) return QStringLiteral("Erreur, le montant du brut à payer ne peut être nul ou négatif!");
+      if (MontantDeclare(texte) <= 0)
+        return QStringLiteral("Erreur, le montant du brut à payer ne peut être nul ou négatif!");
       return {};
     case BoiteMontant::Charge26:
       return numerique ? QString() : QStringLiteral("Veuillez saisir un nombre, comme montant total des charges SS 26% SVP !");

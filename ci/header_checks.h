@@ -63,9 +63,14 @@ bool ReferenceEnChiffres(const QString& reference);
 // header is entered.
 Refus Verif_entete(const SaisieEntete& s, const QDate& today);
 
-// What a charge box proposes when it gets the focus: the declared amount read
-// as a leading number ("." the only decimal point) times the rate, in the
-// plain text form of a number; "0" when that amount is not above zero.
+// The declared amount as its box shows it: read under the user's locale, 0
+// for a text that is no number there.
+double MontantDeclare(const QString& montant);
+
+// What a charge box proposes when it gets the focus: the charge the header's
+// check expects (ChargeAttendue) for the declared amount read as MontantDeclare
+// does, in the plain text form of a number; "0" when that amount is not above
+// zero.
 QString PropositionCharge(const QString& montant, double taux);
 
 // The boxes whose focus loss warns about an amount.

@@ -49,7 +49,10 @@ QString RefusMontant(const QString& champ, const QString& texte, double valeur) 
 }
 
 QString RefusMontant(const QString& champ, double valeur) {
-  return RefusMontant(champ, QString::number(valeur, 'g', QLocale::FloatingPointShortest), valeur);
+  // Its shortest exact text, with the decimal separator of the user's locale.
+  QString texte = QString::number(valeur, 'g', QLocale::FloatingPointShortest);
+  texte.replace(u'.', vb::decimalSeparator());
+  return RefusMontant(champ, texte, valeur);
 }
 
 QString RefusMontantSaisi(const QString& champ, const QString& texte) {

@@ -37,7 +37,8 @@ bool AjouterSansDebordement(qint64& somme, qint64 terme);
 // amount as the clerk or the file gave it, `valeur` what it reads as.
 QString RefusMontant(const QString& champ, const QString& texte, double valeur);
 
-// The same for a stored value, shown as its shortest exact text.
+// The same for a stored value, shown as its shortest exact text with the
+// locale's decimal separator.
 QString RefusMontant(const QString& champ, double valeur);
 
 // The same for a text that the caller reads with the program's own reading

@@ -214,6 +214,9 @@ ContenuDac contenuDac(const DeclarationDac& d, double assiette, int effectifTota
 IssueExport exporterDac(const DemandeExport& demande) {
   const DeclarationDac& d = demande.declaration;
   platform::Connection& cnx = connexion();
+  // The hourglass from the first check to the file written; never over a box.
+  common::Sablier sablier;
+  sablier.montrer();
   // 1. The declared values against those of the lines, recomputed now: the
   // stored computed values may lag behind the lines.
   const TotauxDac totaux = calculerTotaux(cnx, d);
@@ -230,10 +233,12 @@ IssueExport exporterDac(const DemandeExport& demande) {
   else if (!dixMill(assiette))
     horsLimite = RefusMontant(QStringLiteral("Cumul assiette"), assiette);
   if (!horsLimite.isEmpty()) {
+    sablier.retirer();
     platform::MsgBox(horsLimite, platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
     return IssueExport::Refusee;
   }
   if (dixMill(assiette) != totaux.assietteDixMill || effectif != totaux.lignes) {
+    sablier.retirer();
     platform::MsgBox(QStringLiteral("La somme des assiettes ou le nombre d'employé saisi dans l'en-tête DAC ne") +
                          QStringLiteral(" correspondent pas aux sommes calculées sur les lignes de cette DAC.") +
                          QStringLiteral("\r\n") + QStringLiteral("Verifiez vos lignes DAC SVP"),
@@ -242,14 +247,15 @@ IssueExport exporterDac(const DemandeExport& demande) {
   }
   // A line whose employee is gone would be left out of the file.
   if (const QString refus = refusSalarieDisparu(cnx, d); !refus.isEmpty()) {
+    sablier.retirer();
     platform::MsgBox(refus, platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
     return IssueExport::Refusee;
   }
-  // 2.
-  if (!Verif_Dac(d.employeur, d.periode, d.type)) return IssueExport::Refusee;
+  // 2. The lines read and checked under the hourglass, their messages without it.
+  const ResultatVerif verification = evaluerDac(d.employeur, d.periode, d.type);
+  sablier.retirer();
+  if (!Verif_Dac(verification)) return IssueExport::Refusee;
 
-  // The hourglass while the file is built, checked and written; never over a box.
-  common::Sablier sablier;
   try {
     // The whole file before anything is asked or written.
     sablier.montrer();

@@ -243,14 +243,21 @@ QList<LigneVerif> lireLignesVerif(platform::Connection& cnx, const QString& empl
   return out;
 }
 
-bool Verif_Dac(const QString& employeur, const QString& periode, int type) {
+ResultatVerif evaluerDac(const QString& employeur, const QString& periode, int type) {
   platform::Connection& cnx = connexion();
-  const ResultatVerif r = verifierLignes(lireLignesVerif(cnx, employeur, periode, type), [&cnx](const QString& code) {
+  return verifierLignes(lireLignesVerif(cnx, employeur, periode, type), [&cnx](const QString& code) {
     return cnx.scalar(QStringLiteral("select count(*) from Commune where Code = ?"), {code}).toInt() > 0;
   });
+}
+
+bool Verif_Dac(const ResultatVerif& r) {
   for (const MessageVerif& m : r.messages)
     platform::MsgBox(m.texte, platform::Buttons::Ok, m.icone, m.titre.isEmpty() ? common::AppTitle : m.titre);
   return r.accepte;
+}
+
+bool Verif_Dac(const QString& employeur, const QString& periode, int type) {
+  return Verif_Dac(evaluerDac(employeur, periode, type));
 }
 
 }  // namespace dac

@@ -46,8 +46,12 @@ ResultatVerif verifierLignes(const QList<LigneVerif>& lignes, const std::functio
 QList<LigneVerif> lireLignesVerif(platform::Connection& cnx, const QString& employeur, const QString& periode,
                                   int type);
 
-// Reads, checks and shows the messages; true when the DAC may be exported.
+// Reads and checks, without a word (the export does it under the hourglass).
 // A failure of a query passes to the caller.
+ResultatVerif evaluerDac(const QString& employeur, const QString& periode, int type);
+// Shows the messages of the checks; true when the DAC may be exported.
+bool Verif_Dac(const ResultatVerif& r);
+// Both: reads, checks and shows the messages.
 bool Verif_Dac(const QString& employeur, const QString& periode, int type);
 
 // The number formed by the leading digits of a text, blanks ignored; 0 when

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -51,11 +52,20 @@ QString depart(const FileRequest& r) {
 
 QString defaultDialogFolder() { return dossierDialogues(); }
 
+QString trimmedSaveName(const QString& name) {
+  qsizetype n = name.size();
+  while (n > 0 && (name[n - 1] == u'.' || name[n - 1] == u' ')) --n;
+  return n == 0 ? name : name.left(n);
+}
+
 QString withDefaultSuffix(const QString& path, const QString& suffix) {
   if (suffix.isEmpty() || path.isEmpty()) return path;
   const QFileInfo info(path);
-  if (!info.suffix().isEmpty() || info.fileName().isEmpty()) return path;
-  return path + QLatin1Char('.') + suffix;
+  if (info.fileName().isEmpty()) return path;
+  const QString nom = trimmedSaveName(info.fileName());
+  const QString chemin = path.left(path.size() - info.fileName().size()) + nom;
+  if (!QFileInfo(nom).suffix().isEmpty()) return chemin;
+  return chemin + QLatin1Char('.') + suffix;
 }
 void setDefaultDialogFolder(const QString& folder) { dossierDialogues() = folder; }
 
@@ -77,6 +87,12 @@ Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
   return UiService::instance().message({text, title, icon, buttons, defaultButton});
 }
 
+Answer MsgBoxDetails(const QString& text, const QString& details, Icon icon, const QString& title) {
+  MessageRequest r{text, title, icon, Buttons::Ok, 1};
+  r.details = details;
+  return UiService::instance().message(r);
+}
+
 std::unique_ptr<QMessageBox> buildMessageBox(const MessageRequest& r, QWidget* parent) {
   auto box = std::make_unique<QMessageBox>(parent);
   // A fixed box: a title and a close button, no minimise or maximise.
@@ -84,6 +100,7 @@ std::unique_ptr<QMessageBox> buildMessageBox(const MessageRequest& r, QWidget* p
   setFixedFrame(box.get());
   box->setWindowTitle(r.title);
   box->setText(shownText(r.text));
+  if (!r.details.isEmpty()) box->setDetailedText(shownText(r.details));
   switch (r.icon) {
     case Icon::None:
       box->setIcon(QMessageBox::NoIcon);
@@ -154,8 +171,27 @@ std::optional<QString> QtUiService::openFile(const FileRequest& r) {
   return path;
 }
 
+namespace {
+
+// The save dialog, which drops the trailing dots and blanks of the name typed
+// before it adds its default suffix (and asks before replacing that file).
+class DialogueEnregistrement : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    if (auto* nom = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      const QString court = trimmedSaveName(nom->text());
+      if (court != nom->text()) nom->setText(court);
+    }
+    QFileDialog::accept();
+  }
+};
+
+}  // namespace
+
 std::optional<QString> QtUiService::saveFile(const FileRequest& r) {
-  QFileDialog dialog(activeParent(), r.title, r.directory, r.filter);
+  DialogueEnregistrement dialog(activeParent(), r.title, r.directory, r.filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(r.defaultSuffix);
   if (!r.fileName.isEmpty()) dialog.selectFile(depart(r));

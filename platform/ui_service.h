@@ -27,6 +27,9 @@ struct MessageRequest {
   Icon icon = Icon::None;
   Buttons buttons = Buttons::Ok;
   int defaultButton = 1;  // 1-based, in the order of the buttons
+  // Shown on demand under the text, in a scrolled part of the box ("Détails"),
+  // where the clerk can read, select and copy every line; empty: none.
+  QString details = {};
 };
 
 // What the print dialog chose: a printer, or a PDF file in its place, the
@@ -74,8 +77,14 @@ struct FileRequest {
 };
 
 // A chosen path as a save dialog with this default suffix returns it: the
-// suffix added after a "." when the file name has no extension.
+// file name's trailing dots and blanks dropped (as the old platform's file
+// system dropped them), then the suffix added after a "." when the name has
+// no extension. "X." gives "X.txt", never "X..txt". A name made only of dots
+// and blanks is left as typed.
 QString withDefaultSuffix(const QString& path, const QString& suffix);
+// The file name typed in a save dialog without its trailing dots and blanks
+// (as typed when nothing else would remain).
+QString trimmedSaveName(const QString& name);
 
 class UiService {
  public:
@@ -142,6 +151,8 @@ void rememberPdfFile(const QString& path);
 
 // Shorthands.
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton = 1);
+// An OK box whose details part holds `details`.
+Answer MsgBoxDetails(const QString& text, const QString& details, Icon icon, const QString& title);
 inline UiService& ui() { return UiService::instance(); }
 
 }  // namespace platform

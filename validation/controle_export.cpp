@@ -51,8 +51,16 @@ ControleFichier controleDe(FormatValidation& format, const Execution& e) {
   c.complet = v.complet;
   c.accepte_ = v.accepte();
   if (!c.complet) {
-    // The run stopped before its end (name, header, a failure): its last box says why.
-    c.arret = e.boites.empty() ? QString() : e.boites.back().texte;
+    // The run stopped before its end. At the header (a name that differs from
+    // it in employer and year, say) each box gives one reason; otherwise (a
+    // failure) the last box says why.
+    if (e.issue == Issue::Entete) {
+      QStringList raisons;
+      for (const Boite& b : e.boites) raisons << b.texte;
+      c.arret = raisons.join(u'\n');
+    } else {
+      c.arret = e.boites.empty() ? QString() : e.boites.back().texte;
+    }
     c.arret.replace(u'\r', u'\n');
   }
   c.totauxDifferents = c.complet && v.totauxDifferents;
@@ -71,14 +79,15 @@ ControleFichier controleDe(FormatValidation& format, const Execution& e) {
   if (!parBloquants && !v.retourneParLignes) return c;
   // Without a blocking one, the header's findings are not counted.
   c.bloquants = parBloquants ? bloquants : rejets.compte();
-  for (qsizetype i = 0; i < rejets.taille() && c.premiers.size() < size_t(kRejetsListes); ++i) {
+  for (qsizetype i = 0; i < rejets.taille() && c.premiers.size() + c.suivants.size() < size_t(kRejetsDetailles); ++i) {
     if (parBloquants) {
       if (!rejets.bloquant(i)) continue;
     }
     const Constat k = rejets[i];
     if (k.ligne <= 0) continue;  // a header finding
-    c.premiers.push_back({k.ligne, platform::readableText(k.numSS.trimmed()), platform::readableText(k.nom.trimmed()),
-                          texteDeLaLigne(k)});
+    (c.premiers.size() < size_t(kRejetsListes) ? c.premiers : c.suivants)
+        .push_back({k.ligne, platform::readableText(k.numSS.trimmed()), platform::readableText(k.nom.trimmed()),
+                    texteDeLaLigne(k)});
   }
   return c;
 }
@@ -215,6 +224,25 @@ ControleEnParallele::Resultat ControleEnParallele::resultat() {
   return r;
 }
 
+namespace {
+
+QString texteRejet(const RejetBloquant& r) {
+  QString t =
+      u"Ligne " % QString::number(r.ligne) % u" - salarié " % (r.numSS.isEmpty() ? QStringLiteral("?") : r.numSS);
+  if (!r.nom.isEmpty()) t += u' ' % r.nom;
+  return t + u" : " % r.texte;
+}
+
+// A file name as the clerk cannot mistake it: a blank at either end shown.
+QString nomVisible(const QString& nom) {
+  QString t = platform::readableText(nom);
+  for (qsizetype i = 0; i < t.size() && t[i] == u' '; ++i) t[i] = u'\u2423';
+  for (qsizetype i = t.size() - 1; i >= 0 && t[i] == u' '; --i) t[i] = u'\u2423';
+  return t;
+}
+
+}  // namespace
+
 QString texteRefus(const ControleFichier& c, const QString& declaration) {
   QString t;
   if (!c.complet) {
@@ -240,14 +268,11 @@ QString texteRefus(const ControleFichier& c, const QString& declaration) {
       t += u"Le contrôle de la VELMORANT trouve " % QString::number(c.bloquants) % u" rejets bloquants dans cette " %
            declaration;
     t += QStringLiteral(" : le fichier n'a pas été écrit.\r\n");
-    for (const RejetBloquant& r : c.premiers) {
-      t += u"\r\nLigne " % QString::number(r.ligne) % u" - salarié " %
-           (r.numSS.isEmpty() ? QStringLiteral("?") : r.numSS);
-      if (!r.nom.isEmpty()) t += u' ' % r.nom;
-      t += u" : " % r.texte;
-    }
-    if (c.bloquants > qint32(c.premiers.size()))
+    for (const RejetBloquant& r : c.premiers) t += u"\r\n" % texteRejet(r);
+    if (c.bloquants > qint32(c.premiers.size())) {
       t += u"\r\n(et " % QString::number(c.bloquants - qint32(c.premiers.size())) % u" autre(s))";
+      if (!c.suivants.empty()) t += QStringLiteral(" : la liste entière est dans les détails de ce message.");
+    }
   }
   if (c.totauxDifferents) {
     if (c.bloquants > 0) t += u"\r\n\r\n";
@@ -261,10 +286,30 @@ QString texteRefus(const ControleFichier& c, const QString& declaration) {
   return t;
 }
 
+QString detailsRefus(const ControleFichier& c) {
+  if (c.suivants.empty()) return {};
+  QString t;
+  for (const auto* liste : {&c.premiers, &c.suivants})
+    for (const RejetBloquant& r : *liste) t += texteRejet(r) % u"\r\n";
+  const qint32 listes = qint32(c.premiers.size() + c.suivants.size());
+  if (c.bloquants > listes)
+    t += u"(et " % QString::number(c.bloquants - listes) % u" autre(s), que cette liste ne montre pas)\r\n";
+  if (c.totauxDifferents) t += u"\r\n" % QString(c.comparaison).replace(u'\n', QStringLiteral("\r\n")) % u"\r\n";
+  return t;
+}
+
+void montrerRefus(const ControleFichier& c, const QString& declaration, const QString& titre) {
+  const QString details = detailsRefus(c);
+  if (details.isEmpty())
+    platform::MsgBox(texteRefus(c, declaration), platform::Buttons::Ok, platform::Icon::Warning, titre);
+  else
+    platform::MsgBoxDetails(texteRefus(c, declaration), details, platform::Icon::Warning, titre);
+}
+
 QString texteRefusNom(const QString& nomChoisi, const QString& raison, const QString& nomAttendu,
                       const QString& declaration) {
-  QString t = u"La VELMORANT refuse le fichier de cette " % declaration % u" sous le nom « " %
-              platform::readableText(nomChoisi) % u" » : le fichier n'a pas été écrit.";
+  QString t = u"La VELMORANT refuse le fichier de cette " % declaration % u" sous le nom « " % nomVisible(nomChoisi) %
+              u" » : le fichier n'a pas été écrit.";
   if (!raison.isEmpty()) t += u"\r\n" % QString(raison).replace(u'\r', u'\n').replace(u'\n', QStringLiteral("\r\n"));
   return t + u"\r\n\r\nEnregistrez-le sous le nom qu'elle attend : « " % nomAttendu % u" ».";
 }
@@ -289,7 +334,7 @@ ResultatEcriture encoderControlerEcrire(const Exportation& x, common::Sablier& s
   const ControleFichier controle = x.controle ? *x.controle : controler(nomControle);
   sablier.retirer();
   if (!controle.accepte()) {
-    platform::MsgBox(texteRefus(controle, x.declaration), platform::Buttons::Ok, platform::Icon::Warning, x.titreRefus);
+    montrerRefus(controle, x.declaration, x.titreRefus);
     r.issue = IssueEcriture::Refuse;
     return r;
   }
@@ -314,8 +359,11 @@ ResultatEcriture encoderControlerEcrire(const Exportation& x, common::Sablier& s
     sablier.retirer();
     if (!sousCeNom.accepte()) {
       const QString raison = sousCeNom.complet ? texteRefus(sousCeNom, x.declaration) : sousCeNom.arret;
-      platform::MsgBox(texteRefusNom(nomEcrit, raison, nomControle, x.declaration), platform::Buttons::Ok,
-                       platform::Icon::Warning, x.titreRefus);
+      const QString texte = texteRefusNom(nomEcrit, raison, nomControle, x.declaration);
+      if (const QString details = sousCeNom.complet ? detailsRefus(sousCeNom) : QString(); !details.isEmpty())
+        platform::MsgBoxDetails(texte, details, platform::Icon::Warning, x.titreRefus);
+      else
+        platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, x.titreRefus);
       r.issue = IssueEcriture::Refuse;
       return r;
     }

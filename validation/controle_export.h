@@ -34,6 +34,7 @@ struct ControleFichier {
   QString arret;                        // when it did not: the box that ended it
   qint32 bloquants = 0;                 // rejections that send the file back
   std::vector<RejetBloquant> premiers;  // the first of them, in file order
+  std::vector<RejetBloquant> suivants;  // those after them, up to kRejetsDetailles in all
   bool totauxDifferents = false;        // the declared totals differ from the lines'
   QString comparaison;                  // the totals' comparison, as the window shows it
   QStringList entete;                   // the header's findings, each of which returns the file
@@ -41,8 +42,9 @@ struct ControleFichier {
   bool accepte() const { return accepte_; }
 };
 
-// How many rejections the refusal lists.
+// How many rejections the refusal lists in its text, and in its details.
 constexpr int kRejetsListes = 5;
+constexpr int kRejetsDetailles = 10000;
 
 // Runs the format over the bytes, as the validation window would over the
 // file `nomFichier` holding them, and reads the format's verdict.
@@ -87,9 +89,16 @@ class ControleEnParallele {
 // rule's text for that line), the totals that differ, and what to do.
 // `declaration` names the declaration ("DAS", "DAC", "déclaration CI").
 QString texteRefus(const ControleFichier& c, const QString& declaration);
+// The details part of that box: every rejection listed (up to
+// kRejetsDetailles, the count of those left out after them), one a line,
+// then the totals that differ; "" when the text says everything.
+QString detailsRefus(const ControleFichier& c);
+// The refusal box: its text and, when there are any, its details.
+void montrerRefus(const ControleFichier& c, const QString& declaration, const QString& titre);
 
 // The refusal of a name the fund does not accept for this file: the name
-// chosen, why (the run's box under that name), and the name it expects.
+// chosen (a blank at either end shown as "␣"), why (every box of the run
+// under that name), and the name it expects.
 QString texteRefusNom(const QString& nomChoisi, const QString& raison, const QString& nomAttendu,
                       const QString& declaration);
 

@@ -62,6 +62,11 @@ using dac_rows::Separateur;
 // A social-security number with its key, as the entry windows check it.
 QString numeroSS(const QString& dix) { return dix + Cle_SS(dix); }
 
+// An amount as the refusals write it: with the locale's decimal separator.
+QString enLocale(const char* montant) {
+  return QString::fromLatin1(montant).replace(u'.', platform::vb::decimalSeparator());
+}
+
 // A bank account (RIB) of 20 digits: the 3-digit bank, then digits whose
 // characters 4 to 20 leave remainder 0 modulo 97.
 QString rib(const QString& banque, const QString& quinze) {
@@ -768,6 +773,8 @@ struct CasDas {
   bool declarer = true;  // the clerk then types the lines' totals into the header
   // The name typed in the save dialog (the path not fixed); none: the fixed folder.
   const char* enregistrerSous = nullptr;
+  // The name the file must then have in its folder; none: not judged.
+  const char* ecritSous = nullptr;
 };
 
 // Born in 1975 as the number says, the birth certificate's digits in it.
@@ -942,7 +949,7 @@ const CasDas kCasDas[] = {
        c.execute(QStringLiteral("update ligne_das set sal_annuel = 100000.105"));
        salarieEtLigneDas(c, {}, {{"sal_annuel", 100000.105}});
        c.execute(QStringLiteral("update entete_das set sum_annuel = 200000.21, total_salarie = 2"));
-       return QStringLiteral("100000.105");
+       return enLocale("100000.105");
      },
      true, false},
     // Amounts beyond what the file and the sums hold, with a matching header.
@@ -1079,10 +1086,14 @@ const CasDas kCasDas[] = {
      "12345678_DAS_2010.TXT"},
     {"EnregistreeAvecDeuxExtensions", Attendu::Propre, [](platform::Connection&) { return QString(); }, true, true,
      "12345678_DAS_2010.txt.txt"},
+    // Trailing dots and blanks of the typed name go before ".txt" is added.
     {"EnregistreeAvecUnPointFinal", Attendu::Propre, [](platform::Connection&) { return QString(); }, true, true,
-     "12345678_DAS_2010."},
-    {"EnregistreeAvecUnBlancFinal", Attendu::Refus, [](platform::Connection&) { return kNomDas; }, true, true,
-     "12345678_DAS_2010.txt "},
+     "12345678_DAS_2010.", "12345678_DAS_2010.txt"},
+    {"EnregistreeAvecDesPointsEtBlancsFinaux", Attendu::Propre, [](platform::Connection&) { return QString(); }, true,
+     true, "12345678_DAS_2010 . .", "12345678_DAS_2010.txt"},
+    {"EnregistreeAvecUnBlancFinal", Attendu::Propre, [](platform::Connection&) { return QString(); }, true, true,
+     "12345678_DAS_2010.txt ", "12345678_DAS_2010.txt"},
+
 };
 
 class DasDifficile : public ::testing::TestWithParam<std::tuple<CasDas, QChar>> {
@@ -1149,6 +1160,9 @@ TEST_P(DasDifficile, RefusedNamingTheLineOrExportedClean) {
   juger(cas.attendu, dossier, nomme, app, format, lignes, sansControle);
   if (ecrit) {
     EXPECT_EQ(QFileInfo(*ecrit).absolutePath(), QFileInfo(dossier).absoluteFilePath());
+  }
+  if (cas.ecritSous) {
+    EXPECT_EQ(fichiers(dossier), QStringList{QString::fromUtf8(cas.ecritSous)});
   }
 }
 
@@ -1323,7 +1337,7 @@ const CasCi kCasCi[] = {
        const QString n = salarieCi(c, kDix);
        ligneCi(c, n, t);
        c.execute(QStringLiteral("update Detail_CI set Mt_Indemnise = 4500.005 where N_SecSoc = ?"), {n});
-       return QStringLiteral("4500.005");
+       return enLocale("4500.005");
      }},
     // The same employee twice in the declaration.
     // The same person kept twice (counters 1 and 2), a line for each: the
@@ -1378,7 +1392,8 @@ const CasCi kCasCi[] = {
      "123456780000000017_CI.TXT"},
     {"EnregistreeAvecDeuxExtensions", Attendu::Propre, [](platform::Connection&, const QDate&) { return QString(); },
      "123456780000000017_CI.txt.txt"},
-    {"EnregistreeAvecUnBlancFinal", Attendu::Refus, [](platform::Connection&, const QDate&) { return kNomCi; },
+    // The trailing blank goes: written under the proposed name.
+    {"EnregistreeAvecUnBlancFinal", Attendu::Propre, [](platform::Connection&, const QDate&) { return QString(); },
      "123456780000000017_CI.txt "},
 };
 
@@ -1627,7 +1642,7 @@ const CasDac kCasDac[] = {
      [](StartedApp& a) {
        const QString n = autreSalarieDac(a, [](dac_rows::Salarie&) {});
        a.cnx().execute(QStringLiteral("update Ligne_Dac set Assiette = 0.005 where NumSalarie = ?"), {n});
-       return QStringLiteral("0.005");
+       return enLocale("0.005");
      }},
     // The same person kept twice (counters 1 and 2), a line for each: the
     // fund has no rule against it.
@@ -1662,7 +1677,8 @@ const CasDac kCasDac[] = {
      "12345678_DAC_NOMINATIVE_2024T1_1.TXT"},
     {"EnregistreeAvecDeuxExtensions", Attendu::Propre, [](StartedApp&) { return QString(); },
      "12345678_DAC_NOMINATIVE_2024T1_1.txt.txt"},
-    {"EnregistreeAvecUnBlancFinal", Attendu::Refus, [](StartedApp&) { return kNomDac; },
+    // The trailing blank goes: written under the proposed name.
+    {"EnregistreeAvecUnBlancFinal", Attendu::Propre, [](StartedApp&) { return QString(); },
      "12345678_DAC_NOMINATIVE_2024T1_1.txt "},
 };
 

@@ -8,6 +8,7 @@
 #include "ci/header_checks.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
+#include "support/environment_locale.h"
 #include "support/scripted_ui.h"
 #include "tests/ci/rule_cases.h"
 #include "validation/ci_fichier.h"
@@ -287,13 +288,76 @@ TEST_F(Charges, EveryTotalFromOneToTwoThousandAgreesWithTheFund) {
   EXPECT_EQ(desaccords, 0);
 }
 
+// The declared amount as the user's locale writes it, typed or as the box
+// shows it once left (digits grouped): each charge box proposes the fund's
+// charge of the exact amount, and the header's check takes the three
+// proposals without a question. A text that is no number in the locale
+// proposes "0" (the amount box warns about it when left).
+struct MontantDansSaLocale {
+  const char* nom;
+  const char* locale;
+  const char* saisi;
+  double exact;  // what the amount is; 0 when it is no number there
+};
+
+void PrintTo(const MontantDansSaLocale& m, std::ostream* os) { *os << m.nom; }
+
+class ChargesSousLocale : public ::testing::TestWithParam<MontantDansSaLocale> {
+ protected:
+  testing_support::ScopedUi ui;
+};
+
+TEST_P(ChargesSousLocale, ProposalsAreTheFundsChargesOfTheExactAmount) {
+  const MontantDansSaLocale& m = GetParam();
+  ASSERT_TRUE(testing_support::localeAvailable(m.locale)) << m.locale << " is not generated: tools/setup-deps does it";
+  testing_support::EnvironmentLocale environnement(m.locale, nullptr, nullptr);
+  vb::setDecimalSeparator(QChar());
+  vb::readSystemDecimalSeparator();
+
+  ci::SaisieEntete s = enteteValide();
+  s.montant = QString::fromUtf8(m.saisi);
+  const double taux[] = {ci::kTauxChargePat, ci::kTauxChargeCp, ci::kTauxChargeCi};
+  QString* charges[] = {&s.charge26, &s.charge1221, &s.charge0375};
+  for (int i = 0; i < 3; ++i) {
+    *charges[i] = ci::PropositionCharge(s.montant, taux[i]);
+    const double attendue = m.exact > 0 ? validation::ci::ChargeDuFonds(m.exact, taux[i]) : 0;
+    EXPECT_EQ(vb::CDbl(*charges[i]), attendue) << charges[i]->toStdString();
+    // Written as the locale writes numbers.
+    const QChar autre = vb::decimalSeparator() == u',' ? u'.' : u',';
+    EXPECT_FALSE(charges[i]->contains(autre)) << charges[i]->toStdString();
+  }
+  if (m.exact <= 0) return;
+  s.effectif = QStringLiteral("3");
+  const ci::Refus r = ci::Verif_entete(s, kAujourdhui);
+  EXPECT_TRUE(r.ok) << r.message.toStdString();
+  EXPECT_TRUE(ui.ui.messages.isEmpty()) << ui.ui.texts().join(u'|').toStdString();
+}
+
+// U+202F: the group separator fr_FR gives, as the box shows the amount once left.
+const MontantDansSaLocale kMontantsDansLeurLocale[] = {
+    {"Fr_CommaCents", "fr_FR.UTF-8", "1003,99", 1003.99},
+    {"Fr_CommaHalf", "fr_FR.UTF-8", "1000,50", 1000.50},
+    {"Fr_Whole", "fr_FR.UTF-8", "1000", 1000},
+    {"Fr_GroupedByTheBox", "fr_FR.UTF-8", "1\u202F003,99", 1003.99},
+    {"Fr_GroupedWithBlanks", "fr_FR.UTF-8", "2 345 678,91", 2345678.91},
+    {"Fr_UnderOne", "fr_FR.UTF-8", "0,75", 0.75},
+    {"Fr_PointIsNoNumber", "fr_FR.UTF-8", "1003.99", 0},
+    {"C_PointCents", "C", "1003.99", 1003.99},
+    {"C_PointHalf", "C", "1000.50", 1000.50},
+    {"C_LargeAmount", "C", "9999999.99", 9999999.99},
+    {"C_CommaIsNoNumber", "C", "1003,99", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Montants, ChargesSousLocale, ::testing::ValuesIn(kMontantsDansLeurLocale),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
 TEST_F(Charges, AHeadcountBeyondASixteenBitIntegerFailsTheReading) {
   ci::SaisieEntete s = enteteValide();
   s.effectif = QStringLiteral("40000");
   EXPECT_THROW(ci::Verif_entete(s, kAujourdhui), platform::VbError);
 }
 
-TEST(ChargeProposal, LeadingNumberWithThePointTimesTheRate) {
+TEST(ChargeProposal, AmountReadAsTheLocaleWritesItTimesTheRate) {
   const struct {
     char separateur;
     const char* montant;
@@ -301,9 +365,9 @@ TEST(ChargeProposal, LeadingNumberWithThePointTimesTheRate) {
     const char* propose;
   } cas[] = {
       {'.', "1000.50", ci::kTauxChargePat, "260.13"},
-      {'.', "1000,50", ci::kTauxChargePat, "260"},  // read up to the comma
-      {',', "1000.50", ci::kTauxChargePat, "260,13"},
-      {',', "1000,50", ci::kTauxChargePat, "260"},
+      {'.', "1000,50", ci::kTauxChargePat, "0"},  // no number where "." is the separator
+      {',', "1000.50", ci::kTauxChargePat, "0"},
+      {',', "1000,50", ci::kTauxChargePat, "260,13"},
       {'.', "", ci::kTauxChargePat, "0"},
       {'.', "abc", ci::kTauxChargeCp, "0"},
       {'.', "0", ci::kTauxChargeCi, "0"},
@@ -337,6 +401,17 @@ TEST(AmountWarnings, EachBoxHasItsOwnText) {
   for (const auto& c : cas)
     EXPECT_EQ(ci::AvertissementMontant(c.boite, QString::fromUtf8(c.texte)), QString::fromUtf8(c.avertissement))
         << c.texte;
+}
+
+// The total is judged as the locale reads it: under a comma, 0,50 is above
+// zero.
+TEST(AmountWarnings, TheTotalIsReadAsTheLocaleWritesIt) {
+  Separateur virgule{QLatin1Char(',')};
+  using B = ci::BoiteMontant;
+  EXPECT_EQ(ci::AvertissementMontant(B::Somme, QStringLiteral("0,50")), QString());
+  EXPECT_EQ(ci::AvertissementMontant(B::Somme, QStringLiteral("1 003,99")), QString());
+  EXPECT_EQ(ci::AvertissementMontant(B::Somme, QStringLiteral("0,00")),
+            QStringLiteral("Erreur, le montant du brut à payer ne peut être nul ou négatif!"));
 }
 
 // ---- The header modification window's checks.
@@ -492,6 +567,33 @@ TEST(HeaderModification, ChargeQuestionsOfferTheRoundedAmount) {
   EXPECT_EQ(s.charge26, QStringLiteral("260.13"));  // corrected
   EXPECT_EQ(s.charge1221, QStringLiteral("122.16"));
   EXPECT_EQ(s.charge0375, QStringLiteral("9"));  // kept as typed
+}
+
+// The modification window offers the fund's charges of the total as the
+// user's locale writes it ("1 003,99" as the header window fills it under
+// fr_FR): corrected, they are those of 1003.99, and a second save asks
+// nothing.
+TEST(HeaderModification, CorrectionsUnderACommaLocaleAreTheFundsChargesOfTheExactTotal) {
+  ASSERT_TRUE(testing_support::localeAvailable(testing_support::kLocaleVirgule));
+  testing_support::EnvironmentLocale environnement(testing_support::kLocaleVirgule, nullptr, nullptr);
+  vb::setDecimalSeparator(QChar());
+  vb::readSystemDecimalSeparator();
+  testing_support::ScopedUi ui;
+  ci::SaisieModifEntete s = modifValide();
+  s.montant = vb::Format(1003.99, QStringLiteral("## ### ### ###.00"));
+  s.charge26 = QStringLiteral("260,78");  // the charges of 1003
+  s.charge1221 = QStringLiteral("122,47");
+  s.charge0375 = QStringLiteral("3,76");
+  for (int i = 0; i < 3; ++i) ui.ui.answer(Answer::Yes);
+  EXPECT_TRUE(ci::VerifierModification(s, kAujourdhui).ok);
+  EXPECT_EQ(ui.ui.messages.size(), 3);
+  const double taux[] = {ci::kTauxChargePat, ci::kTauxChargeCp, ci::kTauxChargeCi};
+  const QString* charges[] = {&s.charge26, &s.charge1221, &s.charge0375};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(vb::CDbl(*charges[i]), validation::ci::ChargeDuFonds(1003.99, taux[i])) << charges[i]->toStdString();
+  ui.ui.clear();
+  EXPECT_TRUE(ci::VerifierModification(s, kAujourdhui).ok);
+  EXPECT_TRUE(ui.ui.messages.isEmpty()) << ui.ui.texts().join(u'|').toStdString();
 }
 
 TEST(HeaderModification, AChargeBoxWithoutANumberFailsTheReading) {

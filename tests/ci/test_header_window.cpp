@@ -11,7 +11,9 @@
 
 #include "ci/frm_mod_entci.h"
 #include "platform/mask_ed_box.h"
+#include "support/environment_locale.h"
 #include "tests/ci/ci_windows_fixture.h"
+#include "validation/ci_fichier.h"
 
 namespace {
 
@@ -110,9 +112,10 @@ TEST_F(FenetreEntetes, ChargeBoxesProposeOnEntryAndWarnOnLeaving) {
   entrer(f->SS0375);
   // The fund's charge: to four decimals (3.7519), then to the cent.
   EXPECT_EQ(f->SS0375->text(), QStringLiteral("3.75"));
+  // No number where "." is the decimal separator: nothing to propose.
   f->sumEdit->setText(QStringLiteral("1000,50"));
   entrer(f->SS1221);
-  EXPECT_EQ(f->SS1221->text(), QStringLiteral("122.1"));
+  EXPECT_EQ(f->SS1221->text(), QStringLiteral("0"));
 
   f->SS1221->setText(QStringLiteral("abc"));
   quitter(f->SS1221);
@@ -143,6 +146,37 @@ void saisir(FrmEntCi* f, const QString& reference) {
   f->MskAgbnq->setText(QStringLiteral("00123"));
   f->txtAgBnq->setText(QStringLiteral("  AGENCE DU CENTRE VILLE D'ALGER EST  "));
   f->MskNCompteBnq->setText(QStringLiteral("00100123000001234577"));
+}
+
+// Under fr_FR.UTF-8 as a user's session gives it: "1003,99" typed, the box
+// left (it shows the amount grouped), then each charge box entered: the
+// fund's charges of 1003.99, which "Ajouter" stores without a question.
+TEST_F(FenetreEntetes, UnderACommaLocaleTheProposalsAreThoseOfTheAmountWithItsCents) {
+  ASSERT_TRUE(testing_support::localeAvailable(testing_support::kLocaleVirgule));
+  testing_support::EnvironmentLocale environnement(testing_support::kLocaleVirgule, nullptr, nullptr);
+  vb::setDecimalSeparator(QChar());
+  vb::readSystemDecimalSeparator();
+  FrmEntCi* f = entetes();
+  saisir(f, QStringLiteral("123456780000000003"));
+  f->sumEdit->setText(QStringLiteral("1003,99"));
+  quitter(f->sumEdit);
+  EXPECT_EQ(f->sumEdit->text(), QStringLiteral("1 003,99"));
+  const double taux[] = {ci::kTauxChargePat, ci::kTauxChargeCp, ci::kTauxChargeCi};
+  platform::AmountBox* boites[] = {f->SS26, f->SS1221, f->SS0375};
+  const char* proposees[] = {"261,04", "122,59", "3,77"};
+  for (int i = 0; i < 3; ++i) {
+    entrer(boites[i]);
+    EXPECT_EQ(boites[i]->text(), QString::fromLatin1(proposees[i]));
+    EXPECT_EQ(vb::CDbl(boites[i]->text()), validation::ci::ChargeDuFonds(1003.99, taux[i]));
+    quitter(boites[i]);
+  }
+  f->cmdajt->click();
+  EXPECT_TRUE(app.ui().messages.isEmpty()) << app.ui().texts().join(QLatin1Char('|')).toStdString();
+  const QString ref = QStringLiteral("123456780000000003");
+  EXPECT_DOUBLE_EQ(entete(ref, "Montant_Indemnise").toDouble(), 1003.99);
+  EXPECT_DOUBLE_EQ(entete(ref, "ChargePat").toDouble(), 261.04);
+  EXPECT_DOUBLE_EQ(entete(ref, "ChargeCp").toDouble(), 122.59);
+  EXPECT_DOUBLE_EQ(entete(ref, "ChargeCi").toDouble(), 3.77);
 }
 
 TEST_F(FenetreEntetes, AddStoresTheHeaderAsTypedAndClearsTheFrame) {

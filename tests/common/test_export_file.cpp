@@ -98,7 +98,15 @@ TEST(ExportFile, DefaultSuffixOnlyWhereTheNameHasNoExtension) {
              {"/d/essai.txt", "/d/essai.txt"},
              {"/d/essai.csv", "/d/essai.csv"},
              {"/d/DAS 2010 BATIR", "/d/DAS 2010 BATIR.txt"},
-             {"/d.v2/essai", "/d.v2/essai.txt"}};
+             {"/d.v2/essai", "/d.v2/essai.txt"},
+             // Trailing dots and blanks go before the suffix is added.
+             {"/d/12345678_DAS_2010.", "/d/12345678_DAS_2010.txt"},
+             {"/d/12345678_DAS_2010..", "/d/12345678_DAS_2010.txt"},
+             {"/d/12345678_DAS_2010 . ", "/d/12345678_DAS_2010.txt"},
+             {"/d/12345678_DAS_2010.txt ", "/d/12345678_DAS_2010.txt"},
+             {"/d/12345678_DAS_2010.txt.", "/d/12345678_DAS_2010.txt"},
+             {"/d/ essai", "/d/ essai.txt"},
+             {"/d/...", "/d/....txt"}};
   for (const Cas& c : cas)
     EXPECT_EQ(platform::withDefaultSuffix(QString::fromUtf8(c.tape), QStringLiteral("txt")), QString::fromUtf8(c.rendu))
         << c.tape;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "common/montant.h"
+#include "platform/vb_values.h"
 
 namespace {
 
@@ -75,6 +76,21 @@ TEST(RefusMontant, NamesTheFieldAndTheValue) {
             "(9 999 999 999 999.99) : veuillez le corriger SVP.");
   EXPECT_EQ(RefusMontant(QStringLiteral("Salaire annuel"), 9999999999999.99), QString());
   EXPECT_EQ(RefusMontantSaisi(QStringLiteral("Salaire annuel"), QStringLiteral("abc")), QString());
+}
+
+// A stored amount is shown as the user's locale writes numbers: under a
+// comma locale 100,125, as the clerk typed and reads it, never 100.125.
+TEST(RefusMontant, AStoredAmountIsWrittenWithTheLocalesSeparator) {
+  platform::vb::setDecimalSeparator(QLatin1Char(','));
+  EXPECT_EQ(RefusMontant(QStringLiteral("Salaire annuel du salarié 801234567831"), 100.125).toStdString(),
+            "Le montant « 100,125 » du champ « Salaire annuel du salarié 801234567831 » a plus de deux décimales : "
+            "veuillez le saisir au centime près SVP.");
+  EXPECT_EQ(RefusMontant(QStringLiteral("Cumul assiette"), 12345678901234.56).toStdString(),
+            "Le montant « 12345678901234,56 » du champ « Cumul assiette » dépasse le plus grand montant accepté "
+            "(9 999 999 999 999,99) : veuillez le corriger SVP.");
+  platform::vb::setDecimalSeparator(QLatin1Char('.'));
+  EXPECT_TRUE(RefusMontant(QStringLiteral("Cumul assiette"), 100.125).contains(QStringLiteral("« 100.125 »")));
+  platform::vb::setDecimalSeparator(QChar());
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ static Answer firstButton(Buttons b) {
 
 Answer ScriptedUi::message(const platform::MessageRequest& r) {
   if (QApplication::overrideCursor()) ++underHourglass;
-  messages.append({r.text, r.title, r.icon, r.buttons, r.defaultButton});
+  messages.append({r.text, r.title, r.icon, r.buttons, r.defaultButton, r.details});
   if (onMessage) onMessage(r);
   if (answers_.empty()) return firstButton(r.buttons);
   Answer a = answers_.front();

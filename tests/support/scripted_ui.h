@@ -22,6 +22,7 @@ struct ShownMessage {
   Icon icon;
   Buttons buttons;
   int defaultButton;
+  QString details = {};  // the box's details part, "" when none
 };
 
 class ScriptedUi : public platform::UiService {

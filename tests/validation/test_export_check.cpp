@@ -2,10 +2,14 @@
 // file, and the refusal's text (count, the first lines, what to do).
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
+#include "common/sablier.h"
 #include "platform/text_file.h"
+#include "support/scripted_ui.h"
 #include "tests/validation/das_fixture.h"
 #include "validation/controle_export.h"
 #include "validation/das_format.h"
@@ -212,6 +216,109 @@ TEST(ExportCheck, ANameTheFundRefusesIsAnsweredWithTheNameItExpects) {
   EXPECT_TRUE(t.contains(QStringLiteral("« DAS 2010 BATIR.txt »"))) << t.toStdString();
   EXPECT_TRUE(t.contains(QStringLiteral("« 12345678_DAS_2010.txt »"))) << t.toStdString();
   EXPECT_TRUE(t.contains(QStringLiteral("n'a pas été écrit"))) << t.toStdString();
+}
+
+// Seven blocking rejections: the box names the first five, counts the two
+// others and holds all seven, one a line, in its details.
+TEST(ExportCheck, TheRefusalBoxHoldsEveryRejectionInItsDetails) {
+  Separateur point;
+  testing_support::ScopedUi ui;
+  QStringList lignes;
+  for (int i = 1; i <= 7; ++i) {
+    QStringList c = champsNational();
+    c[19] = QString();  // no movement date: blocking
+    c[2] = QStringLiteral("PRENOM") + QString(QChar(u'A' + i - 1));
+    lignes << ligne(c);
+  }
+  validation::Exportation x;
+  x.declaration = QStringLiteral("DAS");
+  x.octets = fichier(lignes, QStringLiteral("12345678;2010;1;1680000;7;"));
+  x.nomFixe = kNom;
+  x.nomPropose = kNom;
+  x.titreRefus = QStringLiteral("Titre");
+  x.format = [] { return std::make_unique<validation::FormatDas>(); };
+  common::Sablier sablier;
+  EXPECT_EQ(validation::encoderControlerEcrire(x, sablier).issue, validation::IssueEcriture::Refuse);
+  ASSERT_EQ(ui.ui.messages.size(), 1);
+  const testing_support::ShownMessage& boite = ui.ui.messages[0];
+  EXPECT_EQ(boite.text.count(QStringLiteral("\r\nLigne ")), validation::kRejetsListes);
+  EXPECT_TRUE(
+      boite.text.contains(QStringLiteral("(et 2 autre(s)) : la liste entière est dans les détails de ce "
+                                         "message.")))
+      << boite.text.toStdString();
+  const QStringList details = boite.details.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(details.size(), 7) << boite.details.toStdString();
+  for (int i = 1; i <= 7; ++i) {
+    EXPECT_TRUE(details[i - 1].startsWith(
+        QStringLiteral("Ligne %1 - salarié 801234567831 BENALI PRENOM%2 : ").arg(i).arg(QChar(u'A' + i - 1))))
+        << details[i - 1].toStdString();
+    EXPECT_TRUE(details[i - 1].contains(QStringLiteral("Date Entrée / Sortie"))) << details[i - 1].toStdString();
+  }
+  EXPECT_FALSE(details.join(u'|').contains(QStringLiteral("autre(s)")));
+  // Five or fewer: the text says everything, no details.
+  lignes.resize(5);
+  x.octets = fichier(lignes, QStringLiteral("12345678;2010;1;1200000;5;"));
+  ui.ui.clear();
+  validation::encoderControlerEcrire(x, sablier);
+  ASSERT_EQ(ui.ui.messages.size(), 1);
+  EXPECT_EQ(ui.ui.messages[0].details, QString());
+  EXPECT_EQ(ui.ui.messages[0].text.count(QStringLiteral("\r\nLigne ")), 5);
+}
+
+// Beyond the details' limit, the rest is counted.
+TEST(ExportCheck, TheDetailsCountWhatTheyLeaveOut) {
+  ControleFichier c;
+  c.complet = true;
+  c.bloquants = 20000;
+  for (int i = 1; i <= validation::kRejetsDetailles; ++i)
+    (i <= validation::kRejetsListes ? c.premiers : c.suivants)
+        .push_back({i, QStringLiteral("801234567831"), QStringLiteral("BENALI KARIM"), QStringLiteral("Nom est Vide")});
+  const QString d = validation::detailsRefus(c);
+  EXPECT_EQ(d.count(QStringLiteral("Ligne ")), validation::kRejetsDetailles);
+  EXPECT_TRUE(d.endsWith(QStringLiteral("(et 10000 autre(s), que cette liste ne montre pas)\r\n")))
+      << d.right(80).toStdString();
+}
+
+// A name that differs from the header in employer and year: the refusal
+// gives both reasons, not the last alone.
+TEST(ExportCheck, ANameRefusedForTwoReasonsGivesBoth) {
+  Separateur point;
+  const ControleFichier c = controler(fichier({ligne(champsNational())}), QStringLiteral("87654321_DAS_2011.txt"));
+  ASSERT_FALSE(c.complet);
+  EXPECT_TRUE(c.arret.contains(QStringLiteral("Erreur N° Employeur Deuxième Ligne différent du Nom du Fichier")))
+      << c.arret.toStdString();
+  EXPECT_TRUE(c.arret.contains(QStringLiteral("Erreur Année Deuxième Ligne différente du Nom du Fichier")))
+      << c.arret.toStdString();
+
+  // Through the save dialog: the box says both.
+  testing_support::ScopedUi ui;
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  ui.ui.saveWith(QDir(dossier.path()).filePath(QStringLiteral("87654321_DAS_2011.txt")));
+  validation::Exportation x;
+  x.declaration = QStringLiteral("DAS");
+  x.octets = fichier({ligne(champsNational())});
+  x.nomFixe = kNom;
+  x.nomPropose = kNom;
+  x.format = [] { return std::make_unique<validation::FormatDas>(); };
+  common::Sablier sablier;
+  EXPECT_EQ(validation::encoderControlerEcrire(x, sablier).issue, validation::IssueEcriture::Refuse);
+  ASSERT_EQ(ui.ui.messages.size(), 1);
+  const QString t = ui.ui.messages[0].text;
+  EXPECT_TRUE(t.contains(QStringLiteral("N° Employeur Deuxième Ligne différent du Nom du Fichier"))) << t.toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("Année Deuxième Ligne différente du Nom du Fichier"))) << t.toStdString();
+  EXPECT_TRUE(QDir(dossier.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A blank at either end of a refused name is shown, so that the name cannot
+// look like the one expected.
+TEST(ExportCheck, ABlankAtEitherEndOfARefusedNameIsShown) {
+  const QString t = validation::texteRefusNom(QStringLiteral("12345678_DAS_2010.txt "), QStringLiteral("raison"), kNom,
+                                              QStringLiteral("DAS"));
+  EXPECT_TRUE(t.contains(QStringLiteral("« 12345678_DAS_2010.txt\u2423 »"))) << t.toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("« 12345678_DAS_2010.txt »"))) << t.toStdString();  // the expected one
+  const QString u = validation::texteRefusNom(QStringLiteral("  DAS 2010.txt"), QString(), kNom, QStringLiteral("DAS"));
+  EXPECT_TRUE(u.contains(QStringLiteral("« \u2423\u2423DAS 2010.txt »"))) << u.toStdString();
 }
 
 }  // namespace
