@@ -101,9 +101,8 @@ void frm_modif_lndac::cmdok_Click() {
     if (!Valider_Saisie()) return;
     const dac::SaisieLigne s = dac::lireSaisie(champs, cle_.num, cle_.declaration.periode);
     common::Programme* m = common::Principal();
-    dac::modifierLigne(m->cnx, ligne_, dernier_, s.unite, s.mouvement);
+    dac::modifierLigne(ligne_, dernier_, s.unite, s.mouvement);
     dac::relire(m->rs_lndac);
-    m->rs_EntDac.readValuesAgain();
     verrouiller();
   } catch (const std::exception& e) {
     Affiche_Erreur(e);

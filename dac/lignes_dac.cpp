@@ -128,25 +128,13 @@ void ajouterLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict&
   rs.update();
 }
 
-void modifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const Verdict& v, UniteDuree unite,
-                   Mouvement mouvement) {
-  const DeclarationDac d{vb::Trim(vb::textOr(ligne.value(QStringLiteral("NumEmployeur")))),
-                         vb::textOr(ligne.value(QStringLiteral("Periode"))),
-                         ligne.value(QStringLiteral("Type_Dac")).toInt()};
-  cnx.beginTrans();
-  try {
-    ligne.update(
-        {{QStringLiteral("Assiette"), v.assiette},
-         {QStringLiteral("NBJT"), v.duree},
-         {QStringLiteral("Type_Nbjt"), unite == UniteDuree::Heures ? QStringLiteral("H") : QStringLiteral("J")},
-         {QStringLiteral("Type_ES"), mouvement == Mouvement::Sortie ? QStringLiteral("S") : QStringLiteral("E")},
-         {QStringLiteral("Date_ES"), v.date}});
-    ecrireTotaux(cnx, d, calculerTotaux(cnx, d));
-    cnx.commitTrans();
-  } catch (...) {
-    cnx.rollbackTrans();
-    throw;
-  }
+void modifierLigne(platform::HeldRow& ligne, const Verdict& v, UniteDuree unite, Mouvement mouvement) {
+  // The header's totals wait for the lines window (its closing or a delete).
+  ligne.update({{QStringLiteral("Assiette"), v.assiette},
+                {QStringLiteral("NBJT"), v.duree},
+                {QStringLiteral("Type_Nbjt"), unite == UniteDuree::Heures ? QStringLiteral("H") : QStringLiteral("J")},
+                {QStringLiteral("Type_ES"), mouvement == Mouvement::Sortie ? QStringLiteral("S") : QStringLiteral("E")},
+                {QStringLiteral("Date_ES"), v.date}});
 }
 
 }  // namespace dac

@@ -77,10 +77,8 @@ struct CleLigne {
 void ajouterLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict& v, UniteDuree unite,
                   Mouvement mouvement);
 // Rewrites the amount, duration, unit, movement and date of the line a window
-// holds (by its rowid), and its header's totals computed again from the lines
-// in the database, in one transaction: refused, writing nothing, when another
-// user changed or deleted the line since it was read.
-void modifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const Verdict& v, UniteDuree unite,
-                   Mouvement mouvement);
+// holds (by its rowid): refused, writing nothing, when another user changed
+// or deleted the line since it was read.
+void modifierLigne(platform::HeldRow& ligne, const Verdict& v, UniteDuree unite, Mouvement mouvement);
 
 }  // namespace dac

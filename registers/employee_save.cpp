@@ -372,8 +372,20 @@ ResultatEnregistrement enregistrerSalarieModifie(EmployeeInput& s, const QString
     // The row and the lines that name the employee change together or not at all.
     cnx.beginTrans();
     try {
-      ligne.update(valeursLigne(numero, cpt, s, *codeFonction, FenetreSalarie::Modification,
-                                ligne.value(QStringLiteral("IdFonction")), ligne.value(QStringLiteral("profes"))));
+      // The trade and profession as stored now (this program may have filled
+      // the profession since the window opened); another user's change of
+      // the row refuses the write below anyway.
+      QVariant ancienCode = ligne.value(QStringLiteral("IdFonction"));
+      QVariant ancienneProfession = ligne.value(QStringLiteral("profes"));
+      platform::Recordset stocke;
+      stocke.open(QStringLiteral("select IdFonction, profes from salarie where Num_Salarie = ? and cpt_z = ?"), cnx,
+                  {ancienStocke, cpt});
+      if (!stocke.empty()) {
+        ancienCode = stocke.valueAt(0, 0);
+        ancienneProfession = stocke.valueAt(0, 1);
+      }
+      ligne.update(
+          valeursLigne(numero, cpt, s, *codeFonction, FenetreSalarie::Modification, ancienCode, ancienneProfession));
       if (vb::Trim(ancienStocke) != numero) renumeroterLignes(cnx, ancienNumSS, ancienStocke, numero, cpt);
       cnx.commitTrans();
     } catch (...) {
