@@ -83,25 +83,9 @@ Totaux CalculerTotaux(platform::Connection& cnx, const QString& reference) {
   return t;
 }
 
-bool EcrireTotaux(platform::Recordset& rs_EntCi, const QString& reference, const Totaux& totaux) {
-  if (!rs_EntCi.isOpen()) return false;
-  const QString cherchee = vb::Trim(reference);
-  const int colonne = rs_EntCi.fieldIndex(QStringLiteral("N_Identifiant"));
-  const int courant = rs_EntCi.absolutePosition();
-  int cible = -1;
-  if (courant >= 1 && vb::Trim(vb::textOr(rs_EntCi.field(colonne))) == cherchee) {
-    cible = courant;
-  } else {
-    const int n = rs_EntCi.recordCount();
-    for (int i = 0; i < n && cible < 0; ++i)
-      if (vb::Trim(vb::textOr(rs_EntCi.valueAt(i, colonne))) == cherchee) cible = i + 1;
-  }
-  if (cible < 0) return false;
-  if (cible != courant) rs_EntCi.setAbsolutePosition(cible);
-  registres::Ecrire(rs_EntCi,
-                    {{QStringLiteral("sum_calc"), totaux.somme}, {QStringLiteral("total_calc"), totaux.nombre}});
-  if (cible != courant && courant >= 1) rs_EntCi.setAbsolutePosition(courant);
-  return true;
+bool EcrireTotaux(platform::Connection& cnx, const QString& reference, const Totaux& totaux) {
+  return cnx.execute(QStringLiteral("update Entete_CI set sum_calc = ?, total_calc = ? where trim(N_Identifiant) = ?"),
+                     {vb::CCur(totaux.somme), totaux.nombre, vb::Trim(reference)}) > 0;
 }
 
 std::optional<QDate> DateDe(const QVariant& valeur) {
@@ -160,9 +144,8 @@ QList<DatesLigneCi> DatesDesLignes(platform::Connection& cnx, const QString& ref
 }
 
 bool LigneExiste(platform::Connection& cnx, const QString& reference, const QString& numero, int cpt) {
-  return cnx
-             .scalar(QStringLiteral("select count(*) from Detail_CI where N_SecSoc = ? and Cpt_z = ? and N_Identif = ?"),
-                     {numero, cpt, reference})
+  return cnx.scalar(QStringLiteral("select count(*) from Detail_CI where N_SecSoc = ? and Cpt_z = ? and N_Identif = ?"),
+                    {numero, cpt, reference})
              .toInt() > 0;
 }
 
@@ -170,20 +153,9 @@ void AjouterLigne(platform::Recordset& lignes, platform::Connection& cnx, const 
   OuvrirLignes(lignes, cnx, {QStringLiteral("select * from Detail_CI where N_Identif = ?"), {l.reference}});
   lignes.addNew();
   registres::Ecrire(lignes, {{QStringLiteral("N_Identif"), l.reference},
-                  {QStringLiteral("N_SecSoc"), l.numero},
-                  {QStringLiteral("Cpt_z"), l.cpt},
-                  {QStringLiteral("Date_embauche"), l.dateEmbauche},
-                  {QStringLiteral("date_arret"), l.dateArret},
-                  {QStringLiteral("date_reprise"), l.dateReprise},
-                  {QStringLiteral("Nb_Heure"), l.heures},
-                  {QStringLiteral("Mt_Indemnise"), l.indemnite},
-                  {QStringLiteral("Salaire_Horaire"), l.salaire}});
-}
-
-void ModifierLigne(platform::Recordset& lignes, const LigneCi& l) {
-  // N_Identif is not rewritten: the lines listed are the declaration's own,
-  // and a line is never moved to another declaration from here.
-  registres::Ecrire(lignes, {{QStringLiteral("Date_embauche"), l.dateEmbauche},
+                             {QStringLiteral("N_SecSoc"), l.numero},
+                             {QStringLiteral("Cpt_z"), l.cpt},
+                             {QStringLiteral("Date_embauche"), l.dateEmbauche},
                              {QStringLiteral("date_arret"), l.dateArret},
                              {QStringLiteral("date_reprise"), l.dateReprise},
                              {QStringLiteral("Nb_Heure"), l.heures},
@@ -191,23 +163,42 @@ void ModifierLigne(platform::Recordset& lignes, const LigneCi& l) {
                              {QStringLiteral("Salaire_Horaire"), l.salaire}});
 }
 
+void ModifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const LigneCi& l) {
+  // N_Identif is not rewritten: the line stays in its declaration.
+  const QString reference = vb::textOr(ligne.value(QStringLiteral("N_Identif")));
+  cnx.beginTrans();
+  try {
+    registres::Ecrire(ligne, {{QStringLiteral("Date_embauche"), l.dateEmbauche},
+                              {QStringLiteral("date_arret"), l.dateArret},
+                              {QStringLiteral("date_reprise"), l.dateReprise},
+                              {QStringLiteral("Nb_Heure"), l.heures},
+                              {QStringLiteral("Mt_Indemnise"), l.indemnite},
+                              {QStringLiteral("Salaire_Horaire"), l.salaire}});
+    EcrireTotaux(cnx, reference, CalculerTotaux(cnx, reference));
+    cnx.commitTrans();
+  } catch (...) {
+    cnx.rollbackTrans();
+    throw;
+  }
+}
+
 void AjouterEntete(platform::Recordset& rs_EntCi, Champs champs) {
   rs_EntCi.addNew();
   registres::Ecrire(rs_EntCi, champs);
 }
 
-void EnregistrerModification(platform::Connection& cnx, platform::Recordset& rs_EntCi, platform::Recordset& Rs_LnCi,
+void EnregistrerModification(platform::Connection& cnx, platform::HeldRow& entete, platform::Recordset& Rs_LnCi,
                              const QString& ancienne, const QString& nouvelle, Champs champs) {
   const bool deplacer = vb::Trim(nouvelle) != vb::Trim(ancienne);
   cnx.beginTrans();
   try {
+    // The header first: a header another user changed or deleted moves no line.
+    registres::Ecrire(entete, champs);
     if (deplacer)
       cnx.execute(QStringLiteral("update Detail_CI set N_Identif = ? where trim(N_Identif, ' ') = ?"),
                   {nouvelle, vb::Trim(ancienne)});
-    registres::Ecrire(rs_EntCi, champs);
     cnx.commitTrans();
   } catch (...) {
-    rs_EntCi.cancelUpdate();
     cnx.rollbackTrans();
     throw;
   }

@@ -19,6 +19,7 @@
 
 namespace platform {
 class Connection;
+class HeldRow;
 class Recordset;
 }  // namespace platform
 
@@ -65,10 +66,10 @@ struct Totaux {
 };
 Totaux CalculerTotaux(platform::Connection& cnx, const QString& reference);
 
-// Writes sum_calc and total_calc into the header row of that reference in
-// rs_EntCi, whichever row is current there (the current row is left where
-// it was). false when no header has that reference.
-bool EcrireTotaux(platform::Recordset& rs_EntCi, const QString& reference, const Totaux& totaux);
+// Writes sum_calc and total_calc into the header of that reference, found
+// by its key (never through a recordset's row, which may be stale): the
+// caller reads rs_EntCi again. false when no header has that reference.
+bool EcrireTotaux(platform::Connection& cnx, const QString& reference, const Totaux& totaux);
 
 // The employee of a line (num_salarie and cpt_z), nullopt when none.
 struct Salarie {
@@ -107,9 +108,12 @@ struct LigneCi {
 // Adds the line through `lignes`, opened for it on the declaration's rows;
 // the caller reopens it on its own query afterwards.
 void AjouterLigne(platform::Recordset& lignes, platform::Connection& cnx, const LigneCi& ligne);
-// Rewrites the dates, hours, wage and indemnity of the current row of
-// `lignes`; its employee and its declaration stay.
-void ModifierLigne(platform::Recordset& lignes, const LigneCi& ligne);
+// Rewrites the dates, hours, wage and indemnity of the line a modification
+// window holds (by its rowid, against the values it was opened with), and its
+// header's totals computed again from the lines in the database, in one
+// transaction: on a failure nothing is written. Its employee and its
+// declaration stay.
+void ModifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const LigneCi& valeurs);
 
 // Column values for a header row.
 using Champs = std::initializer_list<std::pair<QString, QVariant>>;
@@ -117,12 +121,13 @@ using Champs = std::initializer_list<std::pair<QString, QVariant>>;
 // Adds a header through rs_EntCi; on a failure the new row is dropped.
 void AjouterEntete(platform::Recordset& rs_EntCi, Champs champs);
 
-// The header modification as one unit: when the reference changes, every
-// line of the former reference moves to the new one; then the current header
-// row of rs_EntCi receives the values. A failure of either leaves both as
-// they were. Afterwards Rs_LnCi, when it held the lines of the former
+// The header modification as one unit: the header the window holds (entete,
+// by its rowid, against the values it was opened with) receives the values;
+// then, when the reference changes, every line of the former reference moves
+// to the new one. A failure of either (another user changed or deleted the
+// header) leaves both as they were. Afterwards Rs_LnCi, when it held the lines of the former
 // reference, holds them under the new one (on its first row).
-void EnregistrerModification(platform::Connection& cnx, platform::Recordset& rs_EntCi, platform::Recordset& Rs_LnCi,
+void EnregistrerModification(platform::Connection& cnx, platform::HeldRow& entete, platform::Recordset& Rs_LnCi,
                              const QString& ancienne, const QString& nouvelle, Champs champs);
 
 // A header row's value read as a date: nullopt when it has none.

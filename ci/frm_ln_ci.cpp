@@ -162,7 +162,8 @@ void frmlnCi::totaux() {
     common::Programme& m = principal();
     const ci::Totaux t = ci::CalculerTotaux(m.cnx, declaration_.reference);
     st1 = t.somme;
-    ci::EcrireTotaux(m.rs_EntCi, declaration_.reference, t);
+    ci::EcrireTotaux(m.cnx, declaration_.reference, t);
+    m.rs_EntCi.readValuesAgain();
   });
   try {
     platform::Recordset& rs = principal().Rs_LnCi;

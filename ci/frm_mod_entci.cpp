@@ -95,7 +95,10 @@ void frm_mod_entci::cmdok_Click() {
   ci::Refus refus{false, {}, {}};
   bool lue = false;
   ci::piege([&] {
-    s.employeurEntete = vb::textOr(m.rs_EntCi.field(QStringLiteral("N_employeur")));
+    // The header the window holds, whatever row the list is on now: one that
+    // another user deleted is refused before any check or question.
+    ligne_.requireSavable();
+    s.employeurEntete = vb::textOr(ligne_.value(QStringLiteral("N_employeur")));
     s.reference = Mskreference->Text();
     s.montant = sumedit->text();
     s.effectif = totaledit->text();
@@ -107,7 +110,7 @@ void frm_mod_entci::cmdok_Click() {
     s.libelleAgence = txtAgBnq->text();
     s.compte = MskNCompteBnq->Text();
     s.heures = CmbHS->currentIndex() >= 0 ? vb::Trim(CmbHS->currentText()) : QString();
-    s.lignes = ci::DatesDesLignes(m.cnx, vb::textOr(m.rs_EntCi.field(QStringLiteral("N_Identifiant"))));
+    s.lignes = ci::DatesDesLignes(m.cnx, vb::textOr(ligne_.value(QStringLiteral("N_Identifiant"))));
     lue = true;
     refus = ci::VerifierModification(s, platform::ui().today());
   });
@@ -124,7 +127,7 @@ void frm_mod_entci::cmdok_Click() {
     return;
   }
   ci::piege([&] {
-    const QString ancienne = vb::textOr(m.rs_EntCi.field(QStringLiteral("N_Identifiant")));
+    const QString ancienne = vb::textOr(ligne_.value(QStringLiteral("N_Identifiant")));
     const QString nouvelle = ci::NouvelleReference(Mskreference->Text());
     const ci::Champs champs{
         {QStringLiteral("Effect_Mis_arret"), vb::CInt(totaledit->text())},
@@ -139,7 +142,7 @@ void frm_mod_entci::cmdok_Click() {
         {QStringLiteral("LibAgBnq"), txtAgBnq->text()},
         {QStringLiteral("HTS"), vb::Trim(CmbHS->currentText())},
     };
-    ci::EnregistrerModification(m.cnx, m.rs_EntCi, m.Rs_LnCi, ancienne, nouvelle, champs);
+    ci::EnregistrerModification(m.cnx, ligne_, m.Rs_LnCi, ancienne, nouvelle, champs);
     if (auto* lignes = qobject_cast<frmlnCi*>(m.fenetre(QStringLiteral("frmlnCi")))) {
       lignes->ReferenceChangee(ancienne, nouvelle);
       lignes->DatesChantierChangees(nouvelle, *vb::parseDate(MskDateArret->Text()),

@@ -58,6 +58,8 @@ void frm_modif_lnCi::cmdok_Click() {
   frmlnCi* liste = lignes();
   if (!liste) return;
   ci::piege([&] {
+    // A line another user deleted: refused before any check.
+    if (ligne_.gone()) ligne_.requireSavable();
     // The stored indemnity is the one of the hours and wage as they are now.
     Calcul_Indemnite();
     if (!Valider_Saisie()) return;
@@ -65,7 +67,7 @@ void frm_modif_lnCi::cmdok_Click() {
       Avertir(QStringLiteral("Erreur, montant à indemniser incorrecte"));
       return;
     }
-    if (m.Rs_LnCi.empty()) {
+    if (!ligne_.held() && m.Rs_LnCi.empty()) {
       Avertir(QStringLiteral("Aucun élément à modifier"));
       return;
     }
@@ -78,7 +80,7 @@ void frm_modif_lnCi::cmdok_Click() {
     ligne.heures = v.heures;
     ligne.salaire = v.salaire;
     ligne.indemnite = v.indemnite;
-    ci::ModifierLigne(m.Rs_LnCi, ligne);
+    ci::ModifierLigne(m.cnx, ligne_, ligne);
     liste->Relier();
     liste->totaux();
     liste->Relier();

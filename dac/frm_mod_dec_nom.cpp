@@ -47,20 +47,15 @@ frm_mod_Dec_Nom::frm_mod_Dec_Nom(QWidget* parent) : platform::Form(parent) {
 
 void frm_mod_Dec_Nom::cmdok_Click() {
   try {
+    // A header another user deleted: refused before any check.
+    if (ligne_.gone()) ligne_.requireSavable();
     const dac::ValeursDeclarees v = dac::valeursModification(sumedit->Text(), totaledit->Text());
     if (!v.refus.isEmpty()) {
       Avertir(v.refus);
       return;
     }
-    platform::Recordset& rs = common::Principal()->rs_EntDac;
-    rs.setField(QStringLiteral("Assiette"), v.assiette);
-    rs.setField(QStringLiteral("Effectif_total"), v.effectif);
-    try {
-      rs.update();
-    } catch (...) {
-      rs.cancelUpdate();
-      throw;
-    }
+    // The header the window holds, whatever row the list is on now.
+    ligne_.update({{QStringLiteral("Assiette"), v.assiette}, {QStringLiteral("Effectif_total"), v.effectif}});
     unload();
   } catch (const std::exception& e) {
     Affiche_Erreur(e);

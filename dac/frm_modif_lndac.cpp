@@ -92,6 +92,8 @@ void frm_modif_lndac::cmdok_Click() {
       memoire_.mouvement = champs.CmbES->currentIndex() == 0 ? QStringLiteral("E") : QStringLiteral("S");
       return;
     }
+    // A line another user deleted: refused before any question.
+    if (ligne_.gone()) ligne_.requireSavable();
     if (!dac::demanderOuiNon(QStringLiteral("êtes vous de vouloir effectuer cette modification ?"))) {
       verrouiller();
       return;
@@ -99,8 +101,7 @@ void frm_modif_lndac::cmdok_Click() {
     if (!Valider_Saisie()) return;
     const dac::SaisieLigne s = dac::lireSaisie(champs, cle_.num, cle_.declaration.periode);
     common::Programme* m = common::Principal();
-    ligne_.moveTo();
-    dac::modifierLigne(m->rs_lndac, dernier_, s.unite, s.mouvement);
+    dac::modifierLigne(ligne_, dernier_, s.unite, s.mouvement);
     dac::relire(m->rs_lndac);
     verrouiller();
   } catch (const std::exception& e) {

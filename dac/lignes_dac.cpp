@@ -70,16 +70,11 @@ TotauxDac calculerTotaux(platform::Connection& cnx, const DeclarationDac& d) {
 }
 
 bool ecrireTotaux(platform::Connection& cnx, const DeclarationDac& d, const TotauxDac& t) {
-  platform::Recordset rs;
-  rs.open(QStringLiteral("select * from Entete_Dac where trim(NumEmployeur) = ? and Periode = ? and Type_Dac = ?"), cnx,
-          {d.employeur, d.periode, d.type});
-  if (rs.empty()) return false;
-  rs.moveFirst();
-  rs.setField(QStringLiteral("Assiette_Calc"), t.assiette());
-  rs.setField(QStringLiteral("Effectif_Reel"), t.presents);
-  rs.setField(QStringLiteral("Effectif_Calc"), t.lignes);
-  rs.update();
-  return true;
+  // By the header's key: a recordset's row may be stale.
+  return cnx.execute(QStringLiteral("update Entete_Dac set Assiette_Calc = ?, Effectif_Reel = ?, Effectif_Calc = ? "
+                                    "where trim(NumEmployeur) = ? and Periode = ? and Type_Dac = ?"),
+                     {vb::CCur(t.assiette()), t.presents, vb::CCur(double(t.lignes)), d.employeur, d.periode, d.type}) >
+         0;
 }
 
 void relire(platform::Recordset& rs) {
@@ -133,14 +128,13 @@ void ajouterLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict&
   rs.update();
 }
 
-void modifierLigne(platform::Recordset& ligne, const Verdict& v, UniteDuree unite, Mouvement mouvement) {
-  try {
-    ecrireValeurs(ligne, v, unite, mouvement);
-    ligne.update();
-  } catch (...) {
-    ligne.cancelUpdate();
-    throw;
-  }
+void modifierLigne(platform::HeldRow& ligne, const Verdict& v, UniteDuree unite, Mouvement mouvement) {
+  // The header's totals wait for the lines window (its closing or a delete).
+  ligne.update({{QStringLiteral("Assiette"), v.assiette},
+                {QStringLiteral("NBJT"), v.duree},
+                {QStringLiteral("Type_Nbjt"), unite == UniteDuree::Heures ? QStringLiteral("H") : QStringLiteral("J")},
+                {QStringLiteral("Type_ES"), mouvement == Mouvement::Sortie ? QStringLiteral("S") : QStringLiteral("E")},
+                {QStringLiteral("Date_ES"), v.date}});
 }
 
 }  // namespace dac

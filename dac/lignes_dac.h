@@ -13,6 +13,7 @@
 
 namespace platform {
 class Connection;
+class HeldRow;
 class Recordset;
 }  // namespace platform
 
@@ -75,9 +76,9 @@ struct CleLigne {
 // Writes a new line with the checked values.
 void ajouterLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict& v, UniteDuree unite,
                   Mouvement mouvement);
-// Rewrites the amount, duration, unit, movement and date of the current line
-// of a lines list (the row a window holds): refused when another user changed
-// the line since it was read.
-void modifierLigne(platform::Recordset& ligne, const Verdict& v, UniteDuree unite, Mouvement mouvement);
+// Rewrites the amount, duration, unit, movement and date of the line a window
+// holds (by its rowid): refused, writing nothing, when another user changed
+// or deleted the line since it was read.
+void modifierLigne(platform::HeldRow& ligne, const Verdict& v, UniteDuree unite, Mouvement mouvement);
 
 }  // namespace dac

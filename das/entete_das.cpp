@@ -22,6 +22,19 @@ std::optional<EnteteDas> lireEntete(platform::Recordset& rs) {
   return e;
 }
 
+std::optional<EnteteDas> lireEntete(const platform::HeldRow& ligne) {
+  if (!ligne.held()) return std::nullopt;
+  EnteteDas e;
+  e.num_emp = vb::textOr(ligne.value(QStringLiteral("num_emp")));
+  e.annee = ligne.value(QStringLiteral("annee")).toInt();
+  e.Type = ligne.value(QStringLiteral("Type")).toInt();
+  e.sum_annuel = ligne.value(QStringLiteral("sum_annuel"));
+  e.total_salarie = ligne.value(QStringLiteral("total_salarie"));
+  e.sum_calc = ligne.value(QStringLiteral("sum_calc"));
+  e.total_calc = ligne.value(QStringLiteral("total_calc"));
+  return e;
+}
+
 Numerotation numeroterNouvelle(const QList<int>& types, bool complementaire) {
   if (complementaire) {
     if (types.isEmpty()) return {IssueNumero::Question, 2};
@@ -115,21 +128,20 @@ std::optional<int> numeroModifie(platform::Connection& cnx, const EnteteDas& e, 
   return e.Type;
 }
 
-void modifierEntete(platform::Connection& cnx, platform::Recordset& rs, const EnteteDas& e, int numero,
+void modifierEntete(platform::Connection& cnx, platform::HeldRow& ligne, const EnteteDas& e, int numero,
                     const Montants& m) {
   cnx.beginTrans();
   try {
+    // The header first: a header another user changed or deleted moves no line.
+    ligne.update({{QStringLiteral("Type"), numero},
+                  {QStringLiteral("sum_annuel"), m.somme},
+                  {QStringLiteral("total_salarie"), int(m.nombre)}});
     // The lines follow their header: they are tied to it by its number.
     if (numero != e.Type)
       cnx.execute(QStringLiteral("update ligne_das set type_das = ? where num_emp = ? and annee = ? and type_das = ?"),
                   {numero, e.num_emp, e.annee, e.Type});
-    rs.setField(QStringLiteral("Type"), numero);
-    rs.setField(QStringLiteral("sum_annuel"), m.somme);
-    rs.setField(QStringLiteral("total_salarie"), int(m.nombre));
-    rs.update();
     cnx.commitTrans();
   } catch (...) {
-    rs.cancelUpdate();
     cnx.rollbackTrans();
     throw;
   }

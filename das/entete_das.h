@@ -11,6 +11,7 @@
 
 namespace platform {
 class Connection;
+class HeldRow;
 class Recordset;
 }  // namespace platform
 
@@ -40,6 +41,9 @@ struct EnteteDas {
 
 // The current row of a recordset on `entete_das`; none when it has no current row.
 std::optional<EnteteDas> lireEntete(platform::Recordset& rs);
+// The header a modification window holds, as it was read (or last saved);
+// none when it holds none.
+std::optional<EnteteDas> lireEntete(const platform::HeldRow& ligne);
 
 // ---- Numbering of a new header
 
@@ -91,10 +95,11 @@ bool enteteExiste(platform::Connection& cnx, const Declaration& d);
 // that employer and year exists already (the change to principal is refused).
 std::optional<int> numeroModifie(platform::Connection& cnx, const EnteteDas& e, bool principaleAuChargement,
                                  bool complementaire);
-// Writes the changed number and amounts into the current row of rs (the
-// header e) and moves the header's lines to the new number, in one
-// transaction: on a failure nothing is changed and the error goes on.
-void modifierEntete(platform::Connection& cnx, platform::Recordset& rs, const EnteteDas& e, int numero,
+// Writes the changed number and amounts into the header a window holds (e,
+// as it holds it) and moves the header's lines to the new number, in one
+// transaction: on a failure (another user changed or deleted the header)
+// nothing is changed and the error goes on.
+void modifierEntete(platform::Connection& cnx, platform::HeldRow& ligne, const EnteteDas& e, int numero,
                     const Montants& m);
 
 }  // namespace das

@@ -88,8 +88,10 @@ void frm_mod_ent::cmdok_Click() {
       Avertir(QStringLiteral("Valeurs incorrectes!"));
       return;
     }
-    // The header must still be the current row of the list it was filled from.
-    const auto courant = das::lireEntete(m.rs_EntDas);
+    // The header the window holds, whatever row the list is on now; one that
+    // another user deleted is refused before anything is asked.
+    if (ligne_.gone()) ligne_.requireSavable();
+    const auto courant = das::lireEntete(ligne_);
     if (!courant || courant->declaration() != entete_.declaration()) {
       Avertir(QStringLiteral("Cette entête DAS n'existe plus ou n'est plus sélectionnée : aucune modification."));
       unload();
@@ -103,7 +105,7 @@ void frm_mod_ent::cmdok_Click() {
       return;
     }
     // 3. The header and its lines.
-    das::modifierEntete(m.cnx, m.rs_EntDas, *courant, *numero, *montants);
+    das::modifierEntete(m.cnx, ligne_, *courant, *numero, *montants);
     if (*numero != courant->Type) {
       // The open lines window and the published declaration follow their header.
       if (auto* lignes = qobject_cast<frmlndas*>(m.fenetre(QStringLiteral("frmlndas"))))

@@ -109,6 +109,8 @@ void frm_modif_lndas::cmdok_Click() {
     common::Programme& m = *common::Principal();
     frmlndas* lignes = lignes_;
     if (!lignes) return;
+    // A line another user deleted: refused before any question.
+    if (ligne_.gone()) ligne_.requireSavable();
     das::SaisieLigne s = saisie();
     s.annee = lignes->declaration().annee;
     s.lignesPresentes = m.rs_lndas.isOpen() && !m.rs_lndas.empty();
@@ -130,7 +132,7 @@ void frm_modif_lndas::cmdok_Click() {
     }
     mod.Confirme = v.Confirme;
     mod.MotifDuree = v.MotifDuree;
-    das::modifierLigne(m.rs_lndas, mod);
+    das::modifierLigne(m.cnx, ligne_, mod);
     lignes->relierListe();
     lignes->totaux();
     lignes->relierListe();

@@ -165,7 +165,8 @@ void frmlndas::totaux() {
     common::Programme& m = programme();
     const das::Totaux t = das::calculerTotaux(m.cnx, decl_);
     st1 = t.somme;
-    das::ecrireTotaux(m.cnx, m.rs_EntDas, decl_, t);
+    das::ecrireTotaux(m.cnx, decl_, t);
+    m.rs_EntDas.readValuesAgain();
     if (auto* entetes = qobject_cast<frmentdas*>(m.fenetre(QStringLiteral("frmentdas"))))
       entetes->afficherTotaux(frmentdas::FormatTotaux::ParDefaut);
     // Back on the line last selected; a position that no longer exists is left alone.

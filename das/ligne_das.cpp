@@ -49,33 +49,11 @@ Totaux calculerTotaux(platform::Connection& cnx, const Declaration& d) {
   return Totaux{rs.valueAt(0, 1).toDouble(), rs.valueAt(0, 0).toInt()};
 }
 
-bool ecrireTotaux(platform::Connection& cnx, platform::Recordset& rs, const Declaration& d, const Totaux& t) {
-  auto ecrire = [&t](platform::Recordset& r) {
-    try {
-      r.setField(QStringLiteral("sum_calc"), t.somme);
-      r.setField(QStringLiteral("total_calc"), t.nombre);
-      r.update();
-    } catch (...) {
-      r.cancelUpdate();
-      throw;
-    }
-  };
-  if (const auto courant = lireEntete(rs); courant && courant->declaration() == d) {
-    ecrire(rs);
-    return true;
-  }
-  platform::Recordset propre;
-  propre.open(QStringLiteral("select * from entete_das where num_emp = ? and annee = ? and Type = ?"), cnx,
-              {d.num_emp, d.annee, d.type});
-  if (propre.empty()) return false;
-  propre.moveFirst();
-  ecrire(propre);
-  if (rs.isOpen()) {
-    const int position = rs.absolutePosition();
-    rs.requery();
-    if (position >= 1 && position <= rs.recordCount()) rs.setAbsolutePosition(position);
-  }
-  return true;
+bool ecrireTotaux(platform::Connection& cnx, const Declaration& d, const Totaux& t) {
+  return cnx.execute(
+             QStringLiteral("update entete_das set sum_calc = ?, total_calc = ? where num_emp = ? and annee = ? "
+                            "and Type = ?"),
+             {t.somme, t.nombre, d.num_emp, d.annee, d.type}) > 0;
 }
 
 void ajouterLigne(platform::Connection& cnx, const LigneDas& l) {
@@ -103,23 +81,29 @@ void ajouterLigne(platform::Connection& cnx, const LigneDas& l) {
   }
 }
 
-void modifierLigne(platform::Recordset& rs, const Modification& m) {
+void modifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const Modification& m) {
+  // The employee and the declaration are written back as they are.
+  platform::HeldRow::Values v;
+  for (const char* c : {"num_salarie", "type_das", "num_emp", "annee", "cpt_z"}) {
+    const QString nom = QString::fromLatin1(c);
+    v.append({nom, ligne.value(nom)});
+  }
+  v.append({QStringLiteral("sal_annuel"), m.sal_annuel});
+  v.append({QStringLiteral("nbj_travail"), m.nbj_travail});
+  v.append({QStringLiteral("type_dure"), texte(m.type_dure)});
+  if (m.date_es) v.append({QStringLiteral("date_es"), *m.date_es});
+  if (m.type_date_es) v.append({QStringLiteral("type_date_es"), *m.type_date_es});
+  v.append({QStringLiteral("Confirme"), texte(m.Confirme)});
+  v.append({QStringLiteral("MotifDuree"), texte(m.MotifDuree)});
+  const Declaration d{vb::textOr(ligne.value(QStringLiteral("num_emp"))), ligne.value(QStringLiteral("annee")).toInt(),
+                      ligne.value(QStringLiteral("type_das")).toInt()};
+  cnx.beginTrans();
   try {
-    // The employee and the declaration are written back as they are.
-    for (const char* c : {"num_salarie", "type_das", "num_emp", "annee", "cpt_z"}) {
-      const QString nom = QString::fromLatin1(c);
-      rs.setField(nom, rs.field(nom));
-    }
-    rs.setField(QStringLiteral("sal_annuel"), m.sal_annuel);
-    rs.setField(QStringLiteral("nbj_travail"), m.nbj_travail);
-    rs.setField(QStringLiteral("type_dure"), texte(m.type_dure));
-    if (m.date_es) rs.setField(QStringLiteral("date_es"), *m.date_es);
-    if (m.type_date_es) rs.setField(QStringLiteral("type_date_es"), *m.type_date_es);
-    rs.setField(QStringLiteral("Confirme"), texte(m.Confirme));
-    rs.setField(QStringLiteral("MotifDuree"), texte(m.MotifDuree));
-    rs.update();
+    ligne.update(v);
+    ecrireTotaux(cnx, d, calculerTotaux(cnx, d));
+    cnx.commitTrans();
   } catch (...) {
-    rs.cancelUpdate();
+    cnx.rollbackTrans();
     throw;
   }
 }

@@ -13,6 +13,7 @@
 
 namespace platform {
 class Connection;
+class HeldRow;
 class Recordset;
 }  // namespace platform
 
@@ -42,11 +43,10 @@ struct Totaux {
   int32_t nombre = 0;
 };
 Totaux calculerTotaux(platform::Connection& cnx, const Declaration& d);
-// Stores the totals in the declaration's header: through the current row of
-// rs (the shared header recordset) when it is that header, otherwise in the
-// header's own row, after which rs reads it again and keeps its current
-// row. Returns false when the header no longer exists.
-bool ecrireTotaux(platform::Connection& cnx, platform::Recordset& rs, const Declaration& d, const Totaux& t);
+// Stores the totals in the declaration's header, found by its key (never
+// through a recordset's row, which may be stale): the caller reads the shared
+// header recordset again. Returns false when the header no longer exists.
+bool ecrireTotaux(platform::Connection& cnx, const Declaration& d, const Totaux& t);
 
 // A line as the windows write it.
 struct LigneDas {
@@ -63,8 +63,10 @@ struct LigneDas {
 };
 // Adds the line to `ligne_das`.
 void ajouterLigne(platform::Connection& cnx, const LigneDas& l);
-// Writes the changed values into the current row of rs (the shared lines
-// recordset); the employee and the declaration stay.
+// Writes the changed values into the line a modification window holds (by
+// its rowid, against the values it was opened with), and its header's totals
+// computed again from the lines in the database, in one transaction: on a
+// failure nothing is written. The employee and the declaration stay.
 struct Modification {
   double sal_annuel = 0;
   int32_t nbj_travail = 0;
@@ -74,7 +76,7 @@ struct Modification {
   QString Confirme;
   QString MotifDuree;
 };
-void modifierLigne(platform::Recordset& rs, const Modification& m);
+void modifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const Modification& m);
 
 // The `date_es` of each line of the declaration for the employee.
 QList<QVariant> datesDesLignes(platform::Connection& cnx, const Declaration& d, const QString& num_salarie, int cpt_z);

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/statement.h"
 #include "platform/vb_error.h"
@@ -617,11 +618,13 @@ void Connection::beginTrans() {
 void Connection::commitTrans() {
   if (!db_.commit()) fail(db_.lastError());
   transactionDepth_ = 0;
+  settleHeldRows(true);
 }
 
 void Connection::rollbackTrans() {
   const bool undone = db_.rollback();
   transactionDepth_ = 0;
+  settleHeldRows(false);
   if (!undone) return;
   // The rows a recordset holds may be rows the rollback took away (or brought
   // back): each reads them again. A copy, as a recordset may close another.
@@ -1158,9 +1161,8 @@ void Recordset::setField(const QString& name, const QVariant& value) {
     const CachedRow& row = cachedRow(pos_);
     buffer_ = row.values;
     editKey_ = keys_[pos_];
-    // What the row held when it was read (by the window holding it): the
-    // write checks it still does.
-    original_ = baseline(editKey_, row);
+    // What the row held when it was read: the write checks it still does.
+    original_ = row;
     dirty_.fill(false, fields_.size());
     mode_ = Mode::Editing;
   }
@@ -1177,23 +1179,7 @@ void Recordset::addNew() {
   mode_ = Mode::Adding;
 }
 
-void Recordset::cancelUpdate() {
-  // A change of a held row given up (refused, perhaps, because another user
-  // changed the row): the row is read again when next needed, so the list
-  // shows what the file holds and a window opened on it anew holds that (the
-  // window still open keeps comparing against what it holds).
-  const auto held = [this](qint64 key) {
-    for (const Held& h : std::as_const(held_))
-      if (h.key == key) return true;
-    return false;
-  };
-  if (mode_ == Mode::Editing && held(editKey_) && cache_.remove(editKey_) > 0 && pos_ >= 0 && pos_ < keys_.size() &&
-      keys_[pos_] == editKey_) {
-    mode_ = Mode::None;
-    emit rowChanged(pos_);
-  }
-  mode_ = Mode::None;
-}
+void Recordset::cancelUpdate() { mode_ = Mode::None; }
 
 void Recordset::commitPending() {
   if (mode_ != Mode::None) update();
@@ -1258,14 +1244,6 @@ void Recordset::update() {
     return *written;
   });
   mode_ = Mode::None;
-  // A held row now holds what was written: outside a transaction it is read
-  // again below; inside one (which may still be undone) it keeps its values.
-  QList<quint64> holds;
-  for (auto it = held_.begin(); it != held_.end(); ++it)
-    if (it->key == editKey_) {
-      it->key = now;
-      holds << it.key();
-    }
   // Only the written row is read again, when next needed (with its computed
   // columns and what the table made of the values); a new rowid follows it.
   cache_.remove(editKey_);
@@ -1276,61 +1254,312 @@ void Recordset::update() {
   if (stale >= 0 && stale < at) --at;
   keys_[at] = now;
   maxKey_ = std::max(maxKey_, now);
-  if (!holds.isEmpty() && !connection_->inTransaction()) {
-    const CachedRow& fresh = cachedRow(at);
-    for (quint64 id : std::as_const(holds)) held_[id].row = fresh;
-  }
   if (stale >= 0)
     emit reset();
   else
     emit rowChanged(at);
 }
 
-quint64 Recordset::hold() {
-  requireCurrent();
-  const qint64 key = keys_.value(pos_);
-  if (materialized_) throw VbError(err::Database, kReadOnly);
-  // The row as the recordset shows it (a refused save had it read again).
-  held_.insert(++lastHold_, Held{key, cachedRow(pos_)});
-  return lastHold_;
-}
+// ------------------------------------------------------------------ HeldRow
 
-const Recordset::CachedRow& Recordset::baseline(qint64 key, const CachedRow& read) const {
-  const Held* latest = nullptr;
-  quint64 latestId = 0;
-  for (auto it = held_.begin(); it != held_.end(); ++it)
-    if (it->key == key && it.key() > latestId) {
-      latest = &it.value();
-      latestId = it.key();
-    }
-  return latest ? latest->row : read;
-}
+namespace {
+QVariant storedValue(int kind, const QVariant& value);
+}  // namespace
+
+struct HeldRow::State {
+  Connection* cnx = nullptr;
+  QString table;         // as the schema names it
+  qint64 key = 0;        // the row's rowid
+  QStringList fields;    // the recordset's fields
+  QStringList write;     // per field: the table's column, empty when computed
+  QVector<int> kinds;    // per field: how its values are stored
+  QVector<int> checked;  // the fields a write compares
+  QString checkSql;      // " and <column> is ?" for each of them
+  QVector<QVariant> values;
+  QVector<QVariant> stored;
+  qint64 version = 0;  // other connections' commits when read
+  bool gone = false;   // deleted by another user
+  // Written inside a transaction: taken at its commit.
+  struct Written {
+    qint64 key = 0;
+    QVector<QVariant> values;
+    QVector<QVariant> stored;
+    qint64 version = 0;
+  };
+  std::optional<Written> pending;
+
+  int indexOf(const QString& name) const {
+    for (int i = 0; i < fields.size(); ++i)
+      if (fields[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+  }
+  void take(const Written& w) {
+    key = w.key;
+    values = w.values;
+    stored = w.stored;
+    version = w.version;
+  }
+};
+
+HeldRow::HeldRow() = default;
+HeldRow::~HeldRow() { release(); }
 
 void HeldRow::hold(Recordset& rs) {
   release();
-  id_ = rs.hold();
+  rs.requireCurrent();
+  if (rs.materialized_) throw VbError(err::Database, kReadOnly);
+  const qint64 key = rs.keys_.value(rs.pos_);
+  // The row as the recordset shows it (a refused save had it read again).
+  const Recordset::CachedRow& row = rs.cachedRow(rs.pos_);
+  auto st = std::make_shared<State>();
+  st->cnx = rs.connection_;
+  st->table = rs.plan_->table;
+  st->key = key;
+  st->fields = rs.fields_;
+  st->write = rs.plan_->write;
+  st->kinds = rs.fieldKinds_;
+  st->checked = rs.plan_->checked;
+  st->checkSql = rs.plan_->checkSql;
+  st->values = row.values;
+  st->stored = row.stored;
+  st->version = row.version;
+  // Already gone from the table when the list read it.
+  st->gone = row.missing;
+  state_ = std::move(st);
   rs_ = &rs;
 }
 
+void HeldRow::release() {
+  state_.reset();
+  rs_ = nullptr;
+}
+
+bool HeldRow::held() const { return state_ && rs_; }
+
+bool HeldRow::gone() const { return state_ && state_->gone; }
+
+QVariant HeldRow::value(const QString& field) const {
+  if (!state_) throw VbError(err::NoCurrentRecord, kNoCurrent);
+  const int i = state_->indexOf(field);
+  if (i < 0)
+    throw VbError(err::ItemNotFound,
+                  QStringLiteral("Impossible de trouver l'objet dans la collection correspondant au nom ou à la "
+                                 "référence ordinale demandé : %1")
+                      .arg(field));
+  return state_->values[i];
+}
+
+namespace {
+
+// Why a checked write of a held row found nothing to write: another user
+// deleted the row (it is then gone for good) or changed it. Returns when
+// only this program changed it (no other connection committed since the row
+// was read): the write then goes by rowid alone.
+void judgeHeldRow(Connection& cnx, const QString& table, qint64 key, qint64 version, bool& gone) {
+  const bool there = Statement(cnx, QStringLiteral("select 1 from %1 where rowid=?").arg(quoted(table))).exists({key});
+  const bool others = Statement(cnx, QStringLiteral("pragma data_version")).firstInteger().value_or(-1) != version;
+  if (!there) {
+    if (!others) throw VbError(err::RowDeleted, kRowGone);
+    gone = true;
+    throw VbError(err::RowDeleted, kDeletedByOther);
+  }
+  if (others) throw VbError(err::WriteConflict, kChanged);
+}
+
+}  // namespace
+
+void HeldRow::requireSavable() const {
+  if (!held()) throw VbError(err::NoCurrentRecord, kNoCurrent);
+  // A row another user deleted stays deleted: nothing is tried again.
+  if (state_->gone) throw VbError(err::RowDeleted, kDeletedByOther);
+}
+
+void HeldRow::update(const Values& values) {
+  requireSavable();
+  const std::shared_ptr<State> st = state_;
+  QStringList sets;
+  QVariantList written;
+  for (const auto& [name, value] : values) {
+    const int i = st->indexOf(name);
+    if (i < 0) (void)this->value(name);  // throws the unknown field's error
+    if (st->write[i].isEmpty())
+      throw VbError(err::FieldNotUpdatable,
+                    QStringLiteral("Le champ '%1' ne peut pas être mis à jour : il est calculé par la requête.")
+                        .arg(st->fields[i]));
+    sets << quoted(st->write[i]) + QStringLiteral("=?");
+    written << storedValue(st->kinds[i], value);
+  }
+  if (sets.isEmpty()) return;
+  Connection& cnx = *st->cnx;
+  const QString sql =
+      QStringLiteral("update %1 set %2 where rowid=?").arg(quoted(st->table), sets.join(QLatin1Char(',')));
+  auto attempt = [&](bool checked) {
+    QVariantList all = written;
+    all << st->key;
+    if (checked)
+      for (int c : std::as_const(st->checked)) all << st->stored[c];
+    return Statement(cnx, sql + (checked ? st->checkSql : QString()) + QStringLiteral(" returning rowid"))
+        .firstInteger(all);
+  };
+  // The row as the table now holds it, read in the same savepoint: what the
+  // next save compares against.
+  QStringList columns;
+  QVector<int> read;
+  for (int i = 0; i < st->write.size(); ++i)
+    if (!st->write[i].isEmpty()) {
+      columns << quoted(st->write[i]);
+      read << i;
+    }
+  State::Written fresh{0, st->values, st->stored, st->version};
+  const qint64 before = st->key;
+  try {
+    fresh.key = asOneTransaction(cnx, [&] {
+      std::optional<qint64> now = attempt(true);
+      if (!now) {
+        judgeHeldRow(cnx, st->table, st->key, st->version, st->gone);
+        now = attempt(false);
+        if (!now) throw VbError(err::RowDeleted, kRowGone);
+      }
+      QSqlQuery q = run(cnx.db(),
+                        QStringLiteral("select %1, (select data_version from pragma_data_version) from %2 where "
+                                       "rowid=?")
+                            .arg(columns.join(QLatin1Char(',')), quoted(st->table)),
+                        {*now});
+      if (!q.next()) {
+        failIfStepFailed(q);
+        throw VbError(err::RowDeleted, kRowGone);
+      }
+      for (int k = 0; k < read.size(); ++k) {
+        fresh.stored[read[k]] = q.value(k);
+        fresh.values[read[k]] = ColumnReading(st->kinds[read[k]])(q.value(k));
+      }
+      fresh.version = q.value(int(read.size())).toLongLong();
+      return *now;
+    });
+  } catch (const VbError& e) {
+    if (e.number() == err::WriteConflict || e.number() == err::RowDeleted) refused(before);
+    throw;
+  }
+  // Inside a transaction (which may still be undone) the held row takes the
+  // written values at its commit.
+  if (!sqlite3_get_autocommit(handleOf(cnx.db()))) {
+    st->pending = fresh;
+    cnx.heldWritten_.append(st);
+  } else {
+    st->take(fresh);
+  }
+  if (rs_) rs_->heldRowChanged(st->table, before, fresh.key);
+}
+
+void HeldRow::remove() {
+  requireSavable();
+  const std::shared_ptr<State> st = state_;
+  Connection& cnx = *st->cnx;
+  const QString del = QStringLiteral("delete from %1 where rowid=?").arg(quoted(st->table));
+  auto attempt = [&](bool checked) {
+    QVariantList all{st->key};
+    if (checked)
+      for (int c : std::as_const(st->checked)) all << st->stored[c];
+    return Statement(cnx, del + (checked ? st->checkSql : QString())).execute(all);
+  };
+  try {
+    asOneTransaction(cnx, [&] {
+      if (attempt(true) < 1) {
+        judgeHeldRow(cnx, st->table, st->key, st->version, st->gone);
+        if (attempt(false) < 1) throw VbError(err::RowDeleted, kRowGone);
+      }
+      return true;
+    });
+  } catch (const VbError& e) {
+    if (e.number() == err::WriteConflict || e.number() == err::RowDeleted) refused(st->key);
+    throw;
+  }
+  if (rs_) rs_->heldRowDeleted(st->table, st->key);
+  release();
+}
+
+void HeldRow::refused(qint64 key) {
+  // The list shows the row as the file holds it now (changed, or gone); the
+  // window keeps comparing against what it holds.
+  if (rs_ && state_) rs_->heldRowChanged(state_->table, key, key);
+}
+
 void HeldRow::moveTo() {
-  const int at = rs_ && id_ != 0 && rs_->open_ && rs_->held_.contains(id_)
-                     ? [&] {
-                         rs_->ensureKeys();
-                         return int(rs_->keys_.indexOf(rs_->held_[id_].key));
-                       }()
-                     : -1;
+  Recordset* rs = rs_;
+  int at = -1;
+  if (rs && state_ && rs->open_ && !rs->materialized_ &&
+      rs->plan_->table.compare(state_->table, Qt::CaseInsensitive) == 0) {
+    rs->ensureKeys();
+    at = int(rs->keys_.indexOf(state_->key));
+  }
   if (at < 0)
     throw VbError(err::NoCurrentRecord,
                   QStringLiteral("La ligne ouverte dans cette fenêtre ne fait plus partie de la liste : aucune "
                                  "modification. Veuillez rouvrir la fenêtre SVP."));
-  rs_->commitPending();
-  rs_->setPos(at);
+  rs->commitPending();
+  rs->setPos(at);
 }
 
-void HeldRow::release() {
-  if (rs_ && id_ != 0) rs_->releaseHold(id_);
-  rs_ = nullptr;
-  id_ = 0;
+void Connection::settleHeldRows(bool committed) {
+  const auto written = std::exchange(heldWritten_, {});
+  for (const auto& w : written)
+    if (const auto st = w.lock(); st && st->pending) {
+      if (committed) st->take(*st->pending);
+      st->pending.reset();
+    }
+}
+
+void Recordset::heldRowChanged(const QString& table, qint64 key, qint64 now) {
+  // Reopened on another table since: its rows are not that row.
+  if (!open_ || materialized_ || plan_->table.compare(table, Qt::CaseInsensitive) != 0) return;
+  cache_.remove(key);
+  cache_.remove(now);
+  if (!keysLoaded_) return;
+  int at = int(keys_.indexOf(key));
+  if (at < 0) return;
+  const int stale = now != key ? dropStaleKey(now) : -1;
+  if (stale >= 0 && stale < at) --at;
+  keys_[at] = now;
+  maxKey_ = std::max(maxKey_, now);
+  if (stale >= 0)
+    emit reset();
+  else
+    emit rowChanged(at);
+}
+
+void Recordset::heldRowDeleted(const QString& table, qint64 key) {
+  if (!open_ || materialized_ || plan_->table.compare(table, Qt::CaseInsensitive) != 0) return;
+  cache_.remove(key);
+  if (!keysLoaded_) return;
+  const int at = int(keys_.indexOf(key));
+  if (at < 0) return;
+  keys_.remove(at);
+  if (at == pos_ && !deletedCurrent_) {
+    deletedCurrent_ = true;
+    deletedKey_ = key;
+  } else if (at < pos_) {
+    --pos_;
+  }
+  emit reset();
+  if (deletedCurrent_) emit currentChanged(-1);
+}
+
+void Recordset::readValuesAgain() {
+  if (!open_) return;
+  if (materialized_) {
+    loadRows();
+    emit reset();
+    return;
+  }
+  if (!keysLoaded_) {
+    cache_.clear();
+    return;
+  }
+  QList<int> shown;
+  for (int i = 0; i < keys_.size(); ++i)
+    if (cache_.contains(keys_[i])) shown << i;
+  cache_.clear();
+  for (int i : std::as_const(shown)) emit rowChanged(i);
 }
 
 // After a write that found the row changed: throws unless this program
@@ -1372,7 +1601,7 @@ void Recordset::deleteCurrent() {
   requireCurrent();
   const qint64 key = keys_[pos_];
   // As update(): only the row as it was read.
-  const CachedRow& row = baseline(key, cachedRow(pos_));
+  const CachedRow& row = cachedRow(pos_);
   if (row.missing) throw VbError(err::RowDeleted, kRowGone);
   const QString del = QStringLiteral("delete from %1 where rowid=?").arg(quoted(plan_->table));
   auto remove = [&](bool checked) {
@@ -1398,8 +1627,9 @@ void Recordset::deleteCurrent() {
   emit currentChanged(-1);
 }
 
-QVariant Recordset::toStored(int column, const QVariant& value) const {
-  const int kind = fieldKinds_[column];
+namespace {
+// A value as a column of that kind stores it.
+QVariant storedValue(int kind, const QVariant& value) {
   if (isNullValue(value)) return nullValue();
   // A date left blank is no date.
   if ((kind == Date || kind == DateTime) && value.typeId() == QMetaType::QString &&
@@ -1436,6 +1666,11 @@ QVariant Recordset::toStored(int column, const QVariant& value) const {
     default:
       return value;
   }
+}
+}  // namespace
+
+QVariant Recordset::toStored(int column, const QVariant& value) const {
+  return storedValue(fieldKinds_[column], value);
 }
 
 QVariant Recordset::fromStored(int column, const QVariant& value) const {

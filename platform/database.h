@@ -24,9 +24,10 @@
 // of the connection read their rows again, keeping the current row when it is
 // still there.
 //
-// A window that shows a row to change holds it (HeldRow): its save compares
-// against the values the window was opened with, not against what the
-// recordset reads again meanwhile (after a rollback, a requery).
+// A window that shows a row to change holds it (HeldRow): its save goes to
+// that row by its rowid and compares against the values the window was
+// opened with, not against what the recordset shows meanwhile (after a
+// rollback, a requery, a reopening by another window).
 //
 // Reads: a step that fails (a damaged page, a lock) throws VbError(40002)
 // with a French text; it never reads as the end of the rows.
@@ -74,6 +75,7 @@ class ColumnReading {
 
  private:
   friend class Recordset;
+  friend class HeldRow;
   explicit ColumnReading(int kind) : kind_(kind) {}
   int kind_;
 };
@@ -81,32 +83,64 @@ class ColumnReading {
 class Recordset;
 
 // The row a window shows to be changed, held from the moment the window reads
-// it: every save of that row through the recordset (update, delete) compares
-// against the values it held then, whatever the recordset reads again while
-// the window is open (a rollback makes it read every row again). A save
-// refused because another user changed the row thus stays refused until the
-// window lets the row go and holds it again, as when the clerk closes and
-// reopens the window (the refused change, given up, had the row read again:
-// the window then shows the other user's values). Let go on destruction.
+// it. The held row owns its identity (its table and rowid) and the values it
+// was read with (the snapshot): a save or delete goes through it, to that
+// rowid, while the row still holds the snapshot's values, whatever the
+// recordset it came from shows now (moved, read again after a rollback,
+// reopened by another window on other rows). A save refused because another
+// user changed the row stays refused until the window holds the row again
+// (the clerk reopens it; the list then shows the other user's values). Once
+// another user deleted the row, every further save or delete is refused with
+// the same French text and touches nothing. After a save the held row holds
+// the written values: at once, or, inside a transaction, when it commits.
+// Let go on destruction.
 class HeldRow {
  public:
-  HeldRow() = default;
-  ~HeldRow() { release(); }
+  // Column values by field name, as Recordset::setField takes them.
+  using Values = QList<std::pair<QString, QVariant>>;
+
+  HeldRow();
+  ~HeldRow();
   HeldRow(const HeldRow&) = delete;
   HeldRow& operator=(const HeldRow&) = delete;
 
-  // Holds the current row of the recordset (a row held before is let go).
-  // Throws as Recordset::field does when there is no current row.
+  // Holds the current row of the recordset as the recordset shows it (a row
+  // held before is let go). Throws as Recordset::field does when there is no
+  // current row, and VbError(40002) for a read-only recordset.
   void hold(Recordset& rs);
   void release();
-  bool held() const { return rs_ && id_ != 0; }
+  // Whether a row is held (and the recordset it came from still exists).
+  bool held() const;
+  // Whether another user deleted the row: every save is refused.
+  bool gone() const;
+  // The value of a field of the recordset as the row was held, or as this
+  // window last saved it. Throws VbError(3265) for an unknown field and
+  // VbError(3021) when no row is held.
+  QVariant value(const QString& field) const;
+
+  // Writes the values into the held row, by its rowid, only while the row
+  // holds every value of the snapshot; otherwise throws VbError(3197) (another
+  // user changed it) or VbError(3167) (another user deleted it), writing
+  // nothing. The check and the write are one savepoint (nested in the
+  // caller's transaction, if any). The recordset the row came from reads
+  // that row again.
+  void update(const Values& values);
+  // Deletes the held row, under the same check; it is then let go.
+  void remove();
+  // Throws as a save would, before any write, when no row is held or when
+  // another user deleted it: a save that would be refused asks nothing.
+  void requireSavable() const;
+
   // Puts the recordset back on the held row, wherever it was moved; throws
   // VbError(3021) with a French text when its rows no longer include it.
   void moveTo();
 
  private:
+  friend class Connection;
+  struct State;
+  std::shared_ptr<State> state_;
   QPointer<Recordset> rs_;
-  quint64 id_ = 0;
+  void refused(qint64 key);
 };
 
 class Connection {
@@ -150,6 +184,7 @@ class Connection {
 
  private:
   friend class Recordset;
+  friend class HeldRow;
   QSqlDatabase db_;
   QString name_;
   QString path_;
@@ -157,6 +192,10 @@ class Connection {
   // The open recordsets, told of a rollback. Shared so that a recordset can
   // leave the list whichever of the two goes first.
   std::shared_ptr<QList<Recordset*>> recordsets_ = std::make_shared<QList<Recordset*>>();
+  // Held rows written inside the open transaction: they take the written
+  // values at its commit, and keep the former ones at its rollback.
+  QList<std::weak_ptr<HeldRow::State>> heldWritten_;
+  void settleHeldRows(bool committed);
 };
 
 class Recordset : public QObject {
@@ -173,6 +212,9 @@ class Recordset : public QObject {
   bool isOpen() const { return open_; }
   // Re-runs the same source: the rows added or removed by others show up.
   void requery();
+  // Reads the values of its rows again when next needed (after a write by
+  // SQL that did not go through it); the rows and the current row stay.
+  void readValuesAgain();
   // Reads the field list again after a change of the schema.
   void refreshFields();
   QString source() const { return source_; }
@@ -303,18 +345,10 @@ class Recordset : public QObject {
   QVector<QVariant> buffer_;
   CachedRow original_;  // the row being changed, as read
   QVector<bool> dirty_;
-  // The rows held by windows (HeldRow), by hold: what their saves compare against.
-  struct Held {
-    qint64 key = 0;
-    CachedRow row;
-  };
-  QHash<quint64, Held> held_;
-  quint64 lastHold_ = 0;
-  quint64 hold();
-  void releaseHold(quint64 id) { held_.remove(id); }
-  // The values a write of that row compares against: the latest hold's, or
-  // the row as read.
-  const CachedRow& baseline(qint64 key, const CachedRow& read) const;
+  // A held row was written or refused (HeldRow): the recordset reads that
+  // row again when next needed; a new rowid takes the former one's place.
+  void heldRowChanged(const QString& table, qint64 key, qint64 now);
+  void heldRowDeleted(const QString& table, qint64 key);
 };
 
 }  // namespace platform

@@ -30,4 +30,10 @@ void Ecrire(platform::Recordset& rs, const Banque& b) {
                          {QStringLiteral("Libelle"), b.Libelle}});
 }
 
+void Ecrire(platform::HeldRow& ligne, const Banque& b) {
+  registres::Ecrire(ligne, {{QStringLiteral("Code"), b.Code},
+                            {QStringLiteral("Abreviat"), b.Abreviat},
+                            {QStringLiteral("Libelle"), b.Libelle}});
+}
+
 }  // namespace banque

@@ -5,8 +5,9 @@
 #include "registers/register_rules.h"
 
 namespace platform {
+class HeldRow;
 class Recordset;
-}
+}  // namespace platform
 
 namespace banque {
 
@@ -38,5 +39,7 @@ inline int Position(platform::Recordset& rs, const QString& code, int sauf = 0) 
 // Writes the values into the row being added or the current row and updates
 // it; on a failure the pending change is dropped and the error goes on.
 void Ecrire(platform::Recordset& rs, const Banque& b);
+// Writes the values into the bank a modification window holds.
+void Ecrire(platform::HeldRow& ligne, const Banque& b);
 
 }  // namespace banque

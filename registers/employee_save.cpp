@@ -149,18 +149,20 @@ bool reglesComptes(EmployeeInput& s, FenetreSalarie f, platform::Connection& cnx
   return true;
 }
 
-// Sets every column of the current (or new) row of rs from the window's values.
-void ecrireLigne(platform::Recordset& rs, const QString& numero, int cpt, const EmployeeInput& s,
-                 const QString& codeFonction, FenetreSalarie f) {
-  const bool ajout = f == FenetreSalarie::Ajout;
-  const auto profession =
-      professionAEcrire(s.fonction, codeFonction, ajout ? QVariant() : rs.field(QStringLiteral("IdFonction")),
-                        ajout ? QVariant() : rs.field(QStringLiteral("profes")));
-  if (profession) rs.setField(QStringLiteral("profes"), *profession);
-  rs.setField(QStringLiteral("Num_Salarie"), numero);
-  rs.setField(QStringLiteral("cpt_z"), cpt);
+// Every column of the row from the window's values. ancienCode and
+// ancienneProfession are the row's IdFonction and profes before the save
+// (Null for a new row).
+platform::HeldRow::Values valeursLigne(const QString& numero, int cpt, const EmployeeInput& s,
+                                       const QString& codeFonction, FenetreSalarie f, const QVariant& ancienCode,
+                                       const QVariant& ancienneProfession) {
+  platform::HeldRow::Values v;
+  if (const auto profession = professionAEcrire(s.fonction, codeFonction, ancienCode, ancienneProfession))
+    v.append({QStringLiteral("profes"), *profession});
+  v.append({QStringLiteral("Num_Salarie"), numero});
+  v.append({QStringLiteral("cpt_z"), cpt});
   const QVariantMap colonnes = colonnesSalarie(s, codeFonction, f);
-  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) rs.setField(it.key(), it.value());
+  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) v.append({it.key(), it.value()});
+  return v;
 }
 
 // The identity checks: the trade code they found, or nothing when they
@@ -318,7 +320,9 @@ ResultatEnregistrement enregistrerNouveauSalarie(EmployeeInput& s, platform::Con
 
     rs_sal.addNew();
     try {
-      ecrireLigne(rs_sal, numero, 1, s, *codeFonction, FenetreSalarie::Ajout);
+      for (const auto& [nom, valeur] :
+           valeursLigne(numero, 1, s, *codeFonction, FenetreSalarie::Ajout, QVariant(), QVariant()))
+        rs_sal.setField(nom, valeur);
       rs_sal.update();
     } catch (...) {
       rs_sal.cancelUpdate();  // no half-made row stays pending
@@ -334,11 +338,13 @@ ResultatEnregistrement enregistrerNouveauSalarie(EmployeeInput& s, platform::Con
 
 ResultatEnregistrement enregistrerSalarieModifie(EmployeeInput& s, const QString& ancienNumSS,
                                                  const QString& ancienneCleSS, platform::Connection& cnx,
-                                                 platform::Recordset& rs_sal) {
+                                                 platform::HeldRow& ligne, platform::Recordset& rs_sal) {
   ResultatEnregistrement r;
   try {
-    const int cpt = rs_sal.field(QStringLiteral("cpt_z")).toInt();
-    const QString ancienStocke = vb::textOr(rs_sal.field(QStringLiteral("Num_Salarie")));
+    // The employee is the one the window holds, whatever row the list is on.
+    ligne.requireSavable();
+    const int cpt = ligne.value(QStringLiteral("cpt_z")).toInt();
+    const QString ancienStocke = vb::textOr(ligne.value(QStringLiteral("Num_Salarie")));
 
     const auto codeFonction = verifier(s, FenetreSalarie::Modification, cnx, r);
     if (!codeFonction) return r;
@@ -366,16 +372,27 @@ ResultatEnregistrement enregistrerSalarieModifie(EmployeeInput& s, const QString
     // The row and the lines that name the employee change together or not at all.
     cnx.beginTrans();
     try {
-      ecrireLigne(rs_sal, numero, cpt, s, *codeFonction, FenetreSalarie::Modification);
-      rs_sal.update();
+      // The trade and profession as stored now (this program may have filled
+      // the profession since the window opened); another user's change of
+      // the row refuses the write below anyway.
+      QVariant ancienCode = ligne.value(QStringLiteral("IdFonction"));
+      QVariant ancienneProfession = ligne.value(QStringLiteral("profes"));
+      platform::Recordset stocke;
+      stocke.open(QStringLiteral("select IdFonction, profes from salarie where Num_Salarie = ? and cpt_z = ?"), cnx,
+                  {ancienStocke, cpt});
+      if (!stocke.empty()) {
+        ancienCode = stocke.valueAt(0, 0);
+        ancienneProfession = stocke.valueAt(0, 1);
+      }
+      ligne.update(
+          valeursLigne(numero, cpt, s, *codeFonction, FenetreSalarie::Modification, ancienCode, ancienneProfession));
       if (vb::Trim(ancienStocke) != numero) renumeroterLignes(cnx, ancienNumSS, ancienStocke, numero, cpt);
       cnx.commitTrans();
     } catch (...) {
-      rs_sal.cancelUpdate();
       cnx.rollbackTrans();
       throw;
     }
-    rs_sal.requery();
+    if (rs_sal.isOpen()) rs_sal.requery();
     r.enregistre = true;
   } catch (const std::exception& e) {
     Affiche_Erreur(e);

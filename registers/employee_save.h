@@ -17,6 +17,7 @@
 
 namespace platform {
 class Connection;
+class HeldRow;
 class Recordset;
 }  // namespace platform
 
@@ -73,10 +74,12 @@ int renumeroterLignes(platform::Connection& cnx, const QString& ancien10, const 
 ResultatEnregistrement enregistrerNouveauSalarie(EmployeeInput& saisie, platform::Connection& cnx,
                                                  platform::Recordset& rs_sal);
 
-// "Enregistrer" of the modification window: changes the current row of
-// rs_sal. ancienNumSS and ancienneCleSS are what the number boxes showed
+// "Enregistrer" of the modification window: changes the employee the window
+// holds (ligne, held from rs_sal), by its rowid, checked against the values it
+// was opened with; its counter and former number are the held ones. rs_sal is
+// read again after a save. ancienNumSS and ancienneCleSS are what the number boxes showed
 // when the window opened; a refused change of number puts them back into
 // saisie.numSS and saisie.cle.
 ResultatEnregistrement enregistrerSalarieModifie(EmployeeInput& saisie, const QString& ancienNumSS,
                                                  const QString& ancienneCleSS, platform::Connection& cnx,
-                                                 platform::Recordset& rs_sal);
+                                                 platform::HeldRow& ligne, platform::Recordset& rs_sal);

@@ -80,4 +80,12 @@ void Ecrire(platform::Recordset& rs, const Employeur& e) {
                          {QStringLiteral("Mail"), e.mail}});
 }
 
+void Ecrire(platform::HeldRow& ligne, const Employeur& e) {
+  registres::Ecrire(ligne, {{QStringLiteral("num_emp"), e.num_emp},
+                            {QStringLiteral("rais_soc"), e.rais_soc},
+                            {QStringLiteral("adresse"), e.adresse},
+                            {QStringLiteral("tel"), e.tel},
+                            {QStringLiteral("Mail"), e.mail}});
+}
+
 }  // namespace employeur

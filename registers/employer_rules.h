@@ -7,6 +7,7 @@
 
 namespace platform {
 class Connection;
+class HeldRow;
 class Recordset;
 }  // namespace platform
 
@@ -59,5 +60,7 @@ QString TropLong(const Employeur& e);
 // current row, and updates it. On a failure the pending change is dropped
 // and the error goes on to the caller.
 void Ecrire(platform::Recordset& rs, const Employeur& e);
+// Writes the values into the employer a modification window holds.
+void Ecrire(platform::HeldRow& ligne, const Employeur& e);
 
 }  // namespace employeur

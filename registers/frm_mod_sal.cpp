@@ -75,7 +75,7 @@ void frm_mod_sal::cmdok_Click() {
   if (!m) return;
   CodeFonction = QStringLiteral("0000");
   EmployeeInput s = saisie();
-  const ResultatEnregistrement r = enregistrerSalarieModifie(s, AncienNumSS, AncienneCleSS, m->cnx, m->rs_sal);
+  const ResultatEnregistrement r = enregistrerSalarieModifie(s, AncienNumSS, AncienneCleSS, m->cnx, ligne_, m->rs_sal);
   CodeFonction = r.codeFonction;
   reprendre(s);
   if (!r.enregistre) {

@@ -64,6 +64,8 @@ void mod_bnq::OKButton_Click() {
   try {
     common::Programme* m = common::Principal();
     platform::Recordset& rs = m->rs_Banque;
+    // The bank the window holds, deleted by another user: refused at once.
+    if (ligne_.gone()) ligne_.requireSavable();
     // 1. Nothing to modify: no bank, or the one shown was deleted meanwhile.
     const int ligne = rs.empty() ? 0 : banque::Position(rs, codeRempli_);
     if (ligne == 0) {
@@ -95,7 +97,7 @@ void mod_bnq::OKButton_Click() {
     if (!registres::exigerTexte(AbreviatBnq, QStringLiteral("Veuillez Saisir l'abreviation SVP!!!"))) return;
     if (!registres::exigerTexte(LibelleBnq, QStringLiteral("Veuillez Saisir la dsignation SVP!!!"))) return;
     // 6.
-    banque::Ecrire(rs, champs_.Valeurs());
+    banque::Ecrire(ligne_, champs_.Valeurs());
     rs.requery();
     unload();
     if (auto* liste = qobject_cast<Frm_BNQ*>(m->fenetre(QStringLiteral("Frm_BNQ")))) liste->rafraichir();

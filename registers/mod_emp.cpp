@@ -99,6 +99,8 @@ void mod_emp::OKButton_Click() {
   try {
     common::Programme* m = common::Principal();
     platform::Recordset& rs = m->rs_emp;
+    // The employer the window holds, deleted by another user: refused at once.
+    if (ligne_.gone()) ligne_.requireSavable();
     // 1. Nothing to modify: no employer, or the one shown was deleted meanwhile.
     const int ligne = rs.empty() ? 0 : employeur::Position(rs, numeroRempli_);
     if (ligne == 0) {
@@ -154,7 +156,7 @@ void mod_emp::OKButton_Click() {
       return;
     }
     // 8.
-    employeur::Ecrire(rs, e);
+    employeur::Ecrire(ligne_, e);
     rs.requery();
     unload();
     auto* liste = m->obtenir<Frm_imp>(QStringLiteral("Frm_imp"));

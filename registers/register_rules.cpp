@@ -36,4 +36,8 @@ void Ecrire(platform::Recordset& rs, std::initializer_list<std::pair<QString, QV
   }
 }
 
+void Ecrire(platform::HeldRow& ligne, std::initializer_list<std::pair<QString, QVariant>> champs) {
+  ligne.update(platform::HeldRow::Values(champs));
+}
+
 }  // namespace registres

@@ -7,8 +7,9 @@
 #include <utility>
 
 namespace platform {
+class HeldRow;
 class Recordset;
-}
+}  // namespace platform
 
 namespace registres {
 
@@ -27,5 +28,8 @@ int Position(platform::Recordset& rs, const QString& champ, const QString& valeu
 // current row, and updates it. On a failure the pending change is dropped
 // and the error goes on to the caller.
 void Ecrire(platform::Recordset& rs, std::initializer_list<std::pair<QString, QVariant>> champs);
+// Writes the values into the row a modification window holds (by its rowid,
+// against the values it was opened with), whatever row the list is on.
+void Ecrire(platform::HeldRow& ligne, std::initializer_list<std::pair<QString, QVariant>> champs);
 
 }  // namespace registres

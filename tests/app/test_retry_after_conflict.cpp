@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -37,6 +38,7 @@
 #include "registers/mod_emp.h"
 #include "registers/register_rules.h"
 #include "registers/register_widgets.h"
+#include "support/db_snapshot.h"
 #include "support/started_app.h"
 #include "tests/ci/ci_fixture.h"
 #include "tests/registers/employee_rows.h"
@@ -436,5 +438,283 @@ TEST(ListeSousVerrou, TheBankListShowsOneBox) {
     b.execute(QStringLiteral("rollback"));
   }
 }
+
+}  // namespace
+
+namespace {
+
+// Copy B deletes the record copy A's modification window shows; a neighbour
+// of the same kind (the next one in A's list, the one a save by position
+// would overwrite) stays. Judged on copy B's connection: every row of every
+// table.
+const QString kNum2 = QStringLiteral("8601234567") + Cle_SS(QStringLiteral("8601234567"));
+const QString kRef2 = QStringLiteral("123456780000000002");
+
+struct Suppression {
+  const char* nom;
+  int fenetre;                              // in kFenetres
+  std::function<void(StartedApp&)> voisin;  // the neighbour, written by copy A after the rows
+  QString parB;                             // copy B's delete of the record the window shows
+  QStringList tables;                       // what the save of a reopened window may change
+};
+
+void salarie2(StartedApp& app) {
+  employee_rows::Ligne l;
+  l.num = kNum2;
+  l.nom = QStringLiteral("DUPONT");
+  l.communeNaiss = QStringLiteral("1601");
+  employee_rows::ajouter(app.cnx(), l);
+  app.main().rs_sal.requery();
+}
+
+const Suppression kSuppressions[] = {
+    {"Salarie",
+     0,
+     [](StartedApp& app) { salarie2(app); },
+     QStringLiteral("delete from salarie where Num_Salarie = '%1'").arg(kNum),
+     {QStringLiteral("salarie")}},
+    {"Employeur",
+     1,
+     [](StartedApp& app) {
+       app.cnx().execute(
+           QStringLiteral("insert into employeur (num_emp, rais_soc, adresse, tel, Mail) values "
+                          "('87654321', 'SARL DU NORD', 'ORAN', '0661000001', '')"));
+       app.main().rs_emp.requery();
+     },
+     QStringLiteral("delete from employeur where num_emp = '%1'").arg(kEmp),
+     {QStringLiteral("employeur")}},
+    {"Banque",
+     2,
+     [](StartedApp& app) {
+       app.cnx().execute(
+           QStringLiteral("insert into Banque (Code, Abreviat, Libelle) values ('998', 'CPA', "
+                          "'CREDIT POPULAIRE')"));
+       app.main().rs_Banque.requery();
+     },
+     QStringLiteral("delete from Banque where Code = '999'"),
+     {QStringLiteral("Banque")}},
+    {"EnteteDas",
+     3,
+     [](StartedApp& app) {
+       app.cnx().execute(QStringLiteral("insert into entete_das (num_emp, annee, Type, sum_annuel, total_salarie) "
+                                        "values (?, 2009, 1, 500, 3)"),
+                         {kEmp});
+       app.main().rs_EntDas.requery();
+     },
+     QStringLiteral("delete from entete_das where annee = 2010"),
+     {QStringLiteral("entete_das"), QStringLiteral("ligne_das")}},
+    {"LigneDas",
+     4,
+     [](StartedApp& app) {
+       salarie2(app);
+       app.cnx().execute(
+           QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, "
+                          "sal_annuel, nbj_travail, type_dure, date_es, type_date_es, Confirme, MotifDuree) "
+                          "values (?, 1, ?, 2010, 1, 3000, 20, 'M', '2010-02-01', 'E', 'N', '')"),
+           {kNum2, kEmp});
+     },
+     QStringLiteral("delete from ligne_das where num_salarie = '%1'").arg(kNum),
+     {QStringLiteral("ligne_das"), QStringLiteral("entete_das")}},
+    {"EnteteDac",
+     5,
+     [](StartedApp& app) {
+       app.cnx().execute(QStringLiteral("insert into Periode (Code, Etat) values ('2023T4', 'N')"));
+       app.cnx().execute(QStringLiteral("insert into Entete_Dac (NumEmployeur, Periode, Assiette, Effectif_total, "
+                                        "Effectif_Reel, Type_Dac) values (?, '2023T4', 3000, 3, 0, 1)"),
+                         {kEmp});
+       app.main().rs_periode.requery();
+       app.main().rs_EntDac.requery();
+     },
+     QStringLiteral("delete from Entete_Dac where Periode = '2024T1'"),
+     {QStringLiteral("Entete_Dac")}},
+    {"LigneDac",
+     6,
+     [](StartedApp& app) {
+       salarie2(app);
+       app.cnx().execute(QStringLiteral("insert into Ligne_Dac (NumSalarie, cpt_z, Periode, Type_dac, NumEmployeur, "
+                                        "Assiette, NBJT, Type_Nbjt, Date_ES, Type_ES) values (?, 1, '2024T1', 1, ?, "
+                                        "3000, 10, 'J', '2023-06-01', 'E')"),
+                         {kNum2, kEmp});
+     },
+     QStringLiteral("delete from Ligne_Dac where NumSalarie = '%1'").arg(kNum),
+     {QStringLiteral("Ligne_Dac"), QStringLiteral("Entete_Dac")}},
+    {"EnteteCi",
+     7,
+     [](StartedApp& app) {
+       ci_fixture::Entete e;
+       e.reference = kRef2;
+       e.arret = QDate(2008, 12, 1);
+       e.reprise = QDate(2008, 12, 4);
+       ci_fixture::entete(app.cnx(), e);
+       salarie2(app);
+       ci_fixture::Ligne l;
+       l.reference = kRef2;
+       l.numero = kNum2;
+       l.arret = e.arret;
+       l.reprise = e.reprise;
+       ci_fixture::ligne(app.cnx(), l);
+       app.main().rs_EntCi.requery();
+     },
+     QStringLiteral("delete from Entete_CI where N_Identifiant = '123456780000000001'"),
+     {QStringLiteral("Entete_CI"), QStringLiteral("Detail_CI")}},
+    {"LigneCi",
+     8,
+     [](StartedApp& app) {
+       salarie2(app);
+       ci_fixture::Ligne l;
+       l.numero = kNum2;
+       l.indemnite = 900;
+       ci_fixture::ligne(app.cnx(), l);
+     },
+     QStringLiteral("delete from Detail_CI where N_SecSoc = '%1'").arg(kNum),
+     {QStringLiteral("Detail_CI"), QStringLiteral("Entete_CI")}},
+};
+
+// The dump of testing_support::contenuBase cut into its tables.
+QMap<QString, QStringList> parTable(const QString& contenu) {
+  QMap<QString, QStringList> out;
+  QString table;
+  for (const QString& ligne : contenu.split(u'\n', Qt::SkipEmptyParts)) {
+    if (ligne.startsWith(u'[') && ligne.endsWith(u']')) {
+      table = ligne.mid(1, ligne.size() - 2);
+      out[table];
+    } else {
+      out[table] << ligne;
+    }
+  }
+  return out;
+}
+
+class DeleteByOtherCopy : public ::testing::TestWithParam<Suppression> {
+ protected:
+  DeleteByOtherCopy() { platform::vb::setDecimalSeparator(QLatin1Char(',')); }
+  ~DeleteByOtherCopy() override { platform::vb::setDecimalSeparator(QChar()); }
+  const Fenetre& w() { return kFenetres[GetParam().fenetre]; }
+  // Copy A's rows, the window opened, then B's delete: the state every save
+  // must leave as it is.
+  QString preparer(platform::Connection& b) {
+    w().preparer(app);
+    GetParam().voisin(app);
+    b.open(app.cnx().path());
+    w().ouvrir(app);
+    EXPECT_EQ(b.execute(GetParam().parB), 1);
+    return testing_support::contenuBase(app.cnx().path());
+  }
+  int supprime() {
+    int n = 0;
+    for (const auto& m : app.ui().messages)
+      if (m.text.contains(QStringLiteral("Un autre utilisateur a supprimé cet enregistrement"))) ++n;
+    return n;
+  }
+  StartedApp app;
+};
+
+TEST_P(DeleteByOtherCopy, EverySaveIsRefusedAndNoRowChanges) {
+  platform::Connection b;
+  const QString apresB = preparer(b);
+  for (int essai = 1; essai <= 2; ++essai) {
+    app.ui().clear();
+    w().enregistrer(app);
+    EXPECT_EQ(supprime(), 1) << "save " << essai << ": " << app.ui().texts().join(u'|').toStdString();
+    for (const QString& t : app.ui().texts())
+      EXPECT_FALSE(t.contains(QStringLiteral("succès"), Qt::CaseInsensitive)) << t.toStdString();
+    EXPECT_EQ(testing_support::contenuBase(app.cnx().path()), apresB) << "save " << essai;
+  }
+}
+
+TEST_P(DeleteByOtherCopy, AReopenedWindowWritesOnlyTheRecordItShows) {
+  platform::Connection b;
+  const QString apresB = preparer(b);
+  w().fermer(app);
+  app.ui().clear();
+  w().ouvrir(app);
+  w().enregistrer(app);
+  const auto avant = parTable(apresB);
+  const auto apres = parTable(testing_support::contenuBase(app.cnx().path()));
+  ASSERT_EQ(avant.keys(), apres.keys());
+  for (auto it = avant.cbegin(); it != avant.cend(); ++it) {
+    if (!GetParam().tables.contains(it.key(), Qt::CaseInsensitive)) {
+      EXPECT_EQ(apres[it.key()], it.value()) << it.key().toStdString();
+      continue;
+    }
+    // The record's own table and what follows it: no row comes back, none
+    // goes, at most the record shown (and its header's totals) change.
+    ASSERT_EQ(apres[it.key()].size(), it.value().size()) << it.key().toStdString();
+    int changees = 0;
+    for (int i = 0; i < it.value().size(); ++i)
+      if (apres[it.key()][i] != it.value()[i]) ++changees;
+    EXPECT_LE(changees, 1) << it.key().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fenetres, DeleteByOtherCopy, ::testing::ValuesIn(kSuppressions),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+// Copy B changes the amount of a sibling line while copy A's window shows
+// the first line of the declaration: A's save says one thing (its success),
+// and the header's stored totals are those of its lines as the file holds
+// them, summed here by SQL.
+struct Totaux {
+  const char* nom;
+  int fenetre;
+  QString parB;
+  QString stockes;  // the header's totals
+  QString lignes;   // the same, from its lines
+  bool parLaLigne;  // written by the line's save (DAC: by the lines window, at its closing)
+};
+
+const Totaux kTotaux[] = {
+    {"LigneDas", 4, QStringLiteral("update ligne_das set sal_annuel = 4500 where num_salarie = '%1'").arg(kNum2),
+     QStringLiteral("select printf('%.2f|%d', sum_calc, total_calc) from entete_das where Type = 1"),
+     QStringLiteral("select printf('%.2f|%d', total(sal_annuel), count(*)) from ligne_das where type_das = 1"), true},
+    {"LigneDac", 6,
+     QStringLiteral("update Ligne_Dac set Assiette = 4500, Type_ES = 'S' where NumSalarie = '%1'").arg(kNum2),
+     QStringLiteral("select printf('%.2f|%d|%d', Assiette_Calc, Effectif_Calc, Effectif_Reel) from Entete_Dac where "
+                    "Periode = '2024T1'"),
+     QStringLiteral("select printf('%.2f|%d|%d', total(Assiette), count(*), total(Type_ES = 'E')) from Ligne_Dac where "
+                    "Periode = '2024T1'"),
+     false},
+    {"LigneCi", 8, QStringLiteral("update Detail_CI set Mt_Indemnise = 1234.5 where N_SecSoc = '%1'").arg(kNum2),
+     QStringLiteral("select printf('%.2f|%d', sum_calc, total_calc) from Entete_CI"),
+     QStringLiteral("select printf('%.2f|%d', total(Mt_Indemnise), count(*)) from Detail_CI"), true},
+};
+
+class SiblingLineChangedByOtherCopy : public ::testing::TestWithParam<Totaux> {
+ protected:
+  SiblingLineChangedByOtherCopy() { platform::vb::setDecimalSeparator(QLatin1Char(',')); }
+  ~SiblingLineChangedByOtherCopy() override { platform::vb::setDecimalSeparator(QChar()); }
+  StartedApp app;
+};
+
+TEST_P(SiblingLineChangedByOtherCopy, HeaderTotalsAreThoseOfItsLines) {
+  const Totaux& k = GetParam();
+  const Fenetre& w = kFenetres[k.fenetre];
+  w.preparer(app);
+  for (const auto& s : kSuppressions)
+    if (s.fenetre == k.fenetre) s.voisin(app);
+  platform::Connection b;
+  b.open(app.cnx().path());
+  w.ouvrir(app);
+  ASSERT_EQ(b.execute(k.parB), 1);
+  app.ui().clear();
+  w.enregistrer(app);
+  const QStringList boites = app.ui().texts();
+  EXPECT_FALSE(boites.join(u'|').contains(QStringLiteral("Un autre utilisateur"))) << boites.join(u'|').toStdString();
+  EXPECT_LE(boites.filter(QStringLiteral("succès")).size(), 1) << boites.join(u'|').toStdString();
+  if (k.parLaLigne) {
+    EXPECT_EQ(b.scalar(k.stockes).toString(), b.scalar(k.lignes).toString()) << boites.join(u'|').toStdString();
+  }
+  // The lines window closed ("Fermer"): its totals again, and nothing more to say.
+  w.fermer(app);
+  app.ui().clear();
+  if (auto* f = fenetre<frmlndas>(app, "frmlndas")) f->cmdclose->click();
+  if (auto* f = fenetre<frmlnCi>(app, "frmlnCi")) f->cmdclose->click();
+  if (auto* f = fenetre<frmlndac>(app, "frmlndac")) f->cmdclose->click();
+  EXPECT_TRUE(app.ui().texts().isEmpty()) << app.ui().texts().join(u'|').toStdString();
+  EXPECT_EQ(b.scalar(k.stockes).toString(), b.scalar(k.lignes).toString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lignes, SiblingLineChangedByOtherCopy, ::testing::ValuesIn(kTotaux),
+                         [](const auto& info) { return std::string(info.param.nom); });
 
 }  // namespace

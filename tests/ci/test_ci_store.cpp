@@ -70,16 +70,18 @@ TEST_F(MagasinCi, TotalsGoToTheirOwnHeaderWhicheverRowIsCurrent) {
   // The list is ordered by stop date descending: the second header first.
   rs.setAbsolutePosition(1);
   ASSERT_EQ(vb::textOr(rs.field(QStringLiteral("N_Identifiant"))), kRef2);
-  ASSERT_TRUE(ci::EcrireTotaux(rs, kRef1, {1500.5, 2}));
+  ASSERT_TRUE(ci::EcrireTotaux(app.cnx(), kRef1, {1500.5, 2}));
+  rs.readValuesAgain();
   EXPECT_EQ(rs.absolutePosition(), 1);
   EXPECT_EQ(valeur(kRef1, QStringLiteral("sum_calc")), vb::CStr(1500.5));
   EXPECT_EQ(valeur(kRef1, QStringLiteral("total_calc")), QStringLiteral("2"));
   EXPECT_EQ(valeur(kRef2, QStringLiteral("sum_calc")), QString());  // untouched
   // The current row itself.
-  ASSERT_TRUE(ci::EcrireTotaux(rs, kRef2, {0, 0}));
+  ASSERT_TRUE(ci::EcrireTotaux(app.cnx(), kRef2, {0, 0}));
+  rs.readValuesAgain();
   EXPECT_EQ(valeur(kRef2, QStringLiteral("total_calc")), QStringLiteral("0"));
   EXPECT_EQ(rs.field(QStringLiteral("sum_calc")).toDouble(), 0);
-  EXPECT_FALSE(ci::EcrireTotaux(rs, QStringLiteral("123"), {1, 1}));
+  EXPECT_FALSE(ci::EcrireTotaux(app.cnx(), QStringLiteral("123"), {1, 1}));
 }
 
 TEST_F(MagasinCi, ListQueriesSearchAndSort) {
@@ -104,8 +106,15 @@ TEST_F(MagasinCi, ListQueriesSearchAndSort) {
 TEST_F(MagasinCi, AFailedLineOrHeaderLeavesNothingPending) {
   lignes(kRef1, {{"850000000111", 1}});
   platform::Recordset& rs = m().Rs_LnCi;
-  ci::LigneCi l{kRef1, QStringLiteral("850000000111"), 1, QStringLiteral("01/03/2005"), QStringLiteral("05/01/2009"),
-                QStringLiteral("08/01/2009"), 24, 150, 2700};
+  ci::LigneCi l{kRef1,
+                QStringLiteral("850000000111"),
+                1,
+                QStringLiteral("01/03/2005"),
+                QStringLiteral("05/01/2009"),
+                QStringLiteral("08/01/2009"),
+                24,
+                150,
+                2700};
   EXPECT_TRUE(ci::LigneExiste(app.cnx(), kRef1, l.numero, 1));
   EXPECT_FALSE(ci::LigneExiste(app.cnx(), kRef2, l.numero, 1));
   EXPECT_THROW(ci::AjouterLigne(rs, app.cnx(), l), platform::VbError);  // the key exists
@@ -115,7 +124,8 @@ TEST_F(MagasinCi, AFailedLineOrHeaderLeavesNothingPending) {
   EXPECT_EQ(fx::compter(app.cnx(), QStringLiteral("select count(*) from Detail_CI")), 2);
 
   platform::Recordset& entetes = m().rs_EntCi;
-  const ci::Champs doublon{{QStringLiteral("N_Identifiant"), kRef1}, {QStringLiteral("N_employeur"), QStringLiteral("12345678")}};
+  const ci::Champs doublon{{QStringLiteral("N_Identifiant"), kRef1},
+                           {QStringLiteral("N_employeur"), QStringLiteral("12345678")}};
   EXPECT_THROW(ci::AjouterEntete(entetes, doublon), platform::VbError);
   EXPECT_FALSE(entetes.editing());
   EXPECT_EQ(fx::compter(app.cnx(), QStringLiteral("select count(*) from Entete_CI")), 2);
@@ -130,9 +140,12 @@ TEST_F(MagasinCi, ModificationMovesEveryLineThenSavesTheHeader) {
   ci::OuvrirLignes(m().Rs_LnCi, app.cnx(), ci::RequeteRecherche(kRef1, QStringLiteral("8500000002")));
   ASSERT_EQ(m().Rs_LnCi.recordCount(), 1);
   const QString nouvelle = QStringLiteral("123456781234");
-  ci::EnregistrerModification(app.cnx(), rs, m().Rs_LnCi, kRef1, nouvelle,
+  platform::HeldRow tenue;
+  tenue.hold(rs);
+  ci::EnregistrerModification(app.cnx(), tenue, m().Rs_LnCi, kRef1, nouvelle,
                               {{QStringLiteral("N_Identifiant"), nouvelle}, {QStringLiteral("Effect_Mis_arret"), 5}});
-  EXPECT_EQ(fx::compter(app.cnx(), QStringLiteral("select count(*) from Detail_CI where N_Identif = ?"), {nouvelle}), 2);
+  EXPECT_EQ(fx::compter(app.cnx(), QStringLiteral("select count(*) from Detail_CI where N_Identif = ?"), {nouvelle}),
+            2);
   EXPECT_EQ(valeur(nouvelle, QStringLiteral("Effect_Mis_arret")), QStringLiteral("5"));
   EXPECT_EQ(m().Rs_LnCi.recordCount(), 1);
   EXPECT_EQ(m().Rs_LnCi.field(QStringLiteral("n_identif")).toString(), nouvelle);
@@ -145,10 +158,12 @@ TEST_F(MagasinCi, AHeaderThatCannotBeSavedLeavesItsLinesUnderTheOldReference) {
   rs.setAbsolutePosition(2);
   ci::OuvrirLignes(m().Rs_LnCi, app.cnx(), ci::RequeteListe(kRef1));
   // kRef2 is the key of the other header.
-  EXPECT_THROW(ci::EnregistrerModification(app.cnx(), rs, m().Rs_LnCi, kRef1, kRef2,
-                                           {{QStringLiteral("Effect_Mis_arret"), 9},
-                                            {QStringLiteral("N_Identifiant"), kRef2}}),
-               platform::VbError);
+  platform::HeldRow tenue;
+  tenue.hold(rs);
+  EXPECT_THROW(
+      ci::EnregistrerModification(app.cnx(), tenue, m().Rs_LnCi, kRef1, kRef2,
+                                  {{QStringLiteral("Effect_Mis_arret"), 9}, {QStringLiteral("N_Identifiant"), kRef2}}),
+      platform::VbError);
   EXPECT_FALSE(rs.editing());
   EXPECT_FALSE(app.cnx().inTransaction());
   EXPECT_EQ(fx::compter(app.cnx(), QStringLiteral("select count(*) from Detail_CI where N_Identif = ?"), {kRef1}), 1);
@@ -158,8 +173,9 @@ TEST_F(MagasinCi, AHeaderThatCannotBeSavedLeavesItsLinesUnderTheOldReference) {
 }
 
 TEST_F(MagasinCi, LookUpsOfAnEmployeeAndAnEmployer) {
-  app.cnx().execute(QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom, prenom, date_naiss) values "
-                                   "('850000000111', 2, 'BENALI', 'AHMED', '1985-06-15')"));
+  app.cnx().execute(
+      QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom, prenom, date_naiss) values "
+                     "('850000000111', 2, 'BENALI', 'AHMED', '1985-06-15')"));
   const auto s = ci::LireSalarie(app.cnx(), QStringLiteral("850000000111"), 2);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->nom, QStringLiteral("BENALI"));

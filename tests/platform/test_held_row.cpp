@@ -1,7 +1,9 @@
-// A window holds the row it shows (HeldRow): its saves compare against the
-// values it was opened with, whatever the recordset reads again meanwhile. A
-// save refused for a conflict stays refused, however often it is retried,
-// until the window holds the row again (the clerk reopens it).
+// A window holds the row it shows (HeldRow): its saves go to that row by its
+// rowid and compare against the values it was opened with, whatever the
+// recordset reads again or is reopened on meanwhile. A save refused for a
+// conflict stays refused, however often it is retried, until the window holds
+// the row again (the clerk reopens it); a row another copy deleted refuses
+// every save and nothing else is touched.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -47,12 +49,10 @@ struct Copies {
   int save(const QString& name, bool inTransaction) {
     try {
       if (inTransaction) a.beginTrans();
-      rs.setField("rais_soc", name);
-      rs.update();
+      held.update({{"rais_soc", name}});
       if (inTransaction) a.commitTrans();
       return 0;
     } catch (const VbError& e) {
-      rs.cancelUpdate();
       if (inTransaction) a.rollbackTrans();
       return e.number();
     }
@@ -93,8 +93,10 @@ const Case kCases[] = {
     {"change_par_b_seule", false, changedByB, err::WriteConflict, err::WriteConflict, "SARL B"},
     {"change_par_b_liste_relue", false, changedByBThenRequery, err::WriteConflict, err::WriteConflict, "SARL B"},
     {"change_par_b_autre_annulation", false, changedByBThenRollback, err::WriteConflict, err::WriteConflict, "SARL B"},
-    // Read again by the rollback, the recordset no longer lists the row.
-    {"supprime_par_b_transaction", true, deletedByB, err::RowDeleted, err::NoCurrentRecord, ""},
+    // Read again by the rollback, the recordset no longer lists the row: the
+    // held row still knows it is gone.
+    {"supprime_par_b_transaction", true, deletedByB, err::RowDeleted, err::RowDeleted, ""},
+    {"supprime_par_b_seule", false, deletedByB, err::RowDeleted, err::RowDeleted, ""},
 };
 
 class RetryAfterConflict : public ::testing::TestWithParam<Case> {};
@@ -136,8 +138,127 @@ TEST(HeldRow, HoldingTakesTheRowAsTheListShowsIt) {
 TEST(HeldRow, DeleteComparesAgainstTheHeldValuesToo) {
   Copies c;
   changedByBThenRollback(c);
-  EXPECT_THROW(c.rs.deleteCurrent(), VbError);
+  EXPECT_THROW(c.held.remove(), VbError);
   EXPECT_EQ(c.name33(), "SARL B");
+}
+
+TEST(HeldRow, DeleteGoesToTheHeldRowWhereverTheListIs) {
+  Copies c;
+  c.rs.moveFirst();
+  c.held.remove();
+  EXPECT_FALSE(c.held.held());
+  EXPECT_EQ(c.b.scalar("select group_concat(num_emp) from employeur").toString(), "11111111");
+  EXPECT_EQ(c.rs.recordCount(), 1);
+}
+
+// What copy B's connection reads of the whole table.
+QString dump(Connection& b) {
+  return b
+      .scalar(
+          "select group_concat(rowid || ':' || num_emp || ':' || rais_soc || ':' || adresse, ';') from "
+          "(select * from employeur order by rowid)")
+      .toString();
+}
+
+// Copy B deletes the held row and adds another employer: whatever the list
+// shows at that place after A's rollback, every save of A is refused with the
+// deleted text and no row changes.
+TEST(HeldRow, AfterADeleteByAnotherCopyEverySaveIsRefusedAndNothingChanges) {
+  for (bool inTransaction : {true, false}) {
+    SCOPED_TRACE(inTransaction);
+    Copies c;
+    c.rs.moveFirst();
+    c.held.hold(c.rs);  // 11111111, the first row
+    c.b.execute("delete from employeur where num_emp = '11111111'");
+    c.b.execute("insert into employeur values ('22222222', 'SARL DEUX', 'BLIDA')");
+    const QString before = dump(c.b);
+    for (int essai = 0; essai < 3; ++essai) {
+      try {
+        if (inTransaction) c.a.beginTrans();
+        c.held.update({{"rais_soc", "SARL A"}, {"adresse", "TLEMCEN"}});
+        if (inTransaction) c.a.commitTrans();
+        ADD_FAILURE() << "save " << essai << " written";
+      } catch (const VbError& e) {
+        if (inTransaction) c.a.rollbackTrans();
+        EXPECT_EQ(e.number(), err::RowDeleted);
+        EXPECT_TRUE(e.description().startsWith("Un autre utilisateur a supprimé cet enregistrement"))
+            << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains("Rien n'a été enregistré"));
+      }
+      EXPECT_TRUE(c.held.gone());
+      EXPECT_EQ(dump(c.b), before) << "save " << essai;
+      // The list is on another employer now: the held row does not follow it.
+      if (c.rs.recordCount() > 0) c.rs.moveFirst();
+    }
+    EXPECT_THROW(c.held.remove(), VbError);
+    EXPECT_EQ(dump(c.b), before);
+  }
+}
+
+// B deletes the held row, the last one, and adds another, which the engine
+// gives the same rowid: no save of A writes it.
+TEST(HeldRow, ARowidTakenAgainByAnotherRowIsNotWritten) {
+  Copies c;
+  c.b.execute("delete from employeur where num_emp = '33333333'");
+  c.b.execute("insert into employeur values ('22222222', 'SARL DEUX', 'BLIDA')");
+  ASSERT_EQ(c.b.scalar("select rowid from employeur where num_emp = '22222222'").toInt(), 2);
+  const QString before = dump(c.b);
+  for (int essai = 0; essai < 3; ++essai) {
+    EXPECT_NE(c.save("SARL A", essai % 2 == 0), 0);
+    EXPECT_EQ(dump(c.b), before) << "save " << essai;
+  }
+}
+
+// Another window reopens the shared recordset on other rows: the held row
+// keeps its identity and writes its own row only.
+TEST(HeldRow, KeepsItsRowWhenTheRecordsetIsReopenedElsewhere) {
+  Copies c;
+  c.rs.open("select * from employeur where num_emp = '11111111'", c.a);
+  c.held.update({{"adresse", "CONSTANTINE"}});
+  EXPECT_EQ(c.b.scalar("select adresse from employeur where num_emp = '33333333'").toString(), "CONSTANTINE");
+  EXPECT_EQ(c.b.scalar("select adresse from employeur where num_emp = '11111111'").toString(), "ORAN");
+  EXPECT_EQ(c.held.value("adresse").toString(), "CONSTANTINE");
+  // Even on another table altogether.
+  c.a.execute("create table autre (x char(10))");
+  c.a.execute("insert into autre values ('X')");
+  c.rs.open("autre", c.a);
+  c.held.update({{"adresse", "ANNABA"}});
+  EXPECT_EQ(c.b.scalar("select adresse from employeur where num_emp = '33333333'").toString(), "ANNABA");
+  EXPECT_EQ(c.b.scalar("select x from autre").toString(), "X");
+}
+
+// The held values follow a save: at once, or inside a transaction at its
+// commit; a rollback leaves the values it was opened with.
+TEST(HeldRow, TakesTheWrittenValuesAtCommitOnly) {
+  Copies c;
+  c.a.beginTrans();
+  c.held.update({{"rais_soc", "SARL X"}});
+  EXPECT_EQ(c.held.value("rais_soc").toString(), "SARL TROIS");
+  c.a.rollbackTrans();
+  EXPECT_EQ(c.held.value("rais_soc").toString(), "SARL TROIS");
+  EXPECT_EQ(c.save("SARL Y", true), 0);
+  EXPECT_EQ(c.held.value("rais_soc").toString(), "SARL Y");
+  // B changes it after A's save: refused, A's values stay.
+  changedByB(c);
+  EXPECT_EQ(c.save("SARL Z", true), err::WriteConflict);
+  EXPECT_EQ(c.name33(), "SARL B");
+}
+
+TEST(HeldRow, AComputedOrUnknownFieldIsNotWritten) {
+  Copies c;
+  c.rs.open("select num_emp, upper(rais_soc) as grand from employeur", c.a);
+  c.rs.moveLast();
+  HeldRow h;
+  h.hold(c.rs);
+  EXPECT_EQ(h.value("grand").toString(), "SARL TROIS");
+  try {
+    h.update({{"grand", "X"}});
+    FAIL() << "no error";
+  } catch (const VbError& e) {
+    EXPECT_EQ(e.number(), err::FieldNotUpdatable);
+  }
+  EXPECT_THROW(h.update({{"inconnu", "X"}}), VbError);
+  EXPECT_EQ(c.name33(), "SARL TROIS");
 }
 
 TEST(HeldRow, ASecondSaveOfTheSameWindowGoesThrough) {

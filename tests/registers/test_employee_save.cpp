@@ -40,12 +40,15 @@ class EmployeeSave : public ::testing::Test {
   void surLaLigne(const QString& numero, int cpt) {
     rs_sal.open(QStringLiteral("select * from salarie where Num_Salarie = ? and cpt_z = ?"), cnx, {numero, cpt});
     ASSERT_FALSE(rs_sal.empty());
+    // The modification window holds the row it shows.
+    tenue.hold(rs_sal);
   }
 
   testing_support::ScopedUi s;
   testing_support::TempInstall install;
   platform::Connection cnx;
   platform::Recordset rs_sal;
+  platform::HeldRow tenue;
 };
 
 // ------------------------------------------------------------- new employee
@@ -316,7 +319,7 @@ class EmployeeChange : public EmployeeSave {
     ancienneCle = e.cle;
   }
   ResultatEnregistrement enregistrer(EmployeeInput& e) {
-    return enregistrerSalarieModifie(e, ancien, ancienneCle, cnx, rs_sal);
+    return enregistrerSalarieModifie(e, ancien, ancienneCle, cnx, tenue, rs_sal);
   }
   void ligne(const char* table, const QString& numero, int cpt, const QVariantList& autres) {
     const QString t = QString::fromLatin1(table);
