@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
-#include <span>
 #include <cmath>
 #include <exception>
+#include <span>
 
 #include "common/app_title.h"
 #include "common/export_file.h"
