@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <span>
 
 #include "common/app_title.h"
 #include "common/export_file.h"
@@ -306,19 +305,19 @@ ExamenLignes examinerLignes(platform::Connection& cnx, const EnteteDas& entete,
   SommeDesLignes somme;
   ParcoursDas verification;
   FabriqueFichier fichier(qsizetype(std::clamp(entete.total_calc.toInt(), 0, 1000000)));
-  // The next lines are read while these are looked at.
-  LecteurEnAvance lecteur(cnx, entete);
-  for (LecteurEnAvance::Lot lot = lecteur.suivants(); lot.nombre > 0; lot = lecteur.suivants())
-    for (const LigneJointe& l : std::span(lot.lignes, size_t(lot.nombre))) {
-      ++e.nombre;
-      if (e.refusMontant.isEmpty()) e.refusMontant = refusMontantLigne(l);
-      somme.ajouter(l);
-      // A line whose employee is gone would leave the file short of the header's count.
-      if (e.sansSalarie.isEmpty() && !l.salariePresent) enregistrementDas(l, &e.sansSalarie);
-      verification.examiner(l);
-      fichier.ajouter(l);
-      if (controle && !fichier.echoue()) controle->ajouter(fichier.derniere());
-    }
+  // One walk over the lines, on the caller's connection and thread.
+  LecteurLignesJointes lecteur(cnx, entete);
+  while (const LigneJointe* suivante = lecteur.suivante()) {
+    const LigneJointe& l = *suivante;
+    ++e.nombre;
+    if (e.refusMontant.isEmpty()) e.refusMontant = refusMontantLigne(l);
+    somme.ajouter(l);
+    // A line whose employee is gone would leave the file short of the header's count.
+    if (e.sansSalarie.isEmpty() && !l.salariePresent) enregistrementDas(l, &e.sansSalarie);
+    verification.examiner(l);
+    fichier.ajouter(l);
+    if (controle && !fichier.echoue()) controle->ajouter(fichier.derniere());
+  }
   e.totauxDifferents = somme.differe(entete);
   e.verification = verification.fin(e.nombre);
   // Declared totals with values: the header record can be written.

@@ -250,7 +250,7 @@ TEST_F(DasCorpus, TheSmallDeclarationByteForByte) {
   commeLeFichier(exporter(2010), "das_v5_national_etranger_point.txt");
 }
 
-// 1,300 lines: more than two lots of the read-ahead, and not a whole number of them.
+// 1,300 lines: several chunks of the bytes handed to the fund's check, the last one short.
 TEST_F(DasCorpus, ALargeDeclarationAsRenderedFieldByField) {
   const QByteArray attendu = declarer(1300);
   const QByteArray ecrit = exporter(2011);
@@ -269,7 +269,7 @@ TEST_F(DasCorpus, ALargeDeclarationAsRenderedFieldByField) {
   EXPECT_EQ(common::octetsExport(QStringLiteral("12345678_DAS_2011.txt"), f.lignes, &erreur), attendu);
 }
 
-// Exactly one lot, and one line past it.
+// 512 lines, and one more.
 TEST_F(DasCorpus, LotBoundaries) {
   for (int n : {512, 513}) {
     SCOPED_TRACE(n);
