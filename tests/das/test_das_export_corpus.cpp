@@ -1,6 +1,6 @@
 // A corpus of DAS declarations exported through the window-free export,
 // each file pinned byte for byte (tests/data/das_corpus_*.txt), and the
-// largest (several read-ahead lots) also compared with the file rendered
+// largest (more lines than the export once read ahead at a time) also compared with the file rendered
 // here field by field from the values stored.
 #include <gtest/gtest.h>
 
