@@ -1,7 +1,7 @@
 // A corpus of DAS declarations exported through the window-free export,
-// each file pinned byte for byte (tests/data/das_corpus_*.txt), and the
-// largest (more lines than the export once read ahead at a time) also compared with the file rendered
-// here field by field from the values stored.
+// each file pinned byte for byte (tests/data/das_corpus_*.txt); the largest
+// (more lines than the export ever read ahead at a time) also compared with
+// the file rendered here field by field from the values stored.
 #include <gtest/gtest.h>
 
 #include <QDir>
