@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
-#include <span>
 #include <cmath>
 #include <exception>
 
@@ -200,12 +199,11 @@ QString ligneEntete(const EnteteDas& entete) {
          vb::CStr(entete.total_salarie) + QLatin1Char(';');
 }
 
-// Builds the file's lines record after record. Each record is written
-// into a block of the file's own (FichierDas::blocs), its line a view of
-// it: no allocation a line. The first two lines, the version and the header
-// record, are written by terminer, once the checks have passed (the header
-// record reads values a refused declaration may lack). The first record that
-// cannot be written leaves its message, no line and no record after it.
+// Builds the file's lines record after record, each line its own text. The
+// first two lines, the version and the header record, are written by
+// terminer, once the checks have passed (the header record reads values a
+// refused declaration may lack). The first record that cannot be written
+// leaves its message, no line and no record after it.
 class FabriqueFichier {
  public:
   explicit FabriqueFichier(qsizetype lignes) {
@@ -218,16 +216,8 @@ class FabriqueFichier {
       f_.lignes.clear();
       return;
     }
-    const qsizetype n = tampon_.size();
-    if (n > reste_) {
-      // A new block, never grown: the lines viewing the others stay valid.
-      reste_ = std::max<qsizetype>(n, kBloc);
-      libre_ = reinterpret_cast<char16_t*>(f_.blocs.emplace_back(reste_, Qt::Uninitialized).data());
-    }
-    std::copy_n(reinterpret_cast<const char16_t*>(tampon_.constData()), n, libre_);
-    f_.lignes << QString::fromRawData(reinterpret_cast<const QChar*>(libre_), n);
-    libre_ += n;
-    reste_ -= n;
+    // A copy of the exact size: the buffer keeps its room for the next record.
+    f_.lignes << QString(tampon_.constData(), tampon_.size());
   }
   // The file; its first two lines only when ecrireEntete (the declared
   // totals have values).
@@ -238,18 +228,12 @@ class FabriqueFichier {
     }
     return std::move(f_);
   }
-  // The last line added (a view of its block).
   const QString& derniere() const { return f_.lignes.constLast(); }
   bool echoue() const { return !f_.erreur.isEmpty(); }
 
  private:
-  // Characters: blocks small enough to come from the program's heap and go
-  // back to it, ready for the next export.
-  static constexpr qsizetype kBloc = 16 * 1024;
   FichierDas f_;
   QString tampon_;
-  char16_t* libre_ = nullptr;
-  qsizetype reste_ = 0;
 };
 
 QString refusMontantEntete(const EnteteDas& entete) {
@@ -321,24 +305,18 @@ ExamenLignes examinerLignes(platform::Connection& cnx, const EnteteDas& entete,
   SommeDesLignes somme;
   ParcoursDas verification;
   FabriqueFichier fichier(qsizetype(std::clamp(entete.total_calc.toInt(), 0, 1000000)));
-  try {
-    // The next lines are read while these are looked at.
-    LecteurEnAvance lecteur(cnx, entete);
-    for (LecteurEnAvance::Lot lot = lecteur.suivants(); lot.nombre > 0; lot = lecteur.suivants())
-      for (const LigneJointe& l : std::span(lot.lignes, size_t(lot.nombre))) {
-        ++e.nombre;
-        if (e.refusMontant.isEmpty()) e.refusMontant = refusMontantLigne(l);
-        somme.ajouter(l);
-        // A line whose employee is gone would leave the file short of the header's count.
-        if (e.sansSalarie.isEmpty() && !l.salariePresent) enregistrementDas(l, &e.sansSalarie);
-        verification.examiner(l);
-        fichier.ajouter(l);
-        if (controle && !fichier.echoue()) controle->ajouter(fichier.derniere());
-      }
-  } catch (...) {
-    // The check reads lines that view the file's blocks: it stops before they go.
-    if (controle) controle->abandonner();
-    throw;
+  // One walk over the lines, on the caller's connection and thread.
+  LecteurLignesJointes lecteur(cnx, entete);
+  while (const LigneJointe* suivante = lecteur.suivante()) {
+    const LigneJointe& l = *suivante;
+    ++e.nombre;
+    if (e.refusMontant.isEmpty()) e.refusMontant = refusMontantLigne(l);
+    somme.ajouter(l);
+    // A line whose employee is gone would leave the file short of the header's count.
+    if (e.sansSalarie.isEmpty() && !l.salariePresent) enregistrementDas(l, &e.sansSalarie);
+    verification.examiner(l);
+    fichier.ajouter(l);
+    if (controle && !fichier.echoue()) controle->ajouter(fichier.derniere());
   }
   e.totauxDifferents = somme.differe(entete);
   e.verification = verification.fin(e.nombre);
@@ -370,7 +348,6 @@ std::optional<QString> exporterDeclaration(platform::Connection& cnx, const Dema
     }
     // The fund's check runs beside the walk over the lines, on the lines as
     // they are made, when the file can be named and its header written.
-    // (The lines outlive the check, which reads them until it is let go.)
     const std::optional<QString> nom = nomFichierDas(entete);
     ExamenLignes examen;
     std::unique_ptr<validation::ControleEnParallele> controle;

@@ -33,9 +33,6 @@ std::optional<QString> nomFichierDas(const EnteteDas& entete);
 struct FichierDas {
   QStringList lignes;
   QString erreur;
-  // Where the records' lines are kept (each line views a part of a block):
-  // copies of the file share them, so its lines live as long as any copy.
-  std::vector<QString> blocs;
 };
 FichierDas lignesFichierDas(const EnteteDas& entete, const std::vector<LigneJointe>& lignes);
 

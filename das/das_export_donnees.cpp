@@ -1,11 +1,6 @@
 #include "das/das_export_donnees.h"
 
 #include <QStringDecoder>
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <mutex>
-#include <thread>
 #include <algorithm>
 #include <iterator>
 
@@ -123,87 +118,6 @@ bool LecteurLignesJointes::lire(LigneJointe& l) {
     l.*kChamps[c] = lecture_[size_t(c)](v);
   }
   return true;
-}
-
-struct LecteurEnAvance::Impl {
-  static constexpr qsizetype kLot = 512;    // lines
-  static constexpr size_t kEnAvance = 4;  // lots read and not yet taken, at most
-
-  explicit Impl(platform::Connection& cnx, const EnteteDas& entete) : lecteur(cnx, entete) {}
-
-  // The reading thread: fills the free lots, hands them over in order.
-  void lire() {
-    try {
-      for (;;) {
-        std::vector<LigneJointe> lot;
-        {
-          std::unique_lock<std::mutex> verrou(mutex);
-          reveil.wait(verrou, [this] { return arret || prets.size() < kEnAvance; });
-          if (arret) return;
-          if (!libres.empty()) {
-            lot = std::move(libres.back());
-            libres.pop_back();
-          }
-        }
-        lot.resize(size_t(kLot));
-        qsizetype n = 0;
-        while (n < kLot && lecteur.lire(lot[size_t(n)])) ++n;
-        const std::lock_guard<std::mutex> verrou(mutex);
-        prets.push_back({std::move(lot), n});
-        reveil.notify_all();
-        if (n < kLot) {
-          fini = true;
-          return;
-        }
-      }
-    } catch (...) {
-      const std::lock_guard<std::mutex> verrou(mutex);
-      echec = std::current_exception();
-      fini = true;
-      reveil.notify_all();
-    }
-  }
-
-  LecteurLignesJointes lecteur;
-  std::thread fil;
-  std::mutex mutex;
-  std::condition_variable reveil;
-  std::deque<std::pair<std::vector<LigneJointe>, qsizetype>> prets;
-  std::vector<std::vector<LigneJointe>> libres;  // lots given back, their buffers ready
-  bool fini = false;
-  bool arret = false;
-  std::exception_ptr echec;
-  std::vector<LigneJointe> courant;  // the lot the caller works on
-};
-
-LecteurEnAvance::LecteurEnAvance(platform::Connection& cnx, const EnteteDas& entete)
-    : d_(std::make_unique<Impl>(cnx, entete)) {
-  d_->fil = std::thread([d = d_.get()] { d->lire(); });
-}
-
-LecteurEnAvance::~LecteurEnAvance() {
-  {
-    const std::lock_guard<std::mutex> verrou(d_->mutex);
-    d_->arret = true;
-  }
-  d_->reveil.notify_all();
-  d_->fil.join();
-}
-
-LecteurEnAvance::Lot LecteurEnAvance::suivants() {
-  std::unique_lock<std::mutex> verrou(d_->mutex);
-  if (!d_->courant.empty()) d_->libres.push_back(std::move(d_->courant));
-  d_->courant.clear();
-  d_->reveil.notify_all();
-  d_->reveil.wait(verrou, [this] { return !d_->prets.empty() || d_->fini; });
-  if (d_->prets.empty()) {
-    if (d_->echec) std::rethrow_exception(d_->echec);
-    return {};
-  }
-  auto [lot, n] = std::move(d_->prets.front());
-  d_->prets.pop_front();
-  d_->courant = std::move(lot);
-  return {d_->courant.data(), n};
 }
 
 std::vector<LigneJointe> lireLignesJointes(platform::Connection& cnx, const EnteteDas& entete) {

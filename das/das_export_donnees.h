@@ -62,30 +62,6 @@ class LecteurLignesJointes {
   LigneJointe ligne_;
 };
 
-// The same lines read ahead by lots in a thread of their own, while the
-// caller works on the lot before: the walk of an export. The connection is
-// left to that thread until the last lot is given or the reader goes: the
-// caller makes no other use of it meanwhile.
-class LecteurEnAvance {
- public:
-  LecteurEnAvance(platform::Connection& cnx, const EnteteDas& entete);
-  ~LecteurEnAvance();  // stops the reading and waits for it
-  LecteurEnAvance(const LecteurEnAvance&) = delete;
-  LecteurEnAvance& operator=(const LecteurEnAvance&) = delete;
-
-  struct Lot {
-    const LigneJointe* lignes = nullptr;
-    qsizetype nombre = 0;
-  };
-  // The next lot, valid until the following call (nombre 0 after the last);
-  // throws what the read threw.
-  Lot suivants();
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> d_;
-};
-
 // All of them at once.
 std::vector<LigneJointe> lireLignesJointes(platform::Connection& cnx, const EnteteDas& entete);
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QSqlDriver>
+#include <QThread>
 #include <QVarLengthArray>
 
 #include "platform/database.h"
@@ -14,8 +15,20 @@ namespace platform {
 
 namespace {
 
-sqlite3* engineHandle(Connection& connection) {
+// The driver opens its connections without the engine's own lock: a
+// connection is used by the thread it lives in, and by no other.
+void requireOwnThread(const QThread* owner) {
+  if (QThread::currentThread() != owner)
+    throw VbError(err::Database, QStringLiteral("La base de données est utilisée par un autre fil d'exécution que "
+                                                "celui qui l'a ouverte : l'opération n'a pas été faite."));
+}
+
+sqlite3* engineHandle(Connection& connection, const QThread** owner) {
   QSqlDatabase& db = connection.db();
+  if (db.isValid() && db.driver()) {
+    *owner = db.driver()->thread();
+    requireOwnThread(*owner);
+  }
   const QVariant h = db.isValid() && db.driver() ? db.driver()->handle() : QVariant();
   if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
     throw VbError(err::Database, QStringLiteral("La base de données n'est pas ouverte."));
@@ -28,6 +41,7 @@ sqlite3* engineHandle(Connection& connection) {
 
 struct Statement::Impl {
   sqlite3* db = nullptr;
+  const QThread* owner = nullptr;  // the thread of the connection
   sqlite3_stmt* st = nullptr;
   QString sql;
   QString failure;                        // the French text of the failed run, once there was one
@@ -84,6 +98,7 @@ struct Statement::Impl {
   }
 
   void bindAll(const QVariantList& values) {
+    requireOwnThread(owner);
     if (!failure.isEmpty()) throw VbError(err::Database, failure);
     walking = false;
     sqlite3_reset(st);
@@ -118,7 +133,7 @@ struct Statement::Impl {
 };
 
 Statement::Statement(Connection& connection, const QString& sql) : d_(std::make_unique<Impl>()) {
-  d_->db = engineHandle(connection);
+  d_->db = engineHandle(connection, &d_->owner);
   d_->sql = sql;
   const QByteArray text = sql.toUtf8();
   const int rc = sqlite3_prepare_v2(d_->db, text.constData(), int(text.size()), &d_->st, nullptr);
@@ -155,6 +170,7 @@ void Statement::start(const QVariantList& values) {
 }
 
 bool Statement::next() {
+  requireOwnThread(d_->owner);
   if (!d_->failure.isEmpty()) throw VbError(err::Database, d_->failure);
   if (!d_->walking) return false;
   const int rc = sqlite3_step(d_->st);

@@ -7,6 +7,11 @@
 // null text too) as Null, whole numbers, reals, bytes, any other value as its
 // text.
 //
+// A statement is prepared and run by the thread its connection lives in: the
+// driver opens connections without the engine's own lock, so a statement
+// created or run from any other thread throws VbError(err::Database) and
+// reaches no engine.
+//
 // A step that fails throws VbError(err::Database) with the engine's failure in
 // French (engineMessage). The statement is then spent: every later run
 // throws the same failure without reaching the engine. After a full disc, a

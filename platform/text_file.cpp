@@ -380,20 +380,23 @@ std::optional<QByteArray> encodeTextLines(const QString& path, const QStringList
   // Every character is one byte: the size is known before encoding.
   qsizetype total = 0;
   for (const QString& line : lines) total += line.size() + 2;
-  QByteArray bytes(total, Qt::Uninitialized);
-  char* out = bytes.data();
-  for (int l = 0; l < lines.size(); ++l) {
-    if (!encodeLineAt(lines[l], out, l + 1, path, error)) return std::nullopt;
-    out += lines[l].size() + 2;
+  LineEncoder encoder(path);
+  encoder.reserve(total);
+  for (const QString& line : lines) {
+    if (!encoder.append(line)) {
+      if (error) *error = encoder.error();
+      return std::nullopt;
+    }
   }
-  return bytes;
+  return encoder.take();
 }
 
-bool appendTextLine(QByteArray& bytes, const QString& line, int number, const QString& path, QString* error) {
-  const qsizetype at = bytes.size();
-  bytes.resize(at + line.size() + 2);
-  if (encodeLineAt(line, bytes.data() + at, number, path, error)) return true;
-  bytes.resize(at);
+bool LineEncoder::append(const QString& line) {
+  if (failed()) return false;
+  const qsizetype at = bytes_.size();
+  bytes_.resize(at + line.size() + 2);
+  if (encodeLineAt(line, bytes_.data() + at, ++number_, path_, &error_)) return true;
+  bytes_.resize(at);
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 class QIODevice;
 
@@ -84,9 +85,29 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
 // then those bytes put in place whole, through a temporary file, or not at
 // all (false and *error).
 std::optional<QByteArray> encodeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
-// One line of them, line `number` of the file, added to bytes with its
-// CR LF; false and *error (nothing added) as above.
-bool appendTextLine(QByteArray& bytes, const QString& line, int number, const QString& path, QString* error = nullptr);
+// The one encoder of the lines of a file, which encodeTextLines runs over a
+// whole list and an export runs line by line as it makes them: each line
+// in Windows-1252 followed by CR LF. A line that cannot be written adds
+// nothing; its message (naming its number in the file and the file of
+// `path`) is kept, and no line is added after it.
+class LineEncoder {
+ public:
+  explicit LineEncoder(QString path) : path_(std::move(path)) {}
+  // false when the line cannot be written (or one before it could not).
+  bool append(const QString& line);
+  void reserve(qsizetype bytes) { bytes_.reserve(bytes); }
+  // The bytes of the lines added since the last take (the numbering goes on).
+  const QByteArray& bytes() const { return bytes_; }
+  QByteArray take() { return std::exchange(bytes_, QByteArray()); }
+  bool failed() const { return !error_.isEmpty(); }
+  QString error() const { return error_; }
+
+ private:
+  QString path_;
+  QByteArray bytes_;
+  int number_ = 0;
+  QString error_;
+};
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // The French message of a file that could not be written, naming it, for a
 // system error number (errno): disc full, no permission, no folder ...

@@ -51,10 +51,13 @@ constexpr int kRejetsDetailles = 10000;
 ControleFichier controlerFichier(FormatValidation& format, const QString& nomFichier, const QByteArray& octets);
 
 // The fund's check of a file run beside its making, in a thread of its own:
-// the lines are handed over as they are made and the check encodes and
-// reads them as they come. resultat waits for the end of the run and gives
-// what encoding the lines and controlerFichier over those bytes give. A
-// check dropped before resultat (the export stopped) is cut short.
+// the lines are handed over as they are made, encoded at once by the one
+// line encoder (platform::LineEncoder), and their bytes passed to the check
+// in chunks it owns, through a queue of a few chunks (the export waits
+// while the check is that far behind). Nothing of a line is kept once it is
+// handed over. resultat waits for the end of the run and gives what
+// encoding the lines and controlerFichier over those bytes give. A check
+// dropped before resultat (the export stopped) is cut short.
 class ControleEnParallele {
  public:
   // nomFichier: the name the check runs under, and that the encoding's
@@ -64,8 +67,8 @@ class ControleEnParallele {
   ControleEnParallele(const ControleEnParallele&) = delete;
   ControleEnParallele& operator=(const ControleEnParallele&) = delete;
 
-  // The next line of the file. Its text must stay as it is until resultat
-  // or abandonner (a line viewing another's characters is not copied).
+  // The next line of the file (after a line that cannot be encoded, the
+  // following ones are ignored; resultat says why).
   void ajouter(const QString& ligne);
   // Cuts the check short and waits for its thread (after that no line is
   // read again); also done on destruction.
@@ -76,7 +79,7 @@ class ControleEnParallele {
     QString erreur;                    // then why (octetsExport's message)
     ControleFichier controle;          // the check of those bytes
   };
-  // Every line was handed over.
+  // Every line was handed over (once: the check is then over).
   Resultat resultat();
 
  private:

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSqlDriver>
 #include <QTemporaryDir>
+#include <functional>
+#include <thread>
 
 #include "platform/database.h"
 #include "platform/statement.h"
@@ -29,6 +31,50 @@ QString newDatabase(const QTemporaryDir& dir) {
 sqlite3* handleOf(Connection& c) {
   const QVariant h = c.db().driver()->handle();
   return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// The connection belongs to the thread that opened it: a statement made or
+// run from another thread throws before it reaches the engine, whatever the
+// connection's own thread does meanwhile; the owner's statements still run.
+TEST(StatementTest, AnotherThreadCannotUseTheConnection) {
+  QTemporaryDir dir;
+  Connection c;
+  c.open(newDatabase(dir));
+  c.execute(QStringLiteral("create table t (a integer)"));
+  c.execute(QStringLiteral("insert into t values (1), (2), (3)"));
+  Statement walk(c, QStringLiteral("select a from t order by a"));
+  Statement insert(c, QStringLiteral("insert into t values (?)"));
+  walk.start();
+  ASSERT_TRUE(walk.next());
+  const auto ailleurs = [](const std::function<void()>& f) {
+    QString texte;
+    std::thread([&] {
+      try {
+        f();
+      } catch (const VbError& e) {
+        texte = e.description();
+      }
+    }).join();
+    return texte;
+  };
+  const struct {
+    const char* quoi;
+    std::function<void()> f;
+  } cas[] = {
+      {"the next row of a walk", [&] { walk.next(); }},
+      {"a walk started again", [&] { walk.start(); }},
+      {"a write", [&] { insert.execute({4}); }},
+      {"a count", [&] { insert.exists({4}); }},
+      {"a statement made there", [&] { Statement(c, QStringLiteral("select 1")); }},
+  };
+  for (const auto& k : cas) EXPECT_TRUE(ailleurs(k.f).contains(QStringLiteral("autre fil d'exécution"))) << k.quoi;
+  // Nothing was written or moved: the walk goes on where it was.
+  EXPECT_EQ(walk.value(0).toInt(), 1);
+  ASSERT_TRUE(walk.next());
+  EXPECT_EQ(walk.value(0).toInt(), 2);
+  EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from t")).toInt(), 3);
+  insert.execute({4});
+  EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from t")).toInt(), 4);
 }
 
 // A full disc in the middle of a transaction: the failed insert is never

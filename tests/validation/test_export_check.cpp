@@ -355,6 +355,8 @@ TEST(ExportCheck, TheCheckBesideTheMakingSaysWhatTheCheckOfTheWholeFileSays) {
                                         if (i == 5) c[16] = QStringLiteral("1.00");
                                       })},
       {"a name the fund refuses", lignesDe(500), QStringLiteral("declaration.txt")},
+      // The run stops at the name while many more chunks than the queue holds follow.
+      {"a name the fund refuses, 20,000 lines", lignesDe(20000), QStringLiteral("declaration.txt")},
       {"a NUL in line 403", lignesDe(600,
                                      [](int i, QStringList& c) {
                                        if (i == 401) c[1] = QStringLiteral("BEN") + QChar(0);
@@ -387,6 +389,32 @@ TEST(ExportCheck, TheCheckBesideTheMakingSaysWhatTheCheckOfTheWholeFileSays) {
     EXPECT_EQ(r.controle.arret, seul.arret);
     EXPECT_EQ(texteRefus(r.controle, QStringLiteral("DAS")), texteRefus(seul, QStringLiteral("DAS")));
   }
+}
+
+// The check keeps nothing of a line handed over: the characters it viewed
+// may change or go at once (each line here a view of one buffer, written
+// over for the next).
+TEST(ExportCheck, ALineHandedOverMayChangeAtOnce) {
+  Separateur point;
+  QStringList lignes = {QStringLiteral("DAS VELMORANT VER 5.0"),
+                        QStringLiteral("12345678;2010;1;%1;%2;").arg(240000 * 3000).arg(3000)};
+  for (int i = 0; i < 3000; ++i) lignes << ligne(champsNational());
+  const std::optional<QByteArray> attendus = platform::encodeTextLines(kNom, lignes);
+  ASSERT_TRUE(attendus);
+
+  validation::ControleEnParallele parallele(std::make_unique<validation::FormatDas>(), kNom);
+  std::vector<QChar> tampon(4096);
+  for (const QString& l : lignes) {
+    std::copy(l.cbegin(), l.cend(), tampon.begin());
+    parallele.ajouter(QString::fromRawData(tampon.data(), l.size()));
+    std::fill(tampon.begin(), tampon.end(), QChar(u'#'));
+  }
+  const validation::ControleEnParallele::Resultat r = parallele.resultat();
+  ASSERT_TRUE(r.octets);
+  EXPECT_TRUE(*r.octets == *attendus);
+  const ControleFichier seul = controler(*attendus, kNom);
+  EXPECT_EQ(r.controle.accepte(), seul.accepte());
+  EXPECT_EQ(r.controle.bloquants, seul.bloquants);
 }
 
 // An export that stops before its end lets the check go at once, whatever
