@@ -373,8 +373,10 @@ bool print(const Document& document, const PrintChoice& choice, QString* error) 
 
 bool print(PageSource& source, const PrintChoice& choice, QString* error) {
   const PageSelection selection{choice.pages, choice.reverse};
+  // A file typed without an extension is a PDF file all the same.
   if (!choice.pdfFile.isEmpty())
-    return pdfOn(source, choice.pdfFile, choice.copies, selection, choice.grayscale, error);
+    return pdfOn(source, withDefaultSuffix(choice.pdfFile, QStringLiteral("pdf")), choice.copies, selection,
+                 choice.grayscale, error);
   const QPrinterInfo info =
       choice.printer.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(choice.printer);
   if (info.isNull()) {
