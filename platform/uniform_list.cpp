@@ -62,6 +62,8 @@ QModelIndex UniformListView::indexAt(const QPoint& point) const {
 
 void UniformListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
   if (!index.isValid() || index.row() >= rows()) return;
+  // The scroll range follows the count even before a layout was asked.
+  if (verticalScrollBar()->maximum() != std::max(0, rows() - rowsShown())) updateGeometries();
   const int row = index.row();
   const int shown = rowsShown();
   int top = topRow();
