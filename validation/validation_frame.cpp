@@ -305,7 +305,8 @@ Execution executer(FormatValidation& format, const QString& nomFichier, const Ou
         e.boite(texteArret(QFileInfo(nomFichier).fileName(), e.nombreLignes, rejets, corriges), common::AppTitle,
                 platform::Icon::Information);
         e.ajouterMessage(r.labelMessages, texteComptes(rejets, corriges));
-        e.ajouterMessage(r.labelMessages, texteArretLabel(e.nombreLignes));
+        // The counts end with their own line break.
+        e.libelles[r.labelMessages] += texteArretLabel(e.nombreLignes);
         e.ongletsActives = true;
         return e;
       }
