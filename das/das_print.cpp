@@ -10,6 +10,7 @@
 #include "common/programme.h"
 #include "das/jaquette_cd.h"
 #include "platform/database.h"
+#include "platform/long_work.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -435,8 +436,15 @@ bool imprimerLignesDeclaration(common::Commande& cmd, platform::Connection& cnx,
     const std::optional<platform::PrintChoice> choix = platform::ui().printDialog({1, pages.setup().title, nombre});
     if (!choix || choix->copies < 1) return false;
     QString erreur;
-    if (pp::print(pages, *choix, &erreur)) return true;
+    {
+      // The clerk sees the pages go and may stop them: nothing is then
+      // printed, and no file is left.
+      platform::LongWork impression(QStringLiteral("Impression des lignes DAS"), pages.setup().title);
+      if (pp::print(pages, *choix, &erreur)) return true;
+    }
     echec(QStringLiteral("L'impression n'a pas pu se faire : ") + erreur);
+    return false;
+  } catch (const platform::WorkStopped&) {
     return false;
   } catch (const std::exception& e) {
     Affiche_Erreur(e);

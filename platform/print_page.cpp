@@ -5,13 +5,18 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPen>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
+#include "platform/long_work.h"
+#include "platform/text_file.h"
 #include "platform/ui_service.h"
 
 namespace platform::print {
@@ -37,8 +42,8 @@ QFont toQFont(const Font& f) {
 // device units.
 class PagePainter {
  public:
-  PagePainter(QPainter& painter, const Document& document, double dotsPerInch)
-      : painter_(painter), document_(document), scale_(dotsPerInch / kTwipsPerInch) {}
+  PagePainter(QPainter& painter, const Document& document, double dotsPerInch, bool grayscale = false)
+      : painter_(painter), document_(document), scale_(dotsPerInch / kTwipsPerInch), grayscale_(grayscale) {}
 
   void draw(const Page& page) {
     for (const Item& item : page.items) std::visit([this](const auto& i) { drawItem(i); }, item);
@@ -106,12 +111,17 @@ class PagePainter {
 
   void drawItem(const Picture& p) {
     if (p.image.isNull()) return;
-    painter_.drawImage(QRectF(x(p.x), y(p.y), len(p.width), len(p.height)), p.image);
+    const QRectF box(x(p.x), y(p.y), len(p.width), len(p.height));
+    if (grayscale_)
+      painter_.drawImage(box, p.image.convertToFormat(QImage::Format_Grayscale8));
+    else
+      painter_.drawImage(box, p.image);
   }
 
   QPainter& painter_;
   const Document& document_;
   double scale_;
+  bool grayscale_ = false;
   Font font_;
   bool fontSet_ = false;
 };
@@ -121,29 +131,32 @@ QPageLayout layoutOf(const Document& document) {
   return QPageLayout(document.pageSize, document.orientation, QMarginsF(0, 0, 0, 0));
 }
 
-// Paints the copies of the chosen pages on a printer whose layout is
-// already set, one page made at a time. The copies the printer was asked
-// for (a preview's print dialog) are painted here as well: some drivers and
-// the PDF output would print them once. Memory running out ends the print
-// with a French message; the program goes on.
-bool paint(PageSource& source, QPrinter& printer, int copies, const PageSelection& selection, QString* error,
-           const QString& cannotStart = QStringLiteral("Impossible de démarrer l'impression.")) {
-  const int total = std::max(1, copies) * std::max(1, printer.copyCount());
-  printer.setCopyCount(1);
-  printer.setFullPage(true);
+// Paints `copies` copies of the chosen pages on a device whose layout is
+// already set, one page made at a time, each page a step of the long work
+// running (a stop asked there abandons the output, then goes on up as
+// WorkStopped). `failed` tells that the output can take no more: the print
+// ends there. Memory running out ends the print with a French message; the
+// program goes on.
+bool paint(PageSource& source, QPagedPaintDevice& device, double dotsPerInch, int copies,
+           const PageSelection& selection, QString* error, const QString& cannotStart, bool grayscale,
+           const std::function<void()>& abandon, const std::function<bool()>& failed = {}) {
+  const int total = std::max(1, copies);
   QPainter painter;
   try {
     const std::vector<qint64> order = selectedPages(selection, source.pageCount());
-    if (!painter.begin(&printer)) {
+    if (!painter.begin(&device)) {
       if (error) *error = cannotStart;
       return false;
     }
-    PagePainter pages(painter, source.setup(), printer.resolution());
+    PagePainter pages(painter, source.setup(), dotsPerInch, grayscale);
     Page page;
     bool first = true;
+    const qint64 count = qint64(order.size()) * total;
+    qint64 done = 0;
     for (int copy = 0; copy < total; ++copy) {
       for (const qint64 index : order) {
-        if (!first && !printer.newPage()) {
+        workStep(done, count, QStringLiteral("Impression de la page %1 sur %2").arg(done + 1).arg(count));
+        if (!first && !device.newPage()) {
           if (error) *error = QStringLiteral("Impossible de passer à la page suivante.");
           painter.end();
           return false;
@@ -151,9 +164,20 @@ bool paint(PageSource& source, QPrinter& printer, int copies, const PageSelectio
         first = false;
         source.makePage(index, page);
         pages.draw(page);
+        ++done;
+        if (failed && failed()) {
+          painter.end();
+          if (error) error->clear();
+          return false;
+        }
       }
     }
+  } catch (const WorkStopped&) {
+    if (abandon) abandon();
+    if (painter.isActive()) painter.end();
+    throw;
   } catch (const std::bad_alloc&) {
+    if (abandon) abandon();
     if (painter.isActive()) painter.end();
     if (error) *error = QStringLiteral("La mémoire ne suffit pas pour imprimer ce document.");
     return false;
@@ -165,6 +189,73 @@ bool paint(PageSource& source, QPrinter& printer, int copies, const PageSelectio
   if (error) error->clear();
   return true;
 }
+
+// The same on a printer: the copies it was asked for (a preview's print
+// dialog) are painted here as well, as some drivers and the PDF output
+// would print them once; a stop discards the job.
+bool paint(PageSource& source, QPrinter& printer, int copies, const PageSelection& selection, QString* error,
+           const QString& cannotStart = QStringLiteral("Impossible de démarrer l'impression.")) {
+  const int total = std::max(1, copies) * std::max(1, printer.copyCount());
+  printer.setCopyCount(1);
+  printer.setFullPage(true);
+  return paint(source, printer, printer.resolution(), total, selection, error, cannotStart,
+               printer.colorMode() == QPrinter::GrayScale, [&printer] { printer.abort(); });
+}
+
+// A PDF file being written: its bytes go into a temporary file beside it
+// (written unbuffered, so that a disc that takes no more is seen at once),
+// which takes its name only when whole. The first write that fails keeps
+// the system's reason and refuses every write after it.
+class SortiePdf : public QIODevice {
+ public:
+  explicit SortiePdf(const QString& path) : fichier_(path) {}
+  bool ouvrir() {
+    errno = 0;
+    if (!fichier_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+      raison_ = errno ? errno : EACCES;
+      return false;
+    }
+    return open(QIODevice::WriteOnly);
+  }
+  bool echec() const { return raison_ != 0 || abandonne_; }
+  int raison() const { return raison_; }
+  // The temporary file goes; the target is not touched.
+  void abandonner() {
+    abandonne_ = true;
+    fichier_.cancelWriting();
+  }
+  // The whole file takes its name; false (and raison()) when it cannot.
+  bool valider() {
+    if (echec()) {
+      fichier_.cancelWriting();
+      return false;
+    }
+    errno = 0;
+    if (!fichier_.commit()) {
+      raison_ = errno ? errno : EIO;
+      return false;
+    }
+    return true;
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    if (echec()) return -1;
+    errno = 0;
+    if (fichier_.write(data, size) != size) {
+      // A short write with no error is a disc that took no more.
+      raison_ = errno ? errno : ENOSPC;
+      return -1;
+    }
+    return size;
+  }
+
+ private:
+  QSaveFile fichier_;
+  int raison_ = 0;
+  bool abandonne_ = false;
+};
 
 }  // namespace
 
@@ -224,13 +315,36 @@ bool renderOn(PageSource& source, QPrinter& printer, int copies, const PageSelec
 
 bool pdfOn(PageSource& source, const QString& path, int copies, const PageSelection& selection, bool grayscale,
            QString* error) {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(path);
-  if (grayscale) printer.setColorMode(QPrinter::GrayScale);
-  if (!source.setup().title.isEmpty()) printer.setCreator(source.setup().title);
-  return renderOn(source, printer, copies, selection, error,
-                  QStringLiteral("Le fichier « %1 » ne peut pas être créé.").arg(QDir::toNativeSeparators(path)));
+  constexpr int kResolution = 1200;
+  SortiePdf sortie(path);
+  if (!sortie.ouvrir()) {
+    if (error) *error = fileWriteError(path, sortie.raison());
+    return false;
+  }
+  QPdfWriter writer(&sortie);
+  writer.setResolution(kResolution);
+  writer.setPageLayout(layoutOf(source.setup()));
+  if (!source.setup().title.isEmpty()) {
+    writer.setCreator(source.setup().title);
+    writer.setTitle(source.setup().title);
+  }
+  QString raison;
+  const bool ecrit = paint(
+      source, writer, kResolution, copies, selection, &raison,
+      QStringLiteral("Le fichier « %1 » ne peut pas être créé.").arg(QDir::toNativeSeparators(path)), grayscale,
+      [&sortie] { sortie.abandonner(); }, [&sortie] { return sortie.echec(); });
+  if (!ecrit && !sortie.echec()) {
+    // Not a write that failed (memory, a page): nothing is kept either.
+    sortie.abandonner();
+    if (error) *error = raison;
+    return false;
+  }
+  if (!sortie.valider()) {
+    if (error) *error = fileWriteError(path, sortie.raison());
+    return false;
+  }
+  if (error) error->clear();
+  return true;
 }
 }  // namespace
 
@@ -259,8 +373,10 @@ bool print(const Document& document, const PrintChoice& choice, QString* error) 
 
 bool print(PageSource& source, const PrintChoice& choice, QString* error) {
   const PageSelection selection{choice.pages, choice.reverse};
+  // A file typed without an extension is a PDF file all the same.
   if (!choice.pdfFile.isEmpty())
-    return pdfOn(source, choice.pdfFile, choice.copies, selection, choice.grayscale, error);
+    return pdfOn(source, withDefaultSuffix(choice.pdfFile, QStringLiteral("pdf")), choice.copies, selection,
+                 choice.grayscale, error);
   const QPrinterInfo info =
       choice.printer.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(choice.printer);
   if (info.isNull()) {
@@ -440,8 +556,12 @@ Document LinePrinter::endDoc() {
 
 // ---- LinePages --------------------------------------------------------------
 
-LinePages::LinePages(Document setup, Font font, int continuationIndent, NextLine next)
-    : setup_(std::move(setup)), font_(std::move(font)), indent_(continuationIndent), next_(std::move(next)) {
+LinePages::LinePages(Document setup, Font font, int continuationIndent, NextLine next, qint64 positions)
+    : setup_(std::move(setup)),
+      font_(std::move(font)),
+      indent_(continuationIndent),
+      next_(std::move(next)),
+      positions_(positions) {
   setup_.pages.clear();
   // The same measures as the line printer's, which pages the same lines alike.
   LinePrinter measures(setup_);
@@ -458,8 +578,10 @@ void LinePages::paginate() {
   qint64 position = 0;
   qint64 physical = 0;  // physical lines before the current line
   QString line;
-  for (;;) {
+  for (qint64 lines = 0;; ++lines) {
     const qint64 at = position;
+    if (lines % 4096 == 0)
+      workStep(at, positions_, QStringLiteral("Mise en pages : %1 pages").arg(qint64(starts_.size())));
     if (!next_(position, line)) break;
     const qint64 count = physicalLines(line, cells_, indent_).size();
     // Every page that starts inside this line.

@@ -149,6 +149,10 @@ std::vector<qint64> selectedPages(const PageSelection& selection, qint64 count);
 // The preview shows at most this many pages: its pages are all kept in memory.
 constexpr qint64 kPreviewPageLimit = 2000;
 
+// Every print below draws each page as a step of the long work running
+// (platform/long_work.h): a stop there discards the printer's job or the
+// PDF file's temporary file, then goes on up as WorkStopped.
+//
 // Draws the document, `copies` times one after the other, on a printer that
 // the caller has set up (output format, file name, printer name); the page
 // size, orientation and job name come from the document. Copies the printer
@@ -158,7 +162,11 @@ constexpr qint64 kPreviewPageLimit = 2000;
 bool render(const Document& document, QPrinter& printer, int copies = 1, QString* error = nullptr);
 bool render(PageSource& source, QPrinter& printer, int copies, const PageSelection& selection,
             QString* error = nullptr);
-// The same into a PDF file.
+// The same into a PDF file: written beside it under a temporary name, which
+// the file takes only when whole; when it cannot be written whole, *error
+// names the file and the reason (disc full, no right to write ...), and
+// neither a part of it nor a temporary file is left: an older file of that
+// name stays as it was.
 bool writePdf(const Document& document, const QString& path, int copies = 1, QString* error = nullptr);
 bool writePdf(PageSource& source, const QString& path, int copies, QString* error = nullptr);
 // The same on what the print dialog chose: its PDF file, or its printer (the
@@ -235,11 +243,13 @@ class LinePrinter {
 // page break and in one font: `next` gives the line at a position of its own
 // choosing (0 is the first) and moves the position on, false after the last
 // line. The lines are walked once to find where each page starts; a page
-// is then made from there.
+// is then made from there. That walk is a step of the long work running
+// (platform/long_work.h) every few thousand lines; `positions`, when known,
+// is where the positions end, so that the walk shows how far it is.
 class LinePages : public PageSource {
  public:
   using NextLine = std::function<bool(qint64& position, QString& line)>;
-  LinePages(Document setup, Font font, int continuationIndent, NextLine next);
+  LinePages(Document setup, Font font, int continuationIndent, NextLine next, qint64 positions = 0);
 
   const Document& setup() const override { return setup_; }
   qint64 pageCount() override;
@@ -257,6 +267,7 @@ class LinePages : public PageSource {
   Font font_;
   int indent_;
   NextLine next_;
+  qint64 positions_ = 0;
   int cells_ = 1;
   int lineHeight_ = 1;
   int linesPerPage_ = 1;

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,6 +15,8 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QWidget>
 #include <algorithm>
 #include <limits>
@@ -79,7 +83,137 @@ int titleBarWidth(const QString& title) {
   return QFontMetrics(police).horizontalAdvance(title) + kCadre;
 }
 
-UiService& UiService::instance() { return installed ? *installed : qtService(); }
+namespace {
+// The override pointers (busy pointer, hourglass) taken off while a box or a
+// dialog is shown, and put back as they were after it.
+class PointeursRetires {
+ public:
+  PointeursRetires() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    while (const QCursor* c = QGuiApplication::overrideCursor()) {
+      pile_.prepend(*c);
+      QGuiApplication::restoreOverrideCursor();
+    }
+  }
+  ~PointeursRetires() {
+    for (const QCursor& c : pile_) QGuiApplication::setOverrideCursor(c);
+  }
+  PointeursRetires(const PointeursRetires&) = delete;
+  PointeursRetires& operator=(const PointeursRetires&) = delete;
+
+ private:
+  QList<QCursor> pile_;
+};
+
+// What every caller reaches: the installed service, the pointer taken off
+// around what the clerk must answer.
+class ServiceGarde : public UiService {
+ public:
+  Answer message(const MessageRequest& r) override {
+    PointeursRetires p;
+    return cible().message(r);
+  }
+  std::optional<QString> openFile(const FileRequest& r) override {
+    PointeursRetires p;
+    return cible().openFile(r);
+  }
+  std::optional<QString> saveFile(const FileRequest& r) override {
+    PointeursRetires p;
+    return cible().saveFile(r);
+  }
+  std::optional<PrintChoice> printDialog(const PrintRequest& r) override {
+    PointeursRetires p;
+    return cible().printDialog(r);
+  }
+  void showModal(QWidget* window) override {
+    PointeursRetires p;
+    cible().showModal(window);
+  }
+  std::unique_ptr<ProgressDisplay> progress(const ProgressRequest& r) override { return cible().progress(r); }
+  QDate today() override { return cible().today(); }
+  void endProgram() override { cible().endProgram(); }
+  bool programEnded() const override { return cible().programEnded(); }
+
+ private:
+  static UiService& cible() { return installed ? *installed : qtService(); }
+};
+
+// A progress that shows nothing and is never stopped.
+class SansProgression : public ProgressDisplay {
+ public:
+  void show(const QString&, qint64, qint64) override {}
+  bool stopAsked() override { return false; }
+};
+
+// Qt's progress window, opened once the work has lasted a moment. It is
+// updated, and the program's events run, at most every 100 ms: until it
+// shows, only what repaints the windows; then everything, the window being
+// modal.
+class ProgressionQt : public ProgressDisplay {
+ public:
+  explicit ProgressionQt(ProgressRequest r) : demande_(std::move(r)) { debut_.start(); }
+
+  void show(const QString& texte, qint64 fait, qint64 total) override {
+    if (!texte.isEmpty()) texte_ = texte;
+    if (depuis_.isValid() && depuis_.elapsed() < kIntervalle) return;
+    depuis_.start();
+    if (!fenetre_ && debut_.elapsed() >= kAttente) ouvrir();
+    if (fenetre_) {
+      // The bar counts in ten-thousandths: any total fits.
+      fenetre_->setMaximum(total > 0 ? kEchelle : 0);
+      fenetre_->setValue(total > 0 ? int(std::min<qint64>(kEchelle, fait * kEchelle / total)) : 0);
+      fenetre_->setLabelText(texte_.isEmpty() ? demande_.text : texte_);
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    } else {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    }
+  }
+  bool stopAsked() override { return arrete_; }
+
+ private:
+  static constexpr int kIntervalle = 100;
+  static constexpr int kAttente = 400;
+  static constexpr int kEchelle = 10000;
+
+  void ouvrir() {
+    fenetre_ = std::make_unique<QProgressDialog>(activeParent());
+    fenetre_->setObjectName(QStringLiteral("Progression"));
+    fenetre_->setWindowTitle(demande_.title);
+    fenetre_->setWindowModality(Qt::ApplicationModal);
+    fenetre_->setAutoClose(false);
+    fenetre_->setAutoReset(false);
+    fenetre_->setMinimumDuration(0);
+    fenetre_->setMinimumWidth(titleBarWidth(demande_.title) + 120);
+    auto* annuler = new QPushButton(QStringLiteral("Annuler"));
+    annuler->setObjectName(QStringLiteral("CmdAnnuler"));
+    fenetre_->setCancelButton(annuler);
+    fenetre_->setLabelText(texte_.isEmpty() ? demande_.text : texte_);
+    QObject::connect(fenetre_.get(), &QProgressDialog::canceled, fenetre_.get(), [this] { arrete_ = true; });
+    // A pointer that shows the clerk may press "Annuler".
+    fenetre_->setCursor(Qt::ArrowCursor);
+    fenetre_->show();
+  }
+
+  ProgressRequest demande_;
+  QString texte_;
+  QElapsedTimer debut_, depuis_;
+  std::unique_ptr<QProgressDialog> fenetre_;
+  bool arrete_ = false;
+};
+}  // namespace
+
+std::unique_ptr<ProgressDisplay> UiService::progress(const ProgressRequest&) {
+  return std::make_unique<SansProgression>();
+}
+
+std::unique_ptr<ProgressDisplay> QtUiService::progress(const ProgressRequest& r) {
+  return std::make_unique<ProgressionQt>(r);
+}
+
+UiService& UiService::instance() {
+  static ServiceGarde garde;
+  return garde;
+}
 
 void UiService::install(UiService* service) { installed = service; }
 
@@ -245,7 +379,6 @@ class DialogueImpression : public QPrintDialog {
 }  // namespace
 
 QString proposedPdfFile(const QString& documentName) {
-  if (!dernierPdf().isEmpty()) return dernierPdf();
   // The document's name made a file name: no folder separator, nothing a
   // file system refuses.
   QString nom;
@@ -254,9 +387,11 @@ QString proposedPdfFile(const QString& documentName) {
   nom = nom.trimmed();
   while (nom.startsWith(u'.')) nom.remove(0, 1);
   if (nom.isEmpty()) nom = QStringLiteral("impression");
-  const QString dossier = defaultDialogFolder().isEmpty() || !QDir(defaultDialogFolder()).exists()
-                              ? QDir::homePath()
-                              : defaultDialogFolder();
+  // The folder last used for a PDF file, else the dialogs' folder.
+  QString dossier = dernierPdf().isEmpty() ? QString() : QFileInfo(dernierPdf()).absolutePath();
+  if (dossier.isEmpty() || !QDir(dossier).exists())
+    dossier = defaultDialogFolder().isEmpty() || !QDir(defaultDialogFolder()).exists() ? QDir::homePath()
+                                                                                       : defaultDialogFolder();
   return QDir(dossier).filePath(nom + QStringLiteral(".pdf"));
 }
 
@@ -302,7 +437,9 @@ std::optional<PrintChoice> QtUiService::printDialog(const PrintRequest& r) {
   QPrinter printer;
   const std::unique_ptr<QPrintDialog> dialog = buildPrintDialog(printer, r, activeParent());
   if (dialog->exec() != QDialog::Accepted) return std::nullopt;
-  const PrintChoice choice = printChoiceOf(printer);
+  PrintChoice choice = printChoiceOf(printer);
+  // A file typed without an extension is a PDF file all the same.
+  choice.pdfFile = withDefaultSuffix(choice.pdfFile, QStringLiteral("pdf"));
   if (!choice.pdfFile.isEmpty()) rememberPdfFile(choice.pdfFile);
   return choice;
 }

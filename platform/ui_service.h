@@ -60,6 +60,24 @@ struct PrintRequest {
   qint64 pageCount = 0;
 };
 
+// A progress window: the work's title and what it does first.
+struct ProgressRequest {
+  QString title;
+  QString text;
+};
+
+// A progress window opened by the UI service (see platform/long_work.h). It
+// may wait a moment before it shows (a short work shows nothing); while it
+// is up, the program's windows repaint and the rest of the program waits.
+class ProgressDisplay {
+ public:
+  virtual ~ProgressDisplay() = default;
+  // How far the work is (total 0: not known) and what it does now.
+  virtual void show(const QString& text, qint64 done, qint64 total) = 0;
+  // The clerk pressed "Annuler" (or closed the window).
+  virtual bool stopAsked() = 0;
+};
+
 // The folder the open and save dialogs start in when a request names none
 // (the installation folder, as the program's folder was the current one on
 // the old platform). Empty until the program sets it.
@@ -99,13 +117,18 @@ class UiService {
   virtual std::optional<PrintChoice> printDialog(const PrintRequest& request) = 0;
   // Shows a window modally and returns when it is closed.
   virtual void showModal(QWidget* window) = 0;
+  // A progress window for a long work (the default shows nothing and is
+  // never stopped).
+  virtual std::unique_ptr<ProgressDisplay> progress(const ProgressRequest& request);
   virtual QDate today() = 0;
   // Ends the program at once, as the old runtime's End did. Callers return
   // straight after calling it.
   virtual void endProgram() = 0;
   virtual bool programEnded() const = 0;
 
-  // The installed service (the Qt one unless a test installed another).
+  // The installed service (the Qt one unless a test installed another),
+  // seen through a guard that takes the busy pointer off while a box, a
+  // dialog or a modal window is shown and puts it back after.
   static UiService& instance();
   // Installs a service; the caller keeps ownership. nullptr restores Qt's.
   static void install(UiService* service);
@@ -119,6 +142,7 @@ class QtUiService : public UiService {
   std::optional<QString> saveFile(const FileRequest& request) override;
   std::optional<PrintChoice> printDialog(const PrintRequest& request) override;
   void showModal(QWidget* window) override;
+  std::unique_ptr<ProgressDisplay> progress(const ProgressRequest& request) override;
   QDate today() override;
   void endProgram() override;
   bool programEnded() const override { return ended_; }
@@ -144,8 +168,9 @@ int titleBarWidth(const QString& title);
 std::unique_ptr<QPrintDialog> buildPrintDialog(QPrinter& printer, const PrintRequest& request, QWidget* parent);
 // What a confirmed print dialog chose on its printer.
 PrintChoice printChoiceOf(const QPrinter& printer);
-// The PDF file proposed for a document, and the one the last confirmed
-// print dialog wrote to (remembered by the Qt service).
+// The PDF file proposed for a document: its name made a file name, in the
+// folder of the last PDF file chosen (else the dialogs' folder); and the
+// file chosen, whose folder the next proposal takes.
 QString proposedPdfFile(const QString& documentName);
 void rememberPdfFile(const QString& path);
 

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "common/main1.h"
+#include "platform/long_work.h"
 #include "platform/ui_service.h"
 
 namespace validation {
@@ -25,6 +26,9 @@ class LignesConstats {
         copies_(std::max(1, copies)),
         constats_(liste.tailleColonnes()),
         parCopie_(3 + 2 * constats_) {}
+
+  // Where the positions end: the walk's length.
+  qint64 fin() const { return copies_ * parCopie_; }
 
   bool suivante(qint64& position, QString& ligne) {
     for (;;) {
@@ -104,7 +108,7 @@ std::unique_ptr<platform::print::LinePages> pagesImpression(const ListeConstats&
   auto source = std::make_shared<LignesConstats>(liste, titre, copies);
   return std::make_unique<platform::print::LinePages>(
       papier(nomDocument), platform::print::Font{QStringLiteral("Courier New"), 12}, kRetraitSuite,
-      [source](qint64& position, QString& ligne) { return source->suivante(position, ligne); });
+      [source](qint64& position, QString& ligne) { return source->suivante(position, ligne); }, source->fin());
 }
 
 QString nomImpression(const TitreImpression& titre) {
@@ -129,15 +133,24 @@ void avertirEchec(const QString& erreur) { Avertir(QStringLiteral("L'impression 
 bool imprimerListe(const ListeConstats& liste, const TitreImpression& titre, Sortie sortie, QWidget* parent) {
   if (liste.vide()) return false;
   const QString nom = nomImpression(titre);
+  const QString titreTravail = QStringLiteral("Impression de la liste");
   QString erreur;
+  // Counting and drawing the pages of a long list takes a while: each is a
+  // long work the clerk sees and may stop (nothing is then printed and no
+  // file is left). None stays open while a dialog is.
   try {
     switch (sortie) {
       case Sortie::Imprimante: {
         // The pages of one copy, for the page range the dialog offers.
         const std::unique_ptr<platform::print::LinePages> unExemplaire = pagesImpression(liste, titre, 1, nom);
-        const std::optional<platform::PrintChoice> choix =
-            platform::ui().printDialog({1, nom, unExemplaire->pageCount()});
+        qint64 nombre = 0;
+        {
+          platform::LongWork comptage(titreTravail, QStringLiteral("Mise en pages de la liste"));
+          nombre = unExemplaire->pageCount();
+        }
+        const std::optional<platform::PrintChoice> choix = platform::ui().printDialog({1, nom, nombre});
         if (!choix || choix->copies < 1) return false;
+        platform::LongWork impression(titreTravail, nom);
         platform::PrintChoice choisi = *choix;
         bool fait = false;
         if (choisi.pages.isEmpty() && choisi.copies > 1) {
@@ -156,6 +169,7 @@ bool imprimerListe(const ListeConstats& liste, const TitreImpression& titre, Sor
       }
       case Sortie::Apercu: {
         // The preview's own print button chooses the printer and the copies.
+        platform::LongWork apercu(titreTravail, QStringLiteral("Mise en pages de la liste"));
         const std::unique_ptr<platform::print::LinePages> pages = pagesImpression(liste, titre, 1, nom);
         return platform::print::openPreview(*pages, parent, avertirEchec) != nullptr;
       }
@@ -166,14 +180,20 @@ bool imprimerListe(const ListeConstats& liste, const TitreImpression& titre, Sor
         demande.filter = QStringLiteral("Fichiers PDF (*.pdf)");
         demande.directory = propose.absolutePath();
         demande.fileName = propose.fileName();
+        demande.defaultSuffix = QStringLiteral("pdf");
         const std::optional<QString> chemin = platform::ui().saveFile(demande);
         if (!chemin) return false;
         platform::rememberPdfFile(*chemin);
+        platform::LongWork impression(titreTravail, nom);
         const std::unique_ptr<platform::print::LinePages> pages = pagesImpression(liste, titre, 1, nom);
         if (platform::print::writePdf(*pages, *chemin, 1, &erreur)) return true;
         break;
       }
     }
+  } catch (const platform::WorkStopped&) {
+    // Stopped by the clerk: the printer's job or the file's temporary copy
+    // was discarded.
+    return false;
   } catch (const std::bad_alloc&) {
     erreur = QStringLiteral("La mémoire ne suffit pas pour imprimer cette liste.");
   }

@@ -56,6 +56,22 @@ QString texteComptes(qint32 rejets, qint32 corriges) {
          QStringLiteral(" ,  Sans Incidence : ") % QString::number(corriges) % u'\n';
 }
 
+QString texteArret(const QString& nom, qint32 lignes, qint32 rejets, qint32 corriges) {
+  return QStringLiteral(
+             "Validation du fichier « %1 » arrêtée à votre demande après %2 ligne(s) de détail.\rSeules ces lignes "
+             "ont été vérifiées : %3 erreur(s) de rejet et %4 sans incidence y ont été trouvées et sont listées.\rLe "
+             "fichier n'a pas été validé en entier : ses totaux ne sont pas comparés. Relancez la validation pour "
+             "le vérifier jusqu'au bout.")
+      .arg(nom)
+      .arg(lignes)
+      .arg(rejets)
+      .arg(corriges);
+}
+
+QString texteArretLabel(qint32 lignes) {
+  return QStringLiteral("Validation arrêtée après %1 ligne(s) : fichier non validé en entier.").arg(lignes);
+}
+
 namespace {
 
 // The first line as it is compared: blanks at both ends first, then every TAB.
@@ -190,7 +206,8 @@ QString texteMemoire(const QString& nom) {
       .arg(nom);
 }
 
-Execution executer(FormatValidation& format, const QString& nomFichier, const Ouvrir& ouvrir) {
+Execution executer(FormatValidation& format, const QString& nomFichier, const Ouvrir& ouvrir,
+                   const SuiviLecture& suivi = {}) {
   const ReglagesFormat& r = format.reglages();
   Execution e;
   e.libelles[r.labelMessages] = QString();
@@ -268,7 +285,15 @@ Execution executer(FormatValidation& format, const QString& nomFichier, const Ou
       // end of the file are no detail lines.
       qint64 vides = 0;
       int premierVide = 0;
+      const qint64 taille = source->size();
+      qint64 lues = 0;
+      bool arretee = false;
       while (!lecteur.finAtteinte()) {
+        // Every thousand lines, how far the run is; the clerk may stop it.
+        if (suivi && ++lues % 1024 == 0 && !suivi(lecteur.positionLigne(), taille, e.nombreLignes)) {
+          arretee = true;
+          break;
+        }
         const QString ligne = lecteur.lireLigne();
         const int numero = lecteur.ligneCourante() - 3;
         if (ligne.isEmpty()) {
@@ -289,6 +314,19 @@ Execution executer(FormatValidation& format, const QString& nomFichier, const Ou
       }
       e.constats.finLignes();
       if (illisible()) return e;
+      if (arretee) {
+        // What was read stays listed, and the clerk is told it is not all.
+        const qint32 rejets = e.constats.rejets().compte();
+        const qint32 corriges = e.constats.corriges().compte();
+        e.issue = Issue::Arretee;
+        e.boite(texteArret(QFileInfo(nomFichier).fileName(), e.nombreLignes, rejets, corriges), common::AppTitle,
+                platform::Icon::Information);
+        e.ajouterMessage(r.labelMessages, texteComptes(rejets, corriges));
+        // The counts end with their own line break.
+        e.libelles[r.labelMessages] += texteArretLabel(e.nombreLignes);
+        e.ongletsActives = true;
+        return e;
+      }
 
       const qint32 rejets = e.constats.rejets().compte();
       const qint32 corriges = e.constats.corriges().compte();
@@ -315,16 +353,19 @@ Execution executer(FormatValidation& format, const QString& nomFichier, const Ou
 
 }  // namespace
 
-Execution executerValidation(FormatValidation& format, const QString& chemin) {
+Execution executerValidation(FormatValidation& format, const QString& chemin, const SuiviLecture& suivi) {
   const QString nom = chemin.isEmpty() ? QString() : QFileInfo(chemin).fileName();
-  return executer(format, nom, [chemin](QString* erreur) -> std::unique_ptr<QIODevice> {
-    auto fichier = std::make_unique<QFile>(chemin);
-    if (QFileInfo(chemin).isDir() || !fichier->open(QIODevice::ReadOnly)) {
-      if (erreur) *erreur = LecteurFichier::texteErreur(*fichier, chemin, true);
-      return nullptr;
-    }
-    return fichier;
-  });
+  return executer(
+      format, nom,
+      [chemin](QString* erreur) -> std::unique_ptr<QIODevice> {
+        auto fichier = std::make_unique<QFile>(chemin);
+        if (QFileInfo(chemin).isDir() || !fichier->open(QIODevice::ReadOnly)) {
+          if (erreur) *erreur = LecteurFichier::texteErreur(*fichier, chemin, true);
+          return nullptr;
+        }
+        return fichier;
+      },
+      suivi);
 }
 
 Execution executerValidation(FormatValidation& format, const QString& nomFichier, const LireFichier& lire) {

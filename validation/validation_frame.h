@@ -50,6 +50,7 @@ enum class Issue {
   Incomplet,      // first line only
   Entete,         // header refused (name mismatch, header too short)
   Erreur,         // the error box of the format ended it
+  Arretee,        // stopped by the clerk: what was read is listed, said so
   Complete        // summary, totals and verdict reached
 };
 
@@ -149,6 +150,11 @@ class FormatValidation {
   virtual Verdict verdictDuFormat(const Execution& e) const = 0;
 };
 
+// Told how far a run over a file is: the bytes read of the file's size and
+// the detail lines read; false stops the run there (Issue::Arretee: what
+// was read stays listed, and a box and the message label say so).
+using SuiviLecture = std::function<bool(qint64 lus, qint64 taille, qint32 lignes)>;
+
 // Reads the chosen file's bytes; nothing (and *erreur) when it cannot.
 using LireFichier = std::function<std::optional<QByteArray>(QString* erreur)>;
 
@@ -159,7 +165,7 @@ using LireFichier = std::function<std::optional<QByteArray>(QString* erreur)>;
 // built from that copy when read, whatever becomes of the file afterwards. A
 // detail line longer than the reader reads is one blocking rejection saying
 // so, with no other check.
-Execution executerValidation(FormatValidation& format, const QString& chemin);
+Execution executerValidation(FormatValidation& format, const QString& chemin, const SuiviLecture& suivi = {});
 // The same with the file's name and a reader of its bytes (tests, fuzzing,
 // an export checking what it is about to write).
 Execution executerValidation(FormatValidation& format, const QString& nomFichier, const LireFichier& lire);
@@ -170,5 +176,8 @@ Execution executerValidation(FormatValidation& format, const QString& nomFichier
 // The summary box text and the counts appended to the message label.
 QString texteResume(qint32 rejets, qint32 corriges);
 QString texteComptes(qint32 rejets, qint32 corriges);
+// The box and the label's line of a run stopped after `lignes` detail lines.
+QString texteArret(const QString& nom, qint32 lignes, qint32 rejets, qint32 corriges);
+QString texteArretLabel(qint32 lignes);
 
 }  // namespace validation

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QAction>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,7 +18,9 @@
 #include "common/install_folder.h"
 #include "common/main1.h"
 #include "common/programme.h"
+#include "platform/long_work.h"
 #include "platform/ui_service.h"
+#include "platform/uniform_list.h"
 
 namespace validation {
 
@@ -55,11 +58,16 @@ class ModeleConstats : public QAbstractListModel {
  private:
   QString texte(const Constat& c) const {
     switch (colonne_) {
-      case Colonne::Texte: return c.texte.complet();
-      case Colonne::Ligne: return QString::number(c.ligne);
-      case Colonne::NumSS: return c.numSS;
-      case Colonne::Nom: return c.nom;
-      case Colonne::Court: return c.court;
+      case Colonne::Texte:
+        return c.texte.complet();
+      case Colonne::Ligne:
+        return QString::number(c.ligne);
+      case Colonne::NumSS:
+        return c.numSS;
+      case Colonne::Nom:
+        return c.nom;
+      case Colonne::Court:
+        return c.court;
     }
     return {};
   }
@@ -171,9 +179,9 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
   auto* colonne = new QVBoxLayout(milieu);
   colonne->setContentsMargins(2, 2, 2, 2);
   colonne->setSpacing(2);
-  for (const auto& [nom, texte] : {std::pair{QStringLiteral("Label3"), reglages_.aide1},
-                                   std::pair{QStringLiteral("Label5"), reglages_.aide2},
-                                   std::pair{QStringLiteral("Label4"), reglages_.aide3}}) {
+  for (const auto& [nom, texte] :
+       {std::pair{QStringLiteral("Label3"), reglages_.aide1}, std::pair{QStringLiteral("Label5"), reglages_.aide2},
+        std::pair{QStringLiteral("Label4"), reglages_.aide3}}) {
     if (nom == QStringLiteral("Label4") && texte.isEmpty()) continue;
     auto* aide = new QLabel(texte, milieu);
     aide->setObjectName(nom);
@@ -199,7 +207,7 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
     page->setObjectName(o.liste + QStringLiteral("_page"));
     auto* pile = new QVBoxLayout(page);
     pile->setContentsMargins(4, 4, 4, 4);
-    auto* visible = new QListView(page);
+    auto* visible = new platform::UniformListView(page);
     visible->setObjectName(o.liste);
     visible->setUniformItemSizes(true);
     visible->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -208,11 +216,11 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
     modeles_.push_back(m);
     pile->addWidget(visible, 1);
     const std::pair<const char*, ModeleConstats::Colonne> caches[] = {{"ListeO", ModeleConstats::Colonne::Ligne},
-                                                                        {"ListeN", ModeleConstats::Colonne::NumSS},
-                                                                        {"ListeNP", ModeleConstats::Colonne::Nom},
-                                                                        {"ListeE", ModeleConstats::Colonne::Court}};
+                                                                      {"ListeN", ModeleConstats::Colonne::NumSS},
+                                                                      {"ListeNP", ModeleConstats::Colonne::Nom},
+                                                                      {"ListeE", ModeleConstats::Colonne::Court}};
     for (const auto& [nom, colonneListe] : caches) {
-      auto* liste = new QListView(page);
+      auto* liste = new platform::UniformListView(page);
       liste->setObjectName(QString::fromLatin1(nom) + o.suffixe);
       auto* mc = new ModeleConstats(o.classe, colonneListe, this);
       liste->setModel(mc);
@@ -364,7 +372,17 @@ void FrmValidation::CmdExtFichier_Click() {
   if (const QString expor = common::existingExportFolder(); !expor.isEmpty()) demande.directory = expor;
   const std::optional<QString> chemin = platform::ui().openFile(demande);
   std::unique_ptr<FormatValidation> format = nouveauFormat();
-  execution_ = executerValidation(*format, chemin.value_or(QString()));
+  {
+    // A long file takes seconds: the window says how far the run is and
+    // "Annuler" stops it (what was read is then shown, and said so).
+    const QString nom = chemin ? QFileInfo(*chemin).fileName() : QString();
+    platform::LongWork travail(windowTitle(), QStringLiteral("Validation du fichier « %1 »").arg(nom));
+    execution_ = executerValidation(
+        *format, chemin.value_or(QString()), [&travail, &nom](qint64 lus, qint64 taille, qint32 lignes) {
+          return travail.advance(lus, taille,
+                                 QStringLiteral("Validation du fichier « %1 » : %2 lignes lues").arg(nom).arg(lignes));
+        });
+  }
   montrer(execution_);
 }
 

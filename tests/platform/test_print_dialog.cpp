@@ -154,7 +154,7 @@ TEST(PrintDialog, WhatIsChosenIsWhatThePrintGets) {
   EXPECT_EQ(choice.copies, 2);
 }
 
-TEST(PrintDialog, ProposesAFileNamedAfterTheDocumentThenTheLastOneChosen) {
+TEST(PrintDialog, ProposesAFileNamedAfterTheDocumentInTheFolderLastUsed) {
   ScopedLastPdf restore;
   QTemporaryDir dir;
   const QString before = platform::defaultDialogFolder();
@@ -182,15 +182,18 @@ TEST(PrintDialog, ProposesAFileNamedAfterTheDocumentThenTheLastOneChosen) {
     EXPECT_EQ(QDir::fromNativeSeparators(file->text()), dir.filePath(title + ".pdf"));
     dialog->close();
   }
-  // The next print proposes the file chosen last.
-  const QString chosen = dir.filePath(QStringLiteral("ma liste.pdf"));
+  // The next print proposes the document's own name, in the folder of the
+  // file chosen last (never that file: another list would overwrite it).
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("autre")));
+  const QString chosen = dir.filePath(QStringLiteral("autre/ma liste.pdf"));
   platform::rememberPdfFile(chosen);
-  EXPECT_EQ(platform::proposedPdfFile(title), chosen);
+  const QString expected = dir.filePath(QStringLiteral("autre/") + title + QStringLiteral(".pdf"));
+  EXPECT_EQ(platform::proposedPdfFile(title), expected);
   {
     QPrinter printer;
     const auto dialog = platform::buildPrintDialog(printer, {1, title, 3}, nullptr);
     dialog->show();
-    EXPECT_EQ(QDir::fromNativeSeparators(dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->text()), chosen);
+    EXPECT_EQ(QDir::fromNativeSeparators(dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->text()), expected);
     dialog->close();
   }
   platform::setDefaultDialogFolder(before);

@@ -5,13 +5,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "platform/print_page.h"
+#include "platform/text_file.h"
 #include "platform/ui_service.h"
 
 namespace pp = platform::print;
@@ -266,10 +269,12 @@ TEST(PageModel, PrintGoesToTheFileOrPrinterChosenWithItsCopies) {
   EXPECT_FALSE(pp::print(doc, platform::PrintChoice{QStringLiteral("Imprimante du Bureau"), {}, 1}, &error));
   EXPECT_EQ(error, QStringLiteral("L'imprimante « Imprimante du Bureau » est introuvable."));
 
-  // A file that cannot be written is named.
+  // A file that cannot be written is named, with the reason.
   const QString absent = dir.filePath(QStringLiteral("absent/liste.pdf"));
   EXPECT_FALSE(pp::print(doc, platform::PrintChoice{{}, absent, 1}, &error));
-  EXPECT_EQ(error, QStringLiteral("Le fichier « %1 » ne peut pas être créé.").arg(QDir::toNativeSeparators(absent)));
+  EXPECT_EQ(error, platform::fileWriteError(absent, ENOENT));
+  EXPECT_TRUE(error.contains(QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(absent))));
+  EXPECT_FALSE(QFileInfo::exists(absent));
 }
 
 TEST(PageModel, PreviewOpensWithoutWaitingAndDeletesItselfWhenClosed) {

@@ -74,6 +74,30 @@ void ScriptedUi::showModal(QWidget* window) {
   }
 }
 
+class ProgressionScriptee : public platform::ProgressDisplay {
+ public:
+  explicit ProgressionScriptee(ScriptedUi& ui) : ui_(ui) {}
+  void show(const QString& text, qint64, qint64) override {
+    ++ui_.progressUpdates;
+    ui_.progressTexts << text;
+    if (ui_.stopAt_ > 0 && ui_.progressUpdates >= ui_.stopAt_) {
+      // Pressed once: a later work goes on.
+      ui_.stopAt_ = 0;
+      ui_.progressStopped = stopped_ = true;
+    }
+  }
+  bool stopAsked() override { return stopped_; }
+
+ private:
+  ScriptedUi& ui_;
+  bool stopped_ = false;
+};
+
+std::unique_ptr<platform::ProgressDisplay> ScriptedUi::progress(const platform::ProgressRequest& r) {
+  progressRequests.append(r);
+  return std::make_unique<ProgressionScriptee>(*this);
+}
+
 QStringList ScriptedUi::texts() const {
   QStringList out;
   for (const auto& m : messages) out << m.text;

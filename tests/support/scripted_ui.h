@@ -44,12 +44,19 @@ class ScriptedUi : public platform::UiService {
   // window is left open, not blocking, for the test to drive.
   void onModal(std::function<void(QWidget*)> handler) { modals_.push_back(std::move(handler)); }
   void setToday(const QDate& d) { today_ = d; }
+  // Presses "Annuler" of the progress window at its n-th update (counted
+  // from 1 over every progress window from now on); 0: never.
+  void stopProgressAt(int update) {
+    stopAt_ = update;
+    progressUpdates = 0;
+  }
 
   Answer message(const platform::MessageRequest& r) override;
   std::optional<QString> openFile(const platform::FileRequest& r) override;
   std::optional<QString> saveFile(const platform::FileRequest& r) override;
   std::optional<platform::PrintChoice> printDialog(const platform::PrintRequest& r) override;
   void showModal(QWidget* window) override;
+  std::unique_ptr<platform::ProgressDisplay> progress(const platform::ProgressRequest& r) override;
   QDate today() override { return today_; }
   void endProgram() override { ended_ = true; }
   bool programEnded() const override { return ended_; }
@@ -59,10 +66,14 @@ class ScriptedUi : public platform::UiService {
   std::function<void(const platform::MessageRequest&)> onMessage;
   int underHourglass = 0;  // boxes and dialogs shown under the wait cursor
   QList<platform::FileRequest> fileRequests;
-  int printDialogs = 0;                         // print dialogs opened
-  QList<platform::PrintRequest> printRequests;  // what each was opened for
-  QList<QPointer<QWidget>> modalShown;          // every window shown modally
-  QStringList texts() const;                    // just the texts of the boxes
+  int printDialogs = 0;                               // print dialogs opened
+  QList<platform::PrintRequest> printRequests;        // what each was opened for
+  QList<QPointer<QWidget>> modalShown;                // every window shown modally
+  QStringList texts() const;                          // just the texts of the boxes
+  QList<platform::ProgressRequest> progressRequests;  // every progress window opened
+  int progressUpdates = 0;                            // updates of the progress windows
+  QStringList progressTexts;                          // what each update said
+  bool progressStopped = false;                       // "Annuler" was pressed
   void clear() {
     messages.clear();
     fileRequests.clear();
@@ -70,6 +81,10 @@ class ScriptedUi : public platform::UiService {
     printDialogs = 0;
     underHourglass = 0;
     printRequests.clear();
+    progressRequests.clear();
+    progressTexts.clear();
+    progressUpdates = 0;
+    progressStopped = false;
   }
 
  private:
@@ -78,6 +93,8 @@ class ScriptedUi : public platform::UiService {
   std::deque<std::optional<platform::PrintChoice>> prints_;
   std::deque<std::function<void(QWidget*)>> modals_;
   QDate today_ = QDate(2026, 12, 14);
+  int stopAt_ = 0;
+  friend class ProgressionScriptee;
   bool ended_ = false;
 };
 

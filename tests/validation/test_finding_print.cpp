@@ -1,12 +1,16 @@
 // The print-outs of the finding lists: their exact lines, copies in one
 // document, and the print command's dialog, outputs and failures.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
 
+#include "platform/text_file.h"
 #include "support/scripted_ui.h"
 #include "validation/finding_print.h"
 
@@ -190,8 +194,9 @@ TEST(ImpressionConstats, PdfButtonAsksForTheFileAndAFailureIsReported) {
   const QString absent = dir.filePath("absent/liste.pdf");
   s.ui.saveWith(absent);
   EXPECT_FALSE(imprimerListe(k.rejets(), kTitre, Sortie::Pdf));
-  EXPECT_EQ(s.ui.texts(), QStringList{"L'impression n'a pas pu se faire : Le fichier « " +
-                                      QDir::toNativeSeparators(absent) + " » ne peut pas être créé."});
+  EXPECT_EQ(s.ui.texts(),
+            QStringList{"L'impression n'a pas pu se faire : " + platform::fileWriteError(absent, ENOENT)});
+  EXPECT_TRUE(s.ui.texts().value(0).contains("le dossier n'existe pas"));
   EXPECT_EQ(s.ui.messages[0].icon, platform::Icon::Warning);
 }
 
@@ -274,24 +279,167 @@ TEST(ImpressionConstats, ThePrintDialogKnowsThePagesAndOnlyTheChosenOnesArePrint
   }
 }
 
-TEST(ImpressionConstats, ThePdfButtonProposesTheListsTitleThenTheLastFileChosen) {
+TEST(ImpressionConstats, EachListProposesItsOwnTitleInTheFolderLastUsed) {
   testing_support::ScopedUi s;
   QTemporaryDir dir;
   platform::rememberPdfFile(QString());
   const QString avant = platform::defaultDialogFolder();
   platform::setDefaultDialogFolder(dir.path());
-  const Constats k = exemple();
-  const QString choisi = dir.filePath("à garder.pdf");
+  ASSERT_TRUE(QDir(dir.path()).mkpath("ailleurs"));
+  Constats k = exemple();
+  k.ajouter(constat(Classe::Corrige, false, {3, "1", "A", "B"}, "l", "court"));
+  const TitreImpression modifiees{"LISTE DES ERREURS MODIFIEES DAS EMPLOYEUR N° ", "12345678", "2010"};
+  const QString choisi = dir.filePath("ailleurs/à garder.pdf");
   s.ui.saveWith(choisi);
   ASSERT_TRUE(imprimerListe(k.rejets(), kTitre, Sortie::Pdf));
   s.ui.saveWith(std::nullopt);
+  EXPECT_FALSE(imprimerListe(k.corriges(), modifiees, Sortie::Pdf));
+  s.ui.saveWith(std::nullopt);
   EXPECT_FALSE(imprimerListe(k.rejets(), kTitre, Sortie::Pdf));
-  ASSERT_EQ(s.ui.fileRequests.size(), 2);
+  ASSERT_EQ(s.ui.fileRequests.size(), 3);
   EXPECT_EQ(s.ui.fileRequests[0].directory, dir.path());
   EXPECT_EQ(s.ui.fileRequests[0].fileName, "LISTE DES ERREURS DE REJET DAS EMPLOYEUR N° 12345678 - ANNEE 2010.pdf");
-  EXPECT_EQ(QDir(s.ui.fileRequests[1].directory).filePath(s.ui.fileRequests[1].fileName), choisi);
+  // The other list: its own title, never the file just written.
+  EXPECT_EQ(s.ui.fileRequests[1].directory, dir.filePath("ailleurs"));
+  EXPECT_EQ(s.ui.fileRequests[1].fileName, "LISTE DES ERREURS MODIFIEES DAS EMPLOYEUR N° 12345678 - ANNEE 2010.pdf");
+  EXPECT_EQ(s.ui.fileRequests[2].directory, dir.filePath("ailleurs"));
+  EXPECT_EQ(s.ui.fileRequests[2].fileName, "LISTE DES ERREURS DE REJET DAS EMPLOYEUR N° 12345678 - ANNEE 2010.pdf");
+  for (const platform::FileRequest& r : s.ui.fileRequests) EXPECT_EQ(r.defaultSuffix, "pdf");
   platform::rememberPdfFile(QString());
   platform::setDefaultDialogFolder(avant);
+}
+
+TEST(ImpressionConstats, ANameTypedWithoutExtensionGetsPdf) {
+  testing_support::ScopedUi s;
+  QTemporaryDir dir;
+  const Constats k = exemple();
+  struct Cas {
+    const char* nom;
+    Sortie sortie;
+  };
+  for (const Cas& c : {Cas{"save dialog", Sortie::Pdf}, Cas{"print dialog", Sortie::Imprimante}}) {
+    const QString tape = dir.filePath(QStringLiteral("liste-") + c.nom);
+    if (c.sortie == Sortie::Pdf)
+      s.ui.saveWith(tape);
+    else
+      s.ui.printWith(platform::PrintChoice{{}, tape, 1});
+    ASSERT_TRUE(imprimerListe(k.rejets(), kTitre, c.sortie)) << c.nom;
+    EXPECT_FALSE(QFile::exists(tape)) << c.nom;
+    EXPECT_EQ(texteDuPdf(tape + ".pdf").count("Erreur : Nom est Vide"), 1) << c.nom;
+  }
+  platform::rememberPdfFile(QString());
+}
+
+// The files of a folder, by name.
+QStringList fichiers(const QString& dossier) {
+  return QDir(dossier).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A disc that takes no more than `octets` bytes in a file: the process's
+// file-size limit, the signal it raises ignored (the write then fails).
+class DisquePlein {
+ public:
+  explicit DisquePlein(rlim_t octets) {
+    ancienSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &ancienne_);
+    rlimit l = ancienne_;
+    l.rlim_cur = octets;
+    setrlimit(RLIMIT_FSIZE, &l);
+  }
+  ~DisquePlein() {
+    setrlimit(RLIMIT_FSIZE, &ancienne_);
+    std::signal(SIGXFSZ, ancienSignal_);
+  }
+
+ private:
+  rlimit ancienne_{};
+  void (*ancienSignal_)(int) = nullptr;
+};
+
+// A full disc under a one-page and a many-page list, through the save
+// dialog and through the print dialog: one box naming the file and the
+// cause, no file left, the older file of that name untouched.
+TEST(ImpressionConstats, AFullDiscGivesOneBoxAndLeavesNoFile) {
+  const Constats une = exemple();
+  Constats beaucoup;
+  for (int ligne = 1; ligne <= 3000; ++ligne)
+    for (const char* court : {"Nom est Vide", "Prenom est Vide", "Adresse Vide ou non valide"})
+      beaucoup.ajouter(constat(Classe::Rejet, true, {ligne, "801234567831", "BENALI", "KARIM"}, "long", court));
+  struct Cas {
+    const char* nom;
+    const Constats* constats;
+    rlim_t limite;
+    Sortie sortie;
+  };
+  const Cas cas[] = {{"one page, save dialog", &une, 3000, Sortie::Pdf},
+                     {"one page, print dialog", &une, 3000, Sortie::Imprimante},
+                     {"many pages, save dialog", &beaucoup, 60000, Sortie::Pdf},
+                     {"many pages, print dialog", &beaucoup, 60000, Sortie::Imprimante}};
+  for (const Cas& c : cas) {
+    testing_support::ScopedUi s;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("liste.pdf");
+    const QByteArray ancien = "%PDF-1.4 ancienne liste";
+    {
+      QFile f(pdf);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(ancien);
+    }
+    if (c.sortie == Sortie::Pdf)
+      s.ui.saveWith(pdf);
+    else
+      s.ui.printWith(platform::PrintChoice{{}, pdf, 1});
+    {
+      DisquePlein plein(c.limite);
+      EXPECT_FALSE(imprimerListe(c.constats->rejets(), kTitre, c.sortie)) << c.nom;
+    }
+    ASSERT_EQ(s.ui.messages.size(), 1) << c.nom;
+    EXPECT_EQ(s.ui.texts()[0], "L'impression n'a pas pu se faire : " + platform::fileWriteError(pdf, EFBIG)) << c.nom;
+    EXPECT_TRUE(s.ui.texts()[0].contains("« " + QDir::toNativeSeparators(pdf) + " »")) << c.nom;
+    EXPECT_TRUE(s.ui.texts()[0].contains("le disque est plein")) << c.nom;
+    EXPECT_EQ(fichiers(dir.path()), QStringList{"liste.pdf"}) << c.nom;
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), ancien) << c.nom;
+  }
+  platform::rememberPdfFile(QString());
+}
+
+// "Annuler" in the middle of a print: nothing is left, the older file
+// stays, nothing more is said.
+TEST(ImpressionConstats, AStopInTheMiddleOfAPrintLeavesNoFile) {
+  const Constats k = plusieursPages();
+  const QString deuxieme = QStringLiteral("Impression de la page 2 sur %1")
+                               .arg(pagesImpression(k.rejets(), kTitre, 1, nomImpression(kTitre))->pageCount());
+  for (Sortie sortie : {Sortie::Pdf, Sortie::Imprimante}) {
+    testing_support::ScopedUi s;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("liste.pdf");
+    const QString neuf = dir.filePath("neuve.pdf");
+    {
+      QFile f(pdf);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("ancienne");
+    }
+    // The list's pages counted, then its second page drawn: stopped.
+    for (const QString& cible : {pdf, neuf}) {
+      if (sortie == Sortie::Pdf)
+        s.ui.saveWith(cible);
+      else
+        s.ui.printWith(platform::PrintChoice{{}, cible, 1});
+      s.ui.stopProgressAt(3);
+      EXPECT_FALSE(imprimerListe(k.rejets(), kTitre, sortie));
+      EXPECT_TRUE(s.ui.progressStopped);
+      EXPECT_TRUE(s.ui.progressTexts.contains(deuxieme)) << s.ui.progressTexts.join('|').toStdString();
+      EXPECT_TRUE(s.ui.messages.isEmpty());
+      s.ui.clear();
+    }
+    EXPECT_EQ(fichiers(dir.path()), QStringList{"liste.pdf"});
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "ancienne");
+  }
+  platform::rememberPdfFile(QString());
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QLabel>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPrintPreviewDialog>
@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "das_fixture.h"
+#include "platform/uniform_list.h"
 #include "support/started_app.h"
 #include "validation/das_dacs.h"
 #include "validation/frm_das_valide.h"
@@ -77,8 +78,8 @@ TEST_F(FenetreDas, OpensOnceFromTheMenuAndGivesItsItemBackWhenClosed) {
     ASSERT_NE(liste(nom), nullptr) << nom;
     EXPECT_TRUE(liste(nom)->isHidden()) << nom;
   }
-  EXPECT_EQ(label("Label4")->text(),
-            "3° Onglet :" + QString(51, ' ') + "La Saisie de vos DACs de Juillet à Juin et leur Confrontation avec la DAS ");
+  EXPECT_EQ(label("Label4")->text(), "3° Onglet :" + QString(51, ' ') +
+                                         "La Saisie de vos DACs de Juillet à Juin et leur Confrontation avec la DAS ");
   f_->cmdexit->click();
   EXPECT_TRUE(app_.main().item("wvalidate")->isEnabled());
 }
@@ -99,9 +100,11 @@ TEST_F(FenetreDas, ARunFillsListsLabelsAndTabsAndTheNextRunStartsAfresh) {
   const QStringList boites = app_.ui().texts();
   // One box for the two incomplete lines, the summary and the verdict.
   ASSERT_EQ(boites.size(), 3);
-  EXPECT_TRUE(boites[0].startsWith("Erreur format de données pour le salarié N° 801234567831\r")) << boites[0].toStdString();
-  EXPECT_TRUE(boites.contains("Votre Das Contient des Erreurs !!!\rElle sera retournée par la VELMORANT !!!\r"
-                              "Veuillez Corriger votre Fichier avant envoi, S.V.P!!!"));
+  EXPECT_TRUE(boites[0].startsWith("Erreur format de données pour le salarié N° 801234567831\r"))
+      << boites[0].toStdString();
+  EXPECT_TRUE(
+      boites.contains("Votre Das Contient des Erreurs !!!\rElle sera retournée par la VELMORANT !!!\r"
+                      "Veuillez Corriger votre Fichier avant envoi, S.V.P!!!"));
   const auto& e = f_->derniereExecution();
   EXPECT_TRUE(f_->SSTab1->isEnabled());
   EXPECT_EQ(lignesDe(f_->ListeErrRejet), e.constats.rejets().textes());
@@ -113,8 +116,7 @@ TEST_F(FenetreDas, ARunFillsListsLabelsAndTabsAndTheNextRunStartsAfresh) {
   EXPECT_EQ(label("LabEmpl")->text(), "12345678");
   EXPECT_EQ(label("LabTotSalaires")->text(), "480 000.00");
   EXPECT_EQ(label("LabTotSalaries")->text(), "4");
-  EXPECT_EQ(label("LabDAS2")->text(),
-            "Total Lignes DAS = Entête DAS\nTotal Nb Salariés Lignes DAS > Entête DAS de  1");
+  EXPECT_EQ(label("LabDAS2")->text(), "Total Lignes DAS = Entête DAS\nTotal Nb Salariés Lignes DAS > Entête DAS de  1");
   EXPECT_TRUE(label("LabDAS")->text().startsWith("Nbre Erreurs De Rejet : "));
   EXPECT_EQ(label("Lab07")->text(), "2009-07");
   EXPECT_TRUE(f_->CmdVerifier->isEnabled());
@@ -169,6 +171,90 @@ TEST_F(FenetreDas, RowsStayTheRunsAfterTheFileGoesAndReadWholeInTheirTooltips) {
   f_->close();
   EXPECT_EQ(copies(), 0);
   qputenv("TMPDIR", ancien);
+}
+
+// A file of `n` detail lines, each with its name empty (one rejection at least).
+QByteArray lignesSansNom(int n) {
+  QStringList champs = champsNational();
+  champs[1] = "";
+  return fichier(QStringList(n, ligne(champs)),
+                 QStringLiteral("12345678;2010;1;%1;%2;").arg(qint64(240000) * n).arg(n));
+}
+
+// "Annuler" in the middle of a run: what was read is listed, a box and the
+// message label say the file was not read to its end, no verdict is given.
+TEST_F(FenetreDas, AStopInTheMiddleShowsWhatWasReadAndSaysSo) {
+  const QString chemin = dir_.filePath(kNom);
+  {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(lignesSansNom(5000));
+  }
+  app_.ui().openWith(chemin);
+  app_.ui().clear();
+  app_.ui().stopProgressAt(2);
+  f_->CmdExtFichier->click();
+  ASSERT_TRUE(app_.ui().progressStopped);
+  ASSERT_EQ(app_.ui().progressRequests.size(), 1);
+  EXPECT_EQ(app_.ui().progressRequests[0].title, f_->windowTitle());
+  const auto& e = f_->derniereExecution();
+  EXPECT_EQ(e.issue, validation::Issue::Arretee);
+  // Stopped when the 2,048th line was about to be read.
+  EXPECT_EQ(e.nombreLignes, 2047);
+  const qint32 rejets = e.constats.rejets().compte();
+  ASSERT_GE(rejets, 2047);
+  EXPECT_EQ(app_.ui().texts(), QStringList{validation::texteArret(kNom, 2047, rejets, e.constats.corriges().compte())});
+  EXPECT_TRUE(app_.ui().texts()[0].contains("arrêtée à votre demande après 2047 ligne(s)"));
+  EXPECT_TRUE(label("LabDAS")->text().contains(validation::texteArretLabel(2047)));
+  EXPECT_EQ(label("LabTotSalaires")->text(), "");
+  EXPECT_TRUE(f_->SSTab1->isEnabled());
+  EXPECT_FALSE(f_->CmdVerifier->isEnabled());
+  // The lists hold the lines read, and only those.
+  EXPECT_EQ(f_->ListeErrRejet->model()->rowCount(), e.constats.rejets().taille());
+  const QStringList numeros = lignesDe(liste("ListeO"));
+  ASSERT_FALSE(numeros.isEmpty());
+  EXPECT_EQ(numeros.first(), "1");
+  EXPECT_EQ(numeros.last(), "2047");
+  EXPECT_FALSE(validation::FormatDas().verdict(e).complet);
+
+  // The next run, not stopped, reads the whole file.
+  app_.ui().openWith(chemin);
+  app_.ui().clear();
+  f_->CmdExtFichier->click();
+  EXPECT_EQ(f_->derniereExecution().issue, validation::Issue::Complete);
+  EXPECT_EQ(f_->derniereExecution().nombreLignes, 5000);
+  EXPECT_FALSE(app_.ui().progressStopped);
+}
+
+// A long list is shown through the run's findings: the view has one row a
+// finding and, scrolled anywhere, shows that finding's text.
+TEST_F(FenetreDas, ALongListShowsTheRightRows) {
+  const QString chemin = dir_.filePath(kNom);
+  {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(lignesSansNom(20000));
+  }
+  app_.ui().openWith(chemin);
+  f_->CmdExtFichier->click();
+  const auto& rejets = f_->derniereExecution().constats.rejets();
+  ASSERT_GE(rejets.taille(), 20000);
+  auto* vue = qobject_cast<platform::UniformListView*>(f_->ListeErrRejet);
+  ASSERT_NE(vue, nullptr);
+  f_->window()->show();
+  f_->show();
+  f_->SSTab1->setCurrentIndex(0);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(vue->isVisible());
+  EXPECT_EQ(vue->model()->rowCount(), rejets.taille());
+  for (const int rang : {0, 12345, int(rejets.taille()) - 1}) {
+    vue->scrollTo(vue->model()->index(rang, 0), QAbstractItemView::PositionAtTop);
+    const QModelIndex haut = vue->indexAt(QPoint(2, 1));
+    ASSERT_TRUE(haut.isValid()) << rang;
+    EXPECT_EQ(haut.row(), vue->topRow()) << rang;
+    EXPECT_EQ(haut.data().toString(), rejets[haut.row()].texte.complet()) << rang;
+  }
+  EXPECT_EQ(vue->topRow(), int(rejets.taille()) - vue->rowsShown());
 }
 
 TEST_F(FenetreDas, PrintButtonsPrintTheirListOrNothing) {
@@ -262,26 +348,43 @@ using I = platform::Icon;
 INSTANTIATE_TEST_SUITE_P(
     Cas, DasDacs,
     testing::Values(
-        Comparaison{"all_empty_equal", ".00", {}, "Montant DAS Annuelle Egal au Total DACs", I::Information,
+        Comparaison{"all_empty_equal",
+                    ".00",
+                    {},
+                    "Montant DAS Annuelle Egal au Total DACs",
+                    I::Information,
                     "Montant DAS Annuelle Egal au Total DACs"},
-        Comparaison{"quarter_with_zero_months", "300.00",
+        Comparaison{"quarter_with_zero_months",
+                    "300.00",
                     {"0", "0", "0", "300", "", "", "", "", "", "", "", "", "", "", "", ""},
-                    "Montant DAS Annuelle Egal au Total DACs", I::Information, "Montant DAS Annuelle Egal au Total DACs"},
-        Comparaison{"t1_conflict", "1.00", {"", "100", "", "300", "", "", "", "", "", "", "", "", "", "", "", ""},
+                    "Montant DAS Annuelle Egal au Total DACs",
+                    I::Information,
+                    "Montant DAS Annuelle Egal au Total DACs"},
+        Comparaison{"t1_conflict",
+                    "1.00",
+                    {"", "100", "", "300", "", "", "", "", "", "", "", "", "", "", "", ""},
                     "Vous Avez Saisi Pour Le(s) Trimestre(s)   T1\rLa Période Trimestrielle + Mensuelle(s) !!!\r"
                     "Veuillez Corriger l'Erreur S.V.P !!!",
-                    I::Warning, ""},
-        Comparaison{"t3_and_t1_conflict", "1.00",
+                    I::Warning,
+                    ""},
+        Comparaison{"t3_and_t1_conflict",
+                    "1.00",
                     {"5", "", "", "300", "", "", "", "", "1", "", "", "3", "", "", "", ""},
                     "Vous Avez Saisi Pour Le(s) Trimestre(s) T3  T1\rLa Période Trimestrielle + Mensuelle(s) !!!\r"
                     "Veuillez Corriger l'Erreur S.V.P !!!",
-                    I::Warning, ""},
-        Comparaison{"das_above_by_a_double_difference", "1 000.00",
+                    I::Warning,
+                    ""},
+        Comparaison{"das_above_by_a_double_difference",
+                    "1 000.00",
                     {"999.9", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
-                    "Montant DAS Annuelle Supérieur du Total DACs", I::Warning,
+                    "Montant DAS Annuelle Supérieur du Total DACs",
+                    I::Warning,
                     "Montant DAS Annuelle Supérieur au Total DACs\nDe :  0.100000000000023"},
-        Comparaison{"das_below", "1 000.00", {"1000.001", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
-                    "Montant DAS Annuelle Inférieur au Total DACs", I::Warning,
+        Comparaison{"das_below",
+                    "1 000.00",
+                    {"1000.001", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
+                    "Montant DAS Annuelle Inférieur au Total DACs",
+                    I::Warning,
                     "Montant DAS Annuelle Inférieur au Total DACs\nDe :  0.000999999999976353"}),
     [](const testing::TestParamInfo<Comparaison>& i) { return std::string(i.param.cas); });
 

@@ -1,0 +1,54 @@
+#include "platform/long_work.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+#include "platform/ui_service.h"
+
+namespace platform {
+
+namespace {
+LongWork*& innermost() {
+  static LongWork* work = nullptr;
+  return work;
+}
+}  // namespace
+
+BusyPointer::BusyPointer() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  shown_ = true;
+}
+
+BusyPointer::~BusyPointer() {
+  if (shown_) QGuiApplication::restoreOverrideCursor();
+}
+
+LongWork::LongWork(const QString& title, const QString& text) : outer_(innermost()), text_(text) {
+  if (!outer_) display_ = ui().progress({title, text});
+  innermost() = this;
+}
+
+LongWork::~LongWork() { innermost() = outer_; }
+
+LongWork* LongWork::current() { return innermost(); }
+
+ProgressDisplay& LongWork::display() { return outer_ ? outer_->display() : *display_; }
+
+bool LongWork::advance(qint64 done, qint64 total, const QString& text) {
+  if (!text.isEmpty()) text_ = text;
+  ProgressDisplay& d = display();
+  d.show(text_, done, total);
+  if (d.stopAsked()) stopped_ = true;
+  return !stopped_;
+}
+
+void LongWork::step(qint64 done, qint64 total, const QString& text) {
+  if (!advance(done, total, text)) throw WorkStopped();
+}
+
+void workStep(qint64 done, qint64 total, const QString& text) {
+  if (LongWork* w = LongWork::current()) w->step(done, total, text);
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+// Long work that shows itself.
+//
+// Promises: a LongWork puts up the busy pointer while it lives (every box and
+// dialog of the UI service takes it off while it is shown and puts it back
+// after), and opens through the UI service a progress window with its title,
+// what is being done, how far it is and "Annuler". The window repaints while
+// the work runs. The clerk's stop is seen at the next step: advance() then
+// returns false, step() throws WorkStopped, which the command catches once
+// it has undone what was half made. A LongWork opened inside another one
+// shows itself in the outer one's window, which stays open.
+#include <QString>
+#include <exception>
+#include <memory>
+
+namespace platform {
+
+class ProgressDisplay;
+
+// The busy pointer while the object lives (nested ones show one pointer).
+class BusyPointer {
+ public:
+  BusyPointer();
+  ~BusyPointer();
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+ private:
+  bool shown_ = false;
+};
+
+// Thrown by LongWork::step (and workStep) when the clerk asked to stop.
+class WorkStopped : public std::exception {
+ public:
+  const char* what() const noexcept override { return "travail arrêté à la demande"; }
+};
+
+class LongWork {
+ public:
+  explicit LongWork(const QString& title, const QString& text = QString());
+  ~LongWork();
+  LongWork(const LongWork&) = delete;
+  LongWork& operator=(const LongWork&) = delete;
+
+  // How far the work is (total 0: not known), and what it does now when the
+  // text is not empty. false once the clerk asked to stop.
+  bool advance(qint64 done, qint64 total, const QString& text = QString());
+  // The same; throws WorkStopped once the clerk asked to stop.
+  void step(qint64 done, qint64 total, const QString& text = QString());
+  bool stopAsked() const { return stopped_; }
+
+  // The innermost long work running (nullptr: none).
+  static LongWork* current();
+
+ private:
+  ProgressDisplay& display();
+
+  LongWork* outer_ = nullptr;
+  BusyPointer busy_;
+  std::unique_ptr<ProgressDisplay> display_;  // null when an outer work shows it
+  QString text_;
+  bool stopped_ = false;
+};
+
+// A step of the current long work, for loops that do not know whether one
+// runs (nothing when none does); throws WorkStopped when it was stopped.
+void workStep(qint64 done, qint64 total, const QString& text = QString());
+
+}  // namespace platform
