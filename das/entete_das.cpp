@@ -9,30 +9,30 @@ namespace vb = platform::vb;
 
 namespace das {
 
+namespace {
+// The header's fields, read through the given field reader.
+template <typename Champ>
+EnteteDas enteteDe(Champ&& champ) {
+  EnteteDas e;
+  e.num_emp = vb::textOr(champ(QStringLiteral("num_emp")));
+  e.annee = champ(QStringLiteral("annee")).toInt();
+  e.Type = champ(QStringLiteral("Type")).toInt();
+  e.sum_annuel = champ(QStringLiteral("sum_annuel"));
+  e.total_salarie = champ(QStringLiteral("total_salarie"));
+  e.sum_calc = champ(QStringLiteral("sum_calc"));
+  e.total_calc = champ(QStringLiteral("total_calc"));
+  return e;
+}
+}  // namespace
+
 std::optional<EnteteDas> lireEntete(platform::Recordset& rs) {
   if (!rs.isOpen() || rs.empty() || rs.absolutePosition() < 1) return std::nullopt;
-  EnteteDas e;
-  e.num_emp = vb::textOr(rs.field(QStringLiteral("num_emp")));
-  e.annee = rs.field(QStringLiteral("annee")).toInt();
-  e.Type = rs.field(QStringLiteral("Type")).toInt();
-  e.sum_annuel = rs.field(QStringLiteral("sum_annuel"));
-  e.total_salarie = rs.field(QStringLiteral("total_salarie"));
-  e.sum_calc = rs.field(QStringLiteral("sum_calc"));
-  e.total_calc = rs.field(QStringLiteral("total_calc"));
-  return e;
+  return enteteDe([&](const QString& nom) { return rs.field(nom); });
 }
 
 std::optional<EnteteDas> lireEntete(const platform::HeldRow& ligne) {
   if (!ligne.held()) return std::nullopt;
-  EnteteDas e;
-  e.num_emp = vb::textOr(ligne.value(QStringLiteral("num_emp")));
-  e.annee = ligne.value(QStringLiteral("annee")).toInt();
-  e.Type = ligne.value(QStringLiteral("Type")).toInt();
-  e.sum_annuel = ligne.value(QStringLiteral("sum_annuel"));
-  e.total_salarie = ligne.value(QStringLiteral("total_salarie"));
-  e.sum_calc = ligne.value(QStringLiteral("sum_calc"));
-  e.total_calc = ligne.value(QStringLiteral("total_calc"));
-  return e;
+  return enteteDe([&](const QString& nom) { return ligne.value(nom); });
 }
 
 Numerotation numeroterNouvelle(const QList<int>& types, bool complementaire) {

@@ -636,20 +636,27 @@ QString CStr(const QVariant& value) {
   return value.toString();
 }
 
-QString Format(double value, const QString& picture) {
-  if (picture.isEmpty()) return CStr(value);
+namespace {
+// A number shown through a picture of up to three sections (positive;
+// negative; zero): the zero section only for a value that is zero, and no
+// minus sign in front of a value that shows as zero.
+QString formatDecimal(Decimal d, bool zero, const QString& picture) {
   const QStringList sections = splitSections(picture);
-  Decimal d = decimalOf(value);
   const bool negative = d.negative;
   d.negative = false;
-  if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty()) return formatSection(d, sections[2]);
+  if (zero && sections.size() >= 3 && !sections[2].isEmpty()) return formatSection(d, sections[2]);
   if (negative && sections.size() >= 2 && !sections[1].isEmpty()) return formatSection(d, sections[1]);
   const QString text = formatSection(d, sections[0]);
   if (!negative) return text;
-  // No minus sign in front of a value that shows as zero.
   for (QChar c : text)
     if (c >= u'1' && c <= u'9') return u'-' + text;
   return text;
+}
+}  // namespace
+
+QString Format(double value, const QString& picture) {
+  if (picture.isEmpty()) return CStr(value);
+  return formatDecimal(decimalOf(value), value == 0, picture);
 }
 
 QString Format(qint64 mantissa, int decimals, const QString& picture) {
@@ -661,15 +668,7 @@ QString Format(qint64 mantissa, int decimals, const QString& picture) {
   d.point = int(d.digits.size()) - decimals;
   while (d.digits.size() > 1 && d.digits.endsWith(u'0')) d.digits.chop(1);
   if (picture.isEmpty()) return Format(double(mantissa) / std::pow(10.0, decimals), picture);
-  const QStringList sections = splitSections(picture);
-  const bool negative = d.negative;
-  d.negative = false;
-  if (negative && sections.size() >= 2 && !sections[1].isEmpty()) return formatSection(d, sections[1]);
-  const QString text = formatSection(d, sections[0]);
-  if (!negative) return text;
-  for (QChar c : text)
-    if (c >= u'1' && c <= u'9') return u'-' + text;
-  return text;
+  return formatDecimal(d, false, picture);
 }
 
 QString FormatDate(const QDate& date, const QString& picture) {
