@@ -372,8 +372,8 @@ std::optional<QString> exporterDeclaration(platform::Connection& cnx, const Dema
       examen = examinerLignes(cnx, entete, controle.get());
     } catch (const platform::WorkStopped&) {
       sablier.retirer();
-      platform::MsgBox(QStringLiteral("Exportation arrêtée à votre demande : aucun fichier n'a été écrit."),
-                       platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
+      platform::MsgBox(common::kExportationArretee, platform::Buttons::Ok, platform::Icon::Information,
+                       common::AppTitle);
       return std::nullopt;
     }
     sablier.retirer();
