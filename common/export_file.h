@@ -9,6 +9,10 @@
 
 namespace common {
 
+// Said once when the clerk stopped an export with "Annuler".
+inline const QString kExportationArretee =
+    QStringLiteral("Exportation arrêtée à votre demande : aucun fichier n'a été écrit.");
+
 // The path of an export. With the path fixed ("Figer le Chemin
 // d'Exportation" ticked), the file goes into the folder "expor" of the
 // installation folder under nomFixe; otherwise the save dialog proposes

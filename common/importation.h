@@ -15,6 +15,12 @@ namespace common {
 inline const QString kRienImporte =
     QStringLiteral("Rien n'a été importé : la base de données est restée telle qu'elle était avant l'importation.");
 
+// Said once when the clerk stopped an import with "Annuler": the transaction
+// was rolled back whole.
+inline const QString kImportationArretee = QStringLiteral(
+    "Importation arrêtée à votre demande : rien n'a été importé, la base de données est restée telle "
+    "qu'elle était avant l'importation.");
+
 class Progression {
  public:
   static constexpr int kIntervalleMs = 250;

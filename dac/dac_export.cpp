@@ -4,11 +4,12 @@
 
 #include "common/export_file.h"
 #include "common/main1.h"
-#include "common/sablier.h"
 #include "common/montant.h"
+#include "common/sablier.h"
 #include "dac/lignes_dac.h"
 #include "dac/verif_dac.h"
 #include "platform/database.h"
+#include "platform/long_work.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "validation/controle_export.h"
@@ -197,6 +198,10 @@ ContenuDac contenuDac(const DeclarationDac& d, double assiette, int effectifTota
   rs.open(QStringLiteral("select ") + colonnes.join(QStringLiteral(", ")) + jointureSalaries(), connexion(),
           {d.employeur, d.periode, d.type});
   for (int i = 1; i <= rs.recordCount(); ++i) {
+    // Every few lines the progress window and the clerk's stop are seen.
+    if (i % 256 == 0)
+      platform::workStep(i, rs.recordCount(),
+                         QStringLiteral("Écriture des lignes : %1 sur %2").arg(i).arg(rs.recordCount()));
     rs.setAbsolutePosition(i);
     QVector<QVariant> valeurs(kNombreChamps);
     for (int k = 0; k < kNombreChamps; ++k) valeurs[k] = rs.field(k);
@@ -259,7 +264,20 @@ IssueExport exporterDac(const DemandeExport& demande) {
   try {
     // The whole file before anything is asked or written.
     sablier.montrer();
-    const ContenuDac contenu = contenuDac(d, assiette, int(effectif), totaux.presents);
+    ContenuDac contenu;
+    try {
+      // A long declaration takes a while: "Annuler" stops it before anything
+      // is asked or written.
+      platform::LongWork travail(
+          QStringLiteral("Exportation DAC"),
+          QStringLiteral("Lignes de la DAC %1 de l'employeur %2").arg(vb::Trim(d.periode), vb::Trim(d.employeur)));
+      contenu = contenuDac(d, assiette, int(effectif), totaux.presents);
+    } catch (const platform::WorkStopped&) {
+      sablier.retirer();
+      platform::MsgBox(common::kExportationArretee, platform::Buttons::Ok, platform::Icon::Information,
+                       common::AppTitle);
+      return IssueExport::Arretee;
+    }
     sablier.retirer();
     if (!contenu.refus.isEmpty()) {
       Affiche_Erreur(contenu.refus);

@@ -13,6 +13,7 @@
 #include "common/montant.h"
 #include "common/sablier.h"
 #include "das/verif_das.h"
+#include "platform/long_work.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -307,9 +308,13 @@ ExamenLignes examinerLignes(platform::Connection& cnx, const EnteteDas& entete,
   FabriqueFichier fichier(qsizetype(std::clamp(entete.total_calc.toInt(), 0, 1000000)));
   // One walk over the lines, on the caller's connection and thread.
   LecteurLignesJointes lecteur(cnx, entete);
+  const qint64 attendues = std::max(0, entete.total_calc.toInt());
   while (const LigneJointe* suivante = lecteur.suivante()) {
     const LigneJointe& l = *suivante;
     ++e.nombre;
+    // Every few lines the progress window and the clerk's stop are seen.
+    if (e.nombre % 256 == 0)
+      platform::workStep(e.nombre, attendues, QStringLiteral("Lecture des lignes : %1 lignes lues").arg(e.nombre));
     if (e.refusMontant.isEmpty()) e.refusMontant = refusMontantLigne(l);
     somme.ajouter(l);
     // A line whose employee is gone would leave the file short of the header's count.
@@ -357,7 +362,20 @@ std::optional<QString> exporterDeclaration(platform::Connection& cnx, const Dema
       controle->ajouter(ligneEntete(entete));
     }
     sablier.montrer();
-    examen = examinerLignes(cnx, entete, controle.get());
+    try {
+      // A long declaration takes a while: "Annuler" stops the walk, before
+      // anything is asked or written.
+      platform::LongWork travail(QStringLiteral("Exportation DAS"),
+                                 QStringLiteral("Lecture des lignes de la DAS %1 de l'employeur %2")
+                                     .arg(entete.annee)
+                                     .arg(vb::Trim(entete.num_emp)));
+      examen = examinerLignes(cnx, entete, controle.get());
+    } catch (const platform::WorkStopped&) {
+      sablier.retirer();
+      platform::MsgBox(common::kExportationArretee, platform::Buttons::Ok, platform::Icon::Information,
+                       common::AppTitle);
+      return std::nullopt;
+    }
     sablier.retirer();
     if (!examen.refusMontant.isEmpty()) {
       Avertir(examen.refusMontant);

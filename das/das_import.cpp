@@ -11,6 +11,7 @@
 #include "common/importation.h"
 #include "common/montant.h"
 #include "platform/database.h"
+#include "platform/long_work.h"
 #include "platform/statement.h"
 #include "platform/text_file.h"
 #include "platform/vb_error.h"
@@ -298,7 +299,8 @@ std::optional<QStringList> couper(const QString& enregistrement, int champs) {
 
 int longueurColonne(int champ) { return champ >= 1 && champ <= kChampsLigne ? kLongueurs[champ - 1] : 0; }
 
-FichierV4 parcourir(platform::TextReader& lecteur, const std::function<void(const LigneV4&)>& surLigne) {
+FichierV4 parcourir(platform::TextReader& lecteur, const std::function<void(const LigneV4&)>& surLigne,
+                    const std::function<void(int)>& surLue) {
   FichierV4 f;
   const QString enUtf8 = QStringLiteral("le fichier est enregistré en UTF-8 ; il doit être en Windows-1252 (ANSI)");
   QByteArray brut;
@@ -362,6 +364,7 @@ FichierV4 parcourir(platform::TextReader& lecteur, const std::function<void(cons
     }
     ++f.nombreLignes;
     if (surLigne) surLigne(l);
+    if (surLue) surLue(f.nombreLignes);
   }
   if (lecteur.failed() && !faute) faute = ErreurV4{int(lecteur.lineNumber()) + 1, 0, lecteur.errorString()};
   if (utf8.valide && utf8.premiere) {
@@ -401,6 +404,17 @@ QVariantList valeursSalarie(const LigneV4& l, int cpt) {
 
 namespace {
 
+// Records between two steps of the long work: the progress window and the
+// clerk's stop are seen often enough, and cost nothing per record.
+constexpr int kPasProgression = 256;
+
+ResultatImport arretee(const QString& numEmp) {
+  ResultatImport r;
+  r.numEmp = numEmp;
+  r.issue = ResultatImport::Issue::Arretee;
+  return r;
+}
+
 ResultatImport importerFichier(platform::Connection& cnx, const QString& chemin, int anneeCourante,
                                const std::function<void()>& surEntete, const std::function<void()>& surLigne) {
   ResultatImport r;
@@ -411,7 +425,10 @@ ResultatImport importerFichier(platform::Connection& cnx, const QString& chemin,
     r.erreur = lecteur.errorString();
     return r;
   }
-  const FichierV4 f = parcourir(lecteur);
+  const FichierV4 f = parcourir(lecteur, {}, [](int lues) {
+    if (lues % kPasProgression == 0)
+      platform::workStep(lues, 0, QStringLiteral("Vérification du fichier : %1 lignes lues").arg(lues));
+  });
   lecteur.close();
   if (!f.magique) {
     // A UTF-8 file is told as such; any other first line is simply not a DAS file.
@@ -508,6 +525,9 @@ ResultatImport importerFichier(platform::Connection& cnx, const QString& chemin,
                           dateOuNulle(l.dateEs), l.typeDateEs});
       ++r.lignes;
       if (surLigne) surLigne();
+      if (r.lignes % kPasProgression == 0)
+        platform::workStep(r.lignes, f.nombreLignes,
+                           QStringLiteral("Importation : %1 lignes sur %2").arg(r.lignes).arg(f.nombreLignes));
     };
     if (!lecteur.open(chemin)) throw platform::VbError(platform::err::Database, lecteur.errorString());
     const FichierV4 g = parcourir(lecteur, ecrire);
@@ -518,6 +538,18 @@ ResultatImport importerFichier(platform::Connection& cnx, const QString& chemin,
       throw platform::VbError(platform::err::Database,
                               QStringLiteral("Le fichier « %1 » a changé pendant son importation.").arg(chemin));
     cnx.commitTrans();
+  } catch (const platform::WorkStopped&) {
+    try {
+      cnx.rollbackTrans();
+    } catch (const std::exception& ex) {
+      // Not undone: the clerk must not be told nothing was written.
+      r = ResultatImport{};
+      r.numEmp = e.numEmp;
+      r.issue = ResultatImport::Issue::Echec;
+      r.erreur = platform::describe(ex);
+      return r;
+    }
+    return arretee(e.numEmp);
   } catch (const std::exception& ex) {
     try {
       cnx.rollbackTrans();
@@ -545,6 +577,9 @@ ResultatImport importer(platform::Connection& cnx, const QString& chemin, int an
                         const std::function<void()>& surEntete, const std::function<void()>& surLigne) {
   try {
     return importerFichier(cnx, chemin, anneeCourante, surEntete, surLigne);
+  } catch (const platform::WorkStopped&) {
+    // Stopped during the first reading: nothing was begun.
+    return arretee(QString());
   } catch (const std::bad_alloc&) {
     // Memory ran out outside the transaction (the first reading).
     ResultatImport r;

@@ -4,7 +4,8 @@
 // followed by ";". The reader works on the file's bytes (Windows-1252), one
 // line at a time, and gives the records, or the first record it could not
 // read with its line and field; the import writes them into the database in
-// one transaction.
+// one transaction. Both readings step the current long work
+// (platform/long_work.h): a clerk's stop rolls the transaction back.
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -74,8 +75,10 @@ int longueurColonne(int champ);
 // each detail record read (what it throws passes through). A file in UTF-8 (a
 // byte-order mark, or multi-byte sequences only) is refused on the line that
 // shows it, whatever else it holds; otherwise the first record that cannot
-// be read is the fault. Memory does not grow with the file.
-FichierV4 parcourir(platform::TextReader& lecteur, const std::function<void(const LigneV4&)>& surLigne = {});
+// be read is the fault. Memory does not grow with the file. surLue gets the
+// count of detail records read so far, after each one (without filling them).
+FichierV4 parcourir(platform::TextReader& lecteur, const std::function<void(const LigneV4&)>& surLigne = {},
+                    const std::function<void(int)>& surLue = {});
 
 // A whole file held in memory, its detail records collected in `lignes`.
 FichierV4 lire(const QByteArray& octets);
@@ -88,6 +91,7 @@ struct ResultatImport {
     EmployeurIncorrect,  // employer number not of 8 digits
     EnteteExistante,     // the employer already has a header for this year
     Echec,               // a record or the database failed: `erreur` says why
+    Arretee,             // the clerk stopped it: nothing was written
   } issue = Issue::FichierIncorrect;
   QString numEmp;
   QString erreur;
@@ -103,7 +107,8 @@ struct ResultatImport {
 // second time; committed only when everything went in (rolled back
 // otherwise). Neither reading keeps the records: memory stays flat whatever
 // the size of the file. surEntete runs once the header is written, surLigne
-// after each line.
+// after each line. Every few records both readings step the current long
+// work; a stop gives Arretee with nothing written.
 ResultatImport importer(platform::Connection& cnx, const QString& chemin, int anneeCourante,
                         const std::function<void()>& surEntete = {}, const std::function<void()>& surLigne = {});
 

@@ -1,6 +1,7 @@
 #include "das/frm_imp_ligne.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "common/sablier.h"
 #include "das/das_import.h"
 #include "platform/database.h"
+#include "platform/long_work.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "registers/frm_imp.h"
@@ -85,7 +87,15 @@ void FrmImpLigne::CmdImport_Click() {
   };
   common::Progression progression(ProgressBar1);
   auto surLigne = [&progression] { progression.avancer(); };
-  const auto r = das_import::importer(m.cnx, *chemin, platform::ui().today().year(), surEntete, surLigne);
+  das_import::ResultatImport r;
+  {
+    // A large file takes a while: the progress window says how far the
+    // import is, and "Annuler" stops it with nothing written. It is closed
+    // before any box.
+    platform::LongWork travail(windowTitle(),
+                               QStringLiteral("Importation du fichier « %1 »").arg(QFileInfo(*chemin).fileName()));
+    r = das_import::importer(m.cnx, *chemin, platform::ui().today().year(), surEntete, surLigne);
+  }
   ProgressBar1->hide();
 
   using Issue = das_import::ResultatImport::Issue;
@@ -111,6 +121,10 @@ void FrmImpLigne::CmdImport_Click() {
       break;
     case Issue::Echec:
       Affiche_Erreur(r.erreur);
+      break;
+    case Issue::Arretee:
+      platform::MsgBox(common::kImportationArretee, platform::Buttons::Ok, platform::Icon::Information,
+                       common::AppTitle);
       break;
   }
   if (r.issue != Issue::Importe) {

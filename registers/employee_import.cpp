@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/database.h"
+#include "platform/long_work.h"
 #include "platform/statement.h"
 #include "platform/text_file.h"
 #include "platform/vb_error.h"
@@ -47,6 +48,10 @@ const QString kEmployeurConnu = QStringLiteral("select 1 from employeur where nu
 const QString kSalarieConnu = QStringLiteral("select 1 from salarie where Num_Salarie in (?, ?) limit 1");
 
 QVariant dateStockee(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// Lines between two steps of the long work: the progress window and the
+// clerk's stop are seen often enough, and cost nothing per line.
+constexpr int kPasProgression = 256;
 
 }  // namespace
 
@@ -120,6 +125,8 @@ ResultatImportSalaries ImportSalaries::importer(const QString& chemin) {
         ++r.ajoutes;
       }
       if (surLigne) surLigne();
+      if (const int lues = r.total(); lues % kPasProgression == 0)
+        platform::workStep(lues, 0, QStringLiteral("Importation des salariés : %1 lignes lues").arg(lues));
     }
     if (fichier.failed()) {
       r.issue = ResultatImportSalaries::Issue::Illisible;
@@ -130,6 +137,10 @@ ResultatImportSalaries ImportSalaries::importer(const QString& chemin) {
     }
     fichier.close();
     r.issue = ResultatImportSalaries::Issue::Succes;
+  } catch (const platform::WorkStopped&) {
+    fichier.close();
+    r.ajoutes = r.ignores = 0;
+    r.issue = ResultatImportSalaries::Issue::Arretee;
   } catch (const std::bad_alloc&) {
     fichier.close();
     r.detail = QStringLiteral("Mémoire insuffisante pour importer le fichier « %1 ».").arg(chemin);

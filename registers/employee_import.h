@@ -56,6 +56,7 @@ struct ResultatImportSalaries {
     EmployeurIncorrect,  // the employer number is not 8 digits: `detail` says so
     Illisible,           // the file could not be read through (or memory ran out): `detail` names it
     Base,                // the database failed (lock, read-only, full disc, damage): `detail` has its text
+    Arretee,             // the clerk stopped it ("Annuler" of the progress window)
   };
   Issue issue = Issue::FichierIncorrect;
   int ajoutes = 0;  // 32-bit counts: a file may hold more than 32767 employees
@@ -76,6 +77,8 @@ class ImportSalaries {
   std::function<void()> surLigne;
 
   // Reads the file and writes what is new. Does not commit or roll back.
+  // Every few lines it steps the current long work (platform/long_work.h);
+  // a stop ends it with Arretee, for the caller to roll back.
   ResultatImportSalaries importer(const QString& chemin);
 
  private:

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -13,6 +14,7 @@
 #include "common/programme.h"
 #include "common/sablier.h"
 #include "platform/database.h"
+#include "platform/long_work.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -111,7 +113,15 @@ void FrmImpSal::CmdImport_Click() {
 
   const QAction* wdas = m.item(QStringLiteral("wdas"));
   const bool wdasAvant = wdas && wdas->isEnabled();
-  ResultatImportSalaries r = lecture.importer(*chemin);
+  ResultatImportSalaries r;
+  {
+    // A large file takes a while: the progress window says how far the
+    // import is, and "Annuler" stops it (rolled back below). It is closed
+    // before any box.
+    platform::LongWork travail(windowTitle(),
+                               QStringLiteral("Importation du fichier « %1 »").arg(QFileInfo(*chemin).fileName()));
+    r = lecture.importer(*chemin);
+  }
   if (r.issue == ResultatImportSalaries::Issue::Succes) {
     try {
       m.cnx.commitTrans();
@@ -126,6 +136,13 @@ void FrmImpSal::CmdImport_Click() {
     m.cnx.rollbackTrans();
     if (r.employeurAjoute && wdas) m.item(QStringLiteral("wdas"))->setEnabled(wdasAvant);
     if (r.issue == ResultatImportSalaries::Issue::Base) r.detail += QLatin1Char(' ') + common::kRienImporte;
+    if (r.issue == ResultatImportSalaries::Issue::Arretee) {
+      CmdImport->setEnabled(true);
+      ProgressBar1->hide();
+      platform::MsgBox(common::kImportationArretee, platform::Buttons::Ok, platform::Icon::Information,
+                       common::AppTitle);
+      return;
+    }
     const bool dit = r.issue != ResultatImportSalaries::Issue::FichierIncorrect;
     Echec(dit ? r.detail : QString());
     return;

@@ -9,13 +9,14 @@
 #include <QFile>
 #include <QPushButton>
 
+#include "common/export_file.h"
 #include "common/install_folder.h"
 #include "dac/dac_export.h"
 #include "dac/frmdecnom.h"
 #include "platform/data_grid.h"
 #include "platform/vb_values.h"
-#include "support/started_app.h"
 #include "support/damaged_page.h"
+#include "support/started_app.h"
 #include "tests/dac/dac_rows.h"
 
 using namespace dac;
@@ -438,6 +439,34 @@ TEST_F(ExportDac, ADamagedPageOfTheLinesStopsTheExportAndWritesNothing) {
       << app.ui().messages.last().text.toStdString();
   EXPECT_FALSE(QFile::exists(cheminFixe()));
   EXPECT_NE(etat(), QStringLiteral("O"));
+}
+
+// "Annuler" of the progress window in the middle of the lines: one box says
+// so, nothing is asked, no file is written, the period is not marked.
+TEST_F(ExportDac, AStopInTheMiddleOfTheLinesWritesNoFile) {
+  app.cnx().beginTrans();
+  for (int i = 0; i < 1500; ++i) {
+    rows::Salarie s;
+    s.num = QStringLiteral("851234%1").arg(500000 + i);
+    rows::ajouterSalarie(app.cnx(), s);
+    rows::Ligne l;
+    l.num = s.num;
+    l.assiette = 10;
+    rows::ajouterLigne(app.cnx(), l);
+  }
+  app.cnx().commitTrans();
+  DemandeExport d = demande(true);
+  d.assiette = 50000.0 + 1500 * 10;
+  d.effectifTotal = 1502;
+  for (int i = 0; i < 10; ++i) app.ui().answer(platform::Answer::Yes);
+  app.ui().stopProgressAt(3);
+  EXPECT_EQ(exporterDac(d), IssueExport::Arretee);
+  ASSERT_TRUE(app.ui().progressStopped) << app.ui().texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(app.ui().progressTexts.last(), QStringLiteral("Écriture des lignes : 768 sur 1502"));
+  EXPECT_EQ(app.ui().texts().last(), common::kExportationArretee);
+  EXPECT_TRUE(app.ui().fileRequests.isEmpty());
+  EXPECT_TRUE(QDir(common::installPath(QStringLiteral("expor"))).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(etat(), QStringLiteral("N"));
 }
 
 TEST_F(ExportDac, TheHeaderWindowExportsTheSelectedHeader) {

@@ -478,6 +478,35 @@ TEST_F(DasExport, ADamagedPageOfTheLinesStopsTheExportAndWritesNothing) {
   EXPECT_TRUE(QDir(common::installPath(QStringLiteral("expor"))).entryList(QDir::Files).isEmpty());
 }
 
+// "Annuler" of the progress window in the middle of the walk over the lines:
+// one box says so, nothing is asked, no file is written; left to run, the
+// same declaration is exported whole.
+TEST_F(DasExport, AStopInTheMiddleOfTheLinesWritesNoFile) {
+  decl.cnx.beginTrans();
+  for (int i = 0; i < 1500; ++i) inserer(decl.cnx, QStringLiteral("ligne_das"), ligneNational());
+  decl.cnx.execute(QStringLiteral("update entete_das set total_salarie = 1502, total_calc = 1502, sum_annuel = ?, "
+                                  "sum_calc = ?"),
+                   {156000.5 + 1500 * 120000.5, 156000.5 + 1500 * 120000.5});
+  decl.cnx.commitTrans();
+  s.ui.stopProgressAt(3);
+  s.ui.saveWith(cible());
+  EXPECT_FALSE(exporter(true));
+  ASSERT_TRUE(s.ui.progressStopped);
+  EXPECT_EQ(s.ui.progressTexts.last(), QStringLiteral("Lecture des lignes : 768 lignes lues"));
+  EXPECT_EQ(s.ui.texts(),
+            QStringList{QStringLiteral("Exportation arrêtée à votre demande : aucun fichier n'a été écrit.")});
+  EXPECT_TRUE(s.ui.fileRequests.isEmpty());
+  EXPECT_TRUE(QDir(common::installPath(QStringLiteral("expor"))).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+  s.ui.clear();
+  for (int i = 0; i < 10; ++i) s.ui.answer(Answer::Yes);
+  const std::optional<QString> ecrit = exporter(true);
+  ASSERT_TRUE(ecrit) << s.ui.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(s.ui.progressUpdates, 1502 / 256);
+  EXPECT_EQ(octets(*ecrit).count("\r\n"), 2 + 1502);
+}
+
 TEST_F(DasExport, TheChecksRunBeforeTheDialogAndTheQuestionCanStopIt) {
   // Both employees without a trade: 2 of 2 lines, above 30 %.
   decl.cnx.execute(QStringLiteral("update salarie set IdFonction = '0000'"));

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "common/importation.h"
 #include "das/das_import.h"
 #include "das/frm_imp_ligne.h"
 #include "impression_qt.h"
@@ -562,6 +563,53 @@ TEST_F(DasImportPanne, AnImportInterruptedMidwayLeavesNothing) {
   ASSERT_TRUE(arrive);
   EXPECT_EQ(testing_support::contenuBase(base), avant);
   EXPECT_EQ(compter("select count(*) from ligne_das"), 300);
+}
+
+// "Annuler" of the progress window pressed while the file is checked, then
+// while its lines are written: nothing of the file stays in any table (read
+// on a connection of its own), one box says so, the window is ready again;
+// the same file then left to run goes in whole.
+TEST_F(DasImportPanne, AStopLeavesEveryTableAsItWasAndSaysSoOnce) {
+  const QString base = cnx().path();
+  const QString avant = testing_support::contenuBase(base);
+  const struct {
+    const char* nom;
+    int appui;            // the update of the progress window where "Annuler" is pressed
+    const char* dernier;  // what the window said then
+  } cas[] = {{"pendant la vérification", 3, "Vérification du fichier : 768 lignes lues"},
+             {"pendant l'écriture des lignes", 16, "Importation : 1280 lignes sur 3000"}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    app.ui().clear();
+    app.ui().stopProgressAt(c.appui);
+    FrmImpLigne* f = importerFichier();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(app.ui().progressStopped);
+    ASSERT_EQ(app.ui().progressRequests.size(), 1);
+    EXPECT_EQ(app.ui().progressRequests[0].title, QStringLiteral("Importation données DAS"));
+    EXPECT_EQ(app.ui().progressRequests[0].text, QStringLiteral("Importation du fichier « das.txt »"));
+    EXPECT_EQ(app.ui().progressTexts.last(), QString::fromUtf8(c.dernier));
+    EXPECT_EQ(app.ui().texts(), QStringList{common::kImportationArretee});
+    EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::Information);
+    EXPECT_FALSE(cnx().inTransaction());
+    EXPECT_EQ(testing_support::contenuBase(base), avant);
+    EXPECT_TRUE(f->CmdImport->isEnabled());
+    EXPECT_TRUE(f->ProgressBar1->isHidden());
+    EXPECT_FALSE(f->isUnloaded());
+  }
+
+  // Left to run to its end.
+  app.ui().clear();
+  importerFichier();
+  EXPECT_FALSE(app.ui().progressStopped);
+  // Every 256 records of both readings.
+  EXPECT_EQ(app.ui().progressUpdates, 2 * (kLignes / 256));
+  EXPECT_EQ(app.ui().progressTexts.last(), QStringLiteral("Importation : 2816 lignes sur 3000"));
+  EXPECT_EQ(app.ui().texts().value(0), QStringLiteral("Importation du fichier DAS effectuée avec succès!"));
+  EXPECT_EQ(compter("select count(*) from ligne_das where num_emp = '12345678'"), kLignes);
+  EXPECT_EQ(compter("select count(*) from ligne_das where num_emp = '87654321'"), 300);
+  EXPECT_EQ(compter("select count(*) from entete_das"), 2);
+  EXPECT_EQ(compter("select count(*) from salarie"), 300 + kLignes);
 }
 
 // Another copy holds the file in an exclusive transaction while the clerk

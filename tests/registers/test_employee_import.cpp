@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "common/importation.h"
 #include "platform/database.h"
 #include "platform/text_file.h"
 #include "registers/employee_import.h"
@@ -334,6 +335,58 @@ TEST_F(ImportSalariesTest, CountsPastTheSixteenBitLimit) {
   EXPECT_EQ(app.ui().texts().last(), kSucces);
   EXPECT_EQ(f->LabSalAdd->text(), QString::number(n));
   EXPECT_EQ(salaries(), n);
+}
+
+// "Annuler" of the progress window pressed in the middle of the employee
+// lines of a file whose employer is new: nothing of the file stays in any
+// table (the employer included, read on a connection of its own), one box
+// says so, the counts keep what they showed; the same file then left to run
+// goes in whole.
+TEST_F(ImportSalariesTest, AStopInTheMiddleLeavesEveryTableAsItWasAndSaysSoOnce) {
+  const QString base = app.cnx().path();
+  app.cnx().beginTrans();
+  app.cnx().execute(QStringLiteral("insert into employeur (num_emp, rais_soc) values ('87654321', 'SARL AUTRE')"));
+  for (int i = 0; i < 200; ++i)
+    app.cnx().execute(QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom) values (?, 1, 'ANCIEN')"),
+                      {QString::number(900000000000LL + i)});
+  app.cnx().commitTrans();
+  app.main().rs_sal.requery();
+  QTemporaryDir dossier;
+  const QString fichier = dossier.filePath(QStringLiteral("salaries.txt"));
+  {
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(testing_support::fichierSalaries("12345678", 3000));
+  }
+  const QString avant = testing_support::contenuBase(base);
+
+  FrmImpSal* f = ouvrir();
+  app.ui().clear();
+  app.ui().stopProgressAt(5);
+  importer(f, fichier);
+  ASSERT_TRUE(app.ui().progressStopped);
+  ASSERT_EQ(app.ui().progressRequests.size(), 1);
+  EXPECT_EQ(app.ui().progressRequests[0].title, QStringLiteral("Importation de salariés"));
+  EXPECT_EQ(app.ui().progressRequests[0].text, QStringLiteral("Importation du fichier « salaries.txt »"));
+  EXPECT_EQ(app.ui().progressTexts.last(), QStringLiteral("Importation des salariés : 1280 lignes lues"));
+  // No box about the new employer: it was never committed.
+  EXPECT_EQ(app.ui().texts(), QStringList{common::kImportationArretee});
+  EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::Information);
+  EXPECT_FALSE(app.cnx().inTransaction());
+  EXPECT_EQ(testing_support::contenuBase(base), avant);
+  EXPECT_EQ(comptes(f), (QStringList{QString(), QString(), QString()}));
+  EXPECT_TRUE(f->CmdImport->isEnabled());
+  EXPECT_TRUE(f->ProgressBar1->isHidden());
+
+  // Left to run to its end.
+  app.ui().clear();
+  importer(f, fichier);
+  EXPECT_FALSE(app.ui().progressStopped);
+  EXPECT_EQ(app.ui().progressUpdates, 3000 / 256);
+  EXPECT_EQ(app.ui().texts().last(), kSucces);
+  EXPECT_EQ(comptes(f), (QStringList{QStringLiteral("3000"), QStringLiteral("0"), QStringLiteral("3000")}));
+  EXPECT_EQ(salaries(), 3200);
+  EXPECT_EQ(employeurs(), 2);
 }
 
 // A failure of the database itself, in the middle of the import of a good
