@@ -7,7 +7,7 @@
 #include <QSqlDriver>
 #include <QVarLengthArray>
 
-#include "platform/database.h"
+#include "platform/connection.h"
 #include "platform/vb_error.h"
 
 namespace platform {
