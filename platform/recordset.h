@@ -27,6 +27,7 @@
 // A window that shows a row to change holds it (HeldRow, held_row.h).
 //
 // Reads: a step that fails (a damaged page, a lock) throws VbError(40002)
+// with a French text; it never reads as the end of the rows.
 //
 // Values are read and written by the declared type of each column's origin,
 // joined tables too (ColumnReading, column_reading.h).
@@ -46,7 +47,7 @@ namespace platform {
 
 class Statement;
 
-class Recordset : public QObject, public ConnectionListener {
+class Recordset : public QObject, private ConnectionListener {
   Q_OBJECT
  public:
   explicit Recordset(QObject* parent = nullptr);
