@@ -8,7 +8,7 @@
 #include <QThread>
 #include <QVarLengthArray>
 
-#include "platform/database.h"
+#include "platform/connection.h"
 #include "platform/vb_error.h"
 
 namespace platform {
