@@ -4,15 +4,15 @@
 
 #include "common/export_file.h"
 #include "common/main1.h"
-#include "common/sablier.h"
 #include "common/montant.h"
+#include "common/sablier.h"
 #include "dac/lignes_dac.h"
 #include "dac/verif_dac.h"
 #include "platform/database.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
-#include "validation/controle_export.h"
 #include "validation/dac_fichier.h"
+#include "validation/ecrire_ou_refuser.h"
 
 namespace vb = platform::vb;
 

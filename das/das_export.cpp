@@ -16,8 +16,9 @@
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
-#include "validation/controle_export.h"
+#include "validation/controle_parallele.h"
 #include "validation/das_format.h"
+#include "validation/ecrire_ou_refuser.h"
 
 namespace vb = platform::vb;
 
