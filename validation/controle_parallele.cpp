@@ -71,7 +71,8 @@ class FileDOctets {
 };
 
 // The bytes as the check's run reads them: a sequential device over the
-// chunks of the queue, kept whole (they are the file's bytes).
+// chunks of the queue, kept whole as they come (they are the file's bytes),
+// in room that doubles (rather than grown by each chunk, then joined).
 class Tuyau : public QIODevice {
  public:
   explicit Tuyau(std::shared_ptr<FileDOctets> file) : file_(std::move(file)) {
@@ -83,10 +84,12 @@ class Tuyau : public QIODevice {
 
  protected:
   qint64 readData(char* data, qint64 maxSize) override {
-    if (octets_.size() == lus_) {
+    while (octets_.size() == lus_) {
       std::optional<QByteArray> m = file_->prendre();
       if (!m) return 0;
-      octets_ += *m;
+      if (octets_.capacity() < octets_.size() + m->size())
+        octets_.reserve(std::max(2 * octets_.capacity(), octets_.size() + m->size()));
+      octets_.append(*m);
     }
     const qint64 n = std::min<qint64>(maxSize, octets_.size() - lus_);
     std::memcpy(data, octets_.constData() + lus_, size_t(n));
