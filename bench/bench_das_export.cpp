@@ -21,8 +21,8 @@
 #include "platform/app_env.h"
 #include "platform/database.h"
 #include "platform/ui_service.h"
-#include "validation/controle_export.h"
 #include "validation/das_format.h"
+#include "validation/verdict_export.h"
 
 namespace {
 

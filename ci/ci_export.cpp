@@ -8,12 +8,15 @@
 #include "common/export_file.h"
 #include "common/keys.h"
 #include "common/montant.h"
+#include "common/sablier.h"
 #include "platform/database.h"
 #include "platform/forward_recordset.h"
 #include "platform/text_file.h"
+#include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "validation/ci_fichier.h"
+#include "validation/ecrire_ou_refuser.h"
 
 namespace vb = platform::vb;
 
@@ -151,9 +154,9 @@ QString nonEncodable(const QString& ligne, const QStringList& textes, const QStr
 // naming the field and the employee.
 template <typename Valeur>
 void ajouterLigne(QString& ligne, Valeur valeur, const QString& numero) {
-  static const char* const kNoms[] = {"N_SecSoc",      "nom",           "prenom",     "date_naiss",
-                                      "profes",        "Date_embauche", "date_arret", "Date_reprise",
-                                      "Nb_Heure",      "Salaire_Horaire", "Mt_Indemnise", "IdFonction"};
+  static const char* const kNoms[] = {"N_SecSoc",      "nom",        "prenom",       "date_naiss", "profes",
+                                      "Date_embauche", "date_arret", "Date_reprise", "Nb_Heure",   "Salaire_Horaire",
+                                      "Mt_Indemnise",  "IdFonction"};
   constexpr bool kDate[] = {false, false, false, true, false, true, true, true, false, false, false, false};
   for (int k = 0; k < 12; ++k) {
     const QVariant v = valeur(k);
@@ -195,7 +198,8 @@ EnteteExport LireEnteteExport(platform::Recordset& rs) {
 }
 
 std::optional<RefusExport> RefusAvantExport(const EnteteExport& e, const Totaux& lignes) {
-  if (vb::isNull(e.compte)) return RefusExport{QStringLiteral(" Veuillez saisir le numéro de compte bancaire SVP !"), kAbandon};
+  if (vb::isNull(e.compte))
+    return RefusExport{QStringLiteral(" Veuillez saisir le numéro de compte bancaire SVP !"), kAbandon};
   if (vb::Val(Reste_97(vb::Mid(e.compte.toString(), 4, 17))) != 0)
     return RefusExport{QStringLiteral(" Numèro de compte bancaire incorrecte  SVP !"), kAbandon};
   // What the fund's check of the header record refuses (older data, stored
@@ -218,7 +222,8 @@ std::optional<RefusExport> RefusAvantExport(const EnteteExport& e, const Totaux&
                        "les dates par « Modifier Entête » SVP.")
             .arg(vb::FormatDate(*reprise), vb::FormatDate(*arret)),
         kAbandon};
-  if (vb::isNull(e.libelleAgence)) return RefusExport{QStringLiteral("libellé agence bancaire non saisi SVP !"), kAbandon};
+  if (vb::isNull(e.libelleAgence))
+    return RefusExport{QStringLiteral("libellé agence bancaire non saisi SVP !"), kAbandon};
   if (vb::Trim(e.libelleAgence.toString()).isEmpty())
     return RefusExport{QStringLiteral("libellé agence bancaire vide SVP !"), kAbandon};
   if (vb::isNull(e.telephone) || vb::Trim(e.telephone.toString()).isEmpty())
@@ -259,16 +264,16 @@ QString NomFichierPropose(const QString& reference) { return vb::Trim(reference)
 ContenuExport ContenuFichier(platform::Connection& cnx, const EnteteExport& e) {
   ContenuExport c;
   const QStringList champsEntete{
-      texte(e.reference, "N_Identifiant"),   date(e.dateArret, "date_arret"),    date(e.dateReprise, "Date_reprise"),
+      texte(e.reference, "N_Identifiant"),   date(e.dateArret, "date_arret"),       date(e.dateReprise, "Date_reprise"),
       texte(e.montant, "Montant_Indemnise"), texte(e.effectif, "Effect_Mis_arret"), texte(e.chargePat, "ChargePat"),
-      texte(e.chargeCp, "ChargeCp"),         texte(e.chargeCi, "ChargeCi"),      texte(e.heures, "HTS"),
-      texte(e.compte, "NCompteBnq"),         texte(e.libelleAgence, "LibAgBnq"), texte(e.telephone, "Telephone"),
+      texte(e.chargeCp, "ChargeCp"),         texte(e.chargeCi, "ChargeCi"),         texte(e.heures, "HTS"),
+      texte(e.compte, "NCompteBnq"),         texte(e.libelleAgence, "LibAgBnq"),    texte(e.telephone, "Telephone"),
   };
   const QString ligneEntete = champsEntete.join(QLatin1Char(';')) + QLatin1Char(';');
   if (!encodable(ligneEntete)) {
     c.erreur = nonEncodable(ligneEntete, {champsEntete[0], champsEntete[9], champsEntete[10], champsEntete[11]},
-                            {QStringLiteral("N_Identifiant"), QStringLiteral("NCompteBnq"),
-                             QStringLiteral("LibAgBnq"), QStringLiteral("Telephone")},
+                            {QStringLiteral("N_Identifiant"), QStringLiteral("NCompteBnq"), QStringLiteral("LibAgBnq"),
+                             QStringLiteral("Telephone")},
                             QString());
     return c;
   }
@@ -278,18 +283,19 @@ ContenuExport ContenuFichier(platform::Connection& cnx, const EnteteExport& e) {
   // employee: a line without its employee stops the export rather than being
   // left out. Read once, in order, as stored (dates as their text).
   platform::ForwardRecordset rs;
-  rs.open(QStringLiteral(
-              "select d.N_SecSoc, s.nom, s.prenom, s.date_naiss, s.profes, d.Date_embauche, d.date_arret, "
-              "d.Date_reprise, d.Nb_Heure, d.Salaire_Horaire, d.Mt_Indemnise, s.IdFonction, s.cpt_z, d.Cpt_z "
-              "from Detail_CI d left join salarie s on s.num_salarie = d.N_SecSoc and s.cpt_z = d.Cpt_z "
-              "where d.N_Identif = ? order by d.rowid"),
-          cnx, {e.reference});
+  rs.open(
+      QStringLiteral("select d.N_SecSoc, s.nom, s.prenom, s.date_naiss, s.profes, d.Date_embauche, d.date_arret, "
+                     "d.Date_reprise, d.Nb_Heure, d.Salaire_Horaire, d.Mt_Indemnise, s.IdFonction, s.cpt_z, d.Cpt_z "
+                     "from Detail_CI d left join salarie s on s.num_salarie = d.N_SecSoc and s.cpt_z = d.Cpt_z "
+                     "where d.N_Identif = ? order by d.rowid"),
+      cnx, {e.reference});
   while (rs.next()) {
     auto valeur = [&rs](int k) { return rs.value(k); };
     const QString numero = vb::Trim(vb::textOr(valeur(0)));
     if (vb::isNull(valeur(12))) {
-      c.erreur = QStringLiteral("Le salarié %1 (compteur %2) d'une ligne de cette déclaration n'existe plus dans la "
-                                "table des salariés : le fichier n'a pas été créé.")
+      c.erreur = QStringLiteral(
+                     "Le salarié %1 (compteur %2) d'une ligne de cette déclaration n'existe plus dans la "
+                     "table des salariés : le fichier n'a pas été créé.")
                      .arg(numero, vb::textOr(valeur(13)));
       c.lignes.clear();
       return c;
@@ -310,6 +316,50 @@ ContenuExport ContenuFichier(platform::Connection& cnx, const EnteteExport& e) {
     c.lignes << ligne;
   }
   return c;
+}
+
+IssueExport ExporterFichier(platform::Connection& cnx, const DemandeExport& demande) {
+  const EnteteExport& entete = demande.entete;
+  // The hourglass from the first check to the file written; never over a box.
+  common::Sablier sablier;
+  sablier.montrer();
+  const QString reference = vb::textOr(entete.reference);
+  if (const auto refus = RefusAvantExport(entete, CalculerTotaux(cnx, reference))) {
+    sablier.retirer();
+    platform::MsgBox(refus->message, platform::Buttons::Ok, platform::Icon::Warning, refus->titre);
+    return IssueExport::Refusee;
+  }
+  const QString nomFixe = NomFichierFixe(reference);
+  if (!common::nomFichierSur(nomFixe)) {
+    sablier.retirer();
+    platform::MsgBox(QStringLiteral("La référence de cette déclaration contient des caractères qui ne peuvent pas "
+                                    "former un nom de fichier : le fichier n'a pas été créé."),
+                     platform::Buttons::Ok, platform::Icon::Warning, kAbandon);
+    return IssueExport::Refusee;
+  }
+  if (demande.relireLignes) demande.relireLignes();
+  // The whole file, and the fund's check over its very bytes, before the
+  // path is asked: a refused file asks nothing and writes nothing.
+  const ContenuExport contenu = ContenuFichier(cnx, entete);
+  sablier.retirer();
+  if (!contenu.erreur.isEmpty()) {
+    platform::MsgBox(contenu.erreur, platform::Buttons::Ok, platform::Icon::Warning, kAbandon);
+    return IssueExport::Arretee;
+  }
+  validation::Exportation x;
+  x.declaration = QStringLiteral("déclaration CI");
+  x.lignes = contenu.lignes;
+  x.cheminFige = demande.cheminFige;
+  x.nomFixe = nomFixe;
+  x.nomPropose = NomFichierPropose(reference);
+  x.titreDialogue = QStringLiteral("Exporter Fichier");
+  x.titreRefus = kAbandon;
+  x.succes = QStringLiteral("Fichier Liste Nominative exportée avec succès vers ");
+  const int annee = platform::ui().today().year();
+  x.format = [annee] { return std::make_unique<validation::ci::FormatCi>(annee); };
+  const validation::ResultatEcriture r = validation::encoderControlerEcrire(x, sablier);
+  if (r.issue == validation::IssueEcriture::Ecrit) return IssueExport::Exportee;
+  return r.issue == validation::IssueEcriture::Refuse ? IssueExport::Refusee : IssueExport::Arretee;
 }
 
 }  // namespace ci

@@ -1,8 +1,9 @@
 #pragma once
 // The CI export file ("Fichier Liste Nominative"), without widgets: the
-// checks before it is written, its names, and its lines. The header window
-// builds the lines, has the fund's check run over their bytes, then chooses
-// the path and writes those bytes through common::ecrireOctetsExport.
+// checks before it is written, its names, its lines, and the export command
+// (ExporterFichier) that builds the lines, has the fund's check run over
+// their bytes, then asks the path and writes those bytes. The header window
+// only gathers the header and the choice of the fixed folder.
 //
 // Layout: the line "DECLARATION CHOMAGE INTEMPERIE VELMORANT VER 3.0", the
 // header record (12 fields), then one detail record (12 fields) per line of
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 #include "ci/ci_store.h"
@@ -31,7 +33,7 @@ struct EnteteExport {
   QVariant reference;  // N_Identifiant as stored
   QVariant dateArret;
   QVariant dateReprise;
-  QVariant montant;  // Montant_Indemnise
+  QVariant montant;   // Montant_Indemnise
   QVariant effectif;  // Effect_Mis_arret
   QVariant chargePat;
   QVariant chargeCp;
@@ -40,8 +42,8 @@ struct EnteteExport {
   QVariant compte;  // NCompteBnq
   QVariant libelleAgence;
   QVariant telephone;
-  QVariant sommeCalculee;   // sum_calc (shown, never trusted by the export)
-  QVariant nombreCalcule;   // total_calc
+  QVariant sommeCalculee;  // sum_calc (shown, never trusted by the export)
+  QVariant nombreCalcule;  // total_calc
 };
 // The current row of rs_EntCi.
 EnteteExport LireEnteteExport(platform::Recordset& rs_EntCi);
@@ -71,5 +73,25 @@ struct ContenuExport {
   QString erreur;
 };
 ContenuExport ContenuFichier(platform::Connection& cnx, const EnteteExport& entete);
+
+// What the export command needs from its window.
+struct DemandeExport {
+  EnteteExport entete;      // the selected header
+  bool cheminFige = false;  // "Figer le Chemin d'Exportation"
+  // Reopens the shared lines recordset on the exported lines, once the
+  // checks before the export have passed (before the lines are read).
+  std::function<void()> relireLignes;
+};
+enum class IssueExport {
+  Refusee,   // stopped by a check before the export or by the fund's check: nothing written
+  Arretee,   // a line that cannot be written, the dialog cancelled or a write failure: nothing written
+  Exportee,  // the file is written and the success box shown
+};
+// The export command: the checks before the export, the file's name, the
+// lines, the fund's check of their bytes, the path (fixed folder or save
+// dialog), the file, the success box. Every box goes through the UI service;
+// the hourglass shows while it reads and checks, never over a box. Failures
+// of the database propagate to the caller.
+IssueExport ExporterFichier(platform::Connection& cnx, const DemandeExport& demande);
 
 }  // namespace ci

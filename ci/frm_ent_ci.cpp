@@ -16,10 +16,8 @@
 #include "ci/ci_widgets.h"
 #include "ci/frm_ln_ci.h"
 #include "ci/frm_mod_entci.h"
-#include "common/export_file.h"
 #include "common/main1.h"
 #include "common/programme.h"
-#include "common/sablier.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
@@ -27,8 +25,6 @@
 #include "platform/vb_values.h"
 #include "registers/register_rules.h"
 #include "registers/register_widgets.h"
-#include "validation/ci_fichier.h"
-#include "validation/controle_export.h"
 
 namespace vb = platform::vb;
 using registres::placer;
@@ -464,53 +460,19 @@ void FrmEntCi::cmdmod_Click() {
 void FrmEntCi::cmdexpor_Click() {
   ci::piege([this] {
     common::Programme& m = principal();
-    // The hourglass from the first check to the file written; never over a box.
-    common::Sablier sablier;
-    sablier.montrer();
-    const ci::EnteteExport entete = ci::LireEnteteExport(m.rs_EntCi);
-    const QString reference = vb::textOr(entete.reference);
-    if (const auto refus = ci::RefusAvantExport(entete, ci::CalculerTotaux(m.cnx, reference))) {
-      sablier.retirer();
-      platform::MsgBox(refus->message, platform::Buttons::Ok, platform::Icon::Warning, refus->titre);
-      return;
-    }
-    const QString nomFixe = ci::NomFichierFixe(reference);
-    if (!common::nomFichierSur(nomFixe)) {
-      sablier.retirer();
-      platform::MsgBox(QStringLiteral("La référence de cette déclaration contient des caractères qui ne peuvent pas "
-                                      "former un nom de fichier : le fichier n'a pas été créé."),
-                       platform::Buttons::Ok, platform::Icon::Warning,
-                       QStringLiteral("Abandon de la génération du fichier"));
-      return;
-    }
+    ci::DemandeExport demande;
+    demande.entete = ci::LireEnteteExport(m.rs_EntCi);
+    demande.cheminFige = chkChemin->isChecked();
     // Rs_LnCi holds the exported lines; an open lines window keeps its own
     // declaration's lines in its list.
-    if (auto* lignes = qobject_cast<frmlnCi*>(m.fenetre(QStringLiteral("frmlnCi")))) {
-      ci::OuvrirLignes(m.Rs_LnCi, m.cnx, lignes->SQL);
-      lignes->Relier();
-    } else {
-      ci::OuvrirLignes(m.Rs_LnCi, m.cnx, ci::RequeteExport(reference));
-    }
-    // The whole file, and the fund's check over its very bytes, before the
-    // path is asked: a refused file asks nothing and writes nothing.
-    const ci::ContenuExport contenu = ci::ContenuFichier(m.cnx, entete);
-    sablier.retirer();
-    if (!contenu.erreur.isEmpty()) {
-      platform::MsgBox(contenu.erreur, platform::Buttons::Ok, platform::Icon::Warning,
-                       QStringLiteral("Abandon de la génération du fichier"));
-      return;
-    }
-    validation::Exportation x;
-    x.declaration = QStringLiteral("déclaration CI");
-    x.lignes = contenu.lignes;
-    x.cheminFige = chkChemin->isChecked();
-    x.nomFixe = nomFixe;
-    x.nomPropose = ci::NomFichierPropose(reference);
-    x.titreDialogue = QStringLiteral("Exporter Fichier");
-    x.titreRefus = QStringLiteral("Abandon de la génération du fichier");
-    x.succes = QStringLiteral("Fichier Liste Nominative exportée avec succès vers ");
-    const int annee = platform::ui().today().year();
-    x.format = [annee] { return std::make_unique<validation::ci::FormatCi>(annee); };
-    validation::encoderControlerEcrire(x, sablier);
+    demande.relireLignes = [&m, reference = vb::textOr(demande.entete.reference)] {
+      if (auto* lignes = qobject_cast<frmlnCi*>(m.fenetre(QStringLiteral("frmlnCi")))) {
+        ci::OuvrirLignes(m.Rs_LnCi, m.cnx, lignes->SQL);
+        lignes->Relier();
+      } else {
+        ci::OuvrirLignes(m.Rs_LnCi, m.cnx, ci::RequeteExport(reference));
+      }
+    };
+    ci::ExporterFichier(m.cnx, demande);
   });
 }

@@ -12,8 +12,8 @@
 #include "platform/long_work.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
-#include "validation/controle_export.h"
 #include "validation/dac_fichier.h"
+#include "validation/ecrire_ou_refuser.h"
 
 namespace vb = platform::vb;
 

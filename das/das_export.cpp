@@ -13,12 +13,14 @@
 #include "common/montant.h"
 #include "common/sablier.h"
 #include "das/verif_das.h"
+#include "platform/database.h"
 #include "platform/long_work.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
-#include "validation/controle_export.h"
+#include "validation/controle_parallele.h"
 #include "validation/das_format.h"
+#include "validation/ecrire_ou_refuser.h"
 
 namespace vb = platform::vb;
 
@@ -207,8 +209,10 @@ QString ligneEntete(const EnteteDas& entete) {
 // leaves its message, no line and no record after it.
 class FabriqueFichier {
  public:
-  explicit FabriqueFichier(qsizetype lignes) {
-    f_.lignes.reserve(lignes + 2);
+  // With a check, each record goes to it as it is made and the file keeps
+  // only its first two lines (the check holds the file's bytes).
+  FabriqueFichier(qsizetype lignes, validation::ControleEnParallele* controle) : controle_(controle) {
+    if (!controle_) f_.lignes.reserve(lignes + 2);
     f_.lignes << QString() << QString();
   }
   void ajouter(const LigneJointe& l) {
@@ -217,8 +221,11 @@ class FabriqueFichier {
       f_.lignes.clear();
       return;
     }
-    // A copy of the exact size: the buffer keeps its room for the next record.
-    f_.lignes << QString(tampon_.constData(), tampon_.size());
+    if (controle_)
+      controle_->ajouter(tampon_);
+    else
+      // A copy of the exact size: the buffer keeps its room for the next record.
+      f_.lignes << QString(tampon_.constData(), tampon_.size());
   }
   // The file; its first two lines only when ecrireEntete (the declared
   // totals have values).
@@ -229,12 +236,11 @@ class FabriqueFichier {
     }
     return std::move(f_);
   }
-  const QString& derniere() const { return f_.lignes.constLast(); }
-  bool echoue() const { return !f_.erreur.isEmpty(); }
 
  private:
   FichierDas f_;
   QString tampon_;
+  validation::ControleEnParallele* controle_;
 };
 
 QString refusMontantEntete(const EnteteDas& entete) {
@@ -281,7 +287,7 @@ class SommeDesLignes {
 }  // namespace
 
 FichierDas lignesFichierDas(const EnteteDas& entete, const std::vector<LigneJointe>& lignes) {
-  FabriqueFichier f(qsizetype(lignes.size()));
+  FabriqueFichier f(qsizetype(lignes.size()), nullptr);
   for (const LigneJointe& l : lignes) f.ajouter(l);
   return f.terminer(entete, true);
 }
@@ -305,11 +311,18 @@ ExamenLignes examinerLignes(platform::Connection& cnx, const EnteteDas& entete,
   e.refusMontant = refusMontantEntete(entete);
   SommeDesLignes somme;
   ParcoursDas verification;
-  FabriqueFichier fichier(qsizetype(std::clamp(entete.total_calc.toInt(), 0, 1000000)));
-  // One walk over the lines, on the caller's connection and thread.
-  LecteurLignesJointes lecteur(cnx, entete);
+  FabriqueFichier fichier(qsizetype(std::clamp(entete.total_calc.toInt(), 0, 1000000)), controle);
+  // One walk over the lines. Read ahead on a connection of the reading
+  // thread's own, unless the caller's transaction holds changes only its
+  // connection sees (or the database is not a file another can open).
   const qint64 attendues = std::max(0, entete.total_calc.toInt());
-  while (const LigneJointe* suivante = lecteur.suivante()) {
+  std::optional<LecteurEnAvance> enAvance;
+  std::optional<LecteurLignesJointes> ici;
+  if (!cnx.inTransaction() && !cnx.path().isEmpty())
+    enAvance.emplace(cnx.path(), entete);
+  else
+    ici.emplace(cnx, entete);
+  while (const LigneJointe* suivante = enAvance ? enAvance->suivante() : ici->suivante()) {
     const LigneJointe& l = *suivante;
     ++e.nombre;
     // Every few lines the progress window and the clerk's stop are seen.
@@ -321,7 +334,6 @@ ExamenLignes examinerLignes(platform::Connection& cnx, const EnteteDas& entete,
     if (e.sansSalarie.isEmpty() && !l.salariePresent) enregistrementDas(l, &e.sansSalarie);
     verification.examiner(l);
     fichier.ajouter(l);
-    if (controle && !fichier.echoue()) controle->ajouter(fichier.derniere());
   }
   e.totauxDifferents = somme.differe(entete);
   e.verification = verification.fin(e.nombre);

@@ -63,7 +63,8 @@ struct ExamenLignes {
   long long nombre = 0;  // the lines
 };
 // A check given is handed the records as they are made (after the file's
-// first two lines, which the caller hands it).
+// first two lines, which the caller hands it), and the file's lines then
+// keep only those first two: the check holds the file's bytes.
 ExamenLignes examinerLignes(platform::Connection& cnx, const EnteteDas& entete,
                             validation::ControleEnParallele* controle = nullptr);
 

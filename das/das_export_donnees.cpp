@@ -2,7 +2,12 @@
 
 #include <QStringDecoder>
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 #include "platform/database.h"
 #include "platform/statement.h"
@@ -118,6 +123,84 @@ bool LecteurLignesJointes::lire(LigneJointe& l) {
     l.*kChamps[c] = lecture_[size_t(c)](v);
   }
   return true;
+}
+
+struct LecteurEnAvance::Impl {
+  static constexpr size_t kLot = 512;     // lines
+  static constexpr size_t kEnAvance = 4;  // lots read and not yet taken, at most
+
+  Impl(const QString& chemin, const EnteteDas& entete) : chemin(chemin), entete(entete) {}
+
+  // The reading thread: its own connection, read-only, and fresh lines
+  // (nothing of a line handed over is written again).
+  void lire() {
+    try {
+      platform::Connection cnx;
+      cnx.open(chemin);
+      cnx.execute(QStringLiteral("pragma query_only = on"));
+      LecteurLignesJointes lecteur(cnx, entete);
+      for (bool fin = false; !fin;) {
+        std::vector<LigneJointe> lot(kLot);
+        size_t n = 0;
+        while (n < kLot && lecteur.lire(lot[n])) ++n;
+        lot.resize(n);
+        fin = n < kLot;
+        std::unique_lock<std::mutex> verrou(mutex);
+        reveil.wait(verrou, [this] { return arret || prets.size() < kEnAvance; });
+        if (arret) return;
+        if (n > 0) prets.push_back(std::move(lot));
+        fini = fin;
+        reveil.notify_all();
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> verrou(mutex);
+      echec = std::current_exception();
+      fini = true;
+      reveil.notify_all();
+    }
+  }
+
+  const QString chemin;
+  const EnteteDas entete;
+  std::thread fil;
+  std::mutex mutex;
+  std::condition_variable reveil;
+  std::deque<std::vector<LigneJointe>> prets;
+  bool fini = false;
+  bool arret = false;
+  std::exception_ptr echec;
+  // The caller's alone: the lot it walks.
+  std::vector<LigneJointe> courant;
+  size_t suivant = 0;
+};
+
+LecteurEnAvance::LecteurEnAvance(const QString& chemin, const EnteteDas& entete)
+    : d_(std::make_unique<Impl>(chemin, entete)) {
+  d_->fil = std::thread([d = d_.get()] { d->lire(); });
+}
+
+LecteurEnAvance::~LecteurEnAvance() {
+  {
+    const std::lock_guard<std::mutex> verrou(d_->mutex);
+    d_->arret = true;
+  }
+  d_->reveil.notify_all();
+  d_->fil.join();
+}
+
+const LigneJointe* LecteurEnAvance::suivante() {
+  if (d_->suivant < d_->courant.size()) return &d_->courant[d_->suivant++];
+  std::unique_lock<std::mutex> verrou(d_->mutex);
+  d_->reveil.wait(verrou, [this] { return !d_->prets.empty() || d_->fini; });
+  if (d_->prets.empty()) {
+    if (d_->echec) std::rethrow_exception(d_->echec);
+    return nullptr;
+  }
+  d_->courant = std::move(d_->prets.front());
+  d_->prets.pop_front();
+  d_->reveil.notify_all();
+  d_->suivant = 1;
+  return &d_->courant.front();
 }
 
 std::vector<LigneJointe> lireLignesJointes(platform::Connection& cnx, const EnteteDas& entete) {

@@ -62,6 +62,27 @@ class LecteurLignesJointes {
   LigneJointe ligne_;
 };
 
+// The same lines read ahead in a thread of their own, on that thread's own
+// connection to the database file (opened there, read-only), while the
+// caller works on the lines before: the walk of an export. The lines are
+// handed over by lots the caller then owns, through a queue of a few lots;
+// no connection is shared between the two threads.
+class LecteurEnAvance {
+ public:
+  // chemin: the database file.
+  LecteurEnAvance(const QString& chemin, const EnteteDas& entete);
+  ~LecteurEnAvance();  // stops the reading and waits for it
+  LecteurEnAvance(const LecteurEnAvance&) = delete;
+  LecteurEnAvance& operator=(const LecteurEnAvance&) = delete;
+  // The next line, valid until the following call; nullptr after the last.
+  // Throws what the read threw.
+  const LigneJointe* suivante();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
 // All of them at once.
 std::vector<LigneJointe> lireLignesJointes(platform::Connection& cnx, const EnteteDas& entete);
 

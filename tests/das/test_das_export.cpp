@@ -462,6 +462,49 @@ TEST_F(DasExport, AFullDiscKeepsThePreviousFile) {
 // A damaged page among the declaration's lines: the export stops with the
 // common error box and writes nothing (it used to write the lines before the
 // damage under a header counting them all).
+// The read-ahead reads on a connection of its own thread: the same lines, in
+// the same order, as the caller's connection, across several lots; one
+// dropped half-way stops its thread.
+TEST_F(DasExport, TheReadAheadGivesTheLinesTheCallersConnectionReads) {
+  decl.cnx.beginTrans();
+  for (int i = 0; i < 1300; ++i) {
+    Colonnes ligne = ligneNational();
+    ligne["sal_annuel"] = 1000.25 + i;
+    inserer(decl.cnx, QStringLiteral("ligne_das"), ligne);
+  }
+  decl.cnx.commitTrans();
+  const std::vector<das::LigneJointe> attendues = das::lireLignesJointes(decl.cnx, decl.lire());
+  ASSERT_EQ(attendues.size(), 1302u);
+  {
+    das::LecteurEnAvance lecteur(decl.cnx.path(), decl.lire());
+    size_t n = 0;
+    for (const das::LigneJointe* l = lecteur.suivante(); l; l = lecteur.suivante(), ++n) {
+      ASSERT_LT(n, attendues.size());
+      EXPECT_EQ(l->num_salarie, attendues[n].num_salarie) << n;
+      EXPECT_EQ(l->sal_annuel, attendues[n].sal_annuel) << n;
+      EXPECT_EQ(l->nom, attendues[n].nom) << n;
+    }
+    EXPECT_EQ(n, attendues.size());
+  }
+  das::LecteurEnAvance abandonne(decl.cnx.path(), decl.lire());
+  ASSERT_TRUE(abandonne.suivante());
+}
+
+// Lines added in the caller's open transaction are seen by its connection
+// only: the export reads them there.
+TEST_F(DasExport, LinesOfTheCallersOpenTransactionAreExported) {
+  decl.cnx.beginTrans();
+  for (int i = 0; i < 3; ++i) inserer(decl.cnx, QStringLiteral("ligne_das"), ligneNational());
+  decl.cnx.execute(QStringLiteral("update entete_das set total_salarie = 5, total_calc = 5, sum_annuel = ?, "
+                                  "sum_calc = ?"),
+                   {156000.5 + 3 * 120000.5, 156000.5 + 3 * 120000.5});
+  for (int i = 0; i < 10; ++i) s.ui.answer(Answer::Yes);
+  const std::optional<QString> ecrit = exporter(true);
+  decl.cnx.rollbackTrans();
+  ASSERT_TRUE(ecrit);
+  EXPECT_EQ(octets(*ecrit).count("\r\n"), 2 + 5);
+}
+
 TEST_F(DasExport, ADamagedPageOfTheLinesStopsTheExportAndWritesNothing) {
   decl.cnx.beginTrans();
   for (int i = 0; i < 1500; ++i) inserer(decl.cnx, QStringLiteral("ligne_das"), ligneNational());

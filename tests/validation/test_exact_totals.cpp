@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "validation/ci_fichier.h"
-#include "validation/controle_export.h"
 #include "validation/dac_fichier.h"
 #include "validation/das_fixture.h"
 #include "validation/test_dac_ci_support.h"
+#include "validation/verdict_export.h"
 
 using validation::Execution;
 using validation::Issue;

@@ -11,8 +11,9 @@
 #include "platform/text_file.h"
 #include "support/scripted_ui.h"
 #include "tests/validation/das_fixture.h"
-#include "validation/controle_export.h"
+#include "validation/controle_parallele.h"
 #include "validation/das_format.h"
+#include "validation/ecrire_ou_refuser.h"
 
 namespace {
 
