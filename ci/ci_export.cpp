@@ -5,12 +5,14 @@
 
 #include "ci/ci_store.h"
 #include "ci/header_checks.h"
+#include "common/app_title.h"
 #include "common/export_file.h"
 #include "common/keys.h"
 #include "common/montant.h"
 #include "common/sablier.h"
 #include "platform/database.h"
 #include "platform/forward_recordset.h"
+#include "platform/long_work.h"
 #include "platform/text_file.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
@@ -289,7 +291,10 @@ ContenuExport ContenuFichier(platform::Connection& cnx, const EnteteExport& e) {
                      "from Detail_CI d left join salarie s on s.num_salarie = d.N_SecSoc and s.cpt_z = d.Cpt_z "
                      "where d.N_Identif = ? order by d.rowid"),
       cnx, {e.reference});
+  int lues = 0;
   while (rs.next()) {
+    // Every few lines the progress window and the clerk's stop are seen.
+    if (++lues % 256 == 0) platform::workStep(lues, 0, QStringLiteral("Lecture des lignes : %1 lignes lues").arg(lues));
     auto valeur = [&rs](int k) { return rs.value(k); };
     const QString numero = vb::Trim(vb::textOr(valeur(0)));
     if (vb::isNull(valeur(12))) {
@@ -340,7 +345,18 @@ IssueExport ExporterFichier(platform::Connection& cnx, const DemandeExport& dema
   if (demande.relireLignes) demande.relireLignes();
   // The whole file, and the fund's check over its very bytes, before the
   // path is asked: a refused file asks nothing and writes nothing.
-  const ContenuExport contenu = ContenuFichier(cnx, entete);
+  ContenuExport contenu;
+  try {
+    // A long declaration takes a while: "Annuler" stops it before anything
+    // is asked or written.
+    platform::LongWork travail(QStringLiteral("Exportation CI"),
+                               QStringLiteral("Lignes de la déclaration CI %1").arg(vb::Trim(reference)));
+    contenu = ContenuFichier(cnx, entete);
+  } catch (const platform::WorkStopped&) {
+    sablier.retirer();
+    platform::MsgBox(common::kExportationArretee, platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
+    return IssueExport::Arretee;
+  }
   sablier.retirer();
   if (!contenu.erreur.isEmpty()) {
     platform::MsgBox(contenu.erreur, platform::Buttons::Ok, platform::Icon::Warning, kAbandon);

@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include "platform/connection.h"
+#include "platform/sql_engine.h"
 #include "platform/vb_error.h"
 
 namespace platform {
@@ -29,10 +30,8 @@ sqlite3* engineHandle(Connection& connection, const QThread** owner) {
     *owner = db.driver()->thread();
     requireOwnThread(*owner);
   }
-  const QVariant h = db.isValid() && db.driver() ? db.driver()->handle() : QVariant();
-  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-    throw VbError(err::Database, QStringLiteral("La base de données n'est pas ouverte."));
-  sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+  if (!db.isValid()) throw VbError(err::Database, QStringLiteral("La base de données n'est pas ouverte."));
+  sqlite3* handle = detail::handleOf(db);
   if (!handle) throw VbError(err::Database, QStringLiteral("La base de données n'est pas ouverte."));
   return handle;
 }

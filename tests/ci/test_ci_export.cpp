@@ -17,10 +17,10 @@
 #include "platform/data_grid.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
-#include "support/started_app.h"
 #include "support/damaged_page.h"
-#include "tests/ci/rule_cases.h"
+#include "support/started_app.h"
 #include "tests/ci/ci_fixture.h"
+#include "tests/ci/rule_cases.h"
 
 namespace {
 
@@ -76,9 +76,7 @@ class ExportCi : public ::testing::Test {
     return f;
   }
   // A click on a cell of the first header.
-  static void choisir(FrmEntCi* f) {
-    f->DataGrid1->setCurrentIndex(f->DataGrid1->model()->index(0, 2));
-  }
+  static void choisir(FrmEntCi* f) { f->DataGrid1->setCurrentIndex(f->DataGrid1->model()->index(0, 2)); }
   QString dossierExport() const { return QDir(app.folder()).filePath(QStringLiteral("expor")); }
 
   Separateur virgule{QLatin1Char(',')};
@@ -390,6 +388,33 @@ TEST_F(ExportCi, ADamagedPageOfTheLinesStopsTheExportAndWritesNothing) {
   ASSERT_FALSE(app.ui().messages.isEmpty());
   EXPECT_TRUE(app.ui().messages.last().text.startsWith(QStringLiteral("La base de données est endommagée")))
       << app.ui().messages.last().text.toStdString();
+  EXPECT_TRUE(QDir(dossierExport()).entryList(QDir::Files).isEmpty());
+}
+
+// A long declaration shows its progress; "Annuler" stops it before anything
+// is asked or written.
+TEST_F(ExportCi, AStopInTheMiddleOfTheLinesWritesNoFile) {
+  platform::Connection& c = app.cnx();
+  c.beginTrans();
+  for (int i = 0; i < 1500; ++i) {
+    c.execute(QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom, prenom, date_naiss, profes, IdFonction) "
+                             "values (?, ?, 'NOM', 'PRENOM', '1985-06-15', 'MACON', '0712')"),
+              {QStringLiteral("850123567812"), i + 2});
+    fx::Ligne l;
+    l.cpt = i + 2;
+    l.indemnite = 0;
+    fx::ligne(c, l);
+  }
+  c.execute(QStringLiteral("update Entete_CI set Effect_Mis_arret = 1502"));
+  c.commitTrans();
+  app.main().rs_EntCi.requery();
+  app.ui().stopProgressAt(3);
+  FrmEntCi* f = fenetre(true);
+  f->cmdexpor->click();
+  ASSERT_TRUE(app.ui().progressStopped) << app.ui().texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(app.ui().progressTexts.last(), QStringLiteral("Lecture des lignes : 768 lignes lues"));
+  EXPECT_EQ(app.ui().texts(), QStringList{common::kExportationArretee});
+  EXPECT_TRUE(app.ui().fileRequests.isEmpty());
   EXPECT_TRUE(QDir(dossierExport()).entryList(QDir::Files).isEmpty());
 }
 
