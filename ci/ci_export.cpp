@@ -5,7 +5,6 @@
 
 #include "ci/ci_store.h"
 #include "ci/header_checks.h"
-#include "common/app_title.h"
 #include "common/export_file.h"
 #include "common/keys.h"
 #include "common/montant.h"
@@ -353,8 +352,7 @@ IssueExport ExporterFichier(platform::Connection& cnx, const DemandeExport& dema
                                QStringLiteral("Lignes de la déclaration CI %1").arg(vb::Trim(reference)));
     contenu = ContenuFichier(cnx, entete);
   } catch (const platform::WorkStopped&) {
-    sablier.retirer();
-    platform::MsgBox(common::kExportationArretee, platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
+    common::annoncerExportationArretee(sablier);
     return IssueExport::Arretee;
   }
   sablier.retirer();

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include "common/app_title.h"
 #include "common/install_folder.h"
+#include "common/sablier.h"
 #include "platform/text_file.h"
 #include "platform/ui_service.h"
 
@@ -72,6 +74,11 @@ std::optional<QByteArray> octetsExport(const QString& nomFichier, const QStringL
 
 bool ecrireOctetsExport(const QString& path, const QByteArray& octets, QString* erreur) {
   return platform::writeFileBytes(path, octets, erreur);
+}
+
+void annoncerExportationArretee(Sablier& sablier) {
+  sablier.retirer();
+  platform::MsgBox(kExportationArretee, platform::Buttons::Ok, platform::Icon::Information, AppTitle);
 }
 
 }  // namespace common

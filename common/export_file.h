@@ -9,9 +9,13 @@
 
 namespace common {
 
+class Sablier;
+
 // Said once when the clerk stopped an export with "Annuler".
 inline const QString kExportationArretee =
     QStringLiteral("Exportation arrêtée à votre demande : aucun fichier n'a été écrit.");
+// Takes the hourglass off and says so.
+void annoncerExportationArretee(Sablier& sablier);
 
 // The path of an export. With the path fixed ("Figer le Chemin
 // d'Exportation" ticked), the file goes into the folder "expor" of the

@@ -273,9 +273,7 @@ IssueExport exporterDac(const DemandeExport& demande) {
           QStringLiteral("Lignes de la DAC %1 de l'employeur %2").arg(vb::Trim(d.periode), vb::Trim(d.employeur)));
       contenu = contenuDac(d, assiette, int(effectif), totaux.presents);
     } catch (const platform::WorkStopped&) {
-      sablier.retirer();
-      platform::MsgBox(common::kExportationArretee, platform::Buttons::Ok, platform::Icon::Information,
-                       common::AppTitle);
+      common::annoncerExportationArretee(sablier);
       return IssueExport::Arretee;
     }
     sablier.retirer();

@@ -383,9 +383,7 @@ std::optional<QString> exporterDeclaration(platform::Connection& cnx, const Dema
                                      .arg(vb::Trim(entete.num_emp)));
       examen = examinerLignes(cnx, entete, controle.get());
     } catch (const platform::WorkStopped&) {
-      sablier.retirer();
-      platform::MsgBox(common::kExportationArretee, platform::Buttons::Ok, platform::Icon::Information,
-                       common::AppTitle);
+      common::annoncerExportationArretee(sablier);
       return std::nullopt;
     }
     sablier.retirer();

@@ -623,9 +623,16 @@ void Recordset::update() {
   // columns and what the table made of the values); a new rowid follows it.
   cache_.remove(editKey_);
   cache_.remove(now);
-  int at = pos_ >= 0 && pos_ < keys_.size() && keys_[pos_] == editKey_ ? pos_ : int(keys_.indexOf(editKey_));
+  const int at = pos_ >= 0 && pos_ < keys_.size() && keys_[pos_] == editKey_ ? pos_ : int(keys_.indexOf(editKey_));
   if (at < 0) return;
-  const int stale = now != editKey_ ? dropStaleKey(now) : -1;
+  followRow(at, editKey_, now);
+}
+
+// The row at `at` was written and now has the rowid `now` (its own, or a new
+// one when the key changed): a stale entry of that rowid goes, and the views
+// are told.
+void Recordset::followRow(int at, qint64 key, qint64 now) {
+  const int stale = now != key ? dropStaleKey(now) : -1;
   if (stale >= 0 && stale < at) --at;
   keys_[at] = now;
   maxKey_ = std::max(maxKey_, now);
@@ -641,16 +648,9 @@ void Recordset::heldRowChanged(const QString& table, qint64 key, qint64 now) {
   cache_.remove(key);
   cache_.remove(now);
   if (!keysLoaded_) return;
-  int at = int(keys_.indexOf(key));
+  const int at = int(keys_.indexOf(key));
   if (at < 0) return;
-  const int stale = now != key ? dropStaleKey(now) : -1;
-  if (stale >= 0 && stale < at) --at;
-  keys_[at] = now;
-  maxKey_ = std::max(maxKey_, now);
-  if (stale >= 0)
-    emit reset();
-  else
-    emit rowChanged(at);
+  followRow(at, key, now);
 }
 
 void Recordset::heldRowDeleted(const QString& table, qint64 key) {

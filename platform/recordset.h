@@ -175,6 +175,7 @@ class Recordset : public QObject, private ConnectionListener {
   QSqlQuery& execute(const QString& sql, const QVariantList& values);
   // Runs a statement on SQLite itself: its first value, and the rows changed.
   std::optional<qint64> runNative(const QString& sql, const QVariantList& values, int* changed);
+  void followRow(int at, qint64 key, qint64 now);
   int dropStaleKey(qint64 key);
   QVariant toStored(int column, const QVariant& value) const;
   QVariant fromStored(int column, const QVariant& value) const;
