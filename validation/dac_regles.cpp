@@ -172,7 +172,13 @@ void Verif_Etranger(LigneDac& l, ContexteDac& c) {
   static const QString label = QStringLiteral("Etranger");
   QString& v = l[etranger];
   majusculesEnPlace(v);
-  if (rejeterNul(l, etranger, label, c)) return;
+  if (rejeterNul(l, etranger, label, c)) {
+    // Refused; the rest of the line's checks read it as national, as the
+    // schedule does for any flag that is not "O", and so is it counted.
+    v = QStringLiteral("N");
+    ++c.nationaux;
+    return;
+  }
   if (!est(v, u"O") && !est(v, u"N")) {
     const QString raison = QStringLiteral(" est Différent de O(Oui) ou N(Non)");
     QString court = courtStandard(label, v, raison);

@@ -17,17 +17,28 @@ namespace {
 using C = Classe;
 
 const std::array<QString, 23> kLibelles = {
-    QStringLiteral("Etranger"),           QStringLiteral("N° Salarié"),
-    QStringLiteral("Nom"),                QStringLiteral("Prenom"),
-    QStringLiteral("PrenomPere"),         QStringLiteral("NomMere"),
-    QStringLiteral("PrenomMere"),         QStringLiteral("NIN"),
-    QStringLiteral("Nationalite"),        QStringLiteral("Situation Familiale"),
-    QStringLiteral("Date Naissance"),     QStringLiteral("Adresse"),
-    QStringLiteral("Code Fonction"),      QStringLiteral("Présumé"),
-    QStringLiteral("N° Compte CCP"),      QStringLiteral("Salaire Annuel"),
-    QStringLiteral("Durée Travaillée"),   QStringLiteral("Type Durée Travaillée"),
-    QStringLiteral("Date Entrée / Sortie"), QStringLiteral("Type Entrée / Sortie"),
-    QStringLiteral("Categorie"),          QStringLiteral("Telephone"),
+    QStringLiteral("Etranger"),
+    QStringLiteral("N° Salarié"),
+    QStringLiteral("Nom"),
+    QStringLiteral("Prenom"),
+    QStringLiteral("PrenomPere"),
+    QStringLiteral("NomMere"),
+    QStringLiteral("PrenomMere"),
+    QStringLiteral("NIN"),
+    QStringLiteral("Nationalite"),
+    QStringLiteral("Situation Familiale"),
+    QStringLiteral("Date Naissance"),
+    QStringLiteral("Adresse"),
+    QStringLiteral("Code Fonction"),
+    QStringLiteral("Présumé"),
+    QStringLiteral("N° Compte CCP"),
+    QStringLiteral("Salaire Annuel"),
+    QStringLiteral("Durée Travaillée"),
+    QStringLiteral("Type Durée Travaillée"),
+    QStringLiteral("Date Entrée / Sortie"),
+    QStringLiteral("Type Entrée / Sortie"),
+    QStringLiteral("Categorie"),
+    QStringLiteral("Telephone"),
     QStringLiteral("Mail"),
 };
 
@@ -56,8 +67,7 @@ void RunDas::preparerCampagne() {
 
 const LigneConstat& ControlesDas::id() const {
   const LigneDas& l = r_.ligne;
-  if (!idPret_ || id_.numero != r_.numero || id_.numSS != l.num_salarie || id_.nom != l.nom ||
-      id_.prenom != l.prenom) {
+  if (!idPret_ || id_.numero != r_.numero || id_.numSS != l.num_salarie || id_.nom != l.nom || id_.prenom != l.prenom) {
     id_ = LigneConstat{r_.numero, l.num_salarie, l.nom, l.prenom};
     id_.preparer();
     idPret_ = true;
@@ -243,10 +253,14 @@ void ControlesDas::Verif_Numerique(QString& valeur, LabelDas label) {
 bool ControlesDas::Duree_Compatible() const {
   const LigneDas& l = r_.ligne;
   double facteur = 0;
-  if (est(l.type_dure, u"M")) facteur = 26;
-  else if (est(l.type_dure, u"J")) facteur = 1;
-  else if (est(l.type_dure, u"H")) facteur = 1;
-  else return true;
+  if (est(l.type_dure, u"M"))
+    facteur = 26;
+  else if (est(l.type_dure, u"J"))
+    facteur = 1;
+  else if (est(l.type_dure, u"H"))
+    facteur = 1;
+  else
+    return true;
   const std::optional<double> duree = lireNombre(l.nbj_travail);
   const std::optional<QDate> date = lireDateSouple(l.date_es);
   if (!duree || !date) return true;
@@ -276,7 +290,12 @@ bool ControlesDas::corrigerCode(QString& valeur, LabelDas label, std::initialize
 void ControlesDas::Verif_Code(QString& valeur, LabelDas label) {
   majusculesEnPlace(valeur);
   const QString& lab = libelle(label);
-  if (rejeterNul(valeur, lab)) return;
+  if (rejeterNul(valeur, lab)) {
+    // A refused foreigner flag is read as national by the later checks and
+    // counts: the NIN rate compares national lines with themselves.
+    if (label == LabelDas::Etranger) valeur = QStringLiteral("N");
+    return;
+  }
   LigneDas& l = r_.ligne;
   Constats& k = *r_.constats;
   switch (label) {
@@ -290,7 +309,8 @@ void ControlesDas::Verif_Code(QString& valeur, LabelDas label) {
       return;
     case LabelDas::TypeDuree: {
       if (!estUn(valeur, {u"M", u"J", u"H"})) {
-        ajouter(standard(C::Rejet, true, id(), lab, valeur, QStringLiteral(" est Différent de M(Mois), J(Jour) ou H(Heure)")));
+        ajouter(standard(C::Rejet, true, id(), lab, valeur,
+                         QStringLiteral(" est Différent de M(Mois), J(Jour) ou H(Heure)")));
         return;
       }
       // A duration that is not a number was listed by its own check.

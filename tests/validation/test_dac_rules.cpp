@@ -341,6 +341,22 @@ TEST(DacRegles, CorrectionsFeedTheLaterChecks) {
   EXPECT_EQ(f.sansCompte(), 1);
 }
 
+// A foreigner flag refused for a NUL is read as national by the later
+// checks, and counted so: a line without an account is never one more than
+// the national lines.
+TEST(DacRegles, AFlagRefusedForANulCountsAsNational) {
+  Separateur sep(u'.');
+  QStringList champs = champsDac();
+  champs[10] = QString(QChar(u'\0'));
+  champs[12] = champs[13] = "00000000000000000000";
+  validation::dac::FormatDac f;
+  const auto e = executer(f, kNomDac, fichierDac({ligne(champs)}));
+  EXPECT_EQ(f.nationaux(), 1);
+  EXPECT_EQ(f.sansCompte(), 1);
+  ASSERT_GE(e.constats.rejets().taille(), 2);
+  EXPECT_EQ(e.constats.rejets()[0].court, "Etranger contient un caractère nul (NUL)");
+}
+
 // Under a "," locale the amounts written with "." still read (the other
 // separator is made the locale's).
 TEST(DacRegles, CommaLocaleReadsPointAmounts) {
