@@ -152,6 +152,10 @@ class SansProgression : public ProgressDisplay {
 class ProgressionQt : public ProgressDisplay {
  public:
   explicit ProgressionQt(ProgressRequest r) : demande_(std::move(r)) { debut_.start(); }
+  // The window may already be gone with the window it was opened over.
+  ~ProgressionQt() override { delete fenetre_.data(); }
+  ProgressionQt(const ProgressionQt&) = delete;
+  ProgressionQt& operator=(const ProgressionQt&) = delete;
 
   void show(const QString& texte, qint64 fait, qint64 total) override {
     if (!texte.isEmpty()) texte_ = texte;
@@ -176,7 +180,7 @@ class ProgressionQt : public ProgressDisplay {
   static constexpr int kEchelle = 10000;
 
   void ouvrir() {
-    fenetre_ = std::make_unique<QProgressDialog>(activeParent());
+    fenetre_ = new QProgressDialog(activeParent());
     fenetre_->setObjectName(QStringLiteral("Progression"));
     fenetre_->setWindowTitle(demande_.title);
     fenetre_->setWindowModality(Qt::ApplicationModal);
@@ -188,7 +192,7 @@ class ProgressionQt : public ProgressDisplay {
     annuler->setObjectName(QStringLiteral("CmdAnnuler"));
     fenetre_->setCancelButton(annuler);
     fenetre_->setLabelText(texte_.isEmpty() ? demande_.text : texte_);
-    QObject::connect(fenetre_.get(), &QProgressDialog::canceled, fenetre_.get(), [this] { arrete_ = true; });
+    QObject::connect(fenetre_.data(), &QProgressDialog::canceled, fenetre_.data(), [this] { arrete_ = true; });
     // A pointer that shows the clerk may press "Annuler".
     fenetre_->setCursor(Qt::ArrowCursor);
     fenetre_->show();
@@ -197,7 +201,7 @@ class ProgressionQt : public ProgressDisplay {
   ProgressRequest demande_;
   QString texte_;
   QElapsedTimer debut_, depuis_;
-  std::unique_ptr<QProgressDialog> fenetre_;
+  QPointer<QProgressDialog> fenetre_;
   bool arrete_ = false;
 };
 }  // namespace

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QWindow>
 #include <functional>
+#include <memory>
 #include <tuple>
 
 #include "app/frm_gen_cle.h"
@@ -335,6 +336,22 @@ Ouverture puisOnglet(Ouverture ouvrir, int onglet) {
   };
 }
 
+// The progress window of a long work, as Qt's UI service opens it once the
+// work has lasted a moment, over the DAS validation window (the title the
+// longest work gives it).
+QWidget* progression(StartedApp& a) {
+  QWidget* dessous = validationDas(a);
+  if (!dessous) return nullptr;
+  static platform::QtUiService qt;
+  static std::unique_ptr<platform::ProgressDisplay> affichage;
+  affichage = qt.progress({dessous->windowTitle(), QStringLiteral("Lecture du fichier")});
+  QTest::qWait(450);
+  affichage->show(QStringLiteral("Validation du fichier : 1000000 lignes lues"), 15, 100);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("Progression") && w->isVisible()) return w;
+  return nullptr;
+}
+
 struct Fenetre {
   const char* nom;
   Ouverture ouvrir;
@@ -439,6 +456,7 @@ const Fenetre kWindows[] = {
     {"FrmDacValide", puisOnglet(validationDac, 1), "onglet2"},
     {"FrmFileCI", validationCi},
     {"FrmFileCI", puisOnglet(validationCi, 1), "onglet2"},
+    {"Progression", progression},
 };
 
 std::string nomDuCas(const Fenetre& f) { return f.etat ? std::string(f.nom) + "_" + f.etat : std::string(f.nom); }
