@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "common/app_title.h"
+#include "common/impression.h"
 #include "common/main1.h"
 #include "common/programme.h"
 #include "das/jaquette_cd.h"
@@ -384,6 +385,10 @@ bool totauxDifferentsImpression(const EnteteDas& entete) {
   return totauxDifferent(e);
 }
 
+pp::PrintAnnouncer annoncesImpression() {
+  return common::annoncesImpression([](const QString& texte) { Affiche_Erreur(texte); });
+}
+
 namespace {
 
 // Builds the document (nothing when refused or declined) and opens its
@@ -392,7 +397,7 @@ template <class F>
 std::optional<pp::Document> montrer(F construire, QWidget* parent) {
   try {
     std::optional<pp::Document> d = construire();
-    if (d) pp::openPreview(*d, parent, [](const QString& erreur) { Affiche_Erreur(erreur); });
+    if (d) pp::openPreview(*d, parent, annoncesImpression());
     return d;
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
@@ -428,24 +433,16 @@ bool imprimerLignesDeclaration(common::Commande& cmd, platform::Connection& cnx,
             platform::Answer::Yes)
       return false;
     PagesLignesDas pages(cmd, cnx, entete);
-    const auto echec = [](const QString& erreur) { Affiche_Erreur(erreur); };
-    const qint64 nombre = pages.pageCount();
-    if (nombre <= pp::kPreviewPageLimit) return pp::openPreview(pages, parent, echec) != nullptr;
-    // The preview keeps every page it shows: a longer list goes to the
-    // print dialog, and only its pages are drawn, one at a time.
-    const std::optional<platform::PrintChoice> choix = platform::ui().printDialog({1, pages.setup().title, nombre});
-    if (!choix || choix->copies < 1) return false;
-    QString erreur;
-    {
-      // The clerk sees the pages go and may stop them: nothing is then
-      // printed, and no file is left.
-      platform::LongWork impression(QStringLiteral("Impression des lignes DAS"), pages.setup().title);
-      if (pp::print(pages, *choix, &erreur)) return true;
+    if (pages.pageCount() <= pp::kPreviewPageLimit) {
+      QString refus;
+      if (pp::openPreview(pages, parent, annoncesImpression(), &refus)) return true;
+      Affiche_Erreur(refus);
+      return false;
     }
-    echec(QStringLiteral("L'impression n'a pas pu se faire : ") + erreur);
-    return false;
-  } catch (const platform::WorkStopped&) {
-    return false;
+    // The preview keeps every page it shows: a longer list goes to the
+    // print dialog, and only its pages are drawn, one at a time; the clerk
+    // sees them go and may stop them.
+    return pp::printThroughDialog(pages, QStringLiteral("Impression des lignes DAS"), annoncesImpression());
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
     return false;

@@ -87,6 +87,10 @@ class PagesLignesDas : public platform::print::PageSource {
 // totals never written count as 0.
 bool totauxDifferentsImpression(const EnteteDas& entete);
 
+// What the DAS print-outs say of a print made from their preview (or from
+// the print dialog): its failure in the common error box, a stop once.
+platform::print::PrintAnnouncer annoncesImpression();
+
 // The commands. The form's returns the document it opened in the preview
 // (nothing when refused, declined or failed; the boxes go through the UI
 // service); it is refused too when the employer is gone. The list's opens

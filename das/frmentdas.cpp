@@ -12,6 +12,7 @@
 
 #include "common/main1.h"
 #include "common/programme.h"
+#include "das/das_print.h"
 #include "das/entete_actions.h"
 #include "das/frm_mod_ent.h"
 #include "das/frmlndas.h"
@@ -381,6 +382,7 @@ void frmentdas::CmdCD_Click() {
       Avertir(QStringLiteral("L'employeur de cette DAS est introuvable : la jaquette ne peut pas être imprimée."));
       return;
     }
-    apercuJaquette = platform::print::openPreview(das::jaquette(donnees, das::logoFonds()), this);
+    apercuJaquette =
+        platform::print::openPreview(das::jaquette(donnees, das::logoFonds()), this, das::annoncesImpression());
   });
 }

@@ -8,12 +8,15 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <optional>
+#include <stdexcept>
 
 #include "platform/long_work.h"
 #include "platform/text_file.h"
@@ -131,6 +134,32 @@ QPageLayout layoutOf(const Document& document) {
   return QPageLayout(document.pageSize, document.orientation, QMarginsF(0, 0, 0, 0));
 }
 
+// What a print says when its output fails, naming that output.
+struct Echecs {
+  QString demarrage;  // the output cannot be started
+  QString page;       // %1: the page it did not take
+  QString fin;        // the end of the document was refused
+};
+
+Echecs echecsGeneraux() {
+  return {QStringLiteral("Impossible de démarrer l'impression."),
+          QStringLiteral("L'impression s'est arrêtée à la page %1."),
+          QStringLiteral("L'impression n'a pas pu être terminée.")};
+}
+
+Echecs echecsImprimante(const QString& nom) {
+  return {QStringLiteral("L'imprimante « %1 » ne répond pas.").arg(nom),
+          QStringLiteral("L'imprimante « %1 » n'a pas accepté la page %2.").arg(nom, QStringLiteral("%1")),
+          QStringLiteral("L'imprimante « %1 » n'a pas pu terminer l'impression.").arg(nom)};
+}
+
+Echecs echecsFichier(const QString& path) {
+  const QString nom = QDir::toNativeSeparators(path);
+  return {QStringLiteral("Le fichier « %1 » ne peut pas être créé.").arg(nom),
+          QStringLiteral("Le fichier « %1 » n'a pas pu recevoir la page %2.").arg(nom, QStringLiteral("%1")),
+          QStringLiteral("Le fichier « %1 » n'a pas pu être terminé.").arg(nom)};
+}
+
 // Paints `copies` copies of the chosen pages on a device whose layout is
 // already set, one page made at a time, each page a step of the long work
 // running (a stop asked there abandons the output, then goes on up as
@@ -138,14 +167,14 @@ QPageLayout layoutOf(const Document& document) {
 // ends there. Memory running out ends the print with a French message; the
 // program goes on.
 bool paint(PageSource& source, QPagedPaintDevice& device, double dotsPerInch, int copies,
-           const PageSelection& selection, QString* error, const QString& cannotStart, bool grayscale,
+           const PageSelection& selection, QString* error, const Echecs& echecs, bool grayscale,
            const std::function<void()>& abandon, const std::function<bool()>& failed = {}) {
   const int total = std::max(1, copies);
   QPainter painter;
   try {
     const std::vector<qint64> order = selectedPages(selection, source.pageCount());
     if (!painter.begin(&device)) {
-      if (error) *error = cannotStart;
+      if (error) *error = echecs.demarrage;
       return false;
     }
     PagePainter pages(painter, source.setup(), dotsPerInch, grayscale);
@@ -157,7 +186,9 @@ bool paint(PageSource& source, QPagedPaintDevice& device, double dotsPerInch, in
       for (const qint64 index : order) {
         workStep(done, count, QStringLiteral("Impression de la page %1 sur %2").arg(done + 1).arg(count));
         if (!first && !device.newPage()) {
-          if (error) *error = QStringLiteral("Impossible de passer à la page suivante.");
+          if (error) *error = echecs.page.arg(index + 1);
+          // Nothing of an unfinished document is handed over.
+          if (abandon) abandon();
           painter.end();
           return false;
         }
@@ -183,7 +214,7 @@ bool paint(PageSource& source, QPagedPaintDevice& device, double dotsPerInch, in
     return false;
   }
   if (!painter.end()) {
-    if (error) *error = QStringLiteral("L'impression n'a pas pu être terminée.");
+    if (error) *error = echecs.fin;
     return false;
   }
   if (error) error->clear();
@@ -194,11 +225,11 @@ bool paint(PageSource& source, QPagedPaintDevice& device, double dotsPerInch, in
 // dialog) are painted here as well, as some drivers and the PDF output
 // would print them once; a stop discards the job.
 bool paint(PageSource& source, QPrinter& printer, int copies, const PageSelection& selection, QString* error,
-           const QString& cannotStart = QStringLiteral("Impossible de démarrer l'impression.")) {
+           const Echecs& echecs = echecsGeneraux()) {
   const int total = std::max(1, copies) * std::max(1, printer.copyCount());
   printer.setCopyCount(1);
   printer.setFullPage(true);
-  return paint(source, printer, printer.resolution(), total, selection, error, cannotStart,
+  return paint(source, printer, printer.resolution(), total, selection, error, echecs,
                printer.colorMode() == QPrinter::GrayScale, [&printer] { printer.abort(); });
 }
 
@@ -307,10 +338,10 @@ std::vector<qint64> selectedPages(const PageSelection& selection, qint64 count) 
 
 namespace {
 bool renderOn(PageSource& source, QPrinter& printer, int copies, const PageSelection& selection, QString* error,
-              const QString& cannotStart) {
+              const Echecs& echecs) {
   printer.setPageLayout(layoutOf(source.setup()));
   if (!source.setup().title.isEmpty()) printer.setDocName(source.setup().title);
-  return paint(source, printer, copies, selection, error, cannotStart);
+  return paint(source, printer, copies, selection, error, echecs);
 }
 
 bool pdfOn(PageSource& source, const QString& path, int copies, const PageSelection& selection, bool grayscale,
@@ -330,8 +361,7 @@ bool pdfOn(PageSource& source, const QString& path, int copies, const PageSelect
   }
   QString raison;
   const bool ecrit = paint(
-      source, writer, kResolution, copies, selection, &raison,
-      QStringLiteral("Le fichier « %1 » ne peut pas être créé.").arg(QDir::toNativeSeparators(path)), grayscale,
+      source, writer, kResolution, copies, selection, &raison, echecsFichier(path), grayscale,
       [&sortie] { sortie.abandonner(); }, [&sortie] { return sortie.echec(); });
   if (!ecrit && !sortie.echec()) {
     // Not a write that failed (memory, a page): nothing is kept either.
@@ -354,7 +384,7 @@ bool render(const Document& document, QPrinter& printer, int copies, QString* er
 }
 
 bool render(PageSource& source, QPrinter& printer, int copies, const PageSelection& selection, QString* error) {
-  return renderOn(source, printer, copies, selection, error, QStringLiteral("Impossible de démarrer l'impression."));
+  return renderOn(source, printer, copies, selection, error, echecsGeneraux());
 }
 
 bool writePdf(const Document& document, const QString& path, int copies, QString* error) {
@@ -388,49 +418,149 @@ bool print(PageSource& source, const PrintChoice& choice, QString* error) {
   QPrinter printer(info, QPrinter::HighResolution);
   if (choice.grayscale) printer.setColorMode(QPrinter::GrayScale);
   printer.setDuplex(QPrinter::DuplexMode(choice.duplex));
-  return renderOn(source, printer, choice.copies, selection, error,
-                  QStringLiteral("L'imprimante « %1 » ne répond pas.").arg(info.printerName()));
+  return renderOn(source, printer, choice.copies, selection, error, echecsImprimante(info.printerName()));
 }
 
-QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent) {
-  return openPreview(document, parent, nullptr);
+namespace {
+// The pages' count for the print dialog, the pages drawn as they are
+// counted: a long work the clerk may stop.
+qint64 compterPages(PageSource& source, const QString& workTitle) {
+  LongWork comptage(workTitle, QStringLiteral("Mise en pages"));
+  return source.pageCount();
 }
 
-QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent,
-                                 std::function<void(const QString&)> onFailure) {
-  auto* dialog = new QPrintPreviewDialog(parent);
+// Runs a print command's steps: a stop or memory running out is told once.
+bool annoncer(const PrintAnnouncer& announce, const std::function<bool(QString&)>& steps) {
+  QString error;
+  try {
+    if (steps(error)) return true;
+  } catch (const WorkStopped&) {
+    // The printer's job or the file's temporary copy was discarded.
+    if (announce.stopped) announce.stopped();
+    return false;
+  } catch (const std::bad_alloc&) {
+    error = QStringLiteral("La mémoire ne suffit pas pour imprimer ce document.");
+  }
+  if (!error.isEmpty() && announce.failed) announce.failed(error);
+  return false;
+}
+}  // namespace
+
+bool printThroughDialog(PageSource& source, const QString& workTitle, const PrintAnnouncer& announce,
+                        const std::function<std::unique_ptr<PageSource>(int copies)>& withCopies) {
+  return annoncer(announce, [&](QString& error) {
+    const qint64 count = compterPages(source, workTitle);
+    const std::optional<PrintChoice> choice = ui().printDialog({1, source.setup().title, count});
+    if (!choice || choice->copies < 1) return false;
+    PrintChoice chosen = *choice;
+    // A file typed without an extension is a PDF file all the same.
+    if (!chosen.pdfFile.isEmpty()) {
+      chosen.pdfFile = withDefaultSuffix(chosen.pdfFile, QStringLiteral("pdf"));
+      error = fileWriteCheck(chosen.pdfFile);
+      if (!error.isEmpty()) return false;
+    }
+    LongWork work(workTitle, source.setup().title);
+    if (withCopies && chosen.pages.isEmpty() && chosen.copies > 1) {
+      const std::unique_ptr<PageSource> copies = withCopies(chosen.copies);
+      chosen.copies = 1;
+      return print(*copies, chosen, &error);
+    }
+    return print(source, chosen, &error);
+  });
+}
+
+bool saveAsPdf(PageSource& source, const FileRequest& request, const QString& workTitle,
+               const PrintAnnouncer& announce) {
+  return annoncer(announce, [&](QString& error) {
+    const std::optional<QString> path = ui().saveFile(request);
+    if (!path) return false;
+    rememberPdfFile(*path);
+    // A name the system refuses is told before any page is made.
+    error = fileWriteCheck(*path);
+    if (!error.isEmpty()) return false;
+    LongWork work(workTitle, source.setup().title);
+    return writePdf(source, *path, 1, &error);
+  });
+}
+
+namespace {
+// The preview's own actions that reach its printer: found by the slots Qt
+// connects them to, and taken from it.
+QAction* prendreAction(QPrintPreviewDialog* dialog, const char* slot) {
+  for (QAction* action : dialog->findChildren<QAction*>())
+    if (QObject::disconnect(action, SIGNAL(triggered(bool)), dialog, slot)) return action;
+  return nullptr;
+}
+QAction* prendreAction(QPrintPreviewWidget* widget, const char* slot) {
+  for (QAction* action : widget->window()->findChildren<QAction*>())
+    if (QObject::disconnect(action, SIGNAL(triggered(bool)), widget, slot)) return action;
+  return nullptr;
+}
+
+// The preview of the pages it keeps.
+QPrintPreviewDialog* ouvrirApercu(std::shared_ptr<const Document> pagesMontrees, QWidget* parent,
+                                  PrintAnnouncer announce) {
+  const Document& document = *pagesMontrees;
+  auto dialog = std::make_unique<QPrintPreviewDialog>(parent);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   if (!document.title.isEmpty()) dialog->setWindowTitle(document.title);
   dialog->printer()->setPageLayout(layoutOf(document));
   dialog->printer()->setDocName(document.title);
-  // The user may change the page set-up in the preview: keep the printer's.
-  QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [document, onFailure](QPrinter* printer) {
+  auto* vue = dialog->findChild<QPrintPreviewWidget*>();
+  QAction* imprimer = prendreAction(dialog.get(), SLOT(_q_print()));
+  QAction* miseEnPage = prendreAction(dialog.get(), SLOT(_q_pageSetup()));
+  QAction* portrait = vue ? prendreAction(vue, SLOT(setPortraitOrientation())) : nullptr;
+  QAction* paysage = vue ? prendreAction(vue, SLOT(setLandscapeOrientation())) : nullptr;
+  // Without them the preview would print past the print command: none is
+  // shown.
+  if (!imprimer || !miseEnPage || !portrait || !paysage)
+    throw std::logic_error("l'aperçu avant impression ne peut pas être relié à la commande d'impression");
+  // The document's pages are drawn on their own paper: nothing to set up.
+  for (QAction* a : {miseEnPage, portrait, paysage}) {
+    a->setVisible(false);
+    a->setEnabled(false);
+  }
+  imprimer->setObjectName(QStringLiteral("ApercuImprimer"));
+  QPrintPreviewDialog* brut = dialog.get();
+  // The pages shown are the pages printed.
+  QObject::connect(imprimer, &QAction::triggered, brut, [brut, pagesMontrees, announce] {
+    DocumentPages pages(*pagesMontrees);
+    // Printed: the preview has done its work, and closes as it always has.
+    if (printThroughDialog(pages, QStringLiteral("Impression"), announce)) brut->close();
+  });
+  QObject::connect(brut, &QPrintPreviewDialog::paintRequested, brut, [pagesMontrees, announce](QPrinter* printer) {
     QString error;
-    DocumentPages pages(document);
-    if (!paint(pages, *printer, 1, {}, &error) && onFailure) onFailure(error);
+    DocumentPages pages(*pagesMontrees);
+    if (!paint(pages, *printer, 1, {}, &error) && announce.failed) announce.failed(error);
   });
   dialog->show();
-  return dialog;
+  return dialog.release();
+}
+}  // namespace
+
+QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent, PrintAnnouncer announce) {
+  return ouvrirApercu(std::make_shared<const Document>(document), parent, std::move(announce));
 }
 
-QPrintPreviewDialog* openPreview(PageSource& source, QWidget* parent, std::function<void(const QString&)> onFailure) {
+QPrintPreviewDialog* openPreview(PageSource& source, QWidget* parent, PrintAnnouncer announce, QString* refusal) {
+  if (refusal) refusal->clear();
   try {
-    const qint64 count = source.pageCount();
+    const qint64 count = source.pageCountUpTo(kPreviewPageLimit);
     if (count > kPreviewPageLimit) {
-      if (onFailure)
-        onFailure(QStringLiteral("L'aperçu ne peut pas montrer un document de %1 pages (%2 au plus) : imprimez-le ou "
-                                 "enregistrez-le en PDF.")
-                      .arg(count)
-                      .arg(kPreviewPageLimit));
+      if (refusal)
+        *refusal = QStringLiteral(
+                       "L'aperçu ne peut pas montrer plus de %1 pages, et ce document en a davantage : imprimez-le ou "
+                       "enregistrez-le en PDF.")
+                       .arg(kPreviewPageLimit);
       return nullptr;
     }
-    Document document = source.setup();
-    document.pages.clear();
-    document.pages.resize(size_t(count));
-    for (qint64 i = 0; i < count; ++i) source.makePage(i, document.pages[size_t(i)]);
-    return openPreview(document, parent, std::move(onFailure));
+    auto document = std::make_shared<Document>(source.setup());
+    document->pages.clear();
+    document->pages.resize(size_t(count));
+    for (qint64 i = 0; i < count; ++i) source.makePage(i, document->pages[size_t(i)]);
+    return ouvrirApercu(std::move(document), parent, std::move(announce));
   } catch (const std::bad_alloc&) {
-    if (onFailure) onFailure(QStringLiteral("La mémoire ne suffit pas pour l'aperçu de ce document."));
+    if (refusal) *refusal = QStringLiteral("La mémoire ne suffit pas pour l'aperçu de ce document.");
     return nullptr;
   }
 }
@@ -572,25 +702,25 @@ LinePages::LinePages(Document setup, Font font, int continuationIndent, NextLine
   linesPerPage_ = std::max(1, setup_.printableHeight() / std::max(1, lineHeight_));
 }
 
-void LinePages::paginate() {
-  if (paginated_) return;
-  starts_.clear();
-  qint64 position = 0;
-  qint64 physical = 0;  // physical lines before the current line
+void LinePages::paginate(qint64 pages) {
+  // The walk goes on from where it stopped last.
   QString line;
-  for (qint64 lines = 0;; ++lines) {
-    const qint64 at = position;
-    if (lines % 4096 == 0)
-      workStep(at, positions_, QStringLiteral("Mise en pages : %1 pages").arg(qint64(starts_.size())));
-    if (!next_(position, line)) break;
+  while (!paginated_ && qint64(starts_.size()) <= pages) {
+    if (walk_.lines % 4096 == 0)
+      workStep(walk_.position, positions_, QStringLiteral("Mise en pages : %1 pages").arg(qint64(starts_.size())));
+    const qint64 at = walk_.position;
+    if (!next_(walk_.position, line)) {
+      paginated_ = true;
+      break;
+    }
+    ++walk_.lines;
     const qint64 count = physicalLines(line, cells_, indent_).size();
     // Every page that starts inside this line.
-    for (qint64 first = (physical + linesPerPage_ - 1) / linesPerPage_ * linesPerPage_; first < physical + count;
-         first += linesPerPage_)
-      starts_.push_back({at, int(first - physical)});
-    physical += count;
+    for (qint64 first = (walk_.physical + linesPerPage_ - 1) / linesPerPage_ * linesPerPage_;
+         first < walk_.physical + count; first += linesPerPage_)
+      starts_.push_back({at, int(first - walk_.physical)});
+    walk_.physical += count;
   }
-  paginated_ = true;
 }
 
 qint64 LinePages::pageCount() {
@@ -598,8 +728,13 @@ qint64 LinePages::pageCount() {
   return qint64(starts_.size());
 }
 
+qint64 LinePages::pageCountUpTo(qint64 limit) {
+  paginate(limit);
+  return std::min(qint64(starts_.size()), limit + 1);
+}
+
 void LinePages::makePage(qint64 index, Page& page) {
-  paginate();
+  paginate(index);
   page.items.clear();
   if (index < 0 || index >= qint64(starts_.size())) return;
   qint64 position = starts_[size_t(index)].position;

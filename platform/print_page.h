@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -20,8 +22,9 @@ class QWidget;
 class QPrintPreviewDialog;
 
 namespace platform {
+struct FileRequest;
 struct PrintChoice;
-}
+}  // namespace platform
 
 namespace platform::print {
 
@@ -120,6 +123,9 @@ class PageSource {
   // Page size, orientation, margins and title (its pages are not used).
   virtual const Document& setup() const = 0;
   virtual qint64 pageCount() = 0;
+  // The number of pages when there are at most `limit`, else limit + 1: a
+  // source that lays its pages out as it counts them goes no further.
+  virtual qint64 pageCountUpTo(qint64 limit) { return std::min(pageCount(), limit + 1); }
   // Page `index` (from 0) into *page, emptied first.
   virtual void makePage(qint64 index, Page& page) = 0;
 };
@@ -175,17 +181,44 @@ bool writePdf(PageSource& source, const QString& path, int copies, QString* erro
 // chose are drawn, in the order it chose.
 bool print(const Document& document, const PrintChoice& choice, QString* error = nullptr);
 bool print(PageSource& source, const PrintChoice& choice, QString* error = nullptr);
-// Opens a preview window of the document, from which the user can print; it
-// is shown without waiting and deletes itself when closed.
-QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent = nullptr);
-// The same; when printing from the preview fails, onFailure gets the French
-// message (a print dialog cancelled there prints nothing and says nothing).
-QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent,
-                                 std::function<void(const QString&)> onFailure);
+// How a print command tells the clerk what became of a print, one box
+// each: `failed` gets the French message (naming the file or the printer
+// and the cause), `stopped` follows the clerk's "Annuler". A print dialog
+// cancelled says nothing.
+struct PrintAnnouncer {
+  std::function<void(const QString& error)> failed;
+  std::function<void()> stopped;
+};
+
+// The print command, the one way to a printer or a PDF file from a print
+// dialog: the pages are counted (a long work titled `workTitle`), the print
+// dialog of the UI service opens, a PDF file chosen there is checked before
+// anything more is made for it, then the pages are drawn (a long work) as
+// print() does. When the dialog chose several copies and no page range,
+// `withCopies`, when given, makes the document that holds those copies
+// itself (it is then printed once). true when the print was handed over
+// whole; a failure or a stop is told once through `announce`.
+bool printThroughDialog(PageSource& source, const QString& workTitle, const PrintAnnouncer& announce,
+                        const std::function<std::unique_ptr<PageSource>(int copies)>& withCopies = {});
+// The same into a PDF file chosen with the save dialog of the UI service
+// (`request`; its default suffix is "pdf"): the file's name is checked
+// before the pages are made, then one copy is written as writePdf() does.
+bool saveAsPdf(PageSource& source, const FileRequest& request, const QString& workTitle,
+               const PrintAnnouncer& announce);
+
+// Opens a preview window of the document, shown without waiting, which
+// deletes itself when closed. Its printer icon is the print command above
+// (on the pages shown; the preview closes once they are printed); the page
+// set-up and the orientation are the document's own and are not offered.
+// A page the preview cannot draw is told through announce.failed.
+QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent, PrintAnnouncer announce);
 // The same for pages made on demand: they are made once for the preview,
-// which keeps them; a document longer than kPreviewPageLimit pages opens no
-// preview and onFailure says so (nullptr).
-QPrintPreviewDialog* openPreview(PageSource& source, QWidget* parent, std::function<void(const QString&)> onFailure);
+// which keeps them. A document of more than kPreviewPageLimit pages opens
+// no preview: it is laid out no further than the page past the limit, and
+// *refusal says so (French, as a preview). nullptr and *refusal when the
+// preview cannot be made.
+QPrintPreviewDialog* openPreview(PageSource& source, QWidget* parent, PrintAnnouncer announce,
+                                 QString* refusal = nullptr);
 
 // The physical lines of one line of the line printer (below), `cells` cells
 // wide: TABs expanded, a CR or LF starting a new line, a line too long for
@@ -253,6 +286,8 @@ class LinePages : public PageSource {
 
   const Document& setup() const override { return setup_; }
   qint64 pageCount() override;
+  // The walk stops at the first line of page limit + 2.
+  qint64 pageCountUpTo(qint64 limit) override;
   void makePage(qint64 index, Page& page) override;
   int linesPerPage() const { return linesPerPage_; }
 
@@ -261,7 +296,9 @@ class LinePages : public PageSource {
     qint64 position;  // of the line the page starts in
     int skip;         // its physical lines on the pages before
   };
-  void paginate();
+  // Finds where the pages start, all of them or at least the first
+  // `pages` + 1, going on from where the last call stopped.
+  void paginate(qint64 pages = std::numeric_limits<qint64>::max());
 
   Document setup_;
   Font font_;
@@ -271,8 +308,13 @@ class LinePages : public PageSource {
   int cells_ = 1;
   int lineHeight_ = 1;
   int linesPerPage_ = 1;
-  bool paginated_ = false;
+  bool paginated_ = false;  // every page start is known
   std::vector<Start> starts_;
+  struct {
+    qint64 position = 0;  // of the next line to walk
+    qint64 physical = 0;  // physical lines before it
+    qint64 lines = 0;     // lines walked
+  } walk_;
 };
 
 }  // namespace platform::print

@@ -434,6 +434,32 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
   return bytes && writeFileBytes(path, *bytes, error);
 }
 
+QString fileWriteCheck(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isDir()) return fileWriteError(path, EISDIR);
+  {
+    // The same temporary file as the writing makes beside the target,
+    // removed with the object.
+    QSaveFile essai(path);
+    errno = 0;
+    if (!essai.open(QIODevice::WriteOnly)) return fileWriteError(path, errno ? errno : EACCES);
+  }
+  if (info.exists()) return QString();
+  // That temporary file may have no name until it takes the target's: the
+  // name itself is tried, on a file made empty and removed at once.
+  QFile nom(path);
+  errno = 0;
+  if (!nom.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    const int raison = errno;
+    // Made meanwhile by someone else: the name is good.
+    if (raison == EEXIST) return QString();
+    return fileWriteError(path, raison ? raison : EACCES);
+  }
+  nom.close();
+  nom.remove();
+  return QString();
+}
+
 QString fileWriteError(const QString& path, int reason) {
   QString why;
   switch (reason) {
@@ -459,6 +485,14 @@ QString fileWriteError(const QString& path, int reason) {
       break;
     case EISDIR:
       why = QStringLiteral("un dossier porte déjà ce nom. Choisissez un autre nom de fichier.");
+      break;
+    case ENAMETOOLONG:
+      why = QStringLiteral("le nom du fichier est trop long pour le système. Choisissez un nom plus court.");
+      break;
+    case EINVAL:
+    case EILSEQ:
+      why = QStringLiteral(
+          "le disque refuse ce nom de fichier (un caractère qu'il n'accepte pas). Choisissez un autre nom.");
       break;
     case EIO:
       why = QStringLiteral("erreur de lecture ou d'écriture du disque. Vérifiez le disque, puis recommencez.");

@@ -112,5 +112,12 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error
 // The French message of a file that could not be written, naming it, for a
 // system error number (errno): disc full, no permission, no folder ...
 QString fileWriteError(const QString& path, int reason);
+// Whether a file of that name can be written there, checked before anything
+// is made for it: the temporary file that the writing puts beside it is
+// made and removed at once, and so is the file itself, empty, when none of
+// that name exists (an existing file is not touched). Empty when it can;
+// else the message above (folder missing, no right, name too long ...). A
+// full disc shows only as the file is written.
+QString fileWriteCheck(const QString& path);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -22,6 +23,7 @@
 #include <limits>
 
 #include "platform/form.h"
+#include "platform/text_file.h"
 
 namespace platform {
 
@@ -40,7 +42,12 @@ QString shownText(QString text) {
   return text;
 }
 
-QWidget* activeParent() { return QApplication::activeWindow(); }
+// A box or a dialog stands above the dialog the clerk is answering, else
+// above the window in use.
+QWidget* activeParent() {
+  if (QWidget* dialogue = QApplication::activeModalWidget()) return dialogue;
+  return QApplication::activeWindow();
+}
 
 QString& dossierDialogues() {
   static QString dossier;
@@ -351,7 +358,16 @@ QString& dernierPdf() {
 // they are hidden after it each time.
 class DialogueImpression : public QPrintDialog {
  public:
-  using QPrintDialog::QPrintDialog;
+  DialogueImpression(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent) {
+    // Its OK checks the PDF file as the print will write it, the questions
+    // standing above the dialog.
+    if (auto* boutons = findChild<QDialogButtonBox*>()) {
+      if (QObject::disconnect(boutons, SIGNAL(accepted()), this, SLOT(_q_checkFields())))
+        QObject::connect(boutons, &QDialogButtonBox::accepted, this, [this] {
+          if (fichierAccepte()) accept();
+        });
+    }
+  }
 
   void setVisible(bool visible) override {
     QPrintDialog::setVisible(visible);
@@ -373,6 +389,25 @@ class DialogueImpression : public QPrintDialog {
   bool pagesConnues = false;
 
  private:
+  // A PDF file chosen: a name the system refuses is told in words, and
+  // replacing a file is asked; both keep the dialog open.
+  bool fichierAccepte() {
+    auto* nom = findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!nom || !nom->isEnabled()) return true;
+    const QString chemin = withDefaultSuffix(nom->text(), QStringLiteral("pdf"));
+    if (chemin.isEmpty()) return true;
+    const QString refus = fileWriteCheck(chemin);
+    if (!refus.isEmpty()) {
+      MsgBox(refus, Buttons::Ok, Icon::Warning, windowTitle());
+      return false;
+    }
+    if (QFileInfo::exists(chemin))
+      return MsgBox(QStringLiteral("Le fichier « %1 » existe déjà.\rVoulez-vous le remplacer ?")
+                        .arg(QDir::toNativeSeparators(chemin)),
+                    Buttons::YesNo, Icon::Question, windowTitle(), 2) == Answer::Yes;
+    return true;
+  }
+
   void cacher(const char* nom) {
     if (auto* w = findChild<QWidget*>(QString::fromLatin1(nom))) {
       w->setVisible(false);

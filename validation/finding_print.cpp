@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "common/impression.h"
 #include "common/main1.h"
 #include "platform/long_work.h"
 #include "platform/ui_service.h"
@@ -126,78 +127,53 @@ platform::print::Document documentImpression(const QStringList& lignes, const QS
   return d;
 }
 
-namespace {
-void avertirEchec(const QString& erreur) { Avertir(QStringLiteral("L'impression n'a pas pu se faire : ") % erreur); }
-}  // namespace
-
 bool imprimerListe(const ListeConstats& liste, const TitreImpression& titre, Sortie sortie, QWidget* parent) {
   if (liste.vide()) return false;
   const QString nom = nomImpression(titre);
   const QString titreTravail = QStringLiteral("Impression de la liste");
-  QString erreur;
+  const platform::print::PrintAnnouncer annonces = common::annoncesImpression(&Avertir);
   // Counting and drawing the pages of a long list takes a while: each is a
   // long work the clerk sees and may stop (nothing is then printed and no
   // file is left). None stays open while a dialog is.
-  try {
-    switch (sortie) {
-      case Sortie::Imprimante: {
-        // The pages of one copy, for the page range the dialog offers.
-        const std::unique_ptr<platform::print::LinePages> unExemplaire = pagesImpression(liste, titre, 1, nom);
-        qint64 nombre = 0;
-        {
-          platform::LongWork comptage(titreTravail, QStringLiteral("Mise en pages de la liste"));
-          nombre = unExemplaire->pageCount();
-        }
-        const std::optional<platform::PrintChoice> choix = platform::ui().printDialog({1, nom, nombre});
-        if (!choix || choix->copies < 1) return false;
-        platform::LongWork impression(titreTravail, nom);
-        platform::PrintChoice choisi = *choix;
-        bool fait = false;
-        if (choisi.pages.isEmpty() && choisi.copies > 1) {
-          // The copies follow one another in the lines, without a page
-          // break: the printer gets one set of pages.
-          const int copies = choisi.copies;
-          choisi.copies = 1;
-          const std::unique_ptr<platform::print::LinePages> exemplaires = pagesImpression(liste, titre, copies, nom);
-          fait = platform::print::print(*exemplaires, choisi, &erreur);
-        } else {
-          // A page range chosen: those pages of the list, once per copy.
-          fait = platform::print::print(*unExemplaire, choisi, &erreur);
-        }
-        if (fait) return true;
-        break;
-      }
-      case Sortie::Apercu: {
-        // The preview's own print button chooses the printer and the copies.
+  switch (sortie) {
+    case Sortie::Imprimante: {
+      // The pages of one copy, for the page range the dialog offers; without
+      // a range, the copies follow one another in the lines, without a page
+      // break, and the printer gets one set of pages.
+      const std::unique_ptr<platform::print::LinePages> unExemplaire = pagesImpression(liste, titre, 1, nom);
+      return platform::print::printThroughDialog(*unExemplaire, titreTravail, annonces,
+                                                 [&](int copies) -> std::unique_ptr<platform::print::PageSource> {
+                                                   return pagesImpression(liste, titre, copies, nom);
+                                                 });
+    }
+    case Sortie::Apercu: {
+      // The preview's own printer icon chooses the printer and the copies.
+      QString refus;
+      try {
         platform::LongWork apercu(titreTravail, QStringLiteral("Mise en pages de la liste"));
         const std::unique_ptr<platform::print::LinePages> pages = pagesImpression(liste, titre, 1, nom);
-        return platform::print::openPreview(*pages, parent, avertirEchec) != nullptr;
+        if (platform::print::openPreview(*pages, parent, annonces, &refus)) return true;
+      } catch (const platform::WorkStopped&) {
+        common::annoncerApercuArrete();
+        return false;
+      } catch (const std::exception& e) {
+        refus = QString::fromUtf8(e.what());
       }
-      case Sortie::Pdf: {
-        const QFileInfo propose(platform::proposedPdfFile(nom));
-        platform::FileRequest demande;
-        demande.title = QStringLiteral("Enregistrer la liste en PDF");
-        demande.filter = QStringLiteral("Fichiers PDF (*.pdf)");
-        demande.directory = propose.absolutePath();
-        demande.fileName = propose.fileName();
-        demande.defaultSuffix = QStringLiteral("pdf");
-        const std::optional<QString> chemin = platform::ui().saveFile(demande);
-        if (!chemin) return false;
-        platform::rememberPdfFile(*chemin);
-        platform::LongWork impression(titreTravail, nom);
-        const std::unique_ptr<platform::print::LinePages> pages = pagesImpression(liste, titre, 1, nom);
-        if (platform::print::writePdf(*pages, *chemin, 1, &erreur)) return true;
-        break;
-      }
+      Avertir(refus);
+      return false;
     }
-  } catch (const platform::WorkStopped&) {
-    // Stopped by the clerk: the printer's job or the file's temporary copy
-    // was discarded.
-    return false;
-  } catch (const std::bad_alloc&) {
-    erreur = QStringLiteral("La mémoire ne suffit pas pour imprimer cette liste.");
+    case Sortie::Pdf: {
+      const QFileInfo propose(platform::proposedPdfFile(nom));
+      platform::FileRequest demande;
+      demande.title = QStringLiteral("Enregistrer la liste en PDF");
+      demande.filter = QStringLiteral("Fichiers PDF (*.pdf)");
+      demande.directory = propose.absolutePath();
+      demande.fileName = propose.fileName();
+      demande.defaultSuffix = QStringLiteral("pdf");
+      const std::unique_ptr<platform::print::LinePages> pages = pagesImpression(liste, titre, 1, nom);
+      return platform::print::saveAsPdf(*pages, demande, titreTravail, annonces);
+    }
   }
-  avertirEchec(erreur);
   return false;
 }
 

@@ -12,11 +12,12 @@
 // pagesImpression() gives the same pages made one at a time as they are
 // drawn, so that a list of any length prints within bounded memory.
 // imprimerListe() is the print command of a window: nothing at all for an
-// empty list, silent when a dialog is cancelled, a warning box when the
-// printer or the PDF file fails or memory runs out. It prints on the printer
-// or into the PDF file chosen in the print dialog, with its copies, only the
-// pages chosen there and in the order chosen; it also opens a preview or
-// writes a PDF file asked for with the save dialog.
+// empty list, silent when a dialog is cancelled, one warning box when the
+// printer or the PDF file fails or memory runs out, one box when the clerk
+// stopped it. It prints on the printer or into the PDF file chosen in the
+// print dialog, with its copies, only the pages chosen there and in the
+// order chosen; it also opens a preview (whose printer icon is the same
+// print command) or writes a PDF file asked for with the save dialog.
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -53,7 +54,8 @@ enum class Sortie { Imprimante, Apercu, Pdf };
 
 // The print command. Sortie::Imprimante goes through the print dialog;
 // Sortie::Apercu opens the preview (its own print button chooses printer and
-// copies; a list too long for it is refused with a warning); Sortie::Pdf asks
+// copies; a list too long for it is refused with a warning, laid out no
+// further than the page past the preview's limit); Sortie::Pdf asks
 // for the file with the save dialog, one copy. With a page range and several
 // copies, each copy is those pages of the list; without one, the copies
 // follow one another in the lines.

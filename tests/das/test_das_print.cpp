@@ -3,6 +3,7 @@
 // read back, and the two buttons of the header window.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -11,11 +12,13 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "common/programme.h"
 #include "das/das_menu.h"
 #include "das/das_print.h"
 #include "das/frmentdas.h"
+#include "platform/text_file.h"
 #include "platform/vb_values.h"
 #include "support/started_app.h"
 #include "test_das_export_fixture.h"
@@ -404,25 +407,37 @@ TEST_F(DasPrint, TheQueriesRunThroughTheSharedCommandAndAGoneEmployerIsRefused) 
   EXPECT_TRUE(apercus().isEmpty());
 }
 
-TEST_F(DasPrint, APrinterFailureFromThePreviewIsReported) {
+// The preview's printer icon is the print command: a file that cannot be
+// written is named with its cause in the common error box, once; a print
+// that works says nothing and closes the preview.
+TEST_F(DasPrint, APrintFailureFromThePreviewsPrinterIconIsReported) {
   ASSERT_TRUE(das::imprimerEnteteDeclaration(cmd, decl.cnx, decl.lire(), nullptr));
   ASSERT_EQ(apercus().size(), 1);
-  s.ui.clear();
-  // A printer that cannot start: a PDF into a folder that does not exist.
-  QPrinter imprimante(QPrinter::HighResolution);
-  imprimante.setOutputFormat(QPrinter::PdfFormat);
-  imprimante.setOutputFileName(QStringLiteral("/nonexistent/folder/etat.pdf"));
-  emit apercus()[0]->paintRequested(&imprimante);
-  ASSERT_EQ(s.ui.messages.size(), 1);
-  EXPECT_EQ(s.ui.messages[0].text, QStringLiteral("Impossible de démarrer l'impression."));
-  EXPECT_EQ(s.ui.messages[0].title, QStringLiteral("DECLARATIONS VELMORANT"));
-  // A printer that works says nothing.
+  QAction* imprimer = apercus()[0]->findChild<QAction*>(QStringLiteral("ApercuImprimer"));
+  ASSERT_NE(imprimer, nullptr);
   s.ui.clear();
   QTemporaryDir dir;
-  imprimante.setOutputFileName(dir.filePath(QStringLiteral("etat.pdf")));
-  emit apercus()[0]->paintRequested(&imprimante);
-  EXPECT_TRUE(s.ui.messages.isEmpty());
-  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("etat.pdf"))));
+  const QString absent = dir.filePath(QStringLiteral("absent/etat.pdf"));
+  s.ui.printWith(platform::PrintChoice{{}, absent, 1});
+  imprimer->trigger();
+  EXPECT_EQ(s.ui.printDialogs, 1);
+  ASSERT_EQ(s.ui.messages.size(), 1);
+  EXPECT_EQ(s.ui.messages[0].text,
+            QStringLiteral("L'impression n'a pas pu se faire : ") + platform::fileWriteError(absent, ENOENT));
+  EXPECT_EQ(s.ui.messages[0].title, QStringLiteral("DECLARATIONS VELMORANT"));
+  EXPECT_EQ(apercus().size(), 1);
+  // A file that can be written: nothing said, the preview's work done.
+  s.ui.clear();
+  const QString pdf = dir.filePath(QStringLiteral("etat.pdf"));
+  s.ui.printWith(platform::PrintChoice{{}, pdf, 1});
+  imprimer->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(s.ui.messages.isEmpty()) << s.ui.texts().join(QLatin1Char('|')).toStdString();
+  QProcess lecture;
+  lecture.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  lecture.waitForFinished(30000);
+  EXPECT_TRUE(QString::fromUtf8(lecture.readAllStandardOutput()).contains(QStringLiteral("Numéro employeur")));
+  EXPECT_TRUE(apercus().isEmpty());
 }
 
 TEST_F(DasPrint, BothPrintOutsReadBackFromAPdf) {

@@ -29,6 +29,8 @@ const Reason kReasons[] = {
     {"disque_protege", EROFS, "protégé en écriture"},
     {"dossier_absent", ENOENT, "le dossier n'existe pas"},
     {"entree_sortie", EIO, "erreur de lecture ou d'écriture du disque"},
+    {"nom_trop_long", ENAMETOOLONG, "le nom du fichier est trop long"},
+    {"nom_refuse", EINVAL, "le disque refuse ce nom de fichier"},
     {"autre", EMLINK, "le système a refusé l'écriture"},
 };
 
@@ -94,6 +96,32 @@ TEST(FileWriteErrors, AFolderWithoutWriteRightIsSaidAsSuch) {
   EXPECT_FALSE(written);
   EXPECT_TRUE(error.contains(QStringLiteral("vous n'avez pas le droit d'écrire"))) << error.toStdString();
   EXPECT_EQ(bytesOf(path), QByteArray("ancien\r\n"));
+}
+
+// The check made before anything is laid out for a file: each refusal in
+// words, nothing left behind, an older file untouched.
+TEST(FileWriteErrors, ANameIsCheckedBeforeTheFileIsMade) {
+  QTemporaryDir dir;
+  const QString ancien = dir.filePath(QStringLiteral("ancien.pdf"));
+  ASSERT_TRUE(platform::writeFileBytes(ancien, "ancien"));
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("dossier.pdf")));
+  struct Case {
+    const char* name;
+    QString path;
+    int reason;  // 0: accepted
+  };
+  const Case cases[] = {{"a new file", dir.filePath(QStringLiteral("nouveau.pdf")), 0},
+                        {"an older file", ancien, 0},
+                        {"a name too long", dir.filePath(QString(300, u'n') + QStringLiteral(".pdf")), ENAMETOOLONG},
+                        {"a missing folder", dir.filePath(QStringLiteral("absent/liste.pdf")), ENOENT},
+                        {"a folder of that name", dir.filePath(QStringLiteral("dossier.pdf")), EISDIR}};
+  for (const Case& c : cases) {
+    const QString said = platform::fileWriteCheck(c.path);
+    EXPECT_EQ(said, c.reason ? platform::fileWriteError(c.path, c.reason) : QString()) << c.name;
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({QStringLiteral("ancien.pdf"), QStringLiteral("dossier.pdf")}));
+  EXPECT_EQ(bytesOf(ancien), QByteArray("ancien"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -78,4 +79,28 @@ TEST(SaveDialog, TrailingDotsAndBlanksGoBeforeTheSuffix) {
     ASSERT_TRUE(chemin.has_value()) << tape;
     EXPECT_EQ(QDir::cleanPath(*chemin), QDir(dossier.path()).filePath(QStringLiteral("12345678_DAS_2010.txt"))) << tape;
   }
+}
+
+// A box asked while a dialog is being answered stands above that dialog
+// (its parent), whichever window the system calls active.
+TEST(MessageBoxParent, ABoxStandsAboveTheDialogBeingAnswered) {
+  QWidget fenetre;
+  fenetre.show();
+  QDialog dialogue(&fenetre);
+  dialogue.setWindowModality(Qt::ApplicationModal);
+  dialogue.show();
+  // The system may keep another window active meanwhile.
+  QApplication::setActiveWindow(&fenetre);
+  ASSERT_EQ(QApplication::activeWindow(), &fenetre);
+  QWidget* parent = nullptr;
+  quandOuvert<QMessageBox>([&](QMessageBox* boite) {
+    parent = boite->parentWidget();
+    boite->button(QMessageBox::No)->click();
+  });
+  platform::QtUiService qt;
+  const platform::Answer reponse =
+      qt.message({QStringLiteral("Le fichier « liste.pdf » existe déjà."), QStringLiteral("Imprimer"),
+                  platform::Icon::Question, platform::Buttons::YesNo, 2});
+  EXPECT_EQ(reponse, platform::Answer::No);
+  EXPECT_EQ(parent, &dialogue);
 }

@@ -6,20 +6,30 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <optional>
 
 #include "platform/print_page.h"
+#include "platform/text_file.h"
 #include "platform/ui_service.h"
+#include "support/scripted_ui.h"
 
 namespace pp = platform::print;
+using platform::Answer;
 
 namespace {
 
@@ -199,6 +209,68 @@ TEST(PrintDialog, ProposesAFileNamedAfterTheDocumentInTheFolderLastUsed) {
   platform::setDefaultDialogFolder(before);
 }
 
+// The dialog's OK with a PDF file: a name the system refuses is told in
+// words and a file that exists is replaced only on "Oui", both asked
+// through the UI service while the dialog stays open; nothing is written.
+TEST(PrintDialog, ItsOkChecksThePdfFileAndAsksBeforeReplacingOne) {
+  ScopedLastPdf restore;
+  testing_support::ScopedUi s;
+  QTemporaryDir dir;
+  const QString ancien = dir.filePath(QStringLiteral("liste.pdf"));
+  {
+    QFile f(ancien);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ancienne liste");
+  }
+  QPrinter printer;
+  const auto dialog = platform::buildPrintDialog(printer, {1, QStringLiteral("Liste"), 3}, nullptr);
+  dialog->show();
+  // The PDF file in place of a printer: the last choice of the list.
+  auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+  ASSERT_NE(printers, nullptr);
+  printers->setCurrentIndex(printers->count() - 1);
+  auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+  ASSERT_TRUE(file && file->isEnabled());
+  QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+  ASSERT_NE(ok, nullptr);
+
+  struct Case {
+    const char* name;
+    QString typed;
+    std::optional<Answer> answer;
+    QString said;
+    bool accepted;
+  };
+  const QString tooLong = dir.filePath(QString(300, u'n') + QStringLiteral(".pdf"));
+  const QString absent = dir.filePath(QStringLiteral("absent/liste.pdf"));
+  const QString question = QStringLiteral("Le fichier « %1 » existe déjà.\rVoulez-vous le remplacer ?")
+                               .arg(QDir::toNativeSeparators(ancien));
+  const Case cases[] = {
+      {"name too long", tooLong, {}, platform::fileWriteError(tooLong, ENAMETOOLONG), false},
+      {"missing folder", absent, {}, platform::fileWriteError(absent, ENOENT), false},
+      {"a file that exists, kept", ancien, Answer::No, question, false},
+      {"typed without its extension, kept", dir.filePath(QStringLiteral("liste")), Answer::No, question, false},
+      {"a file that exists, replaced", ancien, Answer::Yes, question, true}};
+  for (const Case& c : cases) {
+    s.ui.clear();
+    file->setText(c.typed);
+    if (c.answer) s.ui.answer(*c.answer);
+    ok->click();
+    ASSERT_EQ(s.ui.messages.size(), 1) << c.name;
+    EXPECT_EQ(s.ui.messages[0].text, c.said) << c.name;
+    EXPECT_EQ(s.ui.messages[0].buttons, c.answer ? platform::Buttons::YesNo : platform::Buttons::Ok) << c.name;
+    EXPECT_EQ(s.ui.messages[0].defaultButton, c.answer ? 2 : 1) << c.name;
+    EXPECT_EQ(dialog->isVisible(), !c.accepted) << c.name;
+    EXPECT_EQ(dialog->result() == QDialog::Accepted, c.accepted) << c.name;
+  }
+  EXPECT_EQ(platform::printChoiceOf(printer).pdfFile, ancien);
+  // Checked, never written: the older file as it was, and nothing else.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("liste.pdf")});
+  QFile f(ancien);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("ancienne liste"));
+}
+
 // Lines of every kind: short, wrapped, with a CR, and enough of them to fill
 // several pages, a wrapped line straddling a page's end.
 QStringList manyLines() {
@@ -243,21 +315,54 @@ TEST(LinePages, PagesMadeOneAtATimeAreTheLinePrintersPages) {
   }
 }
 
-TEST(LinePages, ATooLongDocumentOpensNoPreviewAndSaysWhy) {
-  qint64 count = (pp::kPreviewPageLimit + 1) * 60;
+// A document far longer than the preview holds: the preview is refused, as
+// a preview, once the walk has passed the page after the limit; the lines
+// beyond it are never read.
+TEST(LinePages, ATooLongDocumentOpensNoPreviewAndIsLaidOutNoFurtherThanTheLimit) {
+  const qint64 lines = (pp::kPreviewPageLimit + 1) * 60 * 20;
+  qint64 read = 0;
   pp::LinePages pages(pp::LinePrinter::defaultSetup(), pp::Font{QStringLiteral("Courier New"), 12}, 0,
                       [&](qint64& position, QString& line) {
-                        if (position >= count) return false;
+                        if (position >= lines) return false;
+                        ++read;
                         line = QString::number(position++);
                         return true;
                       });
-  ASSERT_GT(pages.pageCount(), pp::kPreviewPageLimit);
-  QString said;
-  EXPECT_EQ(pp::openPreview(pages, nullptr, [&](const QString& e) { said = e; }), nullptr);
-  EXPECT_EQ(said, QStringLiteral("L'aperçu ne peut pas montrer un document de %1 pages (%2 au plus) : imprimez-le ou "
-                                 "enregistrez-le en PDF.")
-                      .arg(pages.pageCount())
-                      .arg(pp::kPreviewPageLimit));
+  QString refusal;
+  int failures = 0;
+  EXPECT_EQ(pp::openPreview(pages, nullptr, {[&](const QString&) { ++failures; }, {}}, &refusal), nullptr);
+  EXPECT_EQ(refusal, QStringLiteral("L'aperçu ne peut pas montrer plus de %1 pages, et ce document en a davantage : "
+                                    "imprimez-le ou enregistrez-le en PDF.")
+                         .arg(pp::kPreviewPageLimit));
+  EXPECT_FALSE(refusal.contains(QStringLiteral("impression n'a pas pu")));
+  EXPECT_EQ(failures, 0);
+  // One line a row: the pages laid out are the lines read over the rows of
+  // a page, the page past the limit begun and no more.
+  const qint64 laidOut = (read + pages.linesPerPage() - 1) / pages.linesPerPage();
+  EXPECT_EQ(laidOut, pp::kPreviewPageLimit + 1) << read << " lines read";
+  // The count goes on to the end when asked for, from where it stopped.
+  const qint64 before = read;
+  EXPECT_EQ(pages.pageCount(), (lines + pages.linesPerPage() - 1) / pages.linesPerPage());
+  EXPECT_EQ(read, lines);
+  EXPECT_GT(before, 0);
+}
+
+// A document within the limit is counted whole and shown.
+TEST(LinePages, ADocumentWithinTheLimitIsShownWhole) {
+  const qint64 lines = 5 * 60;
+  pp::LinePages pages(pp::LinePrinter::defaultSetup(), pp::Font{QStringLiteral("Courier New"), 12}, 0,
+                      [&](qint64& position, QString& line) {
+                        if (position >= lines) return false;
+                        line = QString::number(position++);
+                        return true;
+                      });
+  QString refusal;
+  QPointer<QPrintPreviewDialog> preview = pp::openPreview(pages, nullptr, {}, &refusal);
+  ASSERT_TRUE(preview);
+  EXPECT_TRUE(refusal.isEmpty());
+  EXPECT_EQ(pages.pageCountUpTo(2), 3);
+  EXPECT_EQ(pages.pageCountUpTo(pp::kPreviewPageLimit), pages.pageCount());
+  preview->close();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // rendering of a model into a PDF file read back with pdftotext.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <cerrno>
 
 #include "platform/print_page.h"
@@ -281,10 +283,28 @@ TEST(PageModel, PreviewOpensWithoutWaitingAndDeletesItselfWhenClosed) {
   pp::Document doc;
   doc.title = QStringLiteral("Lignes DAS");
   doc.newPage().add(pp::Text{0, 0, QStringLiteral("DAS VELMORANT"), {}});
-  QPointer<QPrintPreviewDialog> preview = pp::openPreview(doc);
+  QPointer<QPrintPreviewDialog> preview = pp::openPreview(doc, nullptr, {});
   ASSERT_TRUE(preview);
   EXPECT_TRUE(preview->isVisible());
   EXPECT_EQ(preview->windowTitle(), QStringLiteral("Lignes DAS"));
+  // Its printer icon is the program's print command, and no action of it
+  // reaches Qt's own print or page set-up any more; the page set-up and the
+  // two orientations (the document's own) are not offered.
+  QAction* imprimer = preview->findChild<QAction*>(QStringLiteral("ApercuImprimer"));
+  ASSERT_NE(imprimer, nullptr);
+  EXPECT_TRUE(imprimer->isVisible());
+  auto offered = [](QWidget* dialog) {
+    int n = 0;
+    for (QToolBar* bar : dialog->findChildren<QToolBar*>())
+      for (QAction* a : bar->actions()) n += a->isVisible() ? 1 : 0;
+    return n;
+  };
+  QPrintPreviewDialog plain;
+  EXPECT_EQ(offered(&plain) - offered(preview), 3);
+  for (QAction* a : preview->findChildren<QAction*>()) {
+    EXPECT_FALSE(QObject::disconnect(a, SIGNAL(triggered(bool)), preview.data(), SLOT(_q_print())));
+    EXPECT_FALSE(QObject::disconnect(a, SIGNAL(triggered(bool)), preview.data(), SLOT(_q_pageSetup())));
+  }
   preview->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(preview);

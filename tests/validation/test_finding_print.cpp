@@ -2,14 +2,20 @@
 // document, and the print command's dialog, outputs and failures.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 
+#include "common/impression.h"
 #include "platform/text_file.h"
 #include "support/scripted_ui.h"
 #include "validation/finding_print.h"
@@ -406,7 +412,7 @@ TEST(ImpressionConstats, AFullDiscGivesOneBoxAndLeavesNoFile) {
 }
 
 // "Annuler" in the middle of a print: nothing is left, the older file
-// stays, nothing more is said.
+// stays, and one box says the print was stopped.
 TEST(ImpressionConstats, AStopInTheMiddleOfAPrintLeavesNoFile) {
   const Constats k = plusieursPages();
   const QString deuxieme = QStringLiteral("Impression de la page 2 sur %1")
@@ -431,13 +437,212 @@ TEST(ImpressionConstats, AStopInTheMiddleOfAPrintLeavesNoFile) {
       EXPECT_FALSE(imprimerListe(k.rejets(), kTitre, sortie));
       EXPECT_TRUE(s.ui.progressStopped);
       EXPECT_TRUE(s.ui.progressTexts.contains(deuxieme)) << s.ui.progressTexts.join('|').toStdString();
-      EXPECT_TRUE(s.ui.messages.isEmpty());
+      // Said once, as the other stopped works say it.
+      ASSERT_EQ(s.ui.messages.size(), 1);
+      EXPECT_EQ(s.ui.messages[0].text, common::kImpressionArretee);
+      EXPECT_EQ(s.ui.messages[0].icon, platform::Icon::Information);
+      EXPECT_EQ(s.ui.messages[0].title, "DECLARATIONS VELMORANT");
       s.ui.clear();
     }
     EXPECT_EQ(fichiers(dir.path()), QStringList{"liste.pdf"});
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "ancienne");
+  }
+  platform::rememberPdfFile(QString());
+}
+
+// The preview windows open now.
+QList<QPrintPreviewDialog*> apercus() {
+  QList<QPrintPreviewDialog*> out;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible()) out << d;
+  return out;
+}
+
+// A folder the clerk may not write into, for the life of the object (as
+// root, only an immutable folder refuses).
+class DossierProtege {
+ public:
+  explicit DossierProtege(const QString& dossier) : dossier_(dossier) {
+    if (geteuid() == 0) {
+      pret_ = immuable_ = QProcess::execute("chattr", {"+i", dossier_}) == 0;
+    } else {
+      pret_ = QFile::setPermissions(dossier_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+  }
+  ~DossierProtege() {
+    if (immuable_)
+      QProcess::execute("chattr", {"-i", dossier_});
+    else
+      QFile::setPermissions(dossier_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+  bool pret() const { return pret_; }
+
+ private:
+  QString dossier_;
+  bool pret_ = false;
+  bool immuable_ = false;
+};
+
+// The preview's printer icon is the print command: over an older PDF, a
+// full disc, a folder without the right to write and a missing folder each
+// give one box naming the file and the cause; the older file stays byte for
+// byte and nothing else is left. "Annuler" says it once. The preview stays
+// open for another try; a print that works closes it.
+TEST(ImpressionConstats, ThePreviewsPrinterIconPrintsThroughThePrintCommand) {
+  const Constats k = plusieursPages();
+  enum class Panne { DisquePlein, DossierProtege, DossierAbsent, Arret, Aucune };
+  struct Cas {
+    const char* nom;
+    Panne panne;
+  };
+  const Cas cas[] = {{"full disc", Panne::DisquePlein},
+                     {"folder without write right", Panne::DossierProtege},
+                     {"missing folder", Panne::DossierAbsent},
+                     {"stopped", Panne::Arret},
+                     {"printed", Panne::Aucune}};
+  for (const Cas& c : cas) {
+    testing_support::ScopedUi s;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("sortie"));
+    const QString dossier = dir.filePath(c.panne == Panne::DossierAbsent ? "absent" : "sortie");
+    const QString pdf = dossier + "/liste.pdf";
+    const QByteArray ancien = "%PDF-1.4 ancienne liste\n%%EOF\n";
+    if (c.panne != Panne::DossierAbsent) {
+      QFile f(pdf);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(ancien);
+    }
+    ASSERT_TRUE(imprimerListe(k.rejets(), kTitre, Sortie::Apercu)) << c.nom;
+    ASSERT_EQ(apercus().size(), 1) << c.nom;
+    QPrintPreviewDialog* apercu = apercus()[0];
+    QAction* imprimer = apercu->findChild<QAction*>("ApercuImprimer");
+    ASSERT_NE(imprimer, nullptr);
+    EXPECT_TRUE(imprimer->isVisible() && imprimer->isEnabled());
+    s.ui.clear();
+    s.ui.printWith(platform::PrintChoice{{}, pdf, 1});
+    {
+      std::optional<DisquePlein> plein;
+      std::optional<DossierProtege> protege;
+      if (c.panne == Panne::DisquePlein) plein.emplace(3000);
+      if (c.panne == Panne::DossierProtege) {
+        protege.emplace(dossier);
+        if (!protege->pret()) GTEST_SKIP() << "the folder cannot be made read-only";
+      }
+      if (c.panne == Panne::Arret) s.ui.stopProgressAt(3);
+      imprimer->trigger();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(s.ui.printDialogs, 1) << c.nom;
+    // What the clerk was told: one box, or nothing for a print that works.
+    QString attendu;
+    switch (c.panne) {
+      case Panne::DisquePlein:
+        attendu = common::echecImpression(platform::fileWriteError(pdf, EFBIG));
+        break;
+      case Panne::DossierProtege:
+        attendu = common::echecImpression(platform::fileWriteError(pdf, geteuid() == 0 ? EPERM : EACCES));
+        break;
+      case Panne::DossierAbsent:
+        attendu = common::echecImpression(platform::fileWriteError(pdf, ENOENT));
+        break;
+      case Panne::Arret:
+        attendu = common::kImpressionArretee;
+        break;
+      case Panne::Aucune:
+        break;
+    }
+    if (attendu.isEmpty()) {
+      EXPECT_TRUE(s.ui.messages.isEmpty()) << s.ui.texts().join('|').toStdString();
+    } else {
+      ASSERT_EQ(s.ui.messages.size(), 1) << c.nom << ": " << s.ui.texts().join('|').toStdString();
+      EXPECT_EQ(s.ui.messages[0].text, attendu) << c.nom;
+      if (c.panne != Panne::Arret) {
+        EXPECT_TRUE(attendu.contains("« " + QDir::toNativeSeparators(pdf) + " »")) << c.nom;
+      }
+    }
+    // The older file, byte for byte, alone in its folder; or the new list.
+    if (c.panne == Panne::DossierAbsent) {
+      EXPECT_FALSE(QFileInfo::exists(dossier)) << c.nom;
+    } else {
+      EXPECT_EQ(fichiers(dossier), QStringList{"liste.pdf"}) << c.nom;
+      QFile f(pdf);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      const QByteArray lu = f.readAll();
+      if (c.panne == Panne::Aucune) {
+        EXPECT_EQ(mots(texteDuPdf(pdf)).mid(0, 4), mots(lignesImpression(k.rejets(), kTitre, 1)[1]).mid(0, 4));
+      } else {
+        EXPECT_EQ(lu, ancien) << c.nom;
+      }
+    }
+    // Printed: the preview closes, as it does after a print; else it stays.
+    EXPECT_EQ(apercus().size(), c.panne == Panne::Aucune ? 0 : 1) << c.nom;
+    for (QPrintPreviewDialog* d : apercus()) d->close();
+    QApplication::processEvents();
+  }
+  platform::rememberPdfFile(QString());
+}
+
+// The preview of a list longer than it holds says so as a preview, once
+// its layout has passed the limit; the list is not laid out to its end.
+TEST(ImpressionConstats, APreviewTooLongIsRefusedAsAPreviewAfterTheLimit) {
+  testing_support::ScopedUi s;
+  // One line a finding after the first of each block: about 50 a page.
+  Constats k;
+  const int pagesVoulues = int(platform::print::kPreviewPageLimit) * 2;
+  for (int i = 0; i < pagesVoulues * 55; ++i)
+    k.ajouter(constat(Classe::Rejet, true, {7, "801234567831", "BENALI", "KARIM"}, "long", "Nom est Vide"));
+  EXPECT_FALSE(imprimerListe(k.rejets(), kTitre, Sortie::Apercu));
+  EXPECT_TRUE(apercus().isEmpty());
+  ASSERT_EQ(s.ui.messages.size(), 1) << s.ui.texts().join('|').toStdString();
+  EXPECT_TRUE(s.ui.messages[0].text.startsWith(
+      QStringLiteral("L'aperçu ne peut pas montrer plus de %1 pages").arg(platform::print::kPreviewPageLimit)));
+  EXPECT_FALSE(s.ui.messages[0].text.contains("L'impression n'a pas pu se faire"));
+  // The layout's own count, as the progress window showed it, never went
+  // past the page after the limit.
+  qint64 plusLoin = 0;
+  const QRegularExpression compte("^Mise en pages : (\\d+) pages$");
+  for (const QString& t : s.ui.progressTexts)
+    if (const auto m = compte.match(t); m.hasMatch()) plusLoin = std::max(plusLoin, m.captured(1).toLongLong());
+  EXPECT_GT(plusLoin, 0);
+  EXPECT_LE(plusLoin, platform::print::kPreviewPageLimit + 1);
+}
+
+// A preview stopped while its pages are made opens nothing and says so once.
+TEST(ImpressionConstats, AStoppedPreviewSaysSoOnce) {
+  testing_support::ScopedUi s;
+  const Constats k = plusieursPages();
+  s.ui.stopProgressAt(1);
+  EXPECT_FALSE(imprimerListe(k.rejets(), kTitre, Sortie::Apercu));
+  EXPECT_TRUE(s.ui.progressStopped);
+  EXPECT_TRUE(apercus().isEmpty());
+  EXPECT_EQ(s.ui.texts(), QStringList{common::kApercuArrete});
+}
+
+// A name the system refuses is told in words, before any page is made for
+// it; so is it in the print dialog's choice, before the print draws a page.
+TEST(ImpressionConstats, ANameTooLongIsToldInWordsBeforeThePagesAreMade) {
+  const Constats k = plusieursPages();
+  for (Sortie sortie : {Sortie::Pdf, Sortie::Imprimante}) {
+    testing_support::ScopedUi s;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QString(300, u'n') + ".pdf");
+    if (sortie == Sortie::Pdf)
+      s.ui.saveWith(pdf);
+    else
+      s.ui.printWith(platform::PrintChoice{{}, pdf, 2});
+    EXPECT_FALSE(imprimerListe(k.rejets(), kTitre, sortie));
+    ASSERT_EQ(s.ui.messages.size(), 1);
+    EXPECT_EQ(s.ui.messages[0].text, common::echecImpression(platform::fileWriteError(pdf, ENAMETOOLONG)));
+    EXPECT_TRUE(s.ui.messages[0].text.contains("le nom du fichier est trop long"));
+    EXPECT_FALSE(s.ui.messages[0].text.contains("erreur n°"));
+    // No page was drawn; through the save dialog, none was even laid out.
+    for (const QString& t : s.ui.progressTexts) {
+      EXPECT_FALSE(t.startsWith("Impression de la page")) << t.toStdString();
+      EXPECT_FALSE(sortie == Sortie::Pdf && t.startsWith("Mise en pages")) << t.toStdString();
+    }
+    EXPECT_TRUE(fichiers(dir.path()).isEmpty());
   }
   platform::rememberPdfFile(QString());
 }
