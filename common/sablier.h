@@ -1,7 +1,9 @@
 #pragma once
 // The hourglass while a long command runs; the default pointer comes back
 // however the command ends.
-#include <QApplication>
+#include <optional>
+
+#include "platform/busy_pointer.h"
 
 namespace common {
 
@@ -11,18 +13,13 @@ class Sablier {
   Sablier(const Sablier&) = delete;
   Sablier& operator=(const Sablier&) = delete;
   void montrer() {
-    if (!actif_) QApplication::setOverrideCursor(Qt::WaitCursor);
-    actif_ = true;
+    if (!occupe_) occupe_.emplace();
   }
   // The default pointer back (before a box or a dialog); montrer() again later.
-  void retirer() {
-    if (actif_) QApplication::restoreOverrideCursor();
-    actif_ = false;
-  }
-  ~Sablier() { retirer(); }
+  void retirer() { occupe_.reset(); }
 
  private:
-  bool actif_ = false;
+  std::optional<platform::BusyPointer> occupe_;
 };
 
 }  // namespace common

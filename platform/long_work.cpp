@@ -1,8 +1,5 @@
 #include "platform/long_work.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-
 #include "platform/ui_service.h"
 
 namespace platform {
@@ -13,16 +10,6 @@ LongWork*& innermost() {
   return work;
 }
 }  // namespace
-
-BusyPointer::BusyPointer() {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  shown_ = true;
-}
-
-BusyPointer::~BusyPointer() {
-  if (shown_) QGuiApplication::restoreOverrideCursor();
-}
 
 LongWork::LongWork(const QString& title, const QString& text) : outer_(innermost()), text_(text) {
   if (!outer_) display_ = ui().progress({title, text});

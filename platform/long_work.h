@@ -4,8 +4,9 @@
 // Promises: a LongWork puts up the busy pointer while it lives (every box and
 // dialog of the UI service takes it off while it is shown and puts it back
 // after), and opens through the UI service a progress window with its title,
-// what is being done, how far it is and "Annuler". The window repaints while
-// the work runs. The clerk's stop is seen at the next step: advance() then
+// what is being done, how far it is and "Annuler", which keeps the ordinary
+// pointer and stops the work on Escape too. The window repaints while the
+// work runs. The clerk's stop is seen at the next step: advance() then
 // returns false, step() throws WorkStopped, which the command catches once
 // it has undone what was half made. A LongWork opened inside another one
 // shows itself in the outer one's window, which stays open.
@@ -13,21 +14,11 @@
 #include <exception>
 #include <memory>
 
+#include "platform/busy_pointer.h"
+
 namespace platform {
 
 class ProgressDisplay;
-
-// The busy pointer while the object lives (nested ones show one pointer).
-class BusyPointer {
- public:
-  BusyPointer();
-  ~BusyPointer();
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-
- private:
-  bool shown_ = false;
-};
 
 // Thrown by LongWork::step (and workStep) when the clerk asked to stop.
 class WorkStopped : public std::exception {

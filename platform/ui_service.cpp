@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/busy_pointer.h"
 #include "platform/form.h"
 #include "platform/text_file.h"
 
@@ -91,49 +93,28 @@ int titleBarWidth(const QString& title) {
 }
 
 namespace {
-// The override pointers (busy pointer, hourglass) taken off while a box or a
-// dialog is shown, and put back as they were after it.
-class PointeursRetires {
- public:
-  PointeursRetires() {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-    while (const QCursor* c = QGuiApplication::overrideCursor()) {
-      pile_.prepend(*c);
-      QGuiApplication::restoreOverrideCursor();
-    }
-  }
-  ~PointeursRetires() {
-    for (const QCursor& c : pile_) QGuiApplication::setOverrideCursor(c);
-  }
-  PointeursRetires(const PointeursRetires&) = delete;
-  PointeursRetires& operator=(const PointeursRetires&) = delete;
-
- private:
-  QList<QCursor> pile_;
-};
-
-// What every caller reaches: the installed service, the pointer taken off
-// around what the clerk must answer.
+// What every caller reaches: the installed service, the busy pointer taken
+// off around what the clerk must answer.
 class ServiceGarde : public UiService {
  public:
   Answer message(const MessageRequest& r) override {
-    PointeursRetires p;
+    BusyPointerOff p;
     return cible().message(r);
   }
   std::optional<QString> openFile(const FileRequest& r) override {
-    PointeursRetires p;
+    BusyPointerOff p;
     return cible().openFile(r);
   }
   std::optional<QString> saveFile(const FileRequest& r) override {
-    PointeursRetires p;
+    BusyPointerOff p;
     return cible().saveFile(r);
   }
   std::optional<PrintChoice> printDialog(const PrintRequest& r) override {
-    PointeursRetires p;
+    BusyPointerOff p;
     return cible().printDialog(r);
   }
   void showModal(QWidget* window) override {
-    PointeursRetires p;
+    BusyPointerOff p;
     cible().showModal(window);
   }
   std::unique_ptr<ProgressDisplay> progress(const ProgressRequest& r) override { return cible().progress(r); }
@@ -152,15 +133,44 @@ class SansProgression : public ProgressDisplay {
   bool stopAsked() override { return false; }
 };
 
+// Qt's progress window, stopped by Escape as by "Annuler" and by closing it.
+// Escape is taken here, before any shortcut: Qt's own shortcut for it is
+// made again when the window's button is replaced, and two shortcuts on one
+// key do nothing.
+class FenetreProgression : public QProgressDialog {
+ public:
+  using QProgressDialog::QProgressDialog;
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride && echap(static_cast<QKeyEvent*>(e))) {
+      e->accept();
+      return true;
+    }
+    return QProgressDialog::event(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!echap(e)) return QProgressDialog::keyPressEvent(e);
+    e->accept();
+    emit canceled();
+  }
+
+ private:
+  static bool echap(const QKeyEvent* e) { return e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier; }
+};
+
 // Qt's progress window, opened once the work has lasted a moment. It is
 // updated, and the program's events run, at most every 100 ms: until it
 // shows, only what repaints the windows; then everything, the window being
-// modal.
+// modal and taking the keyboard.
 class ProgressionQt : public ProgressDisplay {
  public:
   explicit ProgressionQt(ProgressRequest r) : demande_(std::move(r)) { debut_.start(); }
   // The window may already be gone with the window it was opened over.
-  ~ProgressionQt() override { delete fenetre_.data(); }
+  ~ProgressionQt() override {
+    pointeur_.reset();
+    delete fenetre_.data();
+  }
   ProgressionQt(const ProgressionQt&) = delete;
   ProgressionQt& operator=(const ProgressionQt&) = delete;
 
@@ -174,6 +184,7 @@ class ProgressionQt : public ProgressDisplay {
       fenetre_->setMaximum(total > 0 ? kEchelle : 0);
       fenetre_->setValue(total > 0 ? int(std::min<qint64>(kEchelle, fait * kEchelle / total)) : 0);
       fenetre_->setLabelText(texte_.isEmpty() ? demande_.text : texte_);
+      BusyPointer::refresh();
       QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     } else {
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
@@ -187,7 +198,7 @@ class ProgressionQt : public ProgressDisplay {
   static constexpr int kEchelle = 10000;
 
   void ouvrir() {
-    fenetre_ = new QProgressDialog(activeParent());
+    fenetre_ = new FenetreProgression(activeParent());
     fenetre_->setObjectName(QStringLiteral("Progression"));
     fenetre_->setWindowTitle(demande_.title);
     fenetre_->setWindowModality(Qt::ApplicationModal);
@@ -200,15 +211,19 @@ class ProgressionQt : public ProgressDisplay {
     fenetre_->setCancelButton(annuler);
     fenetre_->setLabelText(texte_.isEmpty() ? demande_.text : texte_);
     QObject::connect(fenetre_.data(), &QProgressDialog::canceled, fenetre_.data(), [this] { arrete_ = true; });
-    // A pointer that shows the clerk may press "Annuler".
+    // A pointer that shows the clerk may press "Annuler"; the busy one stays
+    // over the other windows.
     fenetre_->setCursor(Qt::ArrowCursor);
     fenetre_->show();
+    fenetre_->activateWindow();
+    pointeur_.emplace(fenetre_.data());
   }
 
   ProgressRequest demande_;
   QString texte_;
   QElapsedTimer debut_, depuis_;
   QPointer<QProgressDialog> fenetre_;
+  std::optional<BusyPointerExcept> pointeur_;
   bool arrete_ = false;
 };
 }  // namespace

@@ -68,13 +68,14 @@ struct ProgressRequest {
 
 // A progress window opened by the UI service (see platform/long_work.h). It
 // may wait a moment before it shows (a short work shows nothing); while it
-// is up, the program's windows repaint and the rest of the program waits.
+// is up, it has the keyboard and the ordinary pointer, the program's windows
+// repaint under the busy pointer and the rest of the program waits.
 class ProgressDisplay {
  public:
   virtual ~ProgressDisplay() = default;
   // How far the work is (total 0: not known) and what it does now.
   virtual void show(const QString& text, qint64 done, qint64 total) = 0;
-  // The clerk pressed "Annuler" (or closed the window).
+  // The clerk pressed "Annuler" or Escape, or closed the window.
   virtual bool stopAsked() = 0;
 };
 

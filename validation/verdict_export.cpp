@@ -9,6 +9,10 @@ namespace validation {
 
 namespace {
 
+// Where the rejections the details leave out can be read: the refused file
+// was not written, so only a later check lists them.
+const QString kVoirLesAutres = QStringLiteral("corrigez ceux-ci et exportez à nouveau pour les voir");
+
 // The rule's text for the line: the long text, less the "Ligne N°: n  -  N°
 // SS: ss" the refusal already gives, a character that prints nothing shown
 // by its code.
@@ -124,9 +128,16 @@ QString texteRefus(const ControleFichier& c, const QString& declaration) {
            declaration;
     t += QStringLiteral(" : le fichier n'a pas été écrit.\r\n");
     for (const RejetBloquant& r : c.premiers) t += u"\r\n" % texteRejet(r);
-    if (c.bloquants > qint32(c.premiers.size())) {
-      t += u"\r\n(et " % QString::number(c.bloquants - qint32(c.premiers.size())) % u" autre(s))";
-      if (!c.suivants.empty()) t += QStringLiteral(" : la liste entière est dans les détails de ce message.");
+    const qint32 nommes = qint32(c.premiers.size());
+    const qint32 detailles = nommes + qint32(c.suivants.size());
+    if (c.bloquants > nommes) {
+      t += u"\r\n(et " % QString::number(c.bloquants - nommes) % u" autre(s))";
+      // The details stop at kRejetsDetailles: the text says so when they do.
+      if (c.bloquants <= detailles)
+        t += QStringLiteral(" : la liste entière est dans les détails de ce message.");
+      else if (!c.suivants.empty())
+        t += u" : les détails de ce message listent les " % QString::number(detailles) % u" premiers ; les " %
+             QString::number(c.bloquants - detailles) % u" derniers n'y sont pas : " % kVoirLesAutres % u'.';
     }
   }
   if (c.totauxDifferents) {
@@ -148,7 +159,8 @@ QString detailsRefus(const ControleFichier& c) {
     for (const RejetBloquant& r : *liste) t += texteRejet(r) % u"\r\n";
   const qint32 listes = qint32(c.premiers.size() + c.suivants.size());
   if (c.bloquants > listes)
-    t += u"(et " % QString::number(c.bloquants - listes) % u" autre(s), que cette liste ne montre pas)\r\n";
+    t += u"(et " % QString::number(c.bloquants - listes) % u" autre(s), que cette liste ne montre pas : " %
+         kVoirLesAutres % u")\r\n";
   if (c.totauxDifferents) t += u"\r\n" % QString(c.comparaison).replace(u'\n', QStringLiteral("\r\n")) % u"\r\n";
   return t;
 }

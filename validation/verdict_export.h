@@ -33,7 +33,9 @@ struct ControleFichier {
   bool accepte() const { return accepte_; }
 };
 
-// How many rejections the refusal lists in its text, and in its details.
+// How many rejections the refusal lists in its text, and in its details
+// (a text box of a million lines would take most of a gigabyte and seconds to
+// open; ten thousand take a few megabytes).
 constexpr int kRejetsListes = 5;
 constexpr int kRejetsDetailles = 10000;
 
@@ -45,7 +47,8 @@ ControleFichier controleDe(FormatValidation& format, const Execution& e);
 
 // The text of the refusal box: the run that stopped, the rejections that
 // send the file back (how many, the first ones with line, employee and the
-// rule's text for that line), the totals that differ, and what to do.
+// rule's text for that line, whether the details hold the others or how many
+// they leave out), the totals that differ, and what to do.
 // `declaration` names the declaration ("DAS", "DAC", "déclaration CI").
 QString texteRefus(const ControleFichier& c, const QString& declaration);
 // The details part of that box: every rejection listed (up to

@@ -6,8 +6,12 @@
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 #include "common/sablier.h"
 #include "platform/long_work.h"
@@ -77,6 +81,75 @@ TEST(LongWork, StepsReachTheProgressWindowAndAStopEndsTheWork) {
   platform::LongWork suivant("Titre");
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(suivant.advance(i, 5));
   EXPECT_EQ(pointeur(), Qt::WaitCursor);
+}
+
+// The pointer shown over a widget, as the windowing system shows it: the
+// application's override pointer when there is one (it shows over every
+// window), else the one its window was given.
+Qt::CursorShape pointeurSur(QWidget* w) {
+  if (const QCursor* c = QGuiApplication::overrideCursor()) return c->shape();
+  return w->window()->windowHandle()->cursor().shape();
+}
+
+QWidget* fenetreProgression() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("Progression") && w->isVisible()) return w;
+  return nullptr;
+}
+
+// While the progress window is up, the ordinary pointer over it and its
+// "Annuler", the busy pointer over the program's other windows; none while
+// a box is asked; each window's own pointer back after.
+TEST(BusyPointer, TheProgressWindowKeepsTheOrdinaryPointerAndTheOthersTheBusyOne) {
+  testing_support::ScopedUi s;
+  s.ui.useQtProgress();
+  QWidget programme;
+  auto* saisie = new QLineEdit(&programme);  // a control with a pointer of its own
+  programme.resize(400, 300);
+  programme.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&programme));
+  QTest::mouseMove(saisie);
+  const Qt::CursorShape avant = pointeurSur(&programme);
+  ASSERT_EQ(avant, Qt::IBeamCursor);
+  {
+    platform::LongWork travail(QStringLiteral("Titre"), QStringLiteral("texte"));
+    EXPECT_EQ(pointeurSur(&programme), Qt::WaitCursor);
+    QWidget* progression = nullptr;
+    QElapsedTimer t;
+    t.start();
+    for (qint64 i = 0; !progression && t.elapsed() < 5000; ++i) {
+      travail.advance(i, 0);
+      QTest::qSleep(5);
+      progression = fenetreProgression();
+    }
+    ASSERT_NE(progression, nullptr);
+    auto* annuler = progression->findChild<QPushButton*>(QStringLiteral("CmdAnnuler"));
+    ASSERT_NE(annuler, nullptr);
+    QTest::mouseMove(annuler);
+    EXPECT_EQ(pointeurSur(annuler), Qt::ArrowCursor);
+    EXPECT_EQ(pointeurSur(progression), Qt::ArrowCursor);
+    EXPECT_EQ(pointeurSur(&programme), Qt::WaitCursor);
+    EXPECT_EQ(pointeurSur(saisie), Qt::WaitCursor);
+
+    s.ui.onMessage = [&](const platform::MessageRequest&) {
+      EXPECT_NE(pointeurSur(&programme), Qt::WaitCursor);
+      EXPECT_EQ(pointeurSur(annuler), Qt::ArrowCursor);
+    };
+    platform::MsgBox(QStringLiteral("question"), platform::Buttons::Ok, platform::Icon::None, QStringLiteral("t"));
+    s.ui.onMessage = nullptr;
+    EXPECT_EQ(s.ui.underHourglass, 0);
+    QTest::qSleep(120);
+    travail.advance(1, 0);
+    EXPECT_EQ(pointeurSur(&programme), Qt::WaitCursor);
+    EXPECT_EQ(pointeurSur(annuler), Qt::ArrowCursor);
+  }
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(fenetreProgression(), nullptr);
+  EXPECT_NE(pointeurSur(&programme), Qt::WaitCursor);
+  // The window's controls show their own pointer again.
+  QTest::mouseMove(&programme, QPoint(programme.width() - 5, programme.height() - 5));
+  QTest::mouseMove(saisie);
+  EXPECT_EQ(pointeurSur(saisie), avant);
 }
 
 // A model of any length whose rows cost nothing until they are read.

@@ -95,6 +95,7 @@ class ProgressionScriptee : public platform::ProgressDisplay {
 
 std::unique_ptr<platform::ProgressDisplay> ScriptedUi::progress(const platform::ProgressRequest& r) {
   progressRequests.append(r);
+  if (qtProgress_) return qt_.progress(r);
   return std::make_unique<ProgressionScriptee>(*this);
 }
 

@@ -44,6 +44,9 @@ class ScriptedUi : public platform::UiService {
   // window is left open, not blocking, for the test to drive.
   void onModal(std::function<void(QWidget*)> handler) { modals_.push_back(std::move(handler)); }
   void setToday(const QDate& d) { today_ = d; }
+  // The progress windows from now on are the Qt ones, for the test to drive
+  // (stopProgressAt() then does nothing).
+  void useQtProgress() { qtProgress_ = true; }
   // Presses "Annuler" of the progress window at its n-th update (counted
   // from 1 over every progress window from now on); 0: never.
   void stopProgressAt(int update) {
@@ -94,6 +97,8 @@ class ScriptedUi : public platform::UiService {
   std::deque<std::function<void(QWidget*)>> modals_;
   QDate today_ = QDate(2026, 12, 14);
   int stopAt_ = 0;
+  bool qtProgress_ = false;
+  platform::QtUiService qt_;
   friend class ProgressionScriptee;
   bool ended_ = false;
 };

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "common/sablier.h"
 #include "platform/text_file.h"
@@ -276,8 +278,69 @@ TEST(ExportCheck, TheDetailsCountWhatTheyLeaveOut) {
         .push_back({i, QStringLiteral("801234567831"), QStringLiteral("BENALI KARIM"), QStringLiteral("Nom est Vide")});
   const QString d = validation::detailsRefus(c);
   EXPECT_EQ(d.count(QStringLiteral("Ligne ")), validation::kRejetsDetailles);
-  EXPECT_TRUE(d.endsWith(QStringLiteral("(et 10000 autre(s), que cette liste ne montre pas)\r\n")))
+  EXPECT_TRUE(
+      d.endsWith(QStringLiteral("(et 10000 autre(s), que cette liste ne montre pas : corrigez ceux-ci et "
+                                "exportez à nouveau pour les voir)\r\n")))
       << d.right(80).toStdString();
+}
+
+// Around both limits, every rejection of the file is in the box's text or its
+// details; where the details stop, the text says how many they hold and how
+// many they leave out, and never that they hold the whole list.
+TEST(ExportCheck, TheRefusalNeverClaimsAWholeListItCuts) {
+  Separateur point;
+  testing_support::ScopedUi ui;
+  const QRegularExpression rejet(QStringLiteral("(?:^|\r\n)Ligne (\\d+) - salarié "));
+  const QRegularExpression coupe(
+      QStringLiteral("les détails de ce message listent les (\\d+) premiers ; les (\\d+) derniers n'y sont pas"));
+  struct Cas {
+    const char* nom;
+    int rejets;
+  } cas[] = {
+      {"all in the text", validation::kRejetsListes},
+      {"one in the details", validation::kRejetsListes + 1},
+      {"details full", validation::kRejetsDetailles},
+      {"one beyond the details", validation::kRejetsDetailles + 1},
+      {"fifty beyond the details", validation::kRejetsDetailles + 50},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.nom);
+    QStringList lignes;
+    QStringList c = champsNational();
+    c[19] = QString();  // no movement date: one blocking rejection a line
+    for (int i = 0; i < k.rejets; ++i) lignes << ligne(c);
+    validation::Exportation x;
+    x.declaration = QStringLiteral("DAS");
+    x.octets = fichier(lignes, QStringLiteral("12345678;2010;1;%1;%2;").arg(qint64(240000) * k.rejets).arg(k.rejets));
+    x.nomFixe = kNom;
+    x.nomPropose = kNom;
+    x.format = [] { return std::make_unique<validation::FormatDas>(); };
+    common::Sablier sablier;
+    ui.ui.clear();
+    ASSERT_EQ(validation::encoderControlerEcrire(x, sablier).issue, validation::IssueEcriture::Refuse);
+    ASSERT_EQ(ui.ui.messages.size(), 1);
+    const QString texte = ui.ui.messages[0].text;
+    const QString details = ui.ui.messages[0].details;
+    // The line numbers the clerk can read, in either part.
+    std::set<int> vues;
+    for (const QString& partie : {texte, details})
+      for (auto it = rejet.globalMatch(partie); it.hasNext();) vues.insert(it.next().captured(1).toInt());
+    EXPECT_EQ(vues.size() > 0 ? *vues.rbegin() : 0, int(vues.size()));  // the first ones, none skipped
+    if (int(vues.size()) == k.rejets) {
+      EXPECT_FALSE(texte.contains(QStringLiteral("n'y sont pas"))) << texte.toStdString();
+      EXPECT_FALSE(details.contains(QStringLiteral("ne montre pas"))) << details.right(200).toStdString();
+      continue;
+    }
+    EXPECT_FALSE(texte.contains(QStringLiteral("la liste entière"))) << texte.toStdString();
+    const QRegularExpressionMatch m = coupe.match(texte);
+    ASSERT_TRUE(m.hasMatch()) << texte.toStdString();
+    EXPECT_EQ(m.captured(1).toInt(), int(vues.size()));
+    EXPECT_EQ(m.captured(2).toInt(), k.rejets - int(vues.size()));
+    EXPECT_TRUE(texte.contains(QStringLiteral("exportez à nouveau pour les voir"))) << texte.toStdString();
+    EXPECT_TRUE(details.contains(
+        QStringLiteral("(et %1 autre(s), que cette liste ne montre pas").arg(k.rejets - int(vues.size()))))
+        << details.right(200).toStdString();
+  }
 }
 
 // A name that differs from the header in employer and year: the refusal

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "das_fixture.h"
 #include "platform/uniform_list.h"
@@ -224,6 +227,62 @@ TEST_F(FenetreDas, AStopInTheMiddleShowsWhatWasReadAndSaysSo) {
   EXPECT_EQ(f_->derniereExecution().issue, validation::Issue::Complete);
   EXPECT_EQ(f_->derniereExecution().nombreLignes, 5000);
   EXPECT_FALSE(app_.ui().progressStopped);
+}
+
+// The progress window of a run, stopped as a clerk would: Escape (sent to
+// the window that has the keyboard), "Annuler", or closing it. Each stops
+// the run early, with its one box.
+TEST_F(FenetreDas, TheProgressWindowStopsTheRunOnEscapeAsOnAnnuler) {
+  constexpr int kLignes = 100000;
+  const QString chemin = dir_.filePath(kNom);
+  {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(lignesSansNom(kLignes));
+  }
+  app_.ui().useQtProgress();
+  struct Cas {
+    const char* nom;
+    std::function<void(QWidget*)> arreter;
+  };
+  const Cas cas[] = {
+      {"Escape", [](QWidget*) { QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape); }},
+      {"Annuler",
+       [](QWidget* p) { QTest::mouseClick(p->findChild<QPushButton*>(QStringLiteral("CmdAnnuler")), Qt::LeftButton); }},
+      {"closed", [](QWidget* p) { p->close(); }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    // Stops once the window is up and has the keyboard: the timer runs while
+    // the run lets the program's events through, and slows the run until
+    // then, as a slow machine would (the window waits a moment to open).
+    int arrets = 0;
+    QTimer guet;
+    guet.setInterval(20);
+    QObject::connect(&guet, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("Progression") && w->isVisible() &&
+            QGuiApplication::focusWindow() == w->windowHandle()) {
+          if (arrets++ == 0) c.arreter(w);
+          return;
+        }
+      QTest::qSleep(150);
+    });
+    guet.start();
+    app_.ui().openWith(chemin);
+    app_.ui().clear();
+    f_->CmdExtFichier->click();
+    guet.stop();
+    EXPECT_GE(arrets, 1);
+    const auto& e = f_->derniereExecution();
+    EXPECT_EQ(e.issue, validation::Issue::Arretee);
+    EXPECT_GT(e.nombreLignes, 0);
+    EXPECT_LT(e.nombreLignes, kLignes);
+    EXPECT_EQ(app_.ui().texts(), QStringList{validation::texteArret(kNom, e.nombreLignes, e.constats.rejets().compte(),
+                                                                    e.constats.corriges().compte())});
+    for (QWidget* w : QApplication::topLevelWidgets())
+      EXPECT_FALSE(w->objectName() == QStringLiteral("Progression") && w->isVisible());
+  }
 }
 
 // A long list is shown through the run's findings: the view has one row a
