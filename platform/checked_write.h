@@ -2,8 +2,6 @@
 // Inside platform/ only: what a recordset's write and a held row's write
 // share (optimistic locking): the texts of a refused write, and the
 // savepoint that makes the check and the write one.
-#include <sqlite3.h>
-
 #include <QString>
 #include <exception>
 
@@ -38,8 +36,7 @@ inline const QString kChanged = QStringLiteral(
 // to undo).
 template <class Write>
 auto asOneTransaction(Connection& cnx, Write&& write) {
-  sqlite3* h = handleOf(cnx.db());
-  const bool own = sqlite3_get_autocommit(h) != 0;
+  const bool own = !cnx.inTransaction();
   Statement(cnx, QStringLiteral("savepoint checked_write")).execute();
   try {
     auto result = write();
@@ -48,7 +45,7 @@ auto asOneTransaction(Connection& cnx, Write&& write) {
   } catch (...) {
     try {
       if (own) {
-        if (!sqlite3_get_autocommit(h)) Statement(cnx, QStringLiteral("rollback")).execute();
+        if (cnx.inTransaction()) Statement(cnx, QStringLiteral("rollback")).execute();
       } else {
         Statement(cnx, QStringLiteral("rollback to checked_write")).execute();
         Statement(cnx, QStringLiteral("release checked_write")).execute();

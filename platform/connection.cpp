@@ -7,9 +7,6 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 #include "platform/sql_engine.h"
 #include "platform/vb_error.h"
@@ -49,12 +46,21 @@ void ConnectionListener::closing() {}
 
 Connection::Connection() : name_(QStringLiteral("cnx-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
 
-Connection::~Connection() { close(); }
+// Nothing else can be using a connection that is destroyed: it closes from
+// whichever thread destroys it.
+Connection::~Connection() { closeEngine(); }
+
+QSqlDatabase& Connection::engine(bool report) {
+  if (ownThread_) ownThread_->require(report);
+  return db_;
+}
 
 void Connection::open(const QString& path) {
   close();
   if (!QFileInfo(path).isFile())
     throw VbError(err::Database, QStringLiteral("Fichier de base de données introuvable : %1").arg(path));
+  // The opening thread owns the connection.
+  ownThread_ = std::make_shared<OwnThread>();
   db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
   db_.setDatabaseName(path);
   // Another copy of the program writing: the engine retries for one second,
@@ -65,6 +71,7 @@ void Connection::open(const QString& path) {
     QSqlError e = db_.lastError();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(name_);
+    ownThread_.reset();
     fail(e);
   }
   path_ = path;
@@ -77,19 +84,26 @@ void Connection::open(const QString& path) {
 }
 
 void Connection::close() {
+  engine(false);
+  closeEngine();
+}
+
+void Connection::closeEngine() {
   if (!db_.isValid()) return;
-  // The statements the open recordsets keep go before the file closes.
+  // The statements left by another thread, then those the open recordsets
+  // keep, go before the file closes.
+  if (ownThread_) ownThread_->close();
   for (ConnectionListener* listener : std::as_const(*listeners_)) listener->closing();
   db_.close();
   db_ = QSqlDatabase();
   QSqlDatabase::removeDatabase(name_);
-  transactionDepth_ = 0;
+  ownThread_.reset();
 }
 
 bool Connection::isOpen() const { return db_.isValid() && db_.isOpen(); }
 
 bool Connection::readOnly() {
-  if (sqlite3_db_readonly(handleOf(db_), "main") == 1) return true;
+  if (sqlite3_db_readonly(handleOf(db()), "main") == 1) return true;
   // The journal is written beside the file: a folder that refuses it makes
   // every write fail too.
   const QFileInfo file(path_);
@@ -97,20 +111,14 @@ bool Connection::readOnly() {
 }
 
 bool Connection::quickCheck(int milliseconds) {
-  sqlite3* h = handleOf(db_);
-  // The check runs as one step of the engine: a watcher interrupts it when
-  // the time is up (only while it runs; an interrupt that comes after its
-  // end is cleared by the engine before the next statement).
-  std::mutex m;
-  std::condition_variable over;
-  bool done = false;
-  std::thread watcher([&] {
-    std::unique_lock lock(m);
-    if (!over.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return done; })) sqlite3_interrupt(h);
-  });
+  sqlite3* h = handleOf(db());
   bool sound = true;
   QString busy;
   {
+    // The check runs as one step of the engine: a watcher interrupts it
+    // when the time is up (only while it runs: it is stopped, whatever
+    // happens, before the check is left).
+    const InterruptAfter watcher(h, std::chrono::milliseconds(milliseconds));
     Compiled check(h, QStringLiteral("pragma quick_check(1)"));
     if (!check.ok()) {
       if ((check.code() & 0xff) == SQLITE_BUSY || (check.code() & 0xff) == SQLITE_LOCKED)
@@ -130,22 +138,18 @@ bool Connection::quickCheck(int milliseconds) {
         sound = rc == SQLITE_INTERRUPT || rc == SQLITE_DONE;
       }
     }
-    std::lock_guard lock(m);
-    done = true;
   }
-  over.notify_all();
-  watcher.join();
   if (!busy.isEmpty()) throw VbError(err::Database, busy);
   return sound;
 }
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
-  QSqlQuery q = run(db_, sql, params);
+  QSqlQuery q = run(db(), sql, params);
   return q.numRowsAffected();
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
-  QSqlQuery q = run(db_, sql, params);
+  QSqlQuery q = run(db(), sql, params);
   if (!q.next()) {
     failIfStepFailed(q);
     return {};
@@ -157,19 +161,20 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
 }
 
 void Connection::beginTrans() {
-  if (!db_.transaction()) fail(db_.lastError());
-  ++transactionDepth_;
+  QSqlDatabase& d = db();
+  if (!d.transaction()) fail(d.lastError());
 }
 
 void Connection::commitTrans() {
-  if (!db_.commit()) fail(db_.lastError());
-  transactionDepth_ = 0;
+  QSqlDatabase& d = db();
+  if (!d.commit()) fail(d.lastError());
   tellTransactionEnded(true);
 }
 
 void Connection::rollbackTrans() {
-  const bool undone = db_.rollback();
-  transactionDepth_ = 0;
+  // The way out after a failure: what another thread left goes, but is
+  // reported by the next use, not here.
+  const bool undone = engine(false).rollback();
   tellTransactionEnded(false);
   if (!undone) return;
   // The rows a recordset holds may be rows the rollback took away (or brought
@@ -180,6 +185,11 @@ void Connection::rollbackTrans() {
   bool read = true;
   for (ConnectionListener* listener : open)
     if (listeners_->contains(listener) && !listener->readAgain(read)) read = false;
+}
+
+bool Connection::inTransaction() {
+  if (!isOpen()) return false;
+  return sqlite3_get_autocommit(handleOf(db())) == 0;
 }
 
 // Held rows written inside the transaction take the written values at its
@@ -200,7 +210,7 @@ bool Connection::tableExists(const QString& table) {
 QStringList Connection::columnNames(const QString& table) {
   QStringList out;
   if (!isIdentifier(table)) return out;
-  QSqlQuery q = run(db_, QStringLiteral("pragma table_info(\"%1\")").arg(table), {});
+  QSqlQuery q = run(db(), QStringLiteral("pragma table_info(\"%1\")").arg(table), {});
   while (q.next()) out << q.value(1).toString();
   failIfStepFailed(q);
   return out;
@@ -208,7 +218,7 @@ QStringList Connection::columnNames(const QString& table) {
 
 QString Connection::columnType(const QString& table, const QString& column) {
   if (!isIdentifier(table)) return {};
-  QSqlQuery q = run(db_, QStringLiteral("pragma table_info(\"%1\")").arg(table), {});
+  QSqlQuery q = run(db(), QStringLiteral("pragma table_info(\"%1\")").arg(table), {});
   while (q.next())
     if (q.value(1).toString().compare(column, Qt::CaseInsensitive) == 0) return q.value(2).toString().toUpper();
   failIfStepFailed(q);

@@ -2,6 +2,11 @@
 // The one database connection: an SQLite file opened through Qt's driver,
 // its statements run with bound values, its transaction.
 //
+// A connection is used by the thread that opened it, and by no other: every
+// use of it from another thread (its statements, recordsets and held rows
+// included) throws VbError(err::Database) with one French text before the
+// engine is reached (detail::OwnThread, sql_engine.h).
+//
 // The objects that follow the connection (its recordsets, the held rows
 // written inside its transaction) listen to it (ConnectionListener): the
 // connection tells them of its transaction's end and of its closing without
@@ -18,6 +23,9 @@
 namespace platform {
 
 class Connection;
+namespace detail {
+class OwnThread;
+}
 
 // What follows a connection. A listener listens to one connection at a time;
 // it leaves the connection's list when it goes, whichever of the two goes
@@ -81,21 +89,32 @@ class Connection {
   void commitTrans();
   // Undoes the transaction; the open recordsets read their rows again.
   void rollbackTrans();
-  bool inTransaction() const { return transactionDepth_ > 0; }
+  // Whether a transaction is open, as the engine says: one begun here or by
+  // a statement ("begin", "savepoint"), and none once the engine has rolled
+  // it back on its own. False when closed.
+  bool inTransaction();
 
   // Schema facts.
   bool tableExists(const QString& table);
   QStringList columnNames(const QString& table);                    // table order
   QString columnType(const QString& table, const QString& column);  // declared type, upper-case
 
-  QSqlDatabase& db() { return db_; }
+  // The driver's connection, for the platform's own objects: the door to the
+  // engine, which checks the calling thread.
+  QSqlDatabase& db() { return engine(true); }
+  // The thread rule, shared with what keeps something of the engine; null
+  // when closed.
+  const std::shared_ptr<detail::OwnThread>& ownThread() const { return ownThread_; }
 
  private:
   friend class ConnectionListener;
+  // Reached only through engine(), which checks the thread first.
   QSqlDatabase db_;
+  std::shared_ptr<detail::OwnThread> ownThread_;
   QString name_;
   QString path_;
-  int transactionDepth_ = 0;
+  QSqlDatabase& engine(bool report);
+  void closeEngine();
   // What follows the connection. Shared so that a listener can leave the
   // list whichever of the two goes first.
   std::shared_ptr<QList<ConnectionListener*>> listeners_ = std::make_shared<QList<ConnectionListener*>>();

@@ -4,6 +4,10 @@
 // forward-only cursor that a command opens to write a large file from a
 // query; values come as the database holds them (dates as their
 // "yyyy-MM-dd" text). Windows keep using Recordset.
+//
+// Used by the thread that opened its connection, as the connection is
+// (connection.h); destroyed on another, its query is finalized by the
+// connection's thread (see Statement).
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -14,6 +18,9 @@ class QSqlQuery;
 namespace platform {
 
 class Connection;
+namespace detail {
+class OwnThread;
+}
 
 class ForwardRecordset {
  public:
@@ -34,6 +41,8 @@ class ForwardRecordset {
 
  private:
   std::unique_ptr<QSqlQuery> query_;
+  std::shared_ptr<detail::OwnThread> ownThread_;  // its connection's
+  void requireOwnThread() const;
 };
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/held_row.h"
 
-#include <sqlite3.h>
-
 #include <QSqlQuery>
 #include <optional>
 
@@ -200,7 +198,7 @@ void HeldRow::update(const Values& values) {
   }
   // Inside a transaction (which may still be undone) the held row takes the
   // written values at its commit.
-  if (!sqlite3_get_autocommit(handleOf(cnx.db()))) {
+  if (cnx.inTransaction()) {
     st->pending = fresh;
     st->listenTo(cnx);
   } else {

@@ -44,7 +44,12 @@ bool aggregates(sqlite3* db, const QString& sql) {
 
 // ----------------------------------------------------------------- Recordset
 
+void Recordset::requireOwnThread() const {
+  if (ownThread_) ownThread_->require();
+}
+
 QSqlQuery& Recordset::statement(const QString& sql) {
+  requireOwnThread();
   auto it = plan_->statements.find(sql);
   if (it != plan_->statements.end()) return **it;
   if (plan_->statements.size() > 32) plan_->statements.clear();
@@ -88,7 +93,11 @@ QSqlQuery& Recordset::execute(const QString& sql, const QVariantList& values) {
 }
 
 Recordset::Recordset(QObject* parent) : QObject(parent) {}
-Recordset::~Recordset() { stopListening(); }
+Recordset::~Recordset() {
+  stopListening();
+  // Its statements are finalized on the connection's thread.
+  if (ownThread_ && plan_) ownThread_->leave(std::shared_ptr<Plan>(std::move(plan_)));
+}
 
 void Recordset::closing() {
   if (!plan_) return;
@@ -197,6 +206,8 @@ quint64 nextOpening() {
 }  // namespace
 
 void Recordset::open(const QString& source, Connection& connection, const QVariantList& params) {
+  // The statements of the rows held now go with them.
+  requireOwnThread();
   const bool wasOpen = open_;
   try {
     reopen(nextOpening(), source, connection, params);
@@ -209,9 +220,11 @@ void Recordset::open(const QString& source, Connection& connection, const QVaria
 }
 
 void Recordset::reopen(quint64 opening, const QString& source, Connection& connection, const QVariantList& params) {
+  (void)connection.db();  // the new connection's thread rule, before anything goes
   if (open_) closeRows();
   opening_ = opening;
   connection_ = &connection;
+  ownThread_ = connection.ownThread();
   source_ = source;
   params_ = params;
   buildPlan();
@@ -237,6 +250,7 @@ void Recordset::reopen(quint64 opening, const QString& source, Connection& conne
 }
 
 void Recordset::close() {
+  requireOwnThread();
   if (!open_) return;
   closeRows();
   emit openingChanged();
@@ -320,6 +334,7 @@ bool Recordset::readAgain(bool read) {
 
 void Recordset::ensureKeys() {
   if (!open_) throw VbError(err::ObjectClosed, kClosed);
+  requireOwnThread();
   if (keysLoaded_) return;
   QSqlQuery q = run(connection_->db(), plan_->keysSql, params_);
   keys_.clear();
@@ -510,6 +525,7 @@ QVariant Recordset::field(const QString& name) { return field(requireField(name)
 
 QVariant Recordset::field(int index) {
   if (!open_) throw VbError(err::ObjectClosed, kClosed);
+  requireOwnThread();
   if (index < 0 || index >= fields_.size())
     throw VbError(err::ItemNotFound, QStringLiteral("Numéro de champ hors limites : %1").arg(index));
   if (mode_ != Mode::None) return buffer_[index];
@@ -525,6 +541,7 @@ QVariant Recordset::valueAt(int row, int column) {
 
 void Recordset::setField(const QString& name, const QVariant& value) {
   const int i = requireField(name);
+  requireOwnThread();
   if (materialized_) throw VbError(err::Database, kReadOnly);
   if (plan_->write[i].isEmpty())
     throw VbError(err::FieldNotUpdatable, QStringLiteral("Le champ '%1' ne peut pas être mis à jour : il est calculé "
@@ -547,6 +564,7 @@ void Recordset::setField(const QString& name, const QVariant& value) {
 
 void Recordset::addNew() {
   if (!open_) throw VbError(err::ObjectClosed, kClosed);
+  requireOwnThread();
   if (materialized_) throw VbError(err::Database, kReadOnly);
   commitPending();
   buffer_ = QVector<QVariant>(fields_.size());
@@ -562,6 +580,7 @@ void Recordset::commitPending() {
 
 void Recordset::update() {
   if (!open_) throw VbError(err::ObjectClosed, kClosed);
+  requireOwnThread();
   if (mode_ == Mode::None) return;
   QStringList cols;
   QVariantList values;
@@ -672,6 +691,7 @@ void Recordset::heldRowDeleted(const QString& table, qint64 key) {
 
 void Recordset::readValuesAgain() {
   if (!open_) return;
+  requireOwnThread();
   if (materialized_) {
     loadRows();
     emit reset();
@@ -718,6 +738,7 @@ int Recordset::dropStaleKey(qint64 key) {
 
 void Recordset::deleteCurrent() {
   if (!open_) throw VbError(err::ObjectClosed, kClosed);
+  requireOwnThread();
   if (materialized_) throw VbError(err::Database, kReadOnly);
   if (mode_ == Mode::Adding) {
     mode_ = Mode::None;

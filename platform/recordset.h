@@ -31,6 +31,12 @@
 //
 // Values are read and written by the declared type of each column's origin,
 // joined tables too (ColumnReading, column_reading.h).
+//
+// A recordset is used by the thread that opened its connection: opened,
+// read (from memory too), written, requeried or closed from another, it
+// throws VbError(err::Database) as the connection does. Destroyed on another
+// thread, its statements are finalized by the connection's thread (see
+// Statement); leaving the connection's listeners is not guarded then.
 #include <QHash>
 #include <QObject>
 #include <QSqlQuery>
@@ -46,6 +52,9 @@
 namespace platform {
 
 class Statement;
+namespace detail {
+class OwnThread;
+}
 
 class Recordset : public QObject, private ConnectionListener {
   Q_OBJECT
@@ -171,6 +180,8 @@ class Recordset : public QObject, private ConnectionListener {
   // open() without a new opening: keeps the one given.
   void reopen(quint64 opening, const QString& source, Connection& connection, const QVariantList& params);
   void closeRows();
+  // The thread rule of the connection it was last opened on.
+  void requireOwnThread() const;
   QSqlQuery& statement(const QString& sql);  // prepared once per source
   QSqlQuery& execute(const QString& sql, const QVariantList& values);
   // Runs a statement on SQLite itself: its first value, and the rows changed.
@@ -181,6 +192,7 @@ class Recordset : public QObject, private ConnectionListener {
   QVariant fromStored(int column, const QVariant& value) const;
 
   Connection* connection_ = nullptr;
+  std::shared_ptr<detail::OwnThread> ownThread_;  // connection_'s
   QString source_;
   QVariantList params_;
   quint64 opening_ = 0;

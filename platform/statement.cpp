@@ -4,8 +4,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QSqlDriver>
-#include <QThread>
 #include <QVarLengthArray>
 
 #include "platform/connection.h"
@@ -14,33 +12,13 @@
 
 namespace platform {
 
-namespace {
-
-// The driver opens its connections without the engine's own lock: a
-// connection is used by the thread it lives in, and by no other.
-void requireOwnThread(const QThread* owner) {
-  if (QThread::currentThread() != owner)
-    throw VbError(err::Database, QStringLiteral("La base de données est utilisée par un autre fil d'exécution que "
-                                                "celui qui l'a ouverte : l'opération n'a pas été faite."));
-}
-
-sqlite3* engineHandle(Connection& connection, const QThread** owner) {
-  QSqlDatabase& db = connection.db();
-  if (db.isValid() && db.driver()) {
-    *owner = db.driver()->thread();
-    requireOwnThread(*owner);
-  }
-  if (!db.isValid()) throw VbError(err::Database, QStringLiteral("La base de données n'est pas ouverte."));
-  sqlite3* handle = detail::handleOf(db);
-  if (!handle) throw VbError(err::Database, QStringLiteral("La base de données n'est pas ouverte."));
-  return handle;
-}
-
-}  // namespace
-
 struct Statement::Impl {
+  // Finalizing is a use of the engine: ~Statement leaves this to the
+  // connection's thread (OwnThread::leave).
+  ~Impl() { sqlite3_finalize(st); }
+
+  std::shared_ptr<detail::OwnThread> own;  // the connection's thread rule
   sqlite3* db = nullptr;
-  const QThread* owner = nullptr;  // the thread of the connection
   sqlite3_stmt* st = nullptr;
   QString sql;
   QString failure;                        // the French text of the failed run, once there was one
@@ -97,7 +75,7 @@ struct Statement::Impl {
   }
 
   void bindAll(const QVariantList& values) {
-    requireOwnThread(owner);
+    own->require();
     if (!failure.isEmpty()) throw VbError(err::Database, failure);
     walking = false;
     sqlite3_reset(st);
@@ -132,7 +110,8 @@ struct Statement::Impl {
 };
 
 Statement::Statement(Connection& connection, const QString& sql) : d_(std::make_unique<Impl>()) {
-  d_->db = engineHandle(connection, &d_->owner);
+  d_->db = detail::handleOf(connection.db());
+  d_->own = connection.ownThread();
   d_->sql = sql;
   const QByteArray text = sql.toUtf8();
   const int rc = sqlite3_prepare_v2(d_->db, text.constData(), int(text.size()), &d_->st, nullptr);
@@ -145,8 +124,12 @@ Statement::Statement(Connection& connection, const QString& sql) : d_(std::make_
   }
 }
 
+// On another thread than the connection's, the statement is not finalized
+// here: the connection's thread does it at its next use, which throws.
 Statement::~Statement() {
-  if (d_) sqlite3_finalize(d_->st);
+  if (!d_) return;
+  const std::shared_ptr<detail::OwnThread> own = d_->own;
+  own->leave(std::shared_ptr<Impl>(std::move(d_)));
 }
 
 int Statement::execute(const QVariantList& values) {
@@ -169,7 +152,7 @@ void Statement::start(const QVariantList& values) {
 }
 
 bool Statement::next() {
-  requireOwnThread(d_->owner);
+  d_->own->require();
   if (!d_->failure.isEmpty()) throw VbError(err::Database, d_->failure);
   if (!d_->walking) return false;
   const int rc = sqlite3_step(d_->st);
@@ -181,13 +164,23 @@ bool Statement::next() {
   return false;
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(d_->st); }
+int Statement::columnCount() const {
+  d_->own->require();
+  return sqlite3_column_count(d_->st);
+}
 
-QString Statement::declaredType(int column) const { return QString::fromUtf8(sqlite3_column_decltype(d_->st, column)); }
+QString Statement::declaredType(int column) const {
+  d_->own->require();
+  return QString::fromUtf8(sqlite3_column_decltype(d_->st, column));
+}
 
-bool Statement::isNull(int column) const { return sqlite3_column_type(d_->st, column) == SQLITE_NULL; }
+bool Statement::isNull(int column) const {
+  d_->own->require();
+  return sqlite3_column_type(d_->st, column) == SQLITE_NULL;
+}
 
 QVariant Statement::value(int column) const {
+  d_->own->require();
   switch (sqlite3_column_type(d_->st, column)) {
     case SQLITE_INTEGER:
       return qlonglong(sqlite3_column_int64(d_->st, column));
@@ -205,14 +198,19 @@ QVariant Statement::value(int column) const {
 }
 
 QString Statement::text(int column) const {
+  d_->own->require();
   const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(d_->st, column));
   if (!utf8) return {};
   return QString::fromUtf8(utf8, sqlite3_column_bytes(d_->st, column));
 }
 
-bool Statement::isText(int column) const { return sqlite3_column_type(d_->st, column) == SQLITE_TEXT; }
+bool Statement::isText(int column) const {
+  d_->own->require();
+  return sqlite3_column_type(d_->st, column) == SQLITE_TEXT;
+}
 
 QByteArrayView Statement::utf8(int column) const {
+  d_->own->require();
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(d_->st, column));
   if (!bytes) return {};
   return QByteArrayView(bytes, sqlite3_column_bytes(d_->st, column));

@@ -7,10 +7,11 @@
 // null text too) as Null, whole numbers, reals, bytes, any other value as its
 // text.
 //
-// A statement is prepared and run by the thread its connection lives in: the
-// driver opens connections without the engine's own lock, so a statement
-// created or run from any other thread throws VbError(err::Database) and
-// reaches no engine.
+// A statement is made, run, read and destroyed by the thread that opened its
+// connection (connection.h): made, run or read from any other thread it
+// throws VbError(err::Database) and reaches no engine. Destroyed on another
+// thread, it is finalized by the connection's thread at its next use, which
+// throws that error (a destructor cannot).
 //
 // A step that fails throws VbError(err::Database) with the engine's failure in
 // French (engineMessage). The statement is then spent: every later run

@@ -16,6 +16,7 @@
 #include "das/das_export.h"
 #include "das/das_menu.h"
 #include "das/frmentdas.h"
+#include "platform/statement.h"
 #include "platform/vb_values.h"
 #include "support/damaged_page.h"
 #include "support/scripted_ui.h"
@@ -491,18 +492,31 @@ TEST_F(DasExport, TheReadAheadGivesTheLinesTheCallersConnectionReads) {
 }
 
 // Lines added in the caller's open transaction are seen by its connection
-// only: the export reads them there.
+// only: the export reads them there, however the transaction was begun.
 TEST_F(DasExport, LinesOfTheCallersOpenTransactionAreExported) {
-  decl.cnx.beginTrans();
-  for (int i = 0; i < 3; ++i) inserer(decl.cnx, QStringLiteral("ligne_das"), ligneNational());
-  decl.cnx.execute(QStringLiteral("update entete_das set total_salarie = 5, total_calc = 5, sum_annuel = ?, "
-                                  "sum_calc = ?"),
-                   {156000.5 + 3 * 120000.5, 156000.5 + 3 * 120000.5});
-  for (int i = 0; i < 10; ++i) s.ui.answer(Answer::Yes);
-  const std::optional<QString> ecrit = exporter(true);
-  decl.cnx.rollbackTrans();
-  ASSERT_TRUE(ecrit);
-  EXPECT_EQ(octets(*ecrit).count("\r\n"), 2 + 5);
+  const struct {
+    const char* comment;
+    std::function<void(platform::Connection&)> ouvrir;
+  } facons[] = {
+      {"beginTrans", [](platform::Connection& c) { c.beginTrans(); }},
+      {"begin", [](platform::Connection& c) { platform::Statement(c, QStringLiteral("begin")).execute(); }},
+      {"savepoint", [](platform::Connection& c) { platform::Statement(c, QStringLiteral("savepoint x")).execute(); }},
+  };
+  for (const auto& f : facons) {
+    SCOPED_TRACE(f.comment);
+    s.ui.clear();
+    f.ouvrir(decl.cnx);
+    for (int i = 0; i < 3; ++i) inserer(decl.cnx, QStringLiteral("ligne_das"), ligneNational());
+    decl.cnx.execute(QStringLiteral("update entete_das set total_salarie = 5, total_calc = 5, sum_annuel = ?, "
+                                    "sum_calc = ?"),
+                     {156000.5 + 3 * 120000.5, 156000.5 + 3 * 120000.5});
+    for (int i = 0; i < 10; ++i) s.ui.answer(Answer::Yes);
+    const std::optional<QString> ecrit = exporter(true);
+    decl.cnx.rollbackTrans();
+    ASSERT_TRUE(ecrit) << s.ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(octets(*ecrit).count("\r\n"), 2 + 5);
+    EXPECT_EQ(decl.cnx.scalar(QStringLiteral("select count(*) from ligne_das")).toInt(), 2);
+  }
 }
 
 TEST_F(DasExport, ADamagedPageOfTheLinesStopsTheExportAndWritesNothing) {
