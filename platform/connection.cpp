@@ -161,6 +161,11 @@ void Connection::beginTrans() {
   ++transactionDepth_;
 }
 
+void Connection::beginWriteTrans() {
+  run(db_, QStringLiteral("begin immediate"), {});
+  ++transactionDepth_;
+}
+
 void Connection::commitTrans() {
   if (!db_.commit()) fail(db_.lastError());
   transactionDepth_ = 0;
