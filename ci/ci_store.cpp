@@ -5,6 +5,7 @@
 #include "common/montant.h"
 #include "platform/database.h"
 #include "platform/forward_recordset.h"
+#include "platform/rule_write.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "registers/register_rules.h"
@@ -149,18 +150,28 @@ bool LigneExiste(platform::Connection& cnx, const QString& reference, const QStr
              .toInt() > 0;
 }
 
+QString RefusLigneExistante(platform::Connection& cnx, const QString& reference, const QString& numero, int cpt) {
+  if (!LigneExiste(cnx, reference, numero, cpt)) return {};
+  return QStringLiteral("une ligne Ci existe déja pour ce salarié!");
+}
+
 void AjouterLigne(platform::Recordset& lignes, platform::Connection& cnx, const LigneCi& l) {
-  OuvrirLignes(lignes, cnx, {QStringLiteral("select * from Detail_CI where N_Identif = ?"), {l.reference}});
-  lignes.addNew();
-  registres::Ecrire(lignes, {{QStringLiteral("N_Identif"), l.reference},
-                             {QStringLiteral("N_SecSoc"), l.numero},
-                             {QStringLiteral("Cpt_z"), l.cpt},
-                             {QStringLiteral("Date_embauche"), l.dateEmbauche},
-                             {QStringLiteral("date_arret"), l.dateArret},
-                             {QStringLiteral("date_reprise"), l.dateReprise},
-                             {QStringLiteral("Nb_Heure"), l.heures},
-                             {QStringLiteral("Mt_Indemnise"), l.indemnite},
-                             {QStringLiteral("Salaire_Horaire"), l.salaire}});
+  const platform::WriteRule doublon = [&](platform::Connection& c) {
+    return RefusLigneExistante(c, l.reference, l.numero, l.cpt);
+  };
+  platform::writeKeepingRules(cnx, {doublon}, [&] {
+    OuvrirLignes(lignes, cnx, {QStringLiteral("select * from Detail_CI where N_Identif = ?"), {l.reference}});
+    lignes.addNew();
+    registres::Ecrire(lignes, {{QStringLiteral("N_Identif"), l.reference},
+                               {QStringLiteral("N_SecSoc"), l.numero},
+                               {QStringLiteral("Cpt_z"), l.cpt},
+                               {QStringLiteral("Date_embauche"), l.dateEmbauche},
+                               {QStringLiteral("date_arret"), l.dateArret},
+                               {QStringLiteral("date_reprise"), l.dateReprise},
+                               {QStringLiteral("Nb_Heure"), l.heures},
+                               {QStringLiteral("Mt_Indemnise"), l.indemnite},
+                               {QStringLiteral("Salaire_Horaire"), l.salaire}});
+  });
 }
 
 void ModifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const LigneCi& l) {

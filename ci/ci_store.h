@@ -91,6 +91,9 @@ QList<DatesLigneCi> DatesDesLignes(platform::Connection& cnx, const QString& ref
 
 // Whether the declaration already has a line of that employee.
 bool LigneExiste(platform::Connection& cnx, const QString& reference, const QString& numero, int cpt);
+// The duplicate rule of a new line: its refusal (a warning) when the
+// declaration already has a line of that employee, an empty text otherwise.
+QString RefusLigneExistante(platform::Connection& cnx, const QString& reference, const QString& numero, int cpt);
 
 // A line as it is stored.
 struct LigneCi {
@@ -106,7 +109,10 @@ struct LigneCi {
 };
 
 // Adds the line through `lignes`, opened for it on the declaration's rows;
-// the caller reopens it on its own query afterwards.
+// the caller reopens it on its own query afterwards. The duplicate rule is
+// checked again at the write, over the lines in the database: a line of the
+// employee that another copy added meanwhile throws platform::RuleRefusal
+// with the rule's text, and nothing is written.
 void AjouterLigne(platform::Recordset& lignes, platform::Connection& cnx, const LigneCi& ligne);
 // Rewrites the dates, hours, wage and indemnity of the line a modification
 // window holds (by its rowid, against the values it was opened with), and its

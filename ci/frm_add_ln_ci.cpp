@@ -170,8 +170,9 @@ void frm_add_LnCi::cmdok_Click() {
       return;
     }
     // Its own look-up, whatever the list shows.
-    if (ci::LigneExiste(m.cnx, d.reference, numero + mskcle->Text(), cpt)) {
-      Avertir(QStringLiteral("une ligne Ci existe déja pour ce salarié!"));
+    if (const QString doublon = ci::RefusLigneExistante(m.cnx, d.reference, numero + mskcle->Text(), cpt);
+        !doublon.isEmpty()) {
+      Avertir(doublon);
       return;
     }
   } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <QMdiArea>
 
 #include "platform/form.h"
+#include "platform/rule_write.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -53,7 +54,13 @@ void Avertir(const QString& texte) {
   platform::MsgBox(texte, platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
 }
 
-void Affiche_Erreur(const std::exception& erreur) { Affiche_Erreur(platform::describe(erreur)); }
+void Affiche_Erreur(const std::exception& erreur) {
+  if (const auto* regle = dynamic_cast<const platform::RuleRefusal*>(&erreur)) {
+    platform::MsgBox(regle->description(), platform::Buttons::Ok, regle->icon(), common::AppTitle);
+    return;
+  }
+  Affiche_Erreur(platform::describe(erreur));
+}
 
 void Bornes_Periode(const QString& code) {
   struct Ligne {

@@ -36,7 +36,9 @@ void Centrer_Feuille(platform::Form* feuille);
 void Centrer_Calcul(int largeurZone, int hauteurZone, int largeur, int hauteur, bool enfantMdi, int& gauche, int& haut);
 
 // The common error box: the error's description, OK only, no icon, the
-// application title.
+// application title. A write refused by one of its rules
+// (platform::RuleRefusal) shows that rule's own box instead: its text with
+// its icon.
 void Affiche_Erreur(const std::exception& erreur);
 void Affiche_Erreur(const QString& description);
 

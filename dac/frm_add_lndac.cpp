@@ -14,6 +14,7 @@
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/rule_write.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -144,8 +145,9 @@ void frm_add_Lndac::Charger_Lignes() {
 
 bool frm_add_Lndac::choisir(const QString& num, int compteur, const QString& nom, const QString& prenom,
                             const QVariant& naissance) {
-  if (dac::ligneExiste(common::Principal()->cnx, decl_, num, compteur)) {
-    Avertir(QStringLiteral("Vous avez déja créer une ligne pour ce salarié, ajout impossible !"));
+  if (const QString doublon = dac::refusLigneExistante(common::Principal()->cnx, decl_, num, compteur);
+      !doublon.isEmpty()) {
+    Avertir(doublon);
     return false;
   }
   Lab_nom->setText(QStringLiteral("Nom : ") + nom);
@@ -238,6 +240,9 @@ void frm_add_Lndac::cmdok_Click() {
     dac::relire(m->rs_lndac);
     rsLignes_->requery();
     CmdInit_Click();
+  } catch (const platform::RuleRefusal& e) {
+    // Another copy gave the employee a line meanwhile: the rule's own box.
+    Affiche_Erreur(e);
   } catch (const std::exception& e) {
     const auto* v = dynamic_cast<const platform::VbError*>(&e);
     platform::MsgBox(QStringLiteral("Error ") + QString::number(v ? v->number() : 0) + QStringLiteral(" (") +

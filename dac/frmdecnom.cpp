@@ -181,12 +181,12 @@ void frmDecNom::cmdajt_Click() {
       return;
     }
     // 2. The number.
-    const auto n = dac::numeroDac(dac::lireEntetes(m->cnx), cmbemp->currentText(), CmbPeriode->currentText(),
-                                  cmplCheck->isChecked());
+    const QString employeur = cmbemp->currentText();
+    const QString periode = CmbPeriode->currentText();
+    const bool complementaire = cmplCheck->isChecked();
+    const auto n = dac::numeroDac(dac::lireEntetes(m->cnx), employeur, periode, complementaire);
     if (n.issue == dac::Numerotation::Issue::PrincipaleExiste) {
-      Avertir(
-          QStringLiteral("Une Dac principale existe pour cet employeur avec la même période !, s'il s'agit de DAC "
-                         "complémentaire, veuillez cochez la case associée"));
+      Avertir(dac::kPrincipaleExiste);
       return;
     }
     if (n.issue == dac::Numerotation::Issue::SansEntete &&
@@ -203,20 +203,10 @@ void frmDecNom::cmdajt_Click() {
       return;
     }
     // 6.
+    // Numbered again at the write: another copy may have added a header
+    // while the question waited.
     platform::Recordset& rs = m->rs_EntDac;
-    rs.addNew();
-    rs.setField(QStringLiteral("Periode"), CmbPeriode->currentText());
-    rs.setField(QStringLiteral("NumEmployeur"), cmbemp->currentText());
-    rs.setField(QStringLiteral("Type_Dac"), n.numero);
-    rs.setField(QStringLiteral("Assiette"), v.assiette);
-    rs.setField(QStringLiteral("Effectif_total"), v.effectif);
-    rs.setField(QStringLiteral("Effectif_Reel"), 0);
-    try {
-      rs.update();
-    } catch (...) {
-      rs.cancelUpdate();
-      throw;
-    }
+    TypeDac = dac::ajouterEntete(m->cnx, rs, employeur, periode, complementaire, v);
     // 7. The last row of the list in its order becomes current.
     rs.requery();
     rs.moveLast();

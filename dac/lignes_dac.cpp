@@ -5,6 +5,7 @@
 #include "common/montant.h"
 #include "common/programme.h"
 #include "platform/database.h"
+#include "platform/rule_write.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
 
@@ -95,6 +96,34 @@ QVector<CleEntete> lireEntetes(platform::Connection& cnx) {
   return out;
 }
 
+int ajouterEntete(platform::Connection& cnx, platform::Recordset& rs, const QString& employeur, const QString& periode,
+                  bool complementaire, const ValeursDeclarees& v) {
+  auto numerotation = [&](platform::Connection& c) {
+    return numeroDac(lireEntetes(c), employeur, periode, complementaire);
+  };
+  const platform::WriteRule principale = [&](platform::Connection& c) {
+    return numerotation(c).issue == Numerotation::Issue::PrincipaleExiste ? kPrincipaleExiste : QString();
+  };
+  int numero = 0;
+  platform::writeKeepingRules(cnx, {principale}, [&] {
+    numero = numerotation(cnx).numero;
+    rs.addNew();
+    rs.setField(QStringLiteral("Periode"), periode);
+    rs.setField(QStringLiteral("NumEmployeur"), employeur);
+    rs.setField(QStringLiteral("Type_Dac"), numero);
+    rs.setField(QStringLiteral("Assiette"), v.assiette);
+    rs.setField(QStringLiteral("Effectif_total"), v.effectif);
+    rs.setField(QStringLiteral("Effectif_Reel"), 0);
+    try {
+      rs.update();
+    } catch (...) {
+      rs.cancelUpdate();
+      throw;
+    }
+  });
+  return numero;
+}
+
 bool aDesLignes(platform::Connection& cnx, const DeclarationDac& d) {
   return cnx.scalar(QStringLiteral("select count(*) from Ligne_Dac where trim(NumEmployeur) = ? and Periode = ? and "
                                    "Type_Dac = ?"),
@@ -114,18 +143,28 @@ bool dansAutreDeclaration(platform::Connection& cnx, const DeclarationDac& d, co
              .toInt() > 0;
 }
 
+QString refusLigneExistante(platform::Connection& cnx, const DeclarationDac& d, const QString& num, int cpt) {
+  if (!ligneExiste(cnx, d, num, cpt)) return {};
+  return QStringLiteral("Vous avez déja créer une ligne pour ce salarié, ajout impossible !");
+}
+
 void ajouterLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict& v, UniteDuree unite,
                   Mouvement mouvement) {
-  platform::Recordset rs;
-  rs.open(QStringLiteral("select * from Ligne_Dac where 1 = 0"), cnx);
-  rs.addNew();
-  rs.setField(QStringLiteral("NumSalarie"), cle.num);
-  rs.setField(QStringLiteral("cpt_z"), cle.cpt);
-  rs.setField(QStringLiteral("Periode"), cle.declaration.periode);
-  rs.setField(QStringLiteral("NumEmployeur"), cle.declaration.employeur);
-  rs.setField(QStringLiteral("Type_Dac"), cle.declaration.type);
-  ecrireValeurs(rs, v, unite, mouvement);
-  rs.update();
+  const platform::WriteRule uneLigne = [&](platform::Connection& c) {
+    return refusLigneExistante(c, cle.declaration, cle.num, cle.cpt);
+  };
+  platform::writeKeepingRules(cnx, {uneLigne}, [&] {
+    platform::Recordset rs;
+    rs.open(QStringLiteral("select * from Ligne_Dac where 1 = 0"), cnx);
+    rs.addNew();
+    rs.setField(QStringLiteral("NumSalarie"), cle.num);
+    rs.setField(QStringLiteral("cpt_z"), cle.cpt);
+    rs.setField(QStringLiteral("Periode"), cle.declaration.periode);
+    rs.setField(QStringLiteral("NumEmployeur"), cle.declaration.employeur);
+    rs.setField(QStringLiteral("Type_Dac"), cle.declaration.type);
+    ecrireValeurs(rs, v, unite, mouvement);
+    rs.update();
+  });
 }
 
 void modifierLigne(platform::HeldRow& ligne, const Verdict& v, UniteDuree unite, Mouvement mouvement) {

@@ -59,10 +59,26 @@ void relire(platform::Recordset& rs);
 
 // The keys of every header.
 QVector<CleEntete> lireEntetes(platform::Connection& cnx);
+
+// The refusal of a principal header where one exists.
+inline const QString kPrincipaleExiste = QStringLiteral(
+    "Une Dac principale existe pour cet employeur avec la même période !, s'il s'agit de DAC complémentaire, "
+    "veuillez cochez la case associée");
+// Adds the header of the employer and period through rs (the shared header
+// list) with the declared values, numbered as numeroDac numbers it over the
+// headers in the database at the write: another copy may have added one
+// since the window numbered it. A principal header found there throws
+// platform::RuleRefusal (kPrincipaleExiste), and nothing is written. Returns
+// the number written.
+int ajouterEntete(platform::Connection& cnx, platform::Recordset& rs, const QString& employeur, const QString& periode,
+                  bool complementaire, const ValeursDeclarees& v);
 // Whether the declaration has lines.
 bool aDesLignes(platform::Connection& cnx, const DeclarationDac& d);
 // Whether the employee has a line in the declaration.
 bool ligneExiste(platform::Connection& cnx, const DeclarationDac& d, const QString& num, int cpt);
+// The rule of one line per employee in a declaration: its refusal (a
+// warning) when the employee has a line in it, an empty text otherwise.
+QString refusLigneExistante(platform::Connection& cnx, const DeclarationDac& d, const QString& num, int cpt);
 // Whether the employee has a line in another declaration of the same
 // employer and period.
 bool dansAutreDeclaration(platform::Connection& cnx, const DeclarationDac& d, const QString& num, int cpt);
@@ -73,7 +89,10 @@ struct CleLigne {
   int cpt = 1;
   DeclarationDac declaration;
 };
-// Writes a new line with the checked values.
+// Writes a new line with the checked values. The rule of one line per
+// employee is checked again at the write, over the lines in the database: a
+// line of the employee that another copy added meanwhile throws
+// platform::RuleRefusal with the rule's text, and nothing is written.
 void ajouterLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict& v, UniteDuree unite,
                   Mouvement mouvement);
 // Rewrites the amount, duration, unit, movement and date of the line a window

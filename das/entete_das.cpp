@@ -3,6 +3,7 @@
 #include "common/montant.h"
 #include "common/text_checks.h"
 #include "platform/database.h"
+#include "platform/rule_write.h"
 #include "platform/vb_values.h"
 
 namespace vb = platform::vb;
@@ -81,19 +82,31 @@ std::optional<Montants> verifierMontantsModification(const QString& somme, const
   return m;
 }
 
-void ajouterEntete(platform::Recordset& rs, const Declaration& d, const Montants& m) {
-  rs.addNew();
-  try {
-    rs.setField(QStringLiteral("annee"), d.annee);
-    rs.setField(QStringLiteral("num_emp"), d.num_emp);
-    rs.setField(QStringLiteral("Type"), d.type);
-    rs.setField(QStringLiteral("sum_annuel"), m.somme);
-    rs.setField(QStringLiteral("total_salarie"), int(m.nombre));
-    rs.update();
-  } catch (...) {
-    rs.cancelUpdate();
-    throw;
-  }
+int ajouterEntete(platform::Connection& cnx, platform::Recordset& rs, const QString& num_emp, int annee,
+                  bool complementaire, const Montants& m) {
+  auto numerotation = [&](platform::Connection& c) {
+    return numeroterNouvelle(typesExistants(c, num_emp, annee), complementaire);
+  };
+  const platform::WriteRule principale = [&](platform::Connection& c) {
+    return numerotation(c).issue == IssueNumero::PrincipaleExiste ? kPrincipaleExiste : QString();
+  };
+  int numero = 0;
+  platform::writeKeepingRules(cnx, {principale}, [&] {
+    numero = numerotation(cnx).numero;
+    rs.addNew();
+    try {
+      rs.setField(QStringLiteral("annee"), annee);
+      rs.setField(QStringLiteral("num_emp"), num_emp);
+      rs.setField(QStringLiteral("Type"), numero);
+      rs.setField(QStringLiteral("sum_annuel"), m.somme);
+      rs.setField(QStringLiteral("total_salarie"), int(m.nombre));
+      rs.update();
+    } catch (...) {
+      rs.cancelUpdate();
+      throw;
+    }
+  });
+  return numero;
 }
 
 bool aDesLignes(platform::Connection& cnx, const Declaration& d) {
@@ -128,10 +141,15 @@ std::optional<int> numeroModifie(platform::Connection& cnx, const EnteteDas& e, 
   return e.Type;
 }
 
-void modifierEntete(platform::Connection& cnx, platform::HeldRow& ligne, const EnteteDas& e, int numero,
-                    const Montants& m) {
-  cnx.beginTrans();
-  try {
+int modifierEntete(platform::Connection& cnx, platform::HeldRow& ligne, const EnteteDas& e, bool principaleAuChargement,
+                   bool complementaire, const Montants& m) {
+  const platform::WriteRule principale = [&](platform::Connection& c) {
+    if (numeroModifie(c, e, principaleAuChargement, complementaire)) return QString();
+    throw platform::RuleRefusal(kPrincipaleExisteModification, platform::Icon::Information);
+  };
+  int numero = e.Type;
+  platform::writeKeepingRules(cnx, {principale}, [&] {
+    numero = *numeroModifie(cnx, e, principaleAuChargement, complementaire);
     // The header first: a header another user changed or deleted moves no line.
     ligne.update({{QStringLiteral("Type"), numero},
                   {QStringLiteral("sum_annuel"), m.somme},
@@ -140,11 +158,8 @@ void modifierEntete(platform::Connection& cnx, platform::HeldRow& ligne, const E
     if (numero != e.Type)
       cnx.execute(QStringLiteral("update ligne_das set type_das = ? where num_emp = ? and annee = ? and type_das = ?"),
                   {numero, e.num_emp, e.annee, e.Type});
-    cnx.commitTrans();
-  } catch (...) {
-    cnx.rollbackTrans();
-    throw;
-  }
+  });
+  return numero;
 }
 
 }  // namespace das

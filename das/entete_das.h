@@ -82,8 +82,16 @@ std::optional<Montants> verifierMontantsModification(const QString& somme, const
 
 // ---- Database steps
 
-// Adds the header row through rs (the shared header recordset) and writes it.
-void ajouterEntete(platform::Recordset& rs, const Declaration& d, const Montants& m);
+// The refusal of a principal header where one exists.
+inline const QString kPrincipaleExiste = QStringLiteral("Une Das existe avec la même année et numéro employeur");
+// Adds the header of the employer and year through rs (the shared header
+// recordset) and writes it, numbered as numeroterNouvelle numbers it over the
+// headers in the database at the write: another copy may have added one
+// since the window numbered it. A principal header found there throws
+// platform::RuleRefusal (kPrincipaleExiste), and nothing is written. Returns
+// the number written.
+int ajouterEntete(platform::Connection& cnx, platform::Recordset& rs, const QString& num_emp, int annee,
+                  bool complementaire, const Montants& m);
 // Whether the declaration has lines.
 bool aDesLignes(platform::Connection& cnx, const Declaration& d);
 // Whether a header with that key exists.
@@ -95,11 +103,19 @@ bool enteteExiste(platform::Connection& cnx, const Declaration& d);
 // that employer and year exists already (the change to principal is refused).
 std::optional<int> numeroModifie(platform::Connection& cnx, const EnteteDas& e, bool principaleAuChargement,
                                  bool complementaire);
+// The refusal of a change to principal where a principal header exists (an
+// information box).
+inline const QString kPrincipaleExisteModification =
+    QStringLiteral("Opération non autorisée, pour cause d'éxistence de DAS principal");
 // Writes the changed number and amounts into the header a window holds (e,
 // as it holds it) and moves the header's lines to the new number, in one
 // transaction: on a failure (another user changed or deleted the header)
-// nothing is changed and the error goes on.
-void modifierEntete(platform::Connection& cnx, platform::HeldRow& ligne, const EnteteDas& e, int numero,
-                    const Montants& m);
+// nothing is changed and the error goes on. The number is numeroModifie's,
+// over the headers in the database at the write: a principal header another
+// copy added since the window numbered it throws platform::RuleRefusal
+// (kPrincipaleExisteModification, information icon). Returns the number
+// written.
+int modifierEntete(platform::Connection& cnx, platform::HeldRow& ligne, const EnteteDas& e, bool principaleAuChargement,
+                   bool complementaire, const Montants& m);
 
 }  // namespace das

@@ -209,7 +209,7 @@ void frm_add_lndas::cmdok_Click() {
     l.type_date_es = s.mouvement == das::Mouvement::Sortie ? QStringLiteral("S") : QStringLiteral("E");
     l.Confirme = v.Confirme;
     l.MotifDuree = v.MotifDuree;
-    das::ajouterLigne(m.cnx, l);
+    das::ajouterLigne(m.cnx, l, s.date);
     // 8. What follows.
     CmbMotif->setCurrentIndex(-1);
     CmbMotif->setEnabled(false);

@@ -98,23 +98,23 @@ void frm_mod_ent::cmdok_Click() {
       return;
     }
     // 2. The number.
-    const auto numero = das::numeroModifie(m.cnx, *courant, genre_ == QLatin1Char('P'), cmplCheck->isChecked());
-    if (!numero) {
-      platform::MsgBox(QStringLiteral("Opération non autorisée, pour cause d'éxistence de DAS principal"), Buttons::Ok,
-                       Icon::Information, common::AppTitle);
+    const bool principale = genre_ == QLatin1Char('P');
+    const bool complementaire = cmplCheck->isChecked();
+    if (!das::numeroModifie(m.cnx, *courant, principale, complementaire)) {
+      platform::MsgBox(das::kPrincipaleExisteModification, Buttons::Ok, Icon::Information, common::AppTitle);
       return;
     }
-    // 3. The header and its lines.
-    das::modifierEntete(m.cnx, ligne_, *courant, *numero, *montants);
-    if (*numero != courant->Type) {
+    // 3. The header and its lines, numbered again as they are written.
+    const int numero = das::modifierEntete(m.cnx, ligne_, *courant, principale, complementaire, *montants);
+    if (numero != courant->Type) {
       // The open lines window and the published declaration follow their header.
       if (auto* lignes = qobject_cast<frmlndas*>(m.fenetre(QStringLiteral("frmlndas"))))
         if (lignes->declaration().num_emp == courant->num_emp && lignes->declaration().annee == courant->annee)
-          lignes->renumeroter(courant->Type, *numero);
+          lignes->renumeroter(courant->Type, numero);
       if (auto* entetes = qobject_cast<frmentdas*>(m.fenetre(QStringLiteral("frmentdas"))))
         if (entetes->ent_emp == courant->num_emp && entetes->ent_annee == courant->annee &&
             entetes->typeDas == courant->Type)
-          entetes->typeDas = int16_t(*numero);
+          entetes->typeDas = int16_t(numero);
     }
     // 4.
     unload();

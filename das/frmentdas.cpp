@@ -274,9 +274,10 @@ void frmentdas::cmdajt_Click() {
     }
     // 4-5. The declaration number.
     const int an = vb::CInt(annee);
-    das::Numerotation n = das::numeroterNouvelle(das::typesExistants(m.cnx, emp, an), cmplCheck->isChecked());
+    const bool complementaire = cmplCheck->isChecked();
+    das::Numerotation n = das::numeroterNouvelle(das::typesExistants(m.cnx, emp, an), complementaire);
     if (n.issue == das::IssueNumero::PrincipaleExiste) {
-      Avertir(QStringLiteral("Une Das existe avec la même année et numéro employeur"));
+      Avertir(das::kPrincipaleExiste);
       return;
     }
     if (n.issue == das::IssueNumero::Question &&
@@ -292,7 +293,10 @@ void frmentdas::cmdajt_Click() {
       return;
     }
     // 7-8.
-    das::ajouterEntete(m.rs_EntDas, {emp, an, n.numero}, std::get<das::Montants>(montants));
+    // Numbered again at the write: another copy may have added a header
+    // while the question waited.
+    typeDas =
+        int16_t(das::ajouterEntete(m.cnx, m.rs_EntDas, emp, an, complementaire, std::get<das::Montants>(montants)));
     m.rs_EntDas.requery();
     m.rs_EntDas.moveLast();
     cmddetail->setEnabled(true);

@@ -103,14 +103,7 @@ std::optional<Verdict> Verification::regleMotif() {
 
 std::optional<Verdict> Verification::regleAutresLignes() {
   const QList<QVariant> dates = c_.autresLignes ? c_.autresLignes() : QList<QVariant>{};
-  const int32_t nombre = int32_t(dates.size());
-  if (nombre >= kMaxLignesSalarie)
-    return refus(QStringLiteral(
-        "au moins deux lignes DAS existe déja pour ce salarié!, vous pouvez cumulé les assiettes et la durée "
-        "travaillée en cas de plusieurs entrées/sorties durant la campagne "));
-  if (nombre == 1 && !vb::isNull(dates.first()) && vb::FormatDate(dates.first().toDate()) == s_.date)
-    return refus(
-        QStringLiteral("Erreur, Date Entrée/ sortie est la même sur une autre ligne, veuillez la corriger SVP!"));
+  if (const QString r = refusAutresLignes(dates, s_.date); !r.isEmpty()) return refus(r);
   return std::nullopt;
 }
 
@@ -251,6 +244,17 @@ Verdict Verification::executer() {
 }
 
 }  // namespace
+
+QString refusAutresLignes(const QList<QVariant>& dates, const QString& date) {
+  const int32_t nombre = int32_t(dates.size());
+  if (nombre >= kMaxLignesSalarie)
+    return QStringLiteral(
+        "au moins deux lignes DAS existe déja pour ce salarié!, vous pouvez cumulé les assiettes et la durée "
+        "travaillée en cas de plusieurs entrées/sorties durant la campagne ");
+  if (nombre == 1 && !vb::isNull(dates.first()) && vb::FormatDate(dates.first().toDate()) == date)
+    return QStringLiteral("Erreur, Date Entrée/ sortie est la même sur une autre ligne, veuillez la corriger SVP!");
+  return {};
+}
 
 Verdict verifierLigne(FenetreLigne fenetre, const SaisieLigne& saisie, const Controle& controle) {
   return Verification(fenetre, saisie, controle).executer();

@@ -76,6 +76,12 @@ struct Verdict {
 
 Verdict verifierLigne(FenetreLigne fenetre, const SaisieLigne& saisie, const Controle& controle);
 
+// Rule 6 of the entry window, over the `date_es` of the employee's other
+// lines in the declaration and the date box's text: its refusal (a warning),
+// or an empty text. The check before the questions and the line's write
+// (ajouterLigne) both apply it.
+QString refusAutresLignes(const QList<QVariant>& dates, const QString& date);
+
 // ---- Derived quantities
 
 // Hours of a duration: D hours, 8 a day, 209 a month; 0 for another unit.

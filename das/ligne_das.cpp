@@ -1,6 +1,8 @@
 #include "das/ligne_das.h"
 
+#include "das/ligne_checks.h"
 #include "platform/database.h"
+#include "platform/rule_write.h"
 #include "platform/vb_values.h"
 
 namespace vb = platform::vb;
@@ -56,7 +58,9 @@ bool ecrireTotaux(platform::Connection& cnx, const Declaration& d, const Totaux&
              {t.somme, t.nombre, d.num_emp, d.annee, d.type}) > 0;
 }
 
-void ajouterLigne(platform::Connection& cnx, const LigneDas& l) {
+namespace {
+
+void ecrireLigne(platform::Connection& cnx, const LigneDas& l) {
   // A recordset that holds no row: adding through it reads no keys.
   platform::Recordset rs;
   rs.open(QStringLiteral("select * from ligne_das where rowid = -1"), cnx);
@@ -79,6 +83,15 @@ void ajouterLigne(platform::Connection& cnx, const LigneDas& l) {
     rs.cancelUpdate();
     throw;
   }
+}
+
+}  // namespace
+
+void ajouterLigne(platform::Connection& cnx, const LigneDas& l, const QString& dateSaisie) {
+  const platform::WriteRule autresLignes = [&](platform::Connection& c) {
+    return refusAutresLignes(datesDesLignes(c, l.declaration, l.num_salarie, l.cpt_z), dateSaisie);
+  };
+  platform::writeKeepingRules(cnx, {autresLignes}, [&] { ecrireLigne(cnx, l); });
 }
 
 void modifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const Modification& m) {

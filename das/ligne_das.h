@@ -61,8 +61,12 @@ struct LigneDas {
   QString Confirme;
   QString MotifDuree;
 };
-// Adds the line to `ligne_das`.
-void ajouterLigne(platform::Connection& cnx, const LigneDas& l);
+// Adds the line to `ligne_das`, under rule 6 of the entry window checked
+// again over the employee's lines in the database, with the date box's text
+// the window checked (dateSaisie): another copy may have added a line while
+// the window asked its questions. A broken rule throws
+// platform::RuleRefusal with its text, and nothing is written.
+void ajouterLigne(platform::Connection& cnx, const LigneDas& l, const QString& dateSaisie);
 // Writes the changed values into the line a modification window holds (by
 // its rowid, against the values it was opened with), and its header's totals
 // computed again from the lines in the database, in one transaction: on a

@@ -165,6 +165,11 @@ void Connection::beginTrans() {
   if (!d.transaction()) fail(d.lastError());
 }
 
+void Connection::beginWriteTrans() {
+  run(db_, QStringLiteral("begin immediate"), {});
+  ++transactionDepth_;
+}
+
 void Connection::commitTrans() {
   QSqlDatabase& d = db();
   if (!d.commit()) fail(d.lastError());

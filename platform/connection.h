@@ -86,6 +86,11 @@ class Connection {
   QVariant scalar(const QString& sql, const QVariantList& params = {});
 
   void beginTrans();
+  // Begins a transaction that holds the database's write lock from its start
+  // ("begin immediate"): no other copy commits until it ends. Waits the busy
+  // time while another copy writes, then throws VbError(40002) with the
+  // French lock message.
+  void beginWriteTrans();
   void commitTrans();
   // Undoes the transaction; the open recordsets read their rows again.
   void rollbackTrans();

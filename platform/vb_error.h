@@ -33,6 +33,7 @@ constexpr int Cancel = 32755;          // a common dialog cancelled
 constexpr int FieldNotUpdatable = 3164;  // a field computed by the query, not a column of its table
 constexpr int RowDeleted = 3167;         // the row to write or delete is no longer in its table
 constexpr int WriteConflict = 3197;      // the row was changed by another user since it was read
+constexpr int RuleBroken = 3022;         // the write would break a rule over other rows (a key taken twice)
 }  // namespace err
 
 // Description text of a thrown value, for the common error box.

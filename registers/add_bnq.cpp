@@ -68,14 +68,13 @@ void add_bnq::Command1_Click() {
       return;
     }
     if (banque::Position(rs, code) > 0) {
-      Avertir(QStringLiteral("cette banque existe déja!"));
+      Avertir(banque::kCodeExiste);
       return;
     }
     if (!rs.empty()) rs.moveLast();
     if (!registres::exigerTexte(AbreviatBnq, QStringLiteral("Veuillez saisir l'abréviation de la Banque SVP"))) return;
     if (!registres::exigerTexte(LibelleBnq, QStringLiteral("Veuillez saisir la désignation SVP"))) return;
-    rs.addNew();
-    banque::Ecrire(rs, champs_.Valeurs());
+    banque::Ajouter(m->cnx, rs, champs_.Valeurs());
     rs.requery();
     auto* liste = qobject_cast<Frm_BNQ*>(m->fenetre(QStringLiteral("Frm_BNQ")));
     if (liste) liste->activerCommandes(true);

@@ -105,7 +105,7 @@ void add_emp::Command1_Click() {
     // 5. Duplicate: the list is left on the employer found.
     platform::Recordset& rs = m->rs_emp;
     if (employeur::Position(rs, numero) > 0) {
-      Avertir(QStringLiteral("cet employeur existe déja!"));
+      Avertir(employeur::kNumeroExiste);
       return;
     }
     if (!rs.empty()) rs.moveLast();
@@ -118,8 +118,7 @@ void add_emp::Command1_Click() {
       return;
     }
     // 8. The new row.
-    rs.addNew();
-    employeur::Ecrire(rs, e);
+    employeur::Ajouter(m->cnx, rs, e);
     rs.requery();
     // 9. What an employer makes available.
     auto* liste = m->obtenir<Frm_imp>(QStringLiteral("Frm_imp"));

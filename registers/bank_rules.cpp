@@ -2,6 +2,7 @@
 
 #include "common/keys.h"
 #include "common/text_checks.h"
+#include "platform/database.h"
 #include "platform/vb_values.h"
 
 namespace vb = platform::vb;
@@ -30,10 +31,25 @@ void Ecrire(platform::Recordset& rs, const Banque& b) {
                          {QStringLiteral("Libelle"), b.Libelle}});
 }
 
-void Ecrire(platform::HeldRow& ligne, const Banque& b) {
-  registres::Ecrire(ligne, {{QStringLiteral("Code"), b.Code},
-                            {QStringLiteral("Abreviat"), b.Abreviat},
-                            {QStringLiteral("Libelle"), b.Libelle}});
+void Ajouter(platform::Connection& cnx, platform::Recordset& rs, const Banque& b) {
+  platform::writeKeepingRules(
+      cnx, {registres::RegleCleLibre(QStringLiteral("Banque"), QStringLiteral("Code"), b.Code, QString(), kCodeExiste)},
+      [&] {
+        rs.addNew();
+        Ecrire(rs, b);
+      });
+}
+
+void Ecrire(platform::Connection& cnx, platform::HeldRow& ligne, const Banque& b) {
+  const QString ancien = vb::textOr(ligne.value(QStringLiteral("Code")));
+  platform::writeKeepingRules(cnx,
+                              {registres::RegleCleLibre(QStringLiteral("Banque"), QStringLiteral("Code"), b.Code,
+                                                        ancien, kCodeExisteModification)},
+                              [&] {
+                                registres::Ecrire(ligne, {{QStringLiteral("Code"), b.Code},
+                                                          {QStringLiteral("Abreviat"), b.Abreviat},
+                                                          {QStringLiteral("Libelle"), b.Libelle}});
+                              });
 }
 
 }  // namespace banque

@@ -5,6 +5,7 @@
 #include "registers/register_rules.h"
 
 namespace platform {
+class Connection;
 class HeldRow;
 class Recordset;
 }  // namespace platform
@@ -36,10 +37,19 @@ inline int Position(platform::Recordset& rs, const QString& code, int sauf = 0) 
   return registres::Position(rs, QStringLiteral("Code"), code, sauf);
 }
 
+// The refusals of a code another bank holds: in the entry window, and in the
+// modification window.
+inline const QString kCodeExiste = QStringLiteral("cette banque existe déja!");
+inline const QString kCodeExisteModification = QStringLiteral("Cette Banque Existe Déja!");
 // Writes the values into the row being added or the current row and updates
 // it; on a failure the pending change is dropped and the error goes on.
 void Ecrire(platform::Recordset& rs, const Banque& b);
-// Writes the values into the bank a modification window holds.
-void Ecrire(platform::HeldRow& ligne, const Banque& b);
+// Adds the bank through rs (the shared list), its code checked again over
+// the table as it is written: a bank another copy added meanwhile with that
+// code throws platform::RuleRefusal (kCodeExiste), and nothing is written.
+void Ajouter(platform::Connection& cnx, platform::Recordset& rs, const Banque& b);
+// Writes the values into the bank a modification window holds; a changed
+// code is checked again over the table (kCodeExisteModification).
+void Ecrire(platform::Connection& cnx, platform::HeldRow& ligne, const Banque& b);
 
 }  // namespace banque

@@ -3,6 +3,7 @@
 #include "common/text_checks.h"
 #include "platform/database.h"
 #include "platform/vb_values.h"
+#include "registers/register_rules.h"
 
 namespace vb = platform::vb;
 
@@ -98,19 +99,36 @@ bool PeriodeExiste(platform::Recordset& rs, const QString& code) {
   return false;
 }
 
+void AjouterAnnee(platform::Connection& cnx, platform::Recordset& rs, int annee, const QString& libelle) {
+  const platform::WriteRule anneeLibre = [annee](platform::Connection& c) {
+    return c.scalar(QStringLiteral("select count(*) from annee where annee = ?"), {annee}).toInt() > 0 ? kAnneeExiste
+                                                                                                       : QString();
+  };
+  platform::writeKeepingRules(cnx, {anneeLibre}, [&] {
+    rs.addNew();
+    registres::Ecrire(rs, {{QStringLiteral("annee"), annee}, {QStringLiteral("compagne"), libelle}});
+  });
+}
+
 void AjouterPeriodes(platform::Connection& cnx, platform::Recordset& rs, const QStringList& codes) {
-  cnx.beginTrans();
+  // The quarter's own code (the last), the one the window checked.
+  QList<platform::WriteRule> regles;
+  if (!codes.isEmpty())
+    regles << registres::RegleCleLibre(QStringLiteral("Periode"), QStringLiteral("Code"), codes.last(), QString(),
+                                       kPeriodeExiste);
   try {
-    for (const auto& code : codes) {
-      rs.addNew();
-      rs.setField(QStringLiteral("Code"), code);
-      rs.setField(QStringLiteral("Etat"), QStringLiteral("N"));
-      rs.update();
-    }
-    cnx.commitTrans();
+    platform::writeKeepingRules(cnx, regles, [&] {
+      for (const auto& code : codes) {
+        rs.addNew();
+        rs.setField(QStringLiteral("Code"), code);
+        rs.setField(QStringLiteral("Etat"), QStringLiteral("N"));
+        rs.update();
+      }
+    });
+  } catch (const platform::RuleRefusal&) {
+    throw;  // refused before any row was begun
   } catch (...) {
     rs.cancelUpdate();
-    cnx.rollbackTrans();
     // The rows added before the failure are gone from the table: forget them.
     try {
       rs.requery();

@@ -9,6 +9,7 @@
 #include "common/main1.h"
 #include "common/text_checks.h"
 #include "platform/database.h"
+#include "platform/rule_write.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 
@@ -181,6 +182,16 @@ bool numeroPris(platform::Connection& cnx, const QString& numero) {
   return cnx.scalar(QStringLiteral("select count(*) from salarie where Num_Salarie = ?"), {numero}).toInt() > 0;
 }
 
+const QString kNumeroExiste = QStringLiteral("Ce Numéro de Salarié Existe Déja!");
+const QString kNumeroAffecte =
+    QStringLiteral("Ce numéro est déja affecté à un autre employé, modification N° SS non autorisée!");
+
+// The rule of a free number: its refusal while an employee holds the number.
+// Checked before the questions, then again at the write.
+platform::WriteRule regleNumeroLibre(const QString& numero, const QString& refus) {
+  return [numero, refus](platform::Connection& c) { return numeroPris(c, numero) ? refus : QString(); };
+}
+
 }  // namespace
 
 QString nettoyerCcp(const QString& texte) {
@@ -309,8 +320,9 @@ ResultatEnregistrement enregistrerNouveauSalarie(EmployeeInput& s, platform::Con
     const auto codeFonction = verifier(s, FenetreSalarie::Ajout, cnx, r);
     if (!codeFonction) return r;
     const QString numero = vb::Trim(s.numSS) + s.cle;
-    if (numeroPris(cnx, numero)) {
-      Avertir(QStringLiteral("Ce Numéro de Salarié Existe Déja!"));
+    const platform::WriteRule numeroLibre = regleNumeroLibre(numero, kNumeroExiste);
+    if (const QString refus = numeroLibre(cnx); !refus.isEmpty()) {
+      Avertir(refus);
       return r;
     }
     // The whole table again: an open employee list follows the shared recordset.
@@ -318,16 +330,19 @@ ResultatEnregistrement enregistrerNouveauSalarie(EmployeeInput& s, platform::Con
 
     if (!reglesComptes(s, FenetreSalarie::Ajout, cnx, std::nullopt, r.focus)) return r;
 
-    rs_sal.addNew();
-    try {
-      for (const auto& [nom, valeur] :
-           valeursLigne(numero, 1, s, *codeFonction, FenetreSalarie::Ajout, QVariant(), QVariant()))
-        rs_sal.setField(nom, valeur);
-      rs_sal.update();
-    } catch (...) {
-      rs_sal.cancelUpdate();  // no half-made row stays pending
-      throw;
-    }
+    // Another copy may have taken the number while the questions waited.
+    platform::writeKeepingRules(cnx, {numeroLibre}, [&] {
+      rs_sal.addNew();
+      try {
+        for (const auto& [nom, valeur] :
+             valeursLigne(numero, 1, s, *codeFonction, FenetreSalarie::Ajout, QVariant(), QVariant()))
+          rs_sal.setField(nom, valeur);
+        rs_sal.update();
+      } catch (...) {
+        rs_sal.cancelUpdate();  // no half-made row stays pending
+        throw;
+      }
+    });
     rs_sal.requery();
     r.enregistre = true;
   } catch (const std::exception& e) {
@@ -349,19 +364,21 @@ ResultatEnregistrement enregistrerSalarieModifie(EmployeeInput& s, const QString
     const auto codeFonction = verifier(s, FenetreSalarie::Modification, cnx, r);
     if (!codeFonction) return r;
     const QString numero = vb::Trim(s.numSS) + s.cle;
+    auto restaurer = [&] {
+      s.numSS = ancienNumSS;
+      s.cle = ancienneCleSS;
+    };
+    QList<platform::WriteRule> regles;
     if (s.numSS != ancienNumSS) {
-      auto restaurer = [&] {
-        s.numSS = ancienNumSS;
-        s.cle = ancienneCleSS;
-      };
       if (ancienNumSS != QStringLiteral("0000000000") &&
           platform::MsgBox(QStringLiteral("confirmez vous le changement du numéro SS de cet employé (Oui/Non) ? "),
                            Buttons::YesNo, Icon::None, common::AppTitle, 1) != platform::Answer::Yes) {
         restaurer();
         return r;
       }
-      if (numeroPris(cnx, numero)) {
-        Avertir(QStringLiteral("Ce numéro est déja affecté à un autre employé, modification N° SS non autorisée!"));
+      regles << regleNumeroLibre(numero, kNumeroAffecte);
+      if (const QString refus = regles.last()(cnx); !refus.isEmpty()) {
+        Avertir(refus);
         restaurer();
         return r;
       }
@@ -369,27 +386,28 @@ ResultatEnregistrement enregistrerSalarieModifie(EmployeeInput& s, const QString
 
     if (!reglesComptes(s, FenetreSalarie::Modification, cnx, LigneSalarie{ancienStocke, cpt}, r.focus)) return r;
 
-    // The row and the lines that name the employee change together or not at all.
-    cnx.beginTrans();
+    // The row and the lines that name the employee change together or not at
+    // all, and a new number is checked again as they are written.
     try {
-      // The trade and profession as stored now (this program may have filled
-      // the profession since the window opened); another user's change of
-      // the row refuses the write below anyway.
-      QVariant ancienCode = ligne.value(QStringLiteral("IdFonction"));
-      QVariant ancienneProfession = ligne.value(QStringLiteral("profes"));
-      platform::Recordset stocke;
-      stocke.open(QStringLiteral("select IdFonction, profes from salarie where Num_Salarie = ? and cpt_z = ?"), cnx,
-                  {ancienStocke, cpt});
-      if (!stocke.empty()) {
-        ancienCode = stocke.valueAt(0, 0);
-        ancienneProfession = stocke.valueAt(0, 1);
-      }
-      ligne.update(
-          valeursLigne(numero, cpt, s, *codeFonction, FenetreSalarie::Modification, ancienCode, ancienneProfession));
-      if (vb::Trim(ancienStocke) != numero) renumeroterLignes(cnx, ancienNumSS, ancienStocke, numero, cpt);
-      cnx.commitTrans();
-    } catch (...) {
-      cnx.rollbackTrans();
+      platform::writeKeepingRules(cnx, regles, [&] {
+        // The trade and profession as stored now (this program may have
+        // filled the profession since the window opened); another user's
+        // change of the row refuses the write below anyway.
+        QVariant ancienCode = ligne.value(QStringLiteral("IdFonction"));
+        QVariant ancienneProfession = ligne.value(QStringLiteral("profes"));
+        platform::Recordset stocke;
+        stocke.open(QStringLiteral("select IdFonction, profes from salarie where Num_Salarie = ? and cpt_z = ?"), cnx,
+                    {ancienStocke, cpt});
+        if (!stocke.empty()) {
+          ancienCode = stocke.valueAt(0, 0);
+          ancienneProfession = stocke.valueAt(0, 1);
+        }
+        ligne.update(
+            valeursLigne(numero, cpt, s, *codeFonction, FenetreSalarie::Modification, ancienCode, ancienneProfession));
+        if (vb::Trim(ancienStocke) != numero) renumeroterLignes(cnx, ancienNumSS, ancienStocke, numero, cpt);
+      });
+    } catch (const platform::RuleRefusal&) {
+      restaurer();  // as when the number was found taken before the questions
       throw;
     }
     if (rs_sal.isOpen()) rs_sal.requery();

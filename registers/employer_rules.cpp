@@ -80,12 +80,28 @@ void Ecrire(platform::Recordset& rs, const Employeur& e) {
                          {QStringLiteral("Mail"), e.mail}});
 }
 
-void Ecrire(platform::HeldRow& ligne, const Employeur& e) {
-  registres::Ecrire(ligne, {{QStringLiteral("num_emp"), e.num_emp},
-                            {QStringLiteral("rais_soc"), e.rais_soc},
-                            {QStringLiteral("adresse"), e.adresse},
-                            {QStringLiteral("tel"), e.tel},
-                            {QStringLiteral("Mail"), e.mail}});
+void Ajouter(platform::Connection& cnx, platform::Recordset& rs, const Employeur& e) {
+  platform::writeKeepingRules(cnx,
+                              {registres::RegleCleLibre(QStringLiteral("employeur"), QStringLiteral("num_emp"),
+                                                        e.num_emp, QString(), kNumeroExiste)},
+                              [&] {
+                                rs.addNew();
+                                Ecrire(rs, e);
+                              });
+}
+
+void Ecrire(platform::Connection& cnx, platform::HeldRow& ligne, const Employeur& e) {
+  const QString ancien = vb::textOr(ligne.value(QStringLiteral("num_emp")));
+  platform::writeKeepingRules(cnx,
+                              {registres::RegleCleLibre(QStringLiteral("employeur"), QStringLiteral("num_emp"),
+                                                        e.num_emp, ancien, kNumeroExisteModification)},
+                              [&] {
+                                registres::Ecrire(ligne, {{QStringLiteral("num_emp"), e.num_emp},
+                                                          {QStringLiteral("rais_soc"), e.rais_soc},
+                                                          {QStringLiteral("adresse"), e.adresse},
+                                                          {QStringLiteral("tel"), e.tel},
+                                                          {QStringLiteral("Mail"), e.mail}});
+                              });
 }
 
 }  // namespace employeur

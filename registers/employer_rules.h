@@ -56,11 +56,21 @@ QString RefusNul(const Employeur& e);
 // A refusal for a value that its column would not hold; empty when all fit.
 QString TropLong(const Employeur& e);
 
+// The refusals of a number another employer holds: in the entry window, and
+// in the modification window.
+inline const QString kNumeroExiste = QStringLiteral("cet employeur existe déja!");
+inline const QString kNumeroExisteModification = QStringLiteral("Cet Employeur Existe Déja!");
 // Writes the values into the row being added (after addNew) or into the
 // current row, and updates it. On a failure the pending change is dropped
 // and the error goes on to the caller.
 void Ecrire(platform::Recordset& rs, const Employeur& e);
-// Writes the values into the employer a modification window holds.
-void Ecrire(platform::HeldRow& ligne, const Employeur& e);
+// Adds the employer through rs (the shared list), its number checked again
+// over the table as it is written: an employer another copy added meanwhile
+// with that number throws platform::RuleRefusal (kNumeroExiste), and nothing
+// is written.
+void Ajouter(platform::Connection& cnx, platform::Recordset& rs, const Employeur& e);
+// Writes the values into the employer a modification window holds; a changed
+// number is checked again over the table (kNumeroExisteModification).
+void Ecrire(platform::Connection& cnx, platform::HeldRow& ligne, const Employeur& e);
 
 }  // namespace employeur

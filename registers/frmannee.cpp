@@ -73,12 +73,10 @@ void frmannee::cmb_add_Click() {
     }
     platform::Recordset& rs = m->rs_annee;
     if (campagne::Position(rs, v.annee) > 0) {
-      Avertir(QStringLiteral("Année déja créée!"));
+      Avertir(campagne::kAnneeExiste);
       return;
     }
-    rs.addNew();
-    registres::Ecrire(
-        rs, {{QStringLiteral("annee"), int(v.annee)}, {QStringLiteral("compagne"), campagne::Libelle(v.annee, texte)}});
+    campagne::AjouterAnnee(m->cnx, rs, v.annee, campagne::Libelle(v.annee, texte));
     rs.requery();
     if (!m->rs_emp.empty()) m->item(QStringLiteral("wdas"))->setEnabled(true);
   } catch (const std::exception& e) {

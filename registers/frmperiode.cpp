@@ -70,7 +70,7 @@ void frmPeriode::cmb_add_Click() {
     const QString trimestre = CmbMois->currentText();
     platform::Recordset& rs = m->rs_periode;
     if (campagne::PeriodeExiste(rs, annee + trimestre)) {
-      Avertir(QStringLiteral("la période est déja créée!"));
+      Avertir(campagne::kPeriodeExiste);
       return;
     }
     if (!rs.empty()) rs.moveLast();

@@ -90,14 +90,14 @@ void mod_bnq::OKButton_Click() {
     const bool doublon = banque::Position(rs, code, ligne) > 0;
     rs.setAbsolutePosition(ligne);
     if (doublon) {
-      Avertir(QStringLiteral("Cette Banque Existe Déja!"));
+      Avertir(banque::kCodeExisteModification);
       return;
     }
     // 4-5.
     if (!registres::exigerTexte(AbreviatBnq, QStringLiteral("Veuillez Saisir l'abreviation SVP!!!"))) return;
     if (!registres::exigerTexte(LibelleBnq, QStringLiteral("Veuillez Saisir la dsignation SVP!!!"))) return;
     // 6.
-    banque::Ecrire(ligne_, champs_.Valeurs());
+    banque::Ecrire(m->cnx, ligne_, champs_.Valeurs());
     rs.requery();
     unload();
     if (auto* liste = qobject_cast<Frm_BNQ*>(m->fenetre(QStringLiteral("Frm_BNQ")))) liste->rafraichir();

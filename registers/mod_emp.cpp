@@ -140,7 +140,7 @@ void mod_emp::OKButton_Click() {
     const bool doublon = employeur::Position(rs, numero, ligne) > 0;
     rs.setAbsolutePosition(ligne);
     if (doublon) {
-      Avertir(QStringLiteral("Cet Employeur Existe Déja!"));
+      Avertir(employeur::kNumeroExisteModification);
       return;
     }
     // 4-5.
@@ -156,7 +156,7 @@ void mod_emp::OKButton_Click() {
       return;
     }
     // 8.
-    employeur::Ecrire(ligne_, e);
+    employeur::Ecrire(m->cnx, ligne_, e);
     rs.requery();
     unload();
     auto* liste = m->obtenir<Frm_imp>(QStringLiteral("Frm_imp"));

@@ -26,6 +26,17 @@ int Position(platform::Recordset& rs, const QString& champ, const QString& valeu
   return 0;
 }
 
+platform::WriteRule RegleCleLibre(const QString& table, const QString& colonne, const QString& cle,
+                                  const QString& ancienne, const QString& refus) {
+  const QString sql = QStringLiteral("select count(*) from %1 where trim(%2) = ?").arg(table, colonne);
+  const QString cherche = vb::Trim(cle);
+  const bool gardee = !ancienne.isNull() && vb::Trim(ancienne) == cherche;
+  return [sql, cherche, gardee, refus](platform::Connection& cnx) {
+    if (gardee || cnx.scalar(sql, {cherche}).toInt() == 0) return QString();
+    return refus;
+  };
+}
+
 void Ecrire(platform::Recordset& rs, std::initializer_list<std::pair<QString, QVariant>> champs) {
   try {
     for (const auto& [nom, valeur] : champs) rs.setField(nom, valeur);

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "platform/rule_write.h"
+
 namespace platform {
 class HeldRow;
 class Recordset;
@@ -23,6 +25,15 @@ QString RemplacerRetours(const QString& texte);
 // position `sauf`; 0 when there is none. The recordset is left on the row
 // found, or where the walk ended.
 int Position(platform::Recordset& rs, const QString& champ, const QString& valeur, int sauf = 0);
+
+// The rule of a key no two rows share: its refusal (`refus`) while a row of
+// the table holds the key in the column, both compared trimmed (the columns
+// are fixed width). `ancienne`: the key the changed row was read with (a
+// change that keeps it keeps the rule); a null text for a new row. The windows
+// check it before they write (over their list), and the write checks it again
+// over the table.
+platform::WriteRule RegleCleLibre(const QString& table, const QString& colonne, const QString& cle,
+                                  const QString& ancienne, const QString& refus);
 
 // Writes the values into the row being added (after addNew) or into the
 // current row, and updates it. On a failure the pending change is dropped
