@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/engine_error.h"
 #include "platform/form.h"
 
 namespace platform {
@@ -126,6 +127,8 @@ class ServiceGarde : public UiService {
     return cible().printDialog(r);
   }
   void showModal(QWidget* window) override {
+    // What could not be read is not shown: one box, and the window goes.
+    if (auto* form = qobject_cast<Form*>(window); form && form->refuseShow()) return;
     PointeursRetires p;
     cible().showModal(window);
   }
@@ -447,6 +450,8 @@ std::optional<PrintChoice> QtUiService::printDialog(const PrintRequest& r) {
   if (!choice.pdfFile.isEmpty()) rememberPdfFile(choice.pdfFile);
   return choice;
 }
+
+Icon failureIcon(const QString& text) { return byAnotherCopy(text) ? Icon::Warning : Icon::None; }
 
 void QtUiService::showModal(QWidget* window) {
   QPointer<QWidget> guard(window);
