@@ -12,9 +12,9 @@
 #include <QPainter>
 
 #include "app/install.h"
-#include "common/install_folder.h"
 #include "app/reference_files.h"
 #include "app/schema.h"
+#include "common/install_folder.h"
 #include "common/main1.h"
 #include "platform/data_grid.h"
 #include "platform/ui_service.h"
@@ -193,8 +193,9 @@ app::FinDemarrage MDI_princ::Charger() {
     return FinDemarrage::ProgrammeFini;
   };
 
-  // A grid row that cannot be read goes to the common error box.
-  platform::setReadErrorReport([](const QString& texte) { Affiche_Erreur(texte); });
+  // A grid row that cannot be read, a window that could not load: the common
+  // error box.
+  platform::setFailureReport([](const QString& texte) { Affiche_Erreur(texte); });
 
   // 1. Caption with the version.
   setWindowTitle(app::LegendePrincipale(DAS_VERSION_MAJOR, DAS_VERSION_MINOR, DAS_VERSION_PATCH));

@@ -12,8 +12,10 @@ namespace ci {
 void ouvrirTraitement() {
   common::Programme* m = common::Principal();
   if (!m) return;
-  m->afficherEnfant(m->obtenir<FrmEntCi>(QStringLiteral("FrmEntCi")));
-  if (QAction* item = m->item(QStringLiteral("wTraitCi"))) item->setEnabled(false);
+  auto* f = m->obtenir<FrmEntCi>(QStringLiteral("FrmEntCi"));
+  m->afficherEnfant(f);
+  // Not opened (its lists could not be read): the item stays usable.
+  if (QAction* item = m->item(QStringLiteral("wTraitCi")); item && !f->isUnloaded()) item->setEnabled(false);
 }
 
 }  // namespace ci

@@ -158,7 +158,8 @@ FrmEntCi::FrmEntCi(QWidget* parent) : platform::Form(parent) {
   MskDateArret->setText(kDateVide);
   MskDateReprise->setText(kDateVide);
   CmbHS->setCurrentIndex(-1);
-  ci::piege([&] {
+  // Lists that cannot be read: the window does not open (one box).
+  loadStep([&] {
     CmbBnq->clear();
     if (!m.rs_Banque.empty()) {
       common::RemplirListe(CmbBnq, m.rs_Banque, QStringLiteral("Code"));
@@ -435,26 +436,34 @@ void FrmEntCi::cmdmod_Click() {
     common::Programme& m = principal();
     platform::Recordset& rs = m.rs_EntCi;
     auto champ = [&rs](const char* nom) { return rs.field(QString::fromLatin1(nom)); };
-    const QVariant reference = champ("N_Identifiant");  // fails when no header is current
+    champ("N_Identifiant");  // fails when no header is current
     if (platform::Form* ancienne = m.fenetre(QStringLiteral("frm_mod_entci"))) ancienne->unload();
     auto* f = m.obtenir<frm_mod_entci>(QStringLiteral("frm_mod_entci"));
-    f->tenir(rs);
-    f->sumedit->setText(vb::Format(vb::CDbl(champ("Montant_Indemnise")), QStringLiteral("## ### ### ###.00")));
-    f->totaledit->setText(vb::CStr(champ("Effect_Mis_arret")));
-    const QString ref = vb::Trim(vb::textOr(reference));
-    f->Mskreference->setText(ref.size() < 18 ? Completer_Tirets(ref, 18) : ref);
-    f->SS26->setText(vb::textOr(champ("ChargePat"), QStringLiteral("0")));
-    f->SS1221->setText(vb::textOr(champ("ChargeCp"), QStringLiteral("0")));
-    f->SS0375->setText(vb::textOr(champ("ChargeCi"), QStringLiteral("0")));
-    f->MskDateArret->setText(vb::FormatDate(ci::DateDe(champ("date_arret")).value_or(QDate())));
-    f->MskDateReprise->setText(vb::FormatDate(ci::DateDe(champ("Date_reprise")).value_or(QDate())));
-    f->MskNCompteBnq->setText(vb::textOr(champ("NCompteBnq"), QString(20, QLatin1Char('_'))));
-    f->txtAgBnq->setText(vb::textOr(champ("LibAgBnq")));
-    f->CmbHS->setCurrentIndex(0);
-    const QVariant hts = champ("HTS");
-    f->CmbHS->setCurrentIndex(f->CmbHS->findText(vb::isNull(hts) ? QString() : vb::CStr(hts)));
+    // The header read again as the file holds it (the save compares against
+    // it): when it cannot be read, or is gone, the window does not open.
+    f->loadStep([&] { remplirModification(f, rs); });
     platform::ui().showModal(f);
   });
+}
+
+void FrmEntCi::remplirModification(frm_mod_entci* f, platform::Recordset& rs) {
+  auto champ = [&rs](const char* nom) { return rs.field(QString::fromLatin1(nom)); };
+  f->tenir(rs);
+  const QVariant reference = champ("N_Identifiant");
+  f->sumedit->setText(vb::Format(vb::CDbl(champ("Montant_Indemnise")), QStringLiteral("## ### ### ###.00")));
+  f->totaledit->setText(vb::CStr(champ("Effect_Mis_arret")));
+  const QString ref = vb::Trim(vb::textOr(reference));
+  f->Mskreference->setText(ref.size() < 18 ? Completer_Tirets(ref, 18) : ref);
+  f->SS26->setText(vb::textOr(champ("ChargePat"), QStringLiteral("0")));
+  f->SS1221->setText(vb::textOr(champ("ChargeCp"), QStringLiteral("0")));
+  f->SS0375->setText(vb::textOr(champ("ChargeCi"), QStringLiteral("0")));
+  f->MskDateArret->setText(vb::FormatDate(ci::DateDe(champ("date_arret")).value_or(QDate())));
+  f->MskDateReprise->setText(vb::FormatDate(ci::DateDe(champ("Date_reprise")).value_or(QDate())));
+  f->MskNCompteBnq->setText(vb::textOr(champ("NCompteBnq"), QString(20, QLatin1Char('_'))));
+  f->txtAgBnq->setText(vb::textOr(champ("LibAgBnq")));
+  f->CmbHS->setCurrentIndex(0);
+  const QVariant hts = champ("HTS");
+  f->CmbHS->setCurrentIndex(f->CmbHS->findText(vb::isNull(hts) ? QString() : vb::CStr(hts)));
 }
 
 void FrmEntCi::cmdexpor_Click() {

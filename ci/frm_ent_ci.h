@@ -11,6 +11,7 @@
 #include "platform/form.h"
 
 class QCheckBox;
+class frm_mod_entci;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -21,6 +22,7 @@ namespace platform {
 class AmountBox;
 class DataGrid;
 class MaskEdBox;
+class Recordset;
 }  // namespace platform
 
 class FrmEntCi : public platform::Form {
@@ -80,6 +82,8 @@ class FrmEntCi : public platform::Form {
   void cmdDelete_Click();
   void OuvrirLignes(bool modal);
   void cmdmod_Click();
+  // Fills the header modification window from the current header, which it holds.
+  static void remplirModification(frm_mod_entci* f, platform::Recordset& rs);
   void cmdexpor_Click();
   void AppliquerColonnes();
   void ViderSaisie();

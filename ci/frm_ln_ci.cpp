@@ -14,6 +14,7 @@
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
+#include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "registers/lines_window_controls.h"
 #include "registers/register_widgets.h"
@@ -194,31 +195,38 @@ void frmlnCi::cmdmod_Click() {
     common::Programme& m = principal();
     platform::Recordset& rs = m.Rs_LnCi;
     if (!rs.isOpen() || rs.empty() || rs.absolutePosition() < 1) return;
-    const QString numero = vb::textOr(rs.field(QStringLiteral("N_SecSoc")));
-    const auto s = ci::LireSalarie(m.cnx, numero, rs.field(QStringLiteral("Cpt_z")).toInt());
-    if (!s) {
-      Affiche_Erreur(QStringLiteral("Le salarié %1 de cette ligne n'existe plus dans la table des salariés.")
-                         .arg(vb::Trim(numero)));
-      return;
-    }
     if (platform::Form* ancienne = m.fenetre(QStringLiteral("frm_modif_lnCi"))) ancienne->unload();
     auto* f = m.obtenir<frm_modif_lnCi>(QStringLiteral("frm_modif_lnCi"));
-    f->tenir(rs);
-    f->Charger(this);
-    const auto remplir = [&rs](const char* champ, auto&& poser) {
-      const QVariant v = rs.field(QString::fromLatin1(champ));
-      if (vb::isNull(v)) return;
-      poser(v.typeId() == QMetaType::QDate ? vb::FormatDate(v.toDate()) : vb::CStr(v));
-    };
-    remplir("date_arret", [f](const QString& t) { f->MskDateArret->setText(t); });
-    remplir("date_reprise", [f](const QString& t) { f->MskDateReprise->setText(t); });
-    remplir("date_embauche", [f](const QString& t) { f->MskDateEmbauche->setText(t); });
-    remplir("Nb_heure", [f](const QString& t) { f->TxtNbHeure->setText(t); });
-    remplir("Salaire_Horaire", [f](const QString& t) { f->TxtMtHoraire->setText(t); });
-    remplir("Mt_Indemnise", [f](const QString& t) { f->LblMontantIndemnise->setText(t); });
-    f->afficherSalarie(s->nom, s->prenom, vb::FormatDate(s->dateNaiss));
+    // The line read again as the file holds it (the save compares against
+    // it), and its employee: when one cannot be read, or is gone, the window
+    // does not open.
+    f->loadStep([&] { remplirModification(f, rs); });
     platform::ui().showModal(f);
   });
+}
+
+void frmlnCi::remplirModification(frm_modif_lnCi* f, platform::Recordset& rs) {
+  common::Programme& m = principal();
+  f->tenir(rs);
+  const QString numero = vb::textOr(rs.field(QStringLiteral("N_SecSoc")));
+  const auto s = ci::LireSalarie(m.cnx, numero, rs.field(QStringLiteral("Cpt_z")).toInt());
+  if (!s)
+    throw platform::VbError(
+        platform::err::NoCurrentRecord,
+        QStringLiteral("Le salarié %1 de cette ligne n'existe plus dans la table des salariés.").arg(vb::Trim(numero)));
+  f->Charger(this);
+  const auto remplir = [&rs](const char* champ, auto&& poser) {
+    const QVariant v = rs.field(QString::fromLatin1(champ));
+    if (vb::isNull(v)) return;
+    poser(v.typeId() == QMetaType::QDate ? vb::FormatDate(v.toDate()) : vb::CStr(v));
+  };
+  remplir("date_arret", [f](const QString& t) { f->MskDateArret->setText(t); });
+  remplir("date_reprise", [f](const QString& t) { f->MskDateReprise->setText(t); });
+  remplir("date_embauche", [f](const QString& t) { f->MskDateEmbauche->setText(t); });
+  remplir("Nb_heure", [f](const QString& t) { f->TxtNbHeure->setText(t); });
+  remplir("Salaire_Horaire", [f](const QString& t) { f->TxtMtHoraire->setText(t); });
+  remplir("Mt_Indemnise", [f](const QString& t) { f->LblMontantIndemnise->setText(t); });
+  f->afficherSalarie(s->nom, s->prenom, vb::FormatDate(s->dateNaiss));
 }
 
 void frmlnCi::cmdsup_Click() {

@@ -16,13 +16,15 @@
 #include "platform/form.h"
 
 class QGroupBox;
+class frm_modif_lnCi;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace platform {
 class DataGrid;
-}
+class Recordset;
+}  // namespace platform
 
 class frmlnCi : public platform::Form {
   Q_OBJECT
@@ -77,6 +79,8 @@ class frmlnCi : public platform::Form {
   void DataGrid1_RowColChange();
   void cmdajt_Click();
   void cmdmod_Click();
+  // Fills the line modification window from the current line, which it holds.
+  void remplirModification(frm_modif_lnCi* f, platform::Recordset& rs);
   void cmdsup_Click();
   void cmdclose_Click();
 

@@ -96,7 +96,7 @@ void frm_mod_entci::cmdok_Click() {
   bool lue = false;
   ci::piege([&] {
     // The header the window holds, whatever row the list is on now: one that
-    // another user deleted is refused before any check or question.
+    // another user changed or deleted is refused before any check or question.
     ligne_.requireSavable();
     s.employeurEntete = vb::textOr(ligne_.value(QStringLiteral("N_employeur")));
     s.reference = Mskreference->Text();

@@ -58,8 +58,8 @@ void frm_modif_lnCi::cmdok_Click() {
   frmlnCi* liste = lignes();
   if (!liste) return;
   ci::piege([&] {
-    // A line another user deleted: refused before any check.
-    if (ligne_.gone()) ligne_.requireSavable();
+    // A line another user changed or deleted: refused before any check.
+    ligne_.requireSavable();
     // The stored indemnity is the one of the hours and wage as they are now.
     Calcul_Indemnite();
     if (!Valider_Saisie()) return;

@@ -47,7 +47,8 @@ void Centrer_Feuille(platform::Form* feuille) {
 }
 
 void Affiche_Erreur(const QString& description) {
-  platform::MsgBox(description, platform::Buttons::Ok, platform::Icon::None, common::AppTitle);
+  // What another copy did (its lock, a row it changed or deleted) is a warning.
+  platform::MsgBox(description, platform::Buttons::Ok, platform::failureIcon(description), common::AppTitle);
 }
 
 void Avertir(const QString& texte) {

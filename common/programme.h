@@ -42,10 +42,14 @@ class Programme {
   // The widget that owns the program's windows.
   virtual QWidget* proprietaire() = 0;
 
-  // The window of that name, created (its load step runs) when not open.
+  // The window of that name, created (its load step runs) when not open;
+  // one whose load failed is not used again: a new one loads.
   template <class F>
   F* obtenir(const QString& name) {
-    if (auto* f = qobject_cast<F*>(fenetre(name))) return f;
+    if (auto* f = qobject_cast<F*>(fenetre(name))) {
+      if (!f->loadFailed()) return f;
+      f->unload();
+    }
     auto* f = new F(proprietaire());
     retenir(name, f);
     return f;

@@ -47,8 +47,8 @@ frm_mod_Dec_Nom::frm_mod_Dec_Nom(QWidget* parent) : platform::Form(parent) {
 
 void frm_mod_Dec_Nom::cmdok_Click() {
   try {
-    // A header another user deleted: refused before any check.
-    if (ligne_.gone()) ligne_.requireSavable();
+    // A header another user changed or deleted: refused before any check.
+    ligne_.requireSavable();
     const dac::ValeursDeclarees v = dac::valeursModification(sumedit->Text(), totaledit->Text());
     if (!v.refus.isEmpty()) {
       Avertir(v.refus);

@@ -49,18 +49,25 @@ frm_modif_lndac::frm_modif_lndac(QWidget* parent) : platform::Form(parent) {
   Centrer_Feuille(this);
 }
 
-void frm_modif_lndac::remplir(const dac::CleLigne& cle, platform::Recordset& ligne, const QString& nom,
+void frm_modif_lndac::remplir(const dac::DeclarationDac& declaration, platform::Recordset& ligne, const QString& nom,
                               const QString& prenom) {
-  cle_ = cle;
-  ligne_.hold(ligne);  // what the save compares against
-  champs.CmbES->setCurrentIndex(vb::textOr(ligne.field(QStringLiteral("Type_ES"))) == QLatin1String("E") ? 0 : 1);
-  const QVariant date = ligne.field(QStringLiteral("Date_ES"));
-  champs.MskDateES->setText(date.typeId() == QMetaType::QDate ? vb::FormatDate(date.toDate()) : dac::kDateVide);
-  champs.TxtAssiette->setText(dac::texteLie(ligne.field(QStringLiteral("Assiette"))));
-  champs.CmbDT->setCurrentIndex(vb::textOr(ligne.field(QStringLiteral("Type_Nbjt"))) == QLatin1String("J") ? 0 : 1);
-  champs.TxtNbJT->setText(dac::texteLie(ligne.field(QStringLiteral("NBJT"))));
-  LabNom->setText(nom);
-  LabPrenom->setText(prenom);
+  // A line that cannot be read (another copy holds the file, or deleted
+  // it): the window does not open.
+  loadStep([&] {
+    ligne_.hold(ligne);  // read again: what the window shows and the save compares against
+    auto champ = [this](const char* nomChamp) { return ligne_.value(QString::fromLatin1(nomChamp)); };
+    cle_.num = vb::textOr(champ("NumSalarie"));
+    cle_.cpt = champ("cpt_z").toInt();
+    cle_.declaration = declaration;
+    champs.CmbES->setCurrentIndex(vb::textOr(champ("Type_ES")) == QLatin1String("E") ? 0 : 1);
+    const QVariant date = champ("Date_ES");
+    champs.MskDateES->setText(date.typeId() == QMetaType::QDate ? vb::FormatDate(date.toDate()) : dac::kDateVide);
+    champs.TxtAssiette->setText(dac::texteLie(champ("Assiette")));
+    champs.CmbDT->setCurrentIndex(vb::textOr(champ("Type_Nbjt")) == QLatin1String("J") ? 0 : 1);
+    champs.TxtNbJT->setText(dac::texteLie(champ("NBJT")));
+    LabNom->setText(nom);
+    LabPrenom->setText(prenom);
+  });
 }
 
 bool frm_modif_lndac::Valider_Saisie() {
@@ -92,8 +99,8 @@ void frm_modif_lndac::cmdok_Click() {
       memoire_.mouvement = champs.CmbES->currentIndex() == 0 ? QStringLiteral("E") : QStringLiteral("S");
       return;
     }
-    // A line another user deleted: refused before any question.
-    if (ligne_.gone()) ligne_.requireSavable();
+    // A line another user changed or deleted: refused before any question.
+    ligne_.requireSavable();
     if (!dac::demanderOuiNon(QStringLiteral("êtes vous de vouloir effectuer cette modification ?"))) {
       verrouiller();
       return;

@@ -24,8 +24,10 @@ class frm_modif_lndac : public platform::Form {
  public:
   explicit frm_modif_lndac(QWidget* parent = nullptr);
 
-  // Fills the fields from the current row of the lines' list.
-  void remplir(const dac::CleLigne& cle, platform::Recordset& ligne, const QString& nom, const QString& prenom);
+  // Fills the fields from the current row of the lines' list, read again (see
+  // Form::loadStep).
+  void remplir(const dac::DeclarationDac& declaration, platform::Recordset& ligne, const QString& nom,
+               const QString& prenom);
   bool Valider_Saisie();
 
   QLabel* LabNom;

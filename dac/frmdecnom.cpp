@@ -111,18 +111,20 @@ frmDecNom::frmDecNom(QWidget* parent) : platform::Form(parent) {
   connect(&entetes, &platform::Recordset::currentChanged, this, &frmDecNom::afficherCalculs);
   connect(&entetes, &platform::Recordset::reset, this, &frmDecNom::afficherCalculs);
   connect(&entetes, &platform::Recordset::rowChanged, this, &frmDecNom::afficherCalculs);
-  afficherCalculs();
-  if (!calcsumEdit->text().isEmpty()) calcsumEdit->setText(vb::Format(vb::CDbl(calcsumEdit->text()), kPictureCalcul));
   setMdiChild(true);
   setFixedBorder();
   setSizeTwips(7525, 7000);
   Centrer_Feuille(this);
-  if (!m->rs_periode.empty()) common::RemplirListe(CmbPeriode, m->rs_periode, QStringLiteral("Code"));
-  CmbPeriode->setCurrentIndex(-1);
-  common::RemplirListe(cmbemp, m->rs_emp, QStringLiteral("num_emp"));
-  cmbemp->setCurrentIndex(-1);
-  Frame5->setEnabled(false);
-  if (entetes.empty()) activerCommandes(false);
+  // Lists that cannot be read: the window does not open (one box).
+  loadStep([&] {
+    afficherCalculs();
+    if (!m->rs_periode.empty()) common::RemplirListe(CmbPeriode, m->rs_periode, QStringLiteral("Code"));
+    CmbPeriode->setCurrentIndex(-1);
+    common::RemplirListe(cmbemp, m->rs_emp, QStringLiteral("num_emp"));
+    cmbemp->setCurrentIndex(-1);
+    Frame5->setEnabled(false);
+    if (entetes.empty()) activerCommandes(false);
+  });
   // Bound after the load: the first row change of the user's makes the
   // header commands usable.
   connect(DataGrid1, &platform::DataGrid::rowColChange, this, [this] { Frame5->setEnabled(true); });
@@ -143,7 +145,10 @@ void frmDecNom::afficherCalculs() {
   platform::Recordset& rs = common::Principal()->rs_EntDac;
   QString somme, nombre;
   if (rs.isOpen() && rs.absolutePosition() > 0) {
-    somme = dac::texteLie(rs.field(QStringLiteral("Assiette_Calc")));
+    // The computed base through its picture, at load as after the lines
+    // window wrote it: one form whatever drew it last.
+    const QVariant assiette = rs.field(QStringLiteral("Assiette_Calc"));
+    somme = vb::isNull(assiette) ? QString() : vb::Format(vb::CDbl(assiette), kPictureCalcul);
     nombre = dac::texteLie(rs.field(QStringLiteral("Effectif_Calc")));
   }
   calcsumEdit->setText(somme);
@@ -296,11 +301,15 @@ void frmDecNom::cmdmod_Click() {
     platform::Recordset& rs = common::Principal()->rs_EntDac;
     if (!rs.isOpen() || rs.absolutePosition() < 1) return;
     auto* f = common::Principal()->obtenir<frm_mod_Dec_Nom>(QStringLiteral("frm_mod_Dec_Nom"));
-    f->tenir(rs);
-    const QVariant assiette = rs.field(QStringLiteral("Assiette"));
-    f->sumedit->setText(vb::isNull(assiette) ? QString()
-                                             : vb::Format(assiette.toDouble(), QStringLiteral("## ### ### ###.00")));
-    f->totaledit->setText(dac::texteLie(rs.field(QStringLiteral("Effectif_total"))));
+    // The header read again as the file holds it (the save compares against
+    // it): when it cannot be read, or is gone, the window does not open.
+    f->loadStep([&] {
+      f->tenir(rs);
+      const QVariant assiette = rs.field(QStringLiteral("Assiette"));
+      f->sumedit->setText(vb::isNull(assiette) ? QString()
+                                               : vb::Format(assiette.toDouble(), QStringLiteral("## ### ### ###.00")));
+      f->totaledit->setText(dac::texteLie(rs.field(QStringLiteral("Effectif_total"))));
+    });
     platform::ui().showModal(f);
   } catch (const std::exception& e) {
     Affiche_Erreur(e);

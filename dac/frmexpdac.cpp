@@ -71,14 +71,17 @@ frmexpdac::frmexpdac(QWidget* parent) : platform::Form(parent) {
   setFixedBorder();
   setSizeTwips(8370, 6700);
   Centrer_Feuille(this);
-  if (!m->rs_periode.empty()) {
-    common::RemplirListe(CmbPeriode, m->rs_periode, QStringLiteral("Code"));
-    common::RemplirListe(CmbPeriodeDest, m->rs_periode, QStringLiteral("Code"));
-  }
-  CmbPeriode->setCurrentIndex(-1);
-  CmbPeriodeDest->setCurrentIndex(-1);
-  common::RemplirListe(cmbemp, m->rs_emp, QStringLiteral("num_emp"));
-  cmbemp->setCurrentIndex(-1);
+  // Lists that cannot be read: the window does not open (one box).
+  loadStep([&] {
+    if (!m->rs_periode.empty()) {
+      common::RemplirListe(CmbPeriode, m->rs_periode, QStringLiteral("Code"));
+      common::RemplirListe(CmbPeriodeDest, m->rs_periode, QStringLiteral("Code"));
+    }
+    CmbPeriode->setCurrentIndex(-1);
+    CmbPeriodeDest->setCurrentIndex(-1);
+    common::RemplirListe(cmbemp, m->rs_emp, QStringLiteral("num_emp"));
+    cmbemp->setCurrentIndex(-1);
+  });
   m->item(QStringLiteral("wTransfLgDas"))->setEnabled(false);
 }
 

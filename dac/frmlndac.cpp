@@ -231,11 +231,7 @@ void frmlndac::cmdmod_Click() {
     // Nothing to show without a current line.
     if (!rs.isOpen() || rs.empty() || rs.absolutePosition() < 1) return;
     auto* f = common::Principal()->obtenir<frm_modif_lndac>(QStringLiteral("frm_modif_lndac"));
-    dac::CleLigne cle;
-    cle.num = vb::textOr(rs.field(QStringLiteral("NumSalarie")));
-    cle.cpt = rs.field(QStringLiteral("cpt_z")).toInt();
-    cle.declaration = decl_;
-    f->remplir(cle, rs, LabNom->text(), LabPrenom->text());
+    f->remplir(decl_, rs, LabNom->text(), LabPrenom->text());
     platform::ui().showModal(f);
   } catch (const std::exception& e) {
     Affiche_Erreur(e);

@@ -12,6 +12,7 @@
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
+#include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "registers/register_widgets.h"
 
@@ -65,7 +66,16 @@ void frm_mod_ent::remplir(const das::EnteteDas& e) {
   cmplCheck->setChecked(e.Type != 1);
 }
 
-void frm_mod_ent::tenir(platform::Recordset& rs) { ligne_.hold(rs); }
+void frm_mod_ent::ouvrir(platform::Recordset& rs) {
+  // A header that cannot be read (another copy holds the file, or deleted
+  // it): the window does not open.
+  loadStep([&] {
+    ligne_.hold(rs);
+    const auto e = das::lireEntete(ligne_);
+    if (!e) throw platform::VbError(platform::err::NoCurrentRecord, QStringLiteral("Aucune entête sélectionnée."));
+    remplir(*e);
+  });
+}
 
 void frm_mod_ent::sumedit_LostFocus() {
   if (!vb::IsNumeric(sumedit->text())) Avertir(QStringLiteral("Veuillez saisir un nombre!"));
@@ -74,6 +84,9 @@ void frm_mod_ent::sumedit_LostFocus() {
 void frm_mod_ent::cmdok_Click() {
   try {
     common::Programme& m = *common::Principal();
+    // The header the window holds, changed or deleted by another user:
+    // refused before anything is checked or asked.
+    ligne_.requireSavable();
     // 1. The amounts (a pasted NUL named for what it is).
     if (const QString nul = das::refusNulMontants(sumedit->text(), totaledit->Text()); !nul.isEmpty()) {
       Avertir(nul);
@@ -88,9 +101,7 @@ void frm_mod_ent::cmdok_Click() {
       Avertir(QStringLiteral("Valeurs incorrectes!"));
       return;
     }
-    // The header the window holds, whatever row the list is on now; one that
-    // another user deleted is refused before anything is asked.
-    if (ligne_.gone()) ligne_.requireSavable();
+    // The header the window holds, whatever row the list is on now.
     const auto courant = das::lireEntete(ligne_);
     if (!courant || courant->declaration() != entete_.declaration()) {
       Avertir(QStringLiteral("Cette entête DAS n'existe plus ou n'est plus sélectionnée : aucune modification."));

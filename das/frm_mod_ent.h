@@ -22,9 +22,9 @@ class frm_mod_ent : public platform::Form {
   // Fills the boxes from the header and notes its kind ("P" or "C") as it
   // is now, before the user changes anything.
   void remplir(const das::EnteteDas& e);
-  // Holds the current header row of rs, as shown (before remplir): the
-  // save compares against it.
-  void tenir(platform::Recordset& rs);
+  // Holds the current header row of rs, read again (the save compares
+  // against it), and fills the boxes from it (see Form::loadStep).
+  void ouvrir(platform::Recordset& rs);
   QChar genre() const { return genre_; }
 
   platform::AmountBox* sumedit;

@@ -12,6 +12,7 @@
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
+#include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "registers/register_widgets.h"
 
@@ -55,18 +56,31 @@ frm_modif_lndas::frm_modif_lndas(QWidget* parent) : das::FenetreLigneDas(parent,
   platform::onComponentFocusLost(nbj_travailctrl, [this] { nbj_travailctrl_LostFocus(); });
 }
 
-void frm_modif_lndas::remplir(platform::Recordset& rs, const das::Salarie& salarie) {
-  ligne_.hold(rs);  // what the save compares against
-  sal_annueledit->setText(vb::CStr(rs.field(QStringLiteral("sal_annuel"))));
+void frm_modif_lndas::remplir(platform::Recordset& rs) {
+  // A line or an employee that cannot be read (another copy holds the file,
+  // or deleted them): the window does not open.
+  loadStep([&] { remplirDe(rs); });
+}
+
+void frm_modif_lndas::remplirDe(platform::Recordset& rs) {
+  ligne_.hold(rs);  // read again: what the window shows and the save compares against
+  auto champ = [this](const char* nom) { return ligne_.value(QString::fromLatin1(nom)); };
+  const QString numero = vb::textOr(champ("num_salarie"));
+  const auto salarie = das::chercherSalarie(common::Principal()->cnx, numero, champ("cpt_z").toInt());
+  if (!salarie)
+    throw platform::VbError(
+        platform::err::NoCurrentRecord,
+        QStringLiteral("Le salarié %1 de cette ligne n'existe plus dans la table des salariés.").arg(vb::Trim(numero)));
+  sal_annueledit->setText(vb::CStr(champ("sal_annuel")));
   // A line without date has no movement, whatever its type ("E" is written
   // for a line without movement): the options let it be saved as it is.
-  const QString mouvement = vb::textOr(rs.field(QStringLiteral("type_date_es")));
-  const bool sansDate = vb::isNull(rs.field(QStringLiteral("date_es")));
+  const QString mouvement = vb::textOr(champ("type_date_es"));
+  const bool sansDate = vb::isNull(champ("date_es"));
   choisirMouvement(sansDate                          ? das::Mouvement::Aucun
                    : mouvement == QLatin1String("E") ? das::Mouvement::Entree
                    : mouvement == QLatin1String("S") ? das::Mouvement::Sortie
                                                      : das::Mouvement::Aucun);
-  const QString motif = vb::Trim(vb::textOr(rs.field(QStringLiteral("MotifDuree"))));
+  const QString motif = vb::Trim(vb::textOr(champ("MotifDuree")));
   if (!motif.isEmpty()) {
     CmbMotif->setEnabled(true);
     for (int i = 0; i < CmbMotif->count(); ++i)
@@ -78,17 +92,17 @@ void frm_modif_lndas::remplir(platform::Recordset& rs, const das::Salarie& salar
     CmbMotif->setCurrentIndex(-1);
     CmbMotif->setEnabled(false);
   }
-  const QVariant date = rs.field(QStringLiteral("date_es"));
+  const QVariant date = champ("date_es");
   if (vb::isNull(date) || date.typeId() != QMetaType::QDate) {
     dateBox->setText(QStringLiteral("__/__/____"));
   } else {
     calendrier->setSelectedDate(date.toDate());
     dateBox->setText(vb::FormatDate(date.toDate()));
   }
-  setduree(rs.field(QStringLiteral("nbj_travail")).toInt(), vb::textOr(rs.field(QStringLiteral("type_dure"))));
-  etiquetteNom->setText(QStringLiteral("Nom      :") + salarie.nom);
-  etiquettePrenom->setText(QStringLiteral("Prénom  : ") + salarie.prenom);
-  Lab_date_naiss->setText(vb::isNull(salarie.date_naiss) ? QString() : vb::CStr(salarie.date_naiss));
+  setduree(champ("nbj_travail").toInt(), vb::textOr(champ("type_dure")));
+  etiquetteNom->setText(QStringLiteral("Nom      :") + salarie->nom);
+  etiquettePrenom->setText(QStringLiteral("Prénom  : ") + salarie->prenom);
+  Lab_date_naiss->setText(vb::isNull(salarie->date_naiss) ? QString() : vb::CStr(salarie->date_naiss));
 }
 
 void frm_modif_lndas::sal_annueledit_LostFocus() {
@@ -109,8 +123,8 @@ void frm_modif_lndas::cmdok_Click() {
     common::Programme& m = *common::Principal();
     frmlndas* lignes = lignes_;
     if (!lignes) return;
-    // A line another user deleted: refused before any question.
-    if (ligne_.gone()) ligne_.requireSavable();
+    // A line another user changed or deleted: refused before any question.
+    ligne_.requireSavable();
     das::SaisieLigne s = saisie();
     s.annee = lignes->declaration().annee;
     s.lignesPresentes = m.rs_lndas.isOpen() && !m.rs_lndas.empty();

@@ -15,15 +15,16 @@ class frm_modif_lndas : public das::FenetreLigneDas {
  public:
   explicit frm_modif_lndas(QWidget* parent = nullptr);
 
-  // Fills the window from the current row of rs (the lines list) and the
-  // line's employee.
-  void remplir(platform::Recordset& rs, const das::Salarie& salarie);
+  // Fills the window from the current row of rs (the lines list), read
+  // again, and the line's employee (see Form::loadStep).
+  void remplir(platform::Recordset& rs);
 
   void nbj_travailctrl_LostFocus();
   void sal_annueledit_LostFocus();
   void cmdok_Click();
 
  private:
+  void remplirDe(platform::Recordset& rs);
   // The row as the window was opened with it: what the save compares against.
   platform::HeldRow ligne_;
 };

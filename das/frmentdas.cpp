@@ -152,13 +152,14 @@ frmentdas::frmentdas(QWidget* parent) : platform::Form(parent) {
   // Load step.
   Frame5->setEnabled(false);
   lierGrille();
-  afficherTotaux(FormatTotaux::Chargement);
   setMdiChild(true);
   setFixedBorder();
   setSizeTwips(7635, 7545);
   Centrer_Feuille(this);
   if (common::Programme* m = common::Principal()) {
-    piege([&] {
+    // Lists that cannot be read: the window does not open (one box).
+    loadStep([&] {
+      afficherTotaux(FormatTotaux::Chargement);
       if (!m->rs_annee.empty()) common::RemplirListe(cmbannee, m->rs_annee, QStringLiteral("annee"));
       common::RemplirListe(cmbemp, m->rs_emp, QStringLiteral("num_emp"));
       cmbannee->setCurrentIndex(-1);
@@ -194,12 +195,14 @@ void frmentdas::lierGrille() {
 
 void frmentdas::remplirListes() {
   common::Programme& m = programme();
-  if (!m.rs_annee.empty()) m.rs_annee.moveFirst();
-  common::RemplirListe(cmbannee, m.rs_annee, QStringLiteral("annee"));
-  common::RemplirListe(cmbemp, m.rs_emp, QStringLiteral("num_emp"));
-  cmbannee->setCurrentIndex(-1);
-  cmbemp->setCurrentIndex(-1);
-  if (m.rs_EntDas.empty()) cmddetail->setEnabled(false);
+  loadStep([&] {
+    if (!m.rs_annee.empty()) m.rs_annee.moveFirst();
+    common::RemplirListe(cmbannee, m.rs_annee, QStringLiteral("annee"));
+    common::RemplirListe(cmbemp, m.rs_emp, QStringLiteral("num_emp"));
+    cmbannee->setCurrentIndex(-1);
+    cmbemp->setCurrentIndex(-1);
+    if (m.rs_EntDas.empty()) cmddetail->setEnabled(false);
+  });
 }
 
 std::optional<das::EnteteDas> frmentdas::enteteSelectionne() const {
@@ -369,8 +372,7 @@ void frmentdas::cmdmod_Click() {
     const auto e = enteteSelectionne();
     if (!e) throw platform::VbError(platform::err::NoCurrentRecord, QStringLiteral("Aucune entête sélectionnée."));
     auto* f = m.obtenir<frm_mod_ent>(QStringLiteral("frm_mod_ent"));
-    f->tenir(m.rs_EntDas);
-    f->remplir(*e);
+    f->ouvrir(m.rs_EntDas);
     platform::ui().showModal(f);
   });
 }

@@ -84,7 +84,8 @@ void frmexpdas::onUnload() {
 void frmexpdas::remplirListes() {
   common::Programme* m = common::Principal();
   if (!m) return;
-  try {
+  // Lists that cannot be read: the window does not open (one box).
+  loadStep([&] {
     if (!m->rs_annee.empty()) {
       common::RemplirListe(cmbannee, m->rs_annee, QStringLiteral("annee"));
       common::RemplirListe(CmbAnneeDest, m->rs_annee, QStringLiteral("annee"));
@@ -93,9 +94,7 @@ void frmexpdas::remplirListes() {
     cmbannee->setCurrentIndex(-1);
     CmbAnneeDest->setCurrentIndex(-1);
     cmbemp->setCurrentIndex(-1);
-  } catch (const std::exception& e) {
-    Affiche_Erreur(e);
-  }
+  });
 }
 
 void frmexpdas::choixSource() { CmdAfficher->setEnabled(cmbemp->currentIndex() >= 0 && cmbannee->currentIndex() >= 0); }

@@ -250,16 +250,9 @@ void frmlndas::cmdmod_Click() {
   piege([this] {
     if (!reprendre(true)) return;
     common::Programme& m = programme();
-    platform::Recordset& rs = lignes();
-    const QString numero = vb::textOr(rs.field(QStringLiteral("num_salarie")));
-    const auto s = das::chercherSalarie(m.cnx, numero, rs.field(QStringLiteral("cpt_z")).toInt());
-    if (!s)
-      throw platform::VbError(platform::err::NoCurrentRecord,
-                              QStringLiteral("Le salarié %1 de cette ligne n'existe plus dans la table des salariés.")
-                                  .arg(vb::Trim(numero)));
     auto* f = m.obtenir<frm_modif_lndas>(QStringLiteral("frm_modif_lndas"));
     f->setLignes(this);
-    f->remplir(rs, *s);
+    f->remplir(lignes());
     platform::ui().showModal(f);
   });
 }

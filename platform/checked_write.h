@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "platform/connection.h"
+#include "platform/engine_error.h"
 #include "platform/sql_engine.h"
 #include "platform/statement.h"
 
@@ -19,14 +20,8 @@ inline const QString kReadOnly =
 inline const QString kRowGone = QStringLiteral(
     "L'enregistrement est introuvable dans la table : il a été supprimé ou sa clé a changé depuis sa lecture.");
 
-inline const QString kDeletedByOther = QStringLiteral(
-    "Un autre utilisateur a supprimé cet enregistrement depuis que vous l'avez lu (autre poste ou autre copie du "
-    "programme). Rien n'a été enregistré : fermez la fenêtre et rouvrez-la pour voir les enregistrements tels "
-    "qu'ils sont maintenant.");
-inline const QString kChanged = QStringLiteral(
-    "Un autre utilisateur a modifié ou supprimé cet enregistrement depuis que vous l'avez lu (autre poste ou autre "
-    "copie du programme). Rien n'a été enregistré : fermez la fenêtre et rouvrez-la pour voir l'enregistrement tel "
-    "qu'il est maintenant.");
+inline const QString kDeletedByOther = deletedByOtherText();
+inline const QString kChanged = changedByOtherText();
 
 // A checked write and what it reads to judge a refusal run as one
 // transaction: a savepoint, which nests in the caller's transaction or, when

@@ -17,10 +17,6 @@
 namespace platform {
 
 namespace {
-std::function<void(const QString&)>& readErrorReport() {
-  static std::function<void(const QString&)> report;
-  return report;
-}
 // The grid whose read failure's box is waiting to open (none once it opened
 // or the grid went).
 QPointer<const QObject>& readErrorPending() {
@@ -75,12 +71,12 @@ void RecordsetModel::reportFailure(const QString& text) const {
   failed_ = true;
   if (readErrorPending()) return;
   readErrorPending() = this;
-  QTimer::singleShot(0, this, [text] {
+  QTimer::singleShot(0, this, [this, text] {
     readErrorPending() = nullptr;
-    if (readErrorReport())
-      readErrorReport()(text);
-    else
-      MsgBox(text, Buttons::Ok, Icon::None, QString());
+    // A grid of a window that could not load: the window's refusal to open
+    // is the one box.
+    if (Form* f = formOf(qobject_cast<QWidget*>(parent())); f && (f->loadFailed() || f->isUnloaded())) return;
+    if (!platform::reportFailure(text)) MsgBox(text, Buttons::Ok, failureIcon(text), QString());
   });
 }
 
@@ -93,8 +89,6 @@ void RecordsetModel::setColumnFormat(int column, const QString& picture) { forma
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 int RecordsetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
-
-void setReadErrorReport(std::function<void(const QString&)> report) { readErrorReport() = std::move(report); }
 
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !rs_ || !index.isValid()) return {};

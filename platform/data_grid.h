@@ -19,9 +19,8 @@ namespace platform {
 
 class Recordset;
 
-// How a grid tells the clerk that a row could not be read (the common error
-// box, set at start-up); without it, a plain box.
-void setReadErrorReport(std::function<void(const QString&)> report);
+// A grid tells the clerk that a row could not be read through the program's
+// failure box (setFailureReport, form.h); without it, a plain box.
 
 class RecordsetModel : public QAbstractTableModel {
   Q_OBJECT

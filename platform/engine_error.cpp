@@ -28,9 +28,7 @@ QString engineMessage(int code, const QString& text) {
   // where the driver lost the code.
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || has("database is locked") ||
       has("database table is locked"))
-    return QStringLiteral(
-        "La base de données est utilisée en ce moment par un autre poste ou une autre copie du programme. "
-        "L'opération n'a pas été faite : réessayez dans quelques instants.");
+    return lockedText();
   if (primary == SQLITE_READONLY || has("readonly database"))
     return QStringLiteral(
         "La base de données est en lecture seule (le fichier das.db ou son dossier est protégé en écriture) : "
@@ -60,6 +58,33 @@ QString engineMessage(int code, const QString& text) {
   if (primary == SQLITE_PERM || primary == SQLITE_AUTH)
     return QStringLiteral("L'accès à la base de données est refusé : vérifiez vos droits sur le dossier Data.");
   return text;
+}
+
+const QString& lockedText() {
+  static const QString text = QStringLiteral(
+      "La base de données est utilisée en ce moment par un autre poste ou une autre copie du programme. "
+      "L'opération n'a pas été faite : réessayez dans quelques instants.");
+  return text;
+}
+
+const QString& changedByOtherText() {
+  static const QString text = QStringLiteral(
+      "Un autre utilisateur a modifié ou supprimé cet enregistrement depuis que vous l'avez lu (autre poste ou autre "
+      "copie du programme). Rien n'a été enregistré : fermez la fenêtre et rouvrez-la pour voir l'enregistrement tel "
+      "qu'il est maintenant.");
+  return text;
+}
+
+const QString& deletedByOtherText() {
+  static const QString text = QStringLiteral(
+      "Un autre utilisateur a supprimé cet enregistrement depuis que vous l'avez lu (autre poste ou autre copie du "
+      "programme). Rien n'a été enregistré : fermez la fenêtre et rouvrez-la pour voir les enregistrements tels "
+      "qu'ils sont maintenant.");
+  return text;
+}
+
+bool byAnotherCopy(const QString& text) {
+  return text.contains(lockedText()) || text.contains(changedByOtherText()) || text.contains(deletedByOtherText());
 }
 
 void throwEngineError(const QSqlError& e) {

@@ -14,4 +14,13 @@ QString engineMessage(int code, const QString& text);
 // Throws VbError(40002) with that text.
 [[noreturn]] void throwEngineError(const QSqlError& error);
 
+// What another copy of the program (or another computer) did, as the clerk
+// reads it: it holds the file under a lock; it changed, or deleted, the row a
+// window was opened on.
+const QString& lockedText();
+const QString& changedByOtherText();
+const QString& deletedByOtherText();
+// Whether a failure's text tells one of them (alone or within a longer text).
+bool byAnotherCopy(const QString& text);
+
 }  // namespace platform

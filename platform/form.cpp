@@ -19,6 +19,7 @@
 
 #include "platform/choice_list.h"
 #include "platform/mask_ed_box.h"
+#include "platform/vb_error.h"
 
 namespace platform {
 
@@ -418,6 +419,7 @@ int Form::leftTwips() const { return placed_ ? leftTw_ : pixelsToTwips(subWindow
 int Form::topTwips() const { return placed_ ? topTw_ : pixelsToTwips(subWindow_ ? subWindow_->y() : y()); }
 
 void Form::showInMdi(QMdiArea* area) {
+  if (refuseShow()) return;
   if (!subWindow_) {
     // The size given is the sub-window's (its frame and title bar included):
     // the form fills what lies inside it.
@@ -436,6 +438,51 @@ void Form::showInMdi(QMdiArea* area) {
   fitToFont();
   subWindow_->show();
   show();
+}
+
+namespace {
+std::function<void(const QString&)>& failureReport() {
+  static std::function<void(const QString&)> report;
+  return report;
+}
+}  // namespace
+
+void setFailureReport(std::function<void(const QString&)> report) { failureReport() = std::move(report); }
+
+bool reportFailure(const QString& text) {
+  if (!failureReport()) return false;
+  // A copy: the box may install another report meanwhile.
+  const auto report = failureReport();
+  report(text);
+  return true;
+}
+
+bool Form::loadStep(const std::function<void()>& step) {
+  if (loadFailed_) return false;
+  try {
+    step();
+    return true;
+  } catch (const std::exception& e) {
+    if (isVisible()) throw;
+    loadFailed_ = true;
+    loadFailure_ = describe(e);
+    return false;
+  }
+}
+
+bool Form::refuseShow() {
+  if (!loadFailed_) return false;
+  if (!failureTold_) {
+    failureTold_ = true;
+    reportFailure(loadFailure_);
+  }
+  unload();
+  return true;
+}
+
+void Form::setVisible(bool visible) {
+  if (visible && refuseShow()) return;
+  QWidget::setVisible(visible);
 }
 
 void Form::unload() {

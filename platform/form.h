@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -75,6 +76,23 @@ class Form : public QWidget {
   void unload();
   bool isUnloaded() const { return unloaded_; }
 
+  // Reads what the window shows, as it loads or as its opener fills it: its
+  // lists, its row. A step that fails (another copy holds the file, the row
+  // is gone) leaves a window not shown yet unloadable: the first failure is
+  // kept, the steps after it do not run (each would fail the same, after the
+  // engine's wait), and the window is never shown: showing it (show,
+  // showInMdi, the UI service's modal show) tells that failure in one box
+  // and unloads it. A window already shown keeps what it shows: the failure
+  // goes to the command that asked (it is thrown on). Returns whether the
+  // step ran to its end.
+  bool loadStep(const std::function<void()>& step);
+  bool loadFailed() const { return loadFailed_; }
+  // For a window whose load failed: tells the failure (once) and unloads the
+  // window; true then. False, doing nothing, for a window that loaded.
+  bool refuseShow();
+
+  void setVisible(bool visible) override;
+
  signals:
   void unloaded();
 
@@ -102,6 +120,9 @@ class Form : public QWidget {
   void runUnload();
   QMdiSubWindow* subWindow_ = nullptr;
   bool unloaded_ = false;
+  bool loadFailed_ = false;
+  bool failureTold_ = false;
+  QString loadFailure_;
   bool mdiChild_ = false;
   bool fixedBorder_ = false;
   bool cadresPlaces_ = false;
@@ -112,6 +133,13 @@ class Form : public QWidget {
   int widthTw_ = 0;
   int heightTw_ = 0;
 };
+
+// The box through which the platform tells a failure no command is left to
+// tell (a list whose rows cannot be read, a window that could not load): the
+// program installs its common error box at start-up. Returns false, telling
+// nothing, while none is installed.
+void setFailureReport(std::function<void(const QString&)> report);
+bool reportFailure(const QString& text);
 
 // Whether the object lies in a form that is being destroyed: the form's own
 // part is gone by then, so its focus rules must not run (its children lose

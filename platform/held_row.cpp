@@ -61,12 +61,32 @@ HeldRow::HeldRow() = default;
 HeldRow::~HeldRow() { release(); }
 
 void HeldRow::hold(Recordset& rs) {
-  release();
   rs.requireCurrent();
   if (rs.materialized_) throw VbError(err::Database, kReadOnly);
-  const qint64 key = rs.keys_.value(rs.pos_);
-  // The row as the recordset shows it (a refused save had it read again).
-  const Recordset::CachedRow& row = rs.cachedRow(rs.pos_);
+  const int at = rs.pos_;
+  const qint64 key = rs.keys_.value(at);
+  // The row is read again as the file holds it now (another copy may have
+  // changed it since the list read it): the window shows and keeps that. A
+  // read that fails leaves the list as it was, and a row held before stays.
+  const std::optional<Recordset::CachedRow> shown =
+      rs.cache_.contains(key) ? std::optional(rs.cache_.value(key)) : std::nullopt;
+  rs.cache_.remove(key);
+  const Recordset::CachedRow* read = nullptr;
+  try {
+    read = &rs.cachedRow(at);
+  } catch (...) {
+    rs.cache_.remove(key);
+    if (shown) rs.cache_.insert(key, *shown);
+    throw;
+  }
+  const Recordset::CachedRow row = *read;
+  if (row.missing) {
+    // Gone since the list read it: deleted by another copy, unless only this
+    // program wrote to the file since.
+    const bool others = !shown || shown->missing || rs.dataVersion() != shown->version;
+    emit rs.rowChanged(at);
+    throw VbError(err::RowDeleted, others ? kDeletedByOther : kRowGone);
+  }
   auto st = std::make_shared<State>();
   st->cnx = rs.connection_;
   st->table = rs.plan_->table;
@@ -79,10 +99,10 @@ void HeldRow::hold(Recordset& rs) {
   st->values = row.values;
   st->stored = row.stored;
   st->version = row.version;
-  // Already gone from the table when the list read it.
-  st->gone = row.missing;
+  release();
   state_ = std::move(st);
   rs_ = &rs;
+  if (!shown || shown->stored != row.stored) emit rs.rowChanged(at);
 }
 
 void HeldRow::release() {
@@ -124,10 +144,25 @@ void judgeHeldRow(Connection& cnx, const QString& table, qint64 key, qint64 vers
 
 }  // namespace
 
-void HeldRow::requireSavable() const {
+void HeldRow::requireSavable() {
   if (!held()) throw VbError(err::NoCurrentRecord, kNoCurrent);
+  const std::shared_ptr<State> st = state_;
   // A row another user deleted stays deleted: nothing is tried again.
-  if (state_->gone) throw VbError(err::RowDeleted, kDeletedByOther);
+  if (st->gone) throw VbError(err::RowDeleted, kDeletedByOther);
+  // The row as the file holds it now, against the values the window was
+  // opened with (or last saved): another copy's change or delete, or a new
+  // row under the freed rowid, refuses the save before anything is asked.
+  QVariantList check{st->key};
+  for (int c : std::as_const(st->checked)) check << st->stored[c];
+  try {
+    if (Statement(*st->cnx, QStringLiteral("select 1 from %1 where rowid=?").arg(quoted(st->table)) + st->checkSql)
+            .exists(check))
+      return;
+    judgeHeldRow(*st->cnx, st->table, st->key, st->version, st->gone);
+  } catch (const VbError& e) {
+    if (e.number() == err::WriteConflict || e.number() == err::RowDeleted) refused(st->key);
+    throw;
+  }
 }
 
 void HeldRow::update(const Values& values) {

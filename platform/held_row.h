@@ -32,9 +32,13 @@ class HeldRow {
   HeldRow(const HeldRow&) = delete;
   HeldRow& operator=(const HeldRow&) = delete;
 
-  // Holds the current row of the recordset as the recordset shows it (a row
-  // held before is let go). Throws as Recordset::field does when there is no
-  // current row, and VbError(40002) for a read-only recordset.
+  // Holds the current row of the recordset, read again as the file holds it
+  // now (the recordset shows those values too); a row held before is let go.
+  // Throws, holding what it held before, as Recordset::field does when there
+  // is no current row or the row cannot be read (VbError(40002) under
+  // another copy's lock), VbError(3167) when the row is no longer in its
+  // table (deleted by another user) and VbError(40002) for a read-only
+  // recordset.
   void hold(Recordset& rs);
   void release();
   // Whether a row is held (and the recordset it came from still exists).
@@ -55,9 +59,12 @@ class HeldRow {
   void update(const Values& values);
   // Deletes the held row, under the same check; it is then let go.
   void remove();
-  // Throws as a save would, before any write, when no row is held or when
-  // another user deleted it: a save that would be refused asks nothing.
-  void requireSavable() const;
+  // Throws as the save's write would, before anything is asked or written:
+  // when no row is held, and when the row in the file no longer holds the
+  // values it was held with (VbError(3197): another user changed it, or put
+  // another row under its rowid) or is gone (VbError(3167)). A save calls it
+  // first; the write checks again.
+  void requireSavable();
 
   // Puts the recordset back on the held row, wherever it was moved; throws
   // VbError(3021) with a French text when its rows no longer include it.

@@ -24,6 +24,7 @@
 #include <limits>
 
 #include "platform/busy_pointer.h"
+#include "platform/engine_error.h"
 #include "platform/form.h"
 #include "platform/text_file.h"
 
@@ -114,6 +115,8 @@ class ServiceGarde : public UiService {
     return cible().printDialog(r);
   }
   void showModal(QWidget* window) override {
+    // What could not be read is not shown: one box, and the window goes.
+    if (auto* form = qobject_cast<Form*>(window); form && form->refuseShow()) return;
     BusyPointerOff p;
     cible().showModal(window);
   }
@@ -497,6 +500,8 @@ std::optional<PrintChoice> QtUiService::printDialog(const PrintRequest& r) {
   if (!choice.pdfFile.isEmpty()) rememberPdfFile(choice.pdfFile);
   return choice;
 }
+
+Icon failureIcon(const QString& text) { return byAnotherCopy(text) ? Icon::Warning : Icon::None; }
 
 void QtUiService::showModal(QWidget* window) {
   QPointer<QWidget> guard(window);

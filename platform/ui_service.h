@@ -116,7 +116,8 @@ class UiService {
   // Print dialog: the printer or file chosen, the copies and the pages, or
   // nothing when cancelled.
   virtual std::optional<PrintChoice> printDialog(const PrintRequest& request) = 0;
-  // Shows a window modally and returns when it is closed.
+  // Shows a window modally and returns when it is closed. A window whose
+  // load failed (Form::loadStep) is not shown: its failure is told instead.
   virtual void showModal(QWidget* window) = 0;
   // A progress window for a long work (the default shows nothing and is
   // never stopped).
@@ -174,6 +175,11 @@ PrintChoice printChoiceOf(const QPrinter& printer);
 // file chosen, whose folder the next proposal takes.
 QString proposedPdfFile(const QString& documentName);
 void rememberPdfFile(const QString& path);
+
+// The icon of a box that tells a failure: the warning icon when another copy
+// of the program is the cause (it holds the file under a lock, it changed or
+// deleted the row meanwhile), wherever the box is shown; none otherwise.
+Icon failureIcon(const QString& text);
 
 // Shorthands.
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton = 1);

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <exception>
 
@@ -61,8 +62,7 @@ class Colonne {
   W* ligneAvec(QWidget* enTete, W* w, int height = kHauteur, int width = 0) {
     if (enTete) {
       enTete->setParent(frame_);
-      enTete->setGeometry(twipsToPixels(left_), twipsToPixels(top_), twipsToPixels(legendes_),
-                          twipsToPixels(height));
+      enTete->setGeometry(twipsToPixels(left_), twipsToPixels(top_), twipsToPixels(legendes_), twipsToPixels(height));
     }
     w->setParent(frame_);
     w->setGeometry(twipsToPixels(boite()), twipsToPixels(top_), twipsToPixels(width ? width : boites_),
@@ -119,10 +119,14 @@ void FicheSalarie::construire() {
                                     QStringLiteral("Profession"),
                                     QStringLiteral("N° Compte CCP"),
                                     QStringLiteral("N° Compte bancaire")};
-  const QString legendesDroite[] = {QStringLiteral("Prénom du père"), QStringLiteral("Nom de la mère"),
-                                    QStringLiteral("Prènom de la mère"), QStringLiteral("Adresse"),
-                                    QStringLiteral("Ville"),           QStringLiteral("C.Postal:"),
-                                    QStringLiteral("N° Tél"),          QStringLiteral("N Pièce Ident Nle"),
+  const QString legendesDroite[] = {QStringLiteral("Prénom du père"),
+                                    QStringLiteral("Nom de la mère"),
+                                    QStringLiteral("Prènom de la mère"),
+                                    QStringLiteral("Adresse"),
+                                    QStringLiteral("Ville"),
+                                    QStringLiteral("C.Postal:"),
+                                    QStringLiteral("N° Tél"),
+                                    QStringLiteral("N Pièce Ident Nle"),
                                     QStringLiteral("E - mail")};
   constexpr int kMarge = 120;  // inside a frame, and between the window and its frames
   int largeurGauche = 0, largeurDroite = 0;
@@ -207,10 +211,9 @@ void FicheSalarie::construire() {
   // where they are shown, not at its end.
   setTabOrder(MskDate, presumeCheck);
   setTabOrder(CmbSexe, etrangerCheck);
-  MskNumActeNaiss =
-      g.ligne(QStringLiteral("N° Acte de Naissance"),
-              masque(fiche, QStringLiteral("MskNumActeNaiss"), QStringLiteral("#####"), QLatin1Char('_')),
-              Colonne::kHauteur, 800);
+  MskNumActeNaiss = g.ligne(QStringLiteral("N° Acte de Naissance"),
+                            masque(fiche, QStringLiteral("MskNumActeNaiss"), QStringLiteral("#####"), QLatin1Char('_')),
+                            Colonne::kHauteur, 800);
   TxtFiltreFct = g.ligne(QStringLiteral("Filtre sur la profession"), texte(fiche, QStringLiteral("TxtFiltreFct"), 30));
   CmbFonction = g.ligne(QStringLiteral("Profession"), new QComboBox(fiche));
   CmbFonction->setObjectName(QStringLiteral("CmbFonction"));
@@ -238,22 +241,22 @@ void FicheSalarie::construire() {
   adredit->setMaxLength(50);
   adredit->setObjectName(QStringLiteral("adredit"));
   villeEdit = d.ligne(QStringLiteral("Ville"), texte(fiche, QStringLiteral("villeEdit"), 50));
-  c_postalEdit = d.ligne(QStringLiteral("C.Postal:"), texte(fiche, QStringLiteral("c_postalEdit"), 5),
-                         Colonne::kHauteur, 800);
+  c_postalEdit =
+      d.ligne(QStringLiteral("C.Postal:"), texte(fiche, QStringLiteral("c_postalEdit"), 5), Colonne::kHauteur, 800);
   MskNTel = d.ligne(QStringLiteral("N° Tél"),
                     masque(fiche, QStringLiteral("MskNTel"), QStringLiteral("##########"), QLatin1Char('_')),
                     Colonne::kHauteur, 1400);
   TxtPIN = d.ligne(QStringLiteral("N Pièce Ident Nle"), texte(fiche, QStringLiteral("TxtPIN"), 15));
   TxtPIN->setToolTip(QStringLiteral("Compte ccp avec clé"));
   d.legende(QStringLiteral("NIN :  Numéro identification National"));
-  MskNin = d.ligneAvec(nullptr,
-                       masque(fiche, QStringLiteral("MskNin"), QString(18, QLatin1Char('#')), QLatin1Char('_')));
+  MskNin =
+      d.ligneAvec(nullptr, masque(fiche, QStringLiteral("MskNin"), QString(18, QLatin1Char('#')), QLatin1Char('_')));
   TxtEmail = d.ligne(QStringLiteral("E - mail"), texte(fiche, QStringLiteral("TxtEmail"), 40));
   TxtEmail->setToolTip(QStringLiteral("Compte ccp avec clé"));
 
   // Frame "Modalité de paiement"
-  auto* paiement = placer(new QGroupBox(QStringLiteral("Modalité de paiement"), this), QStringLiteral("Frame3"),
-                          kMarge, 6300, largeurCadres_, 1035);
+  auto* paiement = placer(new QGroupBox(QStringLiteral("Modalité de paiement"), this), QStringLiteral("Frame3"), kMarge,
+                          6300, largeurCadres_, 1035);
   Colonne p(paiement, gauche, 285, largeurGauche, boitesGauche);
   num_cpt_ccpedit = p.ligne(QStringLiteral("N° Compte CCP"), texte(paiement, QStringLiteral("num_cpt_ccpedit"), 20));
   num_cpt_ccpedit->setToolTip(QStringLiteral("Compte ccp avec clé"));
@@ -296,6 +299,9 @@ QString FicheSalarie::entreeFonction(const QString& libelle, const QString& code
 void FicheSalarie::RemplirWilayas() {
   common::Programme* m = common::Principal();
   if (!m || !m->rs_Wilaya.isOpen() || m->rs_Wilaya.empty()) return;
+  // The list chooses its first entry as it is filled: no choice is made
+  // here, and no commune read for it.
+  const QSignalBlocker sansChoix(CmbWilaya);
   CmbWilaya->clear();
   const int n = m->rs_Wilaya.recordCount();
   for (int i = 1; i <= n; ++i) {
@@ -348,22 +354,26 @@ void FicheSalarie::ChoisirNationalite(const QString& idNat) {
 // ---------------------------------------------------------------- cascades
 
 void FicheSalarie::CmbWilaya_Click() {
-  common::Programme* m = common::Principal();
-  if (!m) return;
-  const QString wilaya = vb::Left(vb::Trim(CmbWilaya->currentText()), 2);
   try {
-    auto& rs = m->rs_Commune;
-    rs.close();
-    rs.open(QStringLiteral("select Code, Libelle from Commune where substr(Code, 1, 2) = ? order by Code"), m->cnx,
-            {wilaya});
-    CmbCommune->clear();
-    for (; !rs.eof(); rs.moveNext())
-      CmbCommune->addItem(
-          entreeLieu(vb::textOr(rs.field(QStringLiteral("Code"))), vb::textOr(rs.field(QStringLiteral("Libelle")))));
-    CmbCommune->setCurrentIndex(-1);
+    RemplirCommunes();
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
   }
+}
+
+void FicheSalarie::RemplirCommunes() {
+  common::Programme* m = common::Principal();
+  if (!m) return;
+  const QString wilaya = vb::Left(vb::Trim(CmbWilaya->currentText()), 2);
+  auto& rs = m->rs_Commune;
+  rs.close();
+  rs.open(QStringLiteral("select Code, Libelle from Commune where substr(Code, 1, 2) = ? order by Code"), m->cnx,
+          {wilaya});
+  CmbCommune->clear();
+  for (; !rs.eof(); rs.moveNext())
+    CmbCommune->addItem(
+        entreeLieu(vb::textOr(rs.field(QStringLiteral("Code"))), vb::textOr(rs.field(QStringLiteral("Libelle")))));
+  CmbCommune->setCurrentIndex(-1);
 }
 
 void FicheSalarie::CmbCommune_Click() {

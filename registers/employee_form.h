@@ -95,6 +95,8 @@ class FicheSalarie : public platform::Form {
   // Reference lists from the main window's shared recordsets.
   void RemplirWilayas();
   void RemplirFonctions();
+  // The communes of the chosen wilaya (throws when they cannot be read).
+  void RemplirCommunes();
   // Focus rules of one window: the number box's, and the extras of a window.
   virtual void numSalGotFocus();
   bool eventFilter(QObject* watched, QEvent* event) override;

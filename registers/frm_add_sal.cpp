@@ -26,12 +26,11 @@ frm_add_sal::frm_add_sal(QWidget* parent) : FicheSalarie(FenetreSalarie::Ajout, 
 
   dimensionner(7930, 7500);
   Centrer_Feuille(this);
-  try {
+  // Lists that cannot be read: the window does not open (one box).
+  loadStep([this] {
     RemplirWilayas();
     RemplirFonctions();
-  } catch (const std::exception& e) {
-    Affiche_Erreur(e);
-  }
+  });
   connect(cmdok, &QPushButton::clicked, this, &frm_add_sal::cmdok_Click);
   connect(cmdanul, &QPushButton::clicked, this, &frm_add_sal::cmdanul_Click);
 }
@@ -64,7 +63,7 @@ void OuvrirFicheSalarie(const QString& numero, const QString& cle, bool verrouil
     fiche->ProposerNumero(numero, cle, true);
   else
     fiche->num_salmask->setText(numero);
-  fiche->ChargerNationalites(m.cnx, m.rs_nat);
+  fiche->loadStep([&] { fiche->ChargerNationalites(m.cnx, m.rs_nat); });
   // The number is there (locked when the table has employees): the clerk
   // starts on what is left to type, not on "Créer".
   fiche->setOpenOnFirstEmptyField(true);

@@ -102,16 +102,21 @@ frm_ins_num_sal* frm_ins_num_sal::obtenir() {
 }
 
 void frm_ins_num_sal::init() {
-  common::Programme& m = *common::Principal();
-  base_ = requeteTousSalaries();
-  auto rs = std::make_unique<platform::Recordset>();
-  rs->open(base_.sql, m.cnx, base_.params);
-  DataGrid1->setDataSource(nullptr);
-  rs_ = std::move(rs);
-  Relier();
   ok = false;
   num.clear();
   cpt = 1;
+  // A list that cannot be read: the picker does not open (one box), and
+  // nothing is chosen.
+  loadStep([this] {
+    common::Programme& m = *common::Principal();
+    base_ = requeteTousSalaries();
+    auto rs = std::make_unique<platform::Recordset>();
+    rs->open(base_.sql, m.cnx, base_.params);
+    rs->recordCount();
+    DataGrid1->setDataSource(nullptr);
+    rs_ = std::move(rs);
+    Relier();
+  });
 }
 
 void frm_ins_num_sal::Relier() {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <exception>
 
 #include "common/app_title.h"
@@ -35,30 +36,33 @@ frm_mod_sal::frm_mod_sal(QWidget* parent) : FicheSalarie(FenetreSalarie::Modific
 
   common::Programme* m = common::Principal();
   if (!m) return;
-  try {
-    // The row shown is held: what the save compares against.
-    if (m->rs_sal.isOpen() && !m->rs_sal.bof() && !m->rs_sal.eof()) ligne_.hold(m->rs_sal);
+  // The row and the lists it is shown with, read now: when one cannot be
+  // read, the window does not open (one box).
+  loadStep([this, m] {
+    platform::Recordset& rs = m->rs_sal;
+    // The row shown is held (read again as the file holds it): what the save compares against.
+    if (rs.isOpen() && !rs.bof() && !rs.eof()) ligne_.hold(rs);
     RemplirFonctions();
     RemplirWilayas();
     if (CmbWilaya->count() == 0) return;
     // The wilaya and commune of birth of the employee on the current row.
-    if (!m->rs_sal.isOpen() || m->rs_sal.bof() || m->rs_sal.eof()) return;
-    const QVariant commune = m->rs_sal.field(QStringLiteral("CommuneNaiss"));
+    if (!rs.isOpen() || rs.bof() || rs.eof()) return;
+    const QVariant commune = rs.field(QStringLiteral("CommuneNaiss"));
     if (vb::isNull(commune)) return;
     const QString code = commune.toString();
     for (int i = 0; i < CmbWilaya->count(); ++i)
       if (vb::Left(CmbWilaya->itemText(i), 2) == vb::Left(code, 2)) {
-        CmbWilaya->setCurrentIndex(i);  // fills the communes
+        const QSignalBlocker sansClic(CmbWilaya);
+        CmbWilaya->setCurrentIndex(i);
         break;
       }
+    if (CmbWilaya->currentIndex() >= 0) RemplirCommunes();
     for (int i = 0; i < CmbCommune->count(); ++i)
       if (vb::Left(CmbCommune->itemText(i), 4) == code) {
         CmbCommune->setCurrentIndex(i);
         break;
       }
-  } catch (const std::exception& e) {
-    Affiche_Erreur(e);
-  }
+  });
 }
 
 void frm_mod_sal::numSalGotFocus() {

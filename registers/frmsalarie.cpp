@@ -1,6 +1,5 @@
 #include "registers/frmsalarie.h"
 
-#include <algorithm>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <array>
 
 #include "common/main1.h"
@@ -305,11 +305,13 @@ void frmsalarie::cmdajt_Click() {
     common::Programme& m = principal();
     auto* f = m.obtenir<frm_add_sal>(QStringLiteral("frm_add_sal"));
     f->PreparerAjout();
-    if (m.rs_nat.empty()) {
+    bool sansNationalite = false;
+    f->loadStep([&] { sansNationalite = m.rs_nat.empty(); });
+    if (sansNationalite) {
       platform::MsgBox(kPasDeNationalite, platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
       return;
     }
-    f->ChargerNationalites(m.cnx, m.rs_nat);
+    f->loadStep([&] { f->ChargerNationalites(m.cnx, m.rs_nat); });
     platform::ui().showModal(f);
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
@@ -338,14 +340,16 @@ void frmsalarie::ModifierCourant(bool revenir) {
     Affiche_Erreur(e);
     return;
   }
-  Remplir_Modification();
+  f->loadStep([this] { Remplir_Modification(); });
   AncienNumSS.clear();
   // The save requeries rs_sal while the window is open, which moves the list
   // (and its saved position) to the first row: come back to the position
   // the list held when the window opened.
   const int position = positionSauvee_;
+  const bool charge = !f->loadFailed();
   platform::ui().showModal(f);
-  if (!revenir) return;
+  // Not opened (its row or lists could not be read): the list stays as it was.
+  if (!revenir || !charge) return;
   try {
     m.rs_sal.setAbsolutePosition(position);
     DataGrid1_RowColChange();
@@ -353,74 +357,71 @@ void frmsalarie::ModifierCourant(bool revenir) {
   }
 }
 
+// Throws when a value cannot be read: the window then does not open.
 void frmsalarie::Remplir_Modification() {
   common::Programme& m = principal();
   auto* f = qobject_cast<frm_mod_sal*>(m.fenetre(QStringLiteral("frm_mod_sal")));
   if (!f) return;
-  try {
-    platform::Recordset& rs = m.rs_sal;
-    auto champ = [&rs](const char* nom) { return rs.field(QString::fromLatin1(nom)); };
-    auto tel = [](const QVariant& v) { return vb::textOr(v); };
+  platform::Recordset& rs = m.rs_sal;
+  auto champ = [&rs](const char* nom) { return rs.field(QString::fromLatin1(nom)); };
+  auto tel = [](const QVariant& v) { return vb::textOr(v); };
 
-    f->LblCpt_z->setText(tel(champ("cpt_z")));
-    const QVariant num = champ("Num_Salarie");
-    if (vb::isNull(num)) {
-      f->num_salmask->setText(QString());
-      f->clemask->setText(QString());
-    } else {
-      const QString t = vb::Trim(num.toString());
-      QString numero = vb::Left(t, std::max<int>(0, int(t.size()) - 2));
-      f->num_salmask->setText(Completer_Espaces(numero));
-      f->clemask->setText(vb::Right(t, 2));
-    }
-    f->nomedit->setText(vb::Trim(tel(champ("nom"))));
-    f->prenomedit->setText(vb::Trim(tel(champ("prenom"))));
-    const QVariant sf = champ("sf");
-    f->sfedit->setCurrentIndex(vb::isNull(sf) ? -1 : f->sfedit->findText(vb::Trim(sf.toString())));
-    const std::pair<QLineEdit*, const char*> parents[] = {
-        {f->PrenomPere, "PrenomPere"}, {f->NomMere, "NomMere"}, {f->PrenomMere, "PrenomMere"}};
-    for (const auto& [boite, colonne] : parents) {
-      const QVariant v = champ(colonne);
-      if (!vb::isNull(v)) boite->setText(vb::Trim(v.toString()));
-    }
-    for (const auto& [boite, colonne] :
-         {std::pair<platform::MaskEdBox*, const char*>{f->MskNin, "NIN"}, {f->MskNumActeNaiss, "NumActeNaiss"}}) {
-      const QString v = tel(champ(colonne));
-      if (!vb::Trim(v).isEmpty()) boite->setText(v);
-    }
-    const QVariant date = champ("date_naiss");
-    f->MskDate->setText(vb::isNull(date) ? QStringLiteral("__/__/____") : texteChamp(date));
-    const QString telephone = vb::Trim(tel(champ("Telephone")));
-    f->MskNTel->setText(telephone.isEmpty() ? kSansTelephone : Completer_Zeros(telephone, 10));
-    f->TxtPIN->setText(tel(champ("CinNumber")));
-    f->TxtEmail->setText(tel(champ("Email")));
-    f->adredit->charger(tel(champ("adresse")));
-    f->num_cpt_ccpedit->setText(tel(champ("num_cpt_ccp")));
-    f->villeEdit->setText(tel(champ("ville")));
-    f->c_postalEdit->setText(tel(champ("c_postal")));
-    const QString banque = vb::Trim(tel(champ("num_cpt_banc")));
-    f->num_cpt_bancedit->setText(banque.isEmpty() ? kSansCompte : Completer_Zeros(banque, 20));
-    const QString fonction = vb::Trim(tel(champ("IdFonction")));
-    if (!fonction.isEmpty() && fonction != QLatin1String("0000")) f->ChoisirFonction(fonction);
-    f->presumeCheck->setChecked(tel(champ("presume")) == QLatin1String("O"));
-    f->CmbSexe->setCurrentIndex(tel(champ("SEXE")) == QLatin1String("F") ? 1 : 0);
+  f->LblCpt_z->setText(tel(champ("cpt_z")));
+  const QVariant num = champ("Num_Salarie");
+  if (vb::isNull(num)) {
+    f->num_salmask->setText(QString());
+    f->clemask->setText(QString());
+  } else {
+    const QString t = vb::Trim(num.toString());
+    QString numero = vb::Left(t, std::max<int>(0, int(t.size()) - 2));
+    f->num_salmask->setText(Completer_Espaces(numero));
+    f->clemask->setText(vb::Right(t, 2));
+  }
+  f->nomedit->setText(vb::Trim(tel(champ("nom"))));
+  f->prenomedit->setText(vb::Trim(tel(champ("prenom"))));
+  const QVariant sf = champ("sf");
+  f->sfedit->setCurrentIndex(vb::isNull(sf) ? -1 : f->sfedit->findText(vb::Trim(sf.toString())));
+  const std::pair<QLineEdit*, const char*> parents[] = {
+      {f->PrenomPere, "PrenomPere"}, {f->NomMere, "NomMere"}, {f->PrenomMere, "PrenomMere"}};
+  for (const auto& [boite, colonne] : parents) {
+    const QVariant v = champ(colonne);
+    if (!vb::isNull(v)) boite->setText(vb::Trim(v.toString()));
+  }
+  for (const auto& [boite, colonne] :
+       {std::pair<platform::MaskEdBox*, const char*>{f->MskNin, "NIN"}, {f->MskNumActeNaiss, "NumActeNaiss"}}) {
+    const QString v = tel(champ(colonne));
+    if (!vb::Trim(v).isEmpty()) boite->setText(v);
+  }
+  const QVariant date = champ("date_naiss");
+  f->MskDate->setText(vb::isNull(date) ? QStringLiteral("__/__/____") : texteChamp(date));
+  const QString telephone = vb::Trim(tel(champ("Telephone")));
+  f->MskNTel->setText(telephone.isEmpty() ? kSansTelephone : Completer_Zeros(telephone, 10));
+  f->TxtPIN->setText(tel(champ("CinNumber")));
+  f->TxtEmail->setText(tel(champ("Email")));
+  f->adredit->charger(tel(champ("adresse")));
+  f->num_cpt_ccpedit->setText(tel(champ("num_cpt_ccp")));
+  f->villeEdit->setText(tel(champ("ville")));
+  f->c_postalEdit->setText(tel(champ("c_postal")));
+  const QString banque = vb::Trim(tel(champ("num_cpt_banc")));
+  f->num_cpt_bancedit->setText(banque.isEmpty() ? kSansCompte : Completer_Zeros(banque, 20));
+  const QString fonction = vb::Trim(tel(champ("IdFonction")));
+  if (!fonction.isEmpty() && fonction != QLatin1String("0000")) f->ChoisirFonction(fonction);
+  f->presumeCheck->setChecked(tel(champ("presume")) == QLatin1String("O"));
+  f->CmbSexe->setCurrentIndex(tel(champ("SEXE")) == QLatin1String("F") ? 1 : 0);
 
-    // The nationality, last.
-    if (m.rs_nat.empty()) {
-      platform::MsgBox(kPasDeNationalite, platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
-      return;
-    }
-    f->ChargerNationalites(m.cnx, m.rs_nat);
-    f->etrangerCheck->setChecked(false);
-    if (f->CmbNationalite->count() > kNationaliteNationale) f->CmbNationalite->setCurrentIndex(kNationaliteNationale);
-    f->CmbNationalite->setEnabled(false);
-    if (tel(champ("etranger")) == QLatin1String("O")) {
-      f->etrangerCheck->setChecked(true);  // runs the window's foreigner rule
-      f->CmbNationalite->setEnabled(true);
-      f->ChoisirNationalite(tel(champ("IdNat")));
-    }
-  } catch (const std::exception& e) {
-    Affiche_Erreur(e);
+  // The nationality, last.
+  if (m.rs_nat.empty()) {
+    platform::MsgBox(kPasDeNationalite, platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
+    return;
+  }
+  f->ChargerNationalites(m.cnx, m.rs_nat);
+  f->etrangerCheck->setChecked(false);
+  if (f->CmbNationalite->count() > kNationaliteNationale) f->CmbNationalite->setCurrentIndex(kNationaliteNationale);
+  f->CmbNationalite->setEnabled(false);
+  if (tel(champ("etranger")) == QLatin1String("O")) {
+    f->etrangerCheck->setChecked(true);  // runs the window's foreigner rule
+    f->CmbNationalite->setEnabled(true);
+    f->ChoisirNationalite(tel(champ("IdNat")));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
+#include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "registers/bank_fields.h"
 #include "registers/bank_rules.h"
@@ -46,6 +47,12 @@ mod_bnq::mod_bnq(QWidget* parent) : platform::Form(parent) {
 }
 
 void mod_bnq::remplir(platform::Recordset& rs, bool rogner) {
+  // A bank that cannot be read (another copy holds the file, or deleted
+  // it): the window does not open, or keeps the one it shows.
+  loadStep([&] { remplirDe(rs, rogner); });
+}
+
+void mod_bnq::remplirDe(platform::Recordset& rs, bool rogner) {
   ligne_.hold(rs);  // what the save compares against
   const QString code = vb::textOr(rs.field(QStringLiteral("Code")));
   QString abreviation = vb::textOr(rs.field(QStringLiteral("Abreviat")));
@@ -64,8 +71,17 @@ void mod_bnq::OKButton_Click() {
   try {
     common::Programme* m = common::Principal();
     platform::Recordset& rs = m->rs_Banque;
-    // The bank the window holds, deleted by another user: refused at once.
-    if (ligne_.gone()) ligne_.requireSavable();
+    // The bank the window holds, changed or deleted by another user (or
+    // another bank under its freed place): refused at once, every time.
+    try {
+      ligne_.requireSavable();
+    } catch (const platform::VbError& e) {
+      // Deleted by this copy (its own list): nothing is left to modify (1.).
+      if (e.number() != platform::err::RowDeleted || ligne_.gone()) throw;
+      Avertir(QStringLiteral("Aucun Elément à Modifier"));
+      unload();
+      return;
+    }
     // 1. Nothing to modify: no bank, or the one shown was deleted meanwhile.
     const int ligne = rs.empty() ? 0 : banque::Position(rs, codeRempli_);
     if (ligne == 0) {

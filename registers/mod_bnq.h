@@ -33,6 +33,7 @@ class mod_bnq : public platform::Form {
 
  private:
   void OKButton_Click();
+  void remplirDe(platform::Recordset& rs, bool rogner);
   QString codeRempli_;  // Code of the bank being modified
   banque::Champs champs_;
   // The row as the window was opened with it: what the save compares against.

@@ -8,6 +8,7 @@
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
+#include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "registers/employer_rules.h"
 #include "registers/frm_imp.h"
@@ -75,6 +76,12 @@ mod_emp::mod_emp(QWidget* parent) : platform::Form(parent) {
 }
 
 void mod_emp::remplir(platform::Recordset& rs) {
+  // An employer that cannot be read (another copy holds the file, or
+  // deleted it): the window does not open, or keeps the one it shows.
+  loadStep([&] { remplirDe(rs); });
+}
+
+void mod_emp::remplirDe(platform::Recordset& rs) {
   ligne_.hold(rs);  // what the save compares against
   const QString numero = vb::textOr(rs.field(QStringLiteral("num_emp")));
   numeroRempli_ = numero;
@@ -99,8 +106,17 @@ void mod_emp::OKButton_Click() {
   try {
     common::Programme* m = common::Principal();
     platform::Recordset& rs = m->rs_emp;
-    // The employer the window holds, deleted by another user: refused at once.
-    if (ligne_.gone()) ligne_.requireSavable();
+    // The employer the window holds, changed or deleted by another user (or
+    // another employer under its freed place): refused at once, every time.
+    try {
+      ligne_.requireSavable();
+    } catch (const platform::VbError& e) {
+      // Deleted by this copy (its own list): nothing is left to modify (1.).
+      if (e.number() != platform::err::RowDeleted || ligne_.gone()) throw;
+      Avertir(QStringLiteral("Aucun Elément à Modifier"));
+      unload();
+      return;
+    }
     // 1. Nothing to modify: no employer, or the one shown was deleted meanwhile.
     const int ligne = rs.empty() ? 0 : employeur::Position(rs, numeroRempli_);
     if (ligne == 0) {

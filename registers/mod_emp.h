@@ -13,8 +13,8 @@ class mod_emp : public platform::Form {
  public:
   explicit mod_emp(QWidget* parent = nullptr);
 
-  // Fills the boxes from the current row of rs and notes that employer as
-  // the one the window acts on.
+  // Fills the boxes from the current row of rs, read again, and notes that
+  // employer as the one the window acts on (see Form::loadStep).
   void remplir(platform::Recordset& rs);
 
   void clemask_LostFocus();
@@ -31,6 +31,7 @@ class mod_emp : public platform::Form {
 
  private:
   void OKButton_Click();
+  void remplirDe(platform::Recordset& rs);
   employeur::Champs champs_;
   QString numeroRempli_;  // num_emp of the employer being modified
   // The row as the window was opened with it: what the save compares against.

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -23,12 +22,15 @@
 #include "dac/frm_modif_lndac.h"
 #include "dac/frmdecnom.h"
 #include "dac/frmlndac.h"
+#include "das/frm_add_lndas.h"
 #include "das/frm_mod_ent.h"
 #include "das/frm_modif_lndas.h"
 #include "das/frmentdas.h"
 #include "das/frmlndas.h"
 #include "platform/data_grid.h"
+#include "platform/engine_error.h"
 #include "platform/mask_ed_box.h"
+#include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/frm_bnq.h"
 #include "registers/frm_imp.h"
@@ -66,6 +68,16 @@ struct Fenetre {
 template <class F>
 F* fenetre(StartedApp& app, const char* nom) {
   return qobject_cast<F*>(app.main().fenetre(QString::fromLatin1(nom)));
+}
+
+// The modification windows open now, by name.
+QStringList fenetresOuvertes(StartedApp& app) {
+  QStringList out;
+  for (const char* nom : {"frm_mod_sal", "mod_emp", "mod_bnq", "frm_mod_ent", "frm_modif_lndas", "frm_mod_Dec_Nom",
+                          "frm_modif_lndac", "frm_mod_entci", "frm_modif_lnCi"})
+    if (platform::Form* f = app.main().fenetre(QString::fromLatin1(nom)); f && f->isVisible())
+      out << QString::fromLatin1(nom);
+  return out;
 }
 
 void employeur(StartedApp& app) {
@@ -384,6 +396,25 @@ TEST_P(RetryAfterConflict, StaysRefusedUntilTheWindowIsReopened) {
   EXPECT_EQ(etat(b), w.final) << app.ui().texts().join(u'|').toStdString();
 }
 
+// The same change by B, then one save: the refusal comes before any check
+// or question of the window (the mean-salary, SMIG or confirmation
+// questions, « Des erreurs existent »): the clerk sees one box, the warning
+// that another user changed the row, and the file is as B left it.
+TEST_P(RetryAfterConflict, TheRefusalComesBeforeAnyQuestion) {
+  const Fenetre& w = GetParam();
+  w.preparer(app);
+  platform::Connection b;
+  b.open(app.cnx().path());
+  w.ouvrir(app);
+  w.parB(b);
+  app.ui().clear();
+  w.enregistrer(app);
+  ASSERT_EQ(app.ui().messages.size(), 1) << app.ui().texts().join(u'|').toStdString();
+  EXPECT_EQ(app.ui().messages[0].text, platform::changedByOtherText());
+  EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::Warning);
+  EXPECT_EQ(etat(b), w.apresB);
+}
+
 INSTANTIATE_TEST_SUITE_P(Fenetres, RetryAfterConflict, ::testing::ValuesIn(kFenetres),
                          [](const auto& info) { return std::string(info.param.nom); });
 
@@ -408,6 +439,7 @@ TEST(ListeSousVerrou, OneBoxForOneFailure) {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   ASSERT_EQ(app.ui().messages.size(), 1) << app.ui().texts().join(u'|').toStdString();
   EXPECT_TRUE(app.ui().texts().first().startsWith(QStringLiteral("La base de données est utilisée en ce moment")));
+  EXPECT_EQ(app.ui().messages.first().icon, platform::Icon::Warning);
   b.execute(QStringLiteral("rollback"));
 }
 
@@ -435,6 +467,7 @@ TEST(ListeSousVerrou, TheBankListShowsOneBox) {
     }
     ASSERT_EQ(app.ui().messages.size(), 1) << app.ui().texts().join(u'|').toStdString();
     EXPECT_TRUE(app.ui().texts().first().startsWith(QStringLiteral("La base de données est utilisée en ce moment")));
+    EXPECT_EQ(app.ui().messages.first().icon, platform::Icon::Warning);
     b.execute(QStringLiteral("rollback"));
   }
 }
@@ -570,21 +603,6 @@ const Suppression kSuppressions[] = {
      {QStringLiteral("Detail_CI"), QStringLiteral("Entete_CI")}},
 };
 
-// The dump of testing_support::contenuBase cut into its tables.
-QMap<QString, QStringList> parTable(const QString& contenu) {
-  QMap<QString, QStringList> out;
-  QString table;
-  for (const QString& ligne : contenu.split(u'\n', Qt::SkipEmptyParts)) {
-    if (ligne.startsWith(u'[') && ligne.endsWith(u']')) {
-      table = ligne.mid(1, ligne.size() - 2);
-      out[table];
-    } else {
-      out[table] << ligne;
-    }
-  }
-  return out;
-}
-
 class DeleteByOtherCopy : public ::testing::TestWithParam<Suppression> {
  protected:
   DeleteByOtherCopy() { platform::vb::setDecimalSeparator(QLatin1Char(',')); }
@@ -622,29 +640,21 @@ TEST_P(DeleteByOtherCopy, EverySaveIsRefusedAndNoRowChanges) {
   }
 }
 
-TEST_P(DeleteByOtherCopy, AReopenedWindowWritesOnlyTheRecordItShows) {
+// The clerk closes the window and opens it again on the record the list
+// still shows: the window says at once that the record is gone and does not
+// open; nothing is written.
+TEST_P(DeleteByOtherCopy, AWindowOpenedOnTheGoneRecordSaysSoAndDoesNotOpen) {
   platform::Connection b;
   const QString apresB = preparer(b);
   w().fermer(app);
   app.ui().clear();
   w().ouvrir(app);
-  w().enregistrer(app);
-  const auto avant = parTable(apresB);
-  const auto apres = parTable(testing_support::contenuBase(app.cnx().path()));
-  ASSERT_EQ(avant.keys(), apres.keys());
-  for (auto it = avant.cbegin(); it != avant.cend(); ++it) {
-    if (!GetParam().tables.contains(it.key(), Qt::CaseInsensitive)) {
-      EXPECT_EQ(apres[it.key()], it.value()) << it.key().toStdString();
-      continue;
-    }
-    // The record's own table and what follows it: no row comes back, none
-    // goes, at most the record shown (and its header's totals) change.
-    ASSERT_EQ(apres[it.key()].size(), it.value().size()) << it.key().toStdString();
-    int changees = 0;
-    for (int i = 0; i < it.value().size(); ++i)
-      if (apres[it.key()][i] != it.value()[i]) ++changees;
-    EXPECT_LE(changees, 1) << it.key().toStdString();
-  }
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  ASSERT_EQ(app.ui().messages.size(), 1) << app.ui().texts().join(u'|').toStdString();
+  EXPECT_EQ(app.ui().messages[0].text, platform::deletedByOtherText());
+  EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::Warning);
+  EXPECT_EQ(fenetresOuvertes(app), QStringList());
+  EXPECT_EQ(testing_support::contenuBase(app.cnx().path()), apresB);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fenetres, DeleteByOtherCopy, ::testing::ValuesIn(kSuppressions),
@@ -715,6 +725,173 @@ TEST_P(SiblingLineChangedByOtherCopy, HeaderTotalsAreThoseOfItsLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lignes, SiblingLineChangedByOtherCopy, ::testing::ValuesIn(kTotaux),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+}  // namespace
+
+namespace {
+
+// Copy B deletes the employer (the bank) copy A's window shows and adds
+// another, which the table puts under the freed rowid. Every save of A's
+// window is refused as a change by another user, the window stays open on
+// what it shows, and the file stays as B left it.
+struct Reemploi {
+  const char* nom;
+  int fenetre;  // in kFenetres
+  QString table;
+  QString cle;        // the record shown, as B finds it
+  QString nouvelle;   // B's new record, its rowid bound
+  const char* ecran;  // the window's name
+};
+
+const Reemploi kReemplois[] = {
+    {"Employeur", 1, QStringLiteral("employeur"), QStringLiteral("num_emp = '%1'").arg(kEmp),
+     QStringLiteral("insert into employeur (rowid, num_emp, rais_soc, adresse, tel, Mail) values (?, '87654321', "
+                    "'SARL DU NORD', 'ORAN', '0661000001', '')"),
+     "mod_emp"},
+    {"Banque", 2, QStringLiteral("Banque"), QStringLiteral("Code = '999'"),
+     QStringLiteral("insert into Banque (rowid, Code, Abreviat, Libelle) values (?, '998', 'CPA', "
+                    "'CREDIT POPULAIRE')"),
+     "mod_bnq"},
+};
+
+class ReusedRowid : public ::testing::TestWithParam<Reemploi> {
+ protected:
+  ReusedRowid() { app.main().show(); }
+  StartedApp app;
+};
+
+TEST_P(ReusedRowid, EverySaveIsRefusedAsTheOthers) {
+  const Reemploi& r = GetParam();
+  const Fenetre& w = kFenetres[r.fenetre];
+  w.preparer(app);
+  platform::Connection b;
+  b.open(app.cnx().path());
+  w.ouvrir(app);
+  const qint64 rowid = b.scalar(QStringLiteral("select rowid from %1 where %2").arg(r.table, r.cle)).toLongLong();
+  ASSERT_GT(rowid, 0);
+  ASSERT_EQ(b.execute(QStringLiteral("delete from %1 where %2").arg(r.table, r.cle)), 1);
+  b.execute(r.nouvelle, {rowid});
+  const QString apresB = testing_support::contenuBase(app.cnx().path());
+  for (int essai = 1; essai <= 3; ++essai) {
+    app.ui().clear();
+    w.enregistrer(app);
+    ASSERT_EQ(app.ui().messages.size(), 1) << "save " << essai << ": " << app.ui().texts().join(u'|').toStdString();
+    EXPECT_EQ(app.ui().messages[0].text, platform::changedByOtherText()) << "save " << essai;
+    EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::Warning);
+    EXPECT_EQ(fenetresOuvertes(app), QStringList{QString::fromLatin1(r.ecran)}) << "save " << essai;
+    EXPECT_EQ(testing_support::contenuBase(app.cnx().path()), apresB) << "save " << essai;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fenetres, ReusedRowid, ::testing::ValuesIn(kReemplois),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+// Copy B holds the file under an exclusive lock while copy A opens a window
+// that shows lists or a row it must read: one box, the lock's, with the
+// warning icon; the window does not open (and asks nothing more); the list
+// it was opened from stays where it was, and nothing is written.
+struct SousVerrou {
+  const char* nom;
+  std::function<void(StartedApp&)> preparer;                // the rows and the lists a clerk has open, before B's lock
+  std::function<void(StartedApp&)> ouvrir;                  // the command, under the lock
+  const char* ecran;                                        // the window that must not open
+  platform::Recordset common::Programme::*liste = nullptr;  // the list it is opened from
+  const char* item = nullptr;                               // its menu item, usable afterwards
+};
+
+// The modification window opened once, then closed: its list is open.
+std::function<void(StartedApp&)> listeOuverte(int fenetre) {
+  return [fenetre](StartedApp& app) {
+    kFenetres[fenetre].preparer(app);
+    kFenetres[fenetre].ouvrir(app);
+    kFenetres[fenetre].fermer(app);
+  };
+}
+
+std::function<void(StartedApp&)> modifier(int fenetre) {
+  return [fenetre](StartedApp& app) { kFenetres[fenetre].ouvrir(app); };
+}
+
+const SousVerrou kSousVerrou[] = {
+    {"ModifierSalarie", listeOuverte(0), modifier(0), "frm_mod_sal", &common::Programme::rs_sal},
+    {"AjouterSalarie", listeOuverte(0),
+     [](StartedApp& app) { fenetre<frmsalarie>(app, "frmsalarie")->cmdajt->click(); }, "frm_add_sal",
+     &common::Programme::rs_sal},
+    {"ModifierEmployeur", listeOuverte(1), modifier(1), "mod_emp", &common::Programme::rs_emp},
+    {"ModifierBanque", listeOuverte(2), modifier(2), "mod_bnq", &common::Programme::rs_Banque},
+    {"ModifierEnteteDas", listeOuverte(3), modifier(3), "frm_mod_ent", &common::Programme::rs_EntDas},
+    {"ModifierLigneDas", listeOuverte(4), modifier(4), "frm_modif_lndas", &common::Programme::rs_lndas},
+    {"ModifierEnteteDac", listeOuverte(5), modifier(5), "frm_mod_Dec_Nom", &common::Programme::rs_EntDac},
+    {"ModifierLigneDac", listeOuverte(6), modifier(6), "frm_modif_lndac", &common::Programme::rs_lndac},
+    {"ModifierEnteteCi", listeOuverte(7), modifier(7), "frm_mod_entci", &common::Programme::rs_EntCi},
+    {"ModifierLigneCi", listeOuverte(8), modifier(8), "frm_modif_lnCi", &common::Programme::Rs_LnCi},
+    // The employee picker of the DAS line entry window ("Inserer...").
+    {"ChoisirSalarie",
+     [](StartedApp& app) {
+       listeOuverte(4)(app);
+       fenetre<frmlndas>(app, "frmlndas")->cmdajt->click();
+     },
+     [](StartedApp& app) { fenetre<frm_add_lndas>(app, "frm_add_lndas")->cmdins->click(); }, "frm_ins_num_sal",
+     &common::Programme::rs_lndas},
+    {"EntetesDas", kFenetres[3].preparer, [](StartedApp& app) { app.main().item(QStringLiteral("wdas"))->trigger(); },
+     "frmentdas", nullptr, "wdas"},
+    {"EntetesDac", kFenetres[5].preparer,
+     [](StartedApp& app) { app.main().item(QStringLiteral("wTraitDecNom"))->trigger(); }, "frmDecNom", nullptr,
+     "wTraitDecNom"},
+    {"EntetesCi", kFenetres[7].preparer,
+     [](StartedApp& app) { app.main().item(QStringLiteral("wTraitCi"))->trigger(); }, "FrmEntCi", nullptr, "wTraitCi"},
+};
+
+class WindowUnderLock : public ::testing::TestWithParam<SousVerrou> {
+ protected:
+  WindowUnderLock() {
+    platform::vb::setDecimalSeparator(QLatin1Char(','));
+    app.main().show();
+  }
+  ~WindowUnderLock() override { platform::vb::setDecimalSeparator(QChar()); }
+  StartedApp app;
+};
+
+TEST_P(WindowUnderLock, OneBoxAndTheWindowDoesNotOpen) {
+  const SousVerrou& k = GetParam();
+  k.preparer(app);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  platform::Recordset* liste = k.liste ? &(app.main().*k.liste) : nullptr;
+  const int position = liste ? liste->absolutePosition() : 0;
+  const int lignes = liste ? liste->recordCount() : 0;
+  const QString avant = testing_support::contenuBase(app.cnx().path());
+  platform::Connection b;
+  b.open(app.cnx().path());
+  b.execute(QStringLiteral("begin exclusive"));
+  app.ui().clear();
+  k.ouvrir(app);
+  for (int i = 0; i < 3; ++i) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) w->repaint();
+    QApplication::processEvents();
+  }
+  const QList<testing_support::ShownMessage> boites = app.ui().messages;
+  const QList<QPointer<QWidget>> montrees = app.ui().modalShown;
+  b.execute(QStringLiteral("rollback"));
+  ASSERT_EQ(boites.size(), 1) << app.ui().texts().join(u'|').toStdString();
+  EXPECT_EQ(boites[0].text, platform::lockedText());
+  EXPECT_EQ(boites[0].icon, platform::Icon::Warning);
+  platform::Form* ecran = app.main().fenetre(QString::fromLatin1(k.ecran));
+  EXPECT_TRUE(!ecran || !ecran->isVisible()) << k.ecran;
+  for (const auto& w : montrees) EXPECT_TRUE(!w || w->objectName() != QLatin1String(k.ecran));
+  if (liste) {
+    EXPECT_TRUE(liste->isOpen());
+    EXPECT_EQ(liste->absolutePosition(), position);
+    EXPECT_EQ(liste->recordCount(), lignes);
+  }
+  if (k.item) {
+    EXPECT_TRUE(app.main().item(QString::fromLatin1(k.item))->isEnabled()) << k.item;
+  }
+  EXPECT_EQ(testing_support::contenuBase(app.cnx().path()), avant);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fenetres, WindowUnderLock, ::testing::ValuesIn(kSousVerrou),
                          [](const auto& info) { return std::string(info.param.nom); });
 
 }  // namespace

@@ -370,8 +370,38 @@ TEST_F(FenetresDac, TheButtonOpensTheLinesModallyAndTheirTotalsFollowTheLines) {
   l->cmdclose->click();
   EXPECT_TRUE(l->isUnloaded());
   EXPECT_EQ(calculs(QStringLiteral("12345678"), QStringLiteral("2024T1"), 1), (QVariantList{330.5, 3.0, 2}));
-  EXPECT_EQ(f->calcsumEdit->text(), QStringLiteral("330,5"));
+  EXPECT_EQ(f->calcsumEdit->text(), QStringLiteral("330,50"));
   EXPECT_EQ(f->calcsalEdit->text(), QStringLiteral("3"));
+}
+
+// The computed base shows through its picture whatever drew it last: the
+// window's opening, a row change, the lines window's totals at its closing.
+TEST_F(FenetresDac, TheComputedBaseKeepsItsPictureAfterTheLinesWindowCloses) {
+  entete(QStringLiteral("12345678"), QStringLiteral("2024T1"), 1, 1700.5, 2);
+  entete(QStringLiteral("87654321"), QStringLiteral("2024T1"), 1, 100, 1);
+  app.cnx().execute(QStringLiteral("update Entete_Dac set Assiette_Calc = 61500.75, Effectif_Calc = 5"));
+  app.main().rs_EntDac.requery();
+  salarie(QStringLiteral("851234000111"), QStringLiteral("BENALI"));
+  salarie(QStringLiteral("851234000222"), QStringLiteral("AMRANI"));
+  ligne(QStringLiteral("851234000111"), 1200.5, "E");
+  ligne(QStringLiteral("851234000222"), 500, "S");
+  platform::Recordset& rs = app.main().rs_EntDac;
+  int rang = 1;
+  while (rs.setAbsolutePosition(rang), rs.field(QStringLiteral("NumEmployeur")).toString().trimmed() != "12345678")
+    ++rang;
+  frmDecNom* f = entetes();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->calcsumEdit->text(), QStringLiteral("61 500,75"));
+  choisirEntete(f, rang);
+  EXPECT_EQ(f->calcsumEdit->text(), QStringLiteral("61 500,75"));
+  f->cmddetail->click();
+  frmlndac* l = lignes();
+  ASSERT_TRUE(l);
+  l->cmdclose->click();
+  ASSERT_TRUE(l->isUnloaded());
+  ASSERT_EQ(calculs(QStringLiteral("12345678"), QStringLiteral("2024T1"), 1).value(0).toDouble(), 1700.5);
+  EXPECT_EQ(f->calcsumEdit->text(), QStringLiteral("1 700,50"));
+  EXPECT_EQ(f->calcsalEdit->text(), QStringLiteral("2"));
 }
 
 TEST_F(FenetresDac, ADoubleClickOpensTheLinesWithoutWaiting) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/database.h"
+#include "platform/engine_error.h"
 #include "platform/vb_error.h"
 
 using platform::Connection;
@@ -122,18 +123,115 @@ TEST_P(RetryAfterConflict, StaysRefusedUntilTheRowIsHeldAgain) {
 INSTANTIATE_TEST_SUITE_P(Table, RetryAfterConflict, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HeldRow, HoldingTakesTheRowAsTheListShowsIt) {
+// Holding reads the row again as the file holds it now: a window opened on
+// a row another copy changed shows that change (the list too) and saves
+// over it without a conflict.
+TEST(HeldRow, HoldingReadsTheRowAsTheFileHoldsItNow) {
   Copies c;
   c.held.release();
   changedByB(c);
-  // The list still shows the row as it read it: so does the window opened on it...
+  EXPECT_EQ(c.rs.field("rais_soc").toString(), "SARL TROIS");  // the list as it read it
   c.held.hold(c.rs);
-  EXPECT_EQ(c.rs.field("rais_soc").toString(), "SARL TROIS");
-  // ...whose save is refused, and the row read again for the list.
-  EXPECT_EQ(c.save("SARL A", false), err::WriteConflict);
+  EXPECT_EQ(c.held.value("rais_soc").toString(), "SARL B");
   EXPECT_EQ(c.rs.field("rais_soc").toString(), "SARL B");
-  EXPECT_EQ(c.name33(), "SARL B");
+  EXPECT_EQ(c.save("SARL A", false), 0);
+  EXPECT_EQ(c.name33(), "SARL A");
 }
+
+// A row another copy deleted since the list read it cannot be held: the
+// window says so as it opens; what was held before stays held.
+TEST(HeldRow, ARowDeletedBeforeTheWindowOpensIsNotHeld) {
+  Copies c;
+  c.rs.moveFirst();
+  c.rs.field("rais_soc");  // read by the list
+  c.b.execute("delete from employeur where num_emp = '11111111'");
+  try {
+    c.held.hold(c.rs);
+    ADD_FAILURE() << "held";
+  } catch (const VbError& e) {
+    EXPECT_EQ(e.number(), err::RowDeleted);
+    EXPECT_EQ(e.description(), platform::deletedByOtherText());
+  }
+  EXPECT_EQ(c.held.value("num_emp").toString(), "33333333");
+  EXPECT_EQ(c.save("SARL A", false), 0);
+  EXPECT_EQ(c.name33(), "SARL A");
+}
+
+// Another copy holds the file: the row cannot be read again, the hold fails
+// with the engine's French text, and the list and the row held before are
+// as they were (the list shows what it read; nothing asks the engine again).
+TEST(HeldRow, ARowThatCannotBeReadLeavesTheListAndTheHeldRowAsTheyWere) {
+  Copies c;
+  c.rs.moveFirst();
+  EXPECT_EQ(c.rs.field("rais_soc").toString(), "SARL UN");
+  c.b.execute("begin exclusive");
+  try {
+    c.held.hold(c.rs);
+    ADD_FAILURE() << "held";
+  } catch (const VbError& e) {
+    EXPECT_EQ(e.number(), err::Database);
+    EXPECT_EQ(e.description(), platform::lockedText());
+  }
+  EXPECT_EQ(c.rs.field("rais_soc").toString(), "SARL UN");
+  EXPECT_EQ(c.held.value("num_emp").toString(), "33333333");
+  c.b.execute("rollback");
+}
+
+// Before anything is asked, a save learns whether its write would be
+// refused: the row in the file against the values it was held with. Nothing
+// is written either way.
+struct Avant {
+  const char* name;
+  std::function<void(Copies&)> meanwhile;
+  int error;      // 0: the save may go on
+  QString text;   // the refusal's text
+  QString after;  // employer 33333333's name, read by copy B
+};
+
+const Avant kAvant[] = {
+    {"sans_changement", [](Copies&) {}, 0, {}, "SARL TROIS"},
+    {"change_par_b", changedByB, err::WriteConflict, platform::changedByOtherText(), "SARL B"},
+    {"supprime_par_b", deletedByB, err::RowDeleted, platform::deletedByOtherText(), ""},
+    // The freed rowid holds another employer.
+    {"remplace_par_b",
+     [](Copies& c) {
+       const QVariant rowid = c.b.scalar("select rowid from employeur where num_emp = '33333333'");
+       c.b.execute("delete from employeur where num_emp = '33333333'");
+       c.b.execute("insert into employeur (rowid, num_emp, rais_soc, adresse) values (?, '44444444', 'SARL Q', 'X')",
+                   {rowid});
+     },
+     err::WriteConflict, platform::changedByOtherText(), ""},
+    // Changed by this copy alone (another of its windows): the write goes by rowid.
+    {"change_par_a",
+     [](Copies& c) { c.a.execute("update employeur set adresse = 'ORAN' where num_emp = '33333333'"); },
+     0,
+     {},
+     "SARL TROIS"},
+};
+
+class RequireSavable : public ::testing::TestWithParam<Avant> {};
+
+TEST_P(RequireSavable, RefusesWhatTheWriteWouldRefuseAndWritesNothing) {
+  const Avant& k = GetParam();
+  Copies c;
+  k.meanwhile(c);
+  for (int essai = 1; essai <= 2; ++essai) {
+    int error = 0;
+    QString text;
+    try {
+      c.held.requireSavable();
+    } catch (const VbError& e) {
+      error = e.number();
+      text = e.description();
+    }
+    EXPECT_EQ(error, k.error) << "try " << essai;
+    EXPECT_EQ(text, k.text) << "try " << essai;
+    EXPECT_EQ(c.name33(), k.after) << "try " << essai;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RequireSavable, ::testing::ValuesIn(kAvant),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeldRow, DeleteComparesAgainstTheHeldValuesToo) {
   Copies c;

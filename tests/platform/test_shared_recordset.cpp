@@ -10,6 +10,7 @@
 
 #include "platform/data_grid.h"
 #include "platform/database.h"
+#include "platform/form.h"
 #include "platform/own_rows.h"
 #include "platform/vb_error.h"
 
@@ -135,7 +136,7 @@ TEST(SharedRecordset, AGridUnderALockAsksOnceAndSaysItOnce) {
   rs.open("banque", base.a);
   rs.recordCount();  // counted before the lock, as at start-up
   int boxes = 0;
-  platform::setReadErrorReport([&](const QString&) { ++boxes; });
+  platform::setFailureReport([&](const QString&) { ++boxes; });
   base.b.execute("begin exclusive");
   base.b.execute("update banque set nom = 'AUTRE'");
   int* statements = base.compter();
@@ -152,7 +153,7 @@ TEST(SharedRecordset, AGridUnderALockAsksOnceAndSaysItOnce) {
   // Read again (reopened): the rows show.
   rs.requery();
   EXPECT_EQ(model->index(0, 1).data().toString(), "BANQUE");
-  platform::setReadErrorReport({});
+  platform::setFailureReport({});
 }
 
 // A rollback while another copy holds the file: the first list that cannot
@@ -169,7 +170,7 @@ TEST(SharedRecordset, ARollbackUnderALockReadsOnceAndLeavesTheTellingToTheOperat
     grids[i].setDataSource(&lists[i]);
   }
   int boxes = 0;
-  platform::setReadErrorReport([&](const QString&) { ++boxes; });
+  platform::setFailureReport([&](const QString&) { ++boxes; });
   base.b.execute("begin exclusive");
   base.b.execute("update banque set nom = 'AUTRE'");
   base.a.beginTrans();
@@ -192,7 +193,7 @@ TEST(SharedRecordset, ARollbackUnderALockReadsOnceAndLeavesTheTellingToTheOperat
   }
   EXPECT_EQ(lists[0].recordCount(), 6);
   EXPECT_EQ(lists[1].recordCount(), 40);
-  platform::setReadErrorReport({});
+  platform::setFailureReport({});
 }
 
 }  // namespace

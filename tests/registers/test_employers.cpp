@@ -549,15 +549,16 @@ TEST_F(EmployerModification, AnotherCopyReplacedTheEmployerShownAndNothingIsLost
       << app.ui().messages[1].text.toStdString();
   EXPECT_EQ(colonne(numero(3), QStringLiteral("rais_soc")).toString(), QStringLiteral("TROISIEME"));
 
+  // "Modifier" now opens on the employer as the file holds it (the list
+  // shows it too): what the clerk then changes is what the window shows.
   mod_emp* f = modifier(2);
   ASSERT_TRUE(f);
-  EXPECT_EQ(f->rais_socEdit->text(), QStringLiteral("SECOND"));  // what this copy read
-  f->rais_socEdit->setText(QStringLiteral("ECRASE"));
-  f->OKButton->click();
-  ASSERT_EQ(app.ui().messages.size(), 3);
-  EXPECT_TRUE(app.ui().messages[2].text.contains(QStringLiteral("Un autre utilisateur")))
-      << app.ui().messages[2].text.toStdString();
+  EXPECT_EQ(f->rais_socEdit->text(), QStringLiteral("TROISIEME"));
+  EXPECT_EQ(m().rs_emp.field(QStringLiteral("rais_soc")).toString(), QStringLiteral("TROISIEME"));
+  EXPECT_EQ(app.ui().messages.size(), 2);
+  f->CancelButton->click();
   EXPECT_EQ(colonne(numero(3), QStringLiteral("rais_soc")).toString(), QStringLiteral("TROISIEME"));
+  EXPECT_EQ(colonne(numero(1), QStringLiteral("rais_soc")).toString(), QStringLiteral("PREMIER"));
   EXPECT_EQ(nombre(), 2);
 }
 
