@@ -1,16 +1,17 @@
 #pragma once
 // The row a window shows to be changed, held from the moment the window reads
-// it. The held row owns its identity (its table and rowid) and the values it
-// was read with (the snapshot): a save or delete goes through it, to that
-// rowid, while the row still holds the snapshot's values, whatever the
-// recordset it came from shows now (moved, read again after a rollback,
-// reopened by another window on other rows). A save refused because another
-// user changed the row stays refused until the window holds the row again
-// (the clerk reopens it; the list then shows the other user's values). Once
-// another user deleted the row, every further save or delete is refused with
-// the same French text and touches nothing. After a save the held row holds
-// the written values: at once, or, inside a transaction, when it commits.
-// Let go on destruction.
+// it (read again then, as the file holds it: the window shows what it will
+// compare against). The held row owns its identity (its table and rowid) and
+// the values it was read with (the snapshot): a save or delete goes through
+// it, to that rowid, while the row still holds the snapshot's values,
+// whatever the recordset it came from shows now (moved, read again after a
+// rollback, reopened by another window on other rows). A save refused
+// because another user changed the row stays refused until the window holds
+// the row again (the clerk reopens it; the list then shows the other user's
+// values). Once another user deleted the row, every further save or delete is
+// refused with the same French text and touches nothing. After a save the
+// held row holds the written values: at once, or, inside a transaction, when
+// it commits. Let go on destruction.
 #include <QList>
 #include <QPointer>
 #include <QString>
