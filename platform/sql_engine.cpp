@@ -91,13 +91,13 @@ void OwnThread::close() noexcept {
 InterruptAfter::InterruptAfter(sqlite3* handle, std::chrono::milliseconds time)
     : watcher_([this, handle, time] {
         std::unique_lock lock(mutex_);
-        if (!over_.wait_for(lock, time, [this] { return stopped_; })) sqlite3_interrupt(handle);
+        if (!over_.wait_for(lock, time, [this] { return stopped_.load(); })) sqlite3_interrupt(handle);
       }) {}
 
 InterruptAfter::~InterruptAfter() {
   {
     const std::lock_guard lock(mutex_);
-    stopped_ = true;
+    stopped_.store(true);
   }
   over_.notify_all();
   watcher_.join();

@@ -92,7 +92,9 @@ class InterruptAfter {
  private:
   std::mutex mutex_;
   std::condition_variable over_;
-  bool stopped_ = false;
+  // Set and read under the mutex; atomic as well, as ThreadSanitizer does
+  // not always see the order the mutex gives between the two threads.
+  std::atomic<bool> stopped_{false};
   std::thread watcher_;  // last: it starts once the rest is there
 };
 
