@@ -165,10 +165,7 @@ void Connection::beginTrans() {
   if (!d.transaction()) fail(d.lastError());
 }
 
-void Connection::beginWriteTrans() {
-  run(db_, QStringLiteral("begin immediate"), {});
-  ++transactionDepth_;
-}
+void Connection::beginWriteTrans() { run(db(), QStringLiteral("begin immediate"), {}); }
 
 void Connection::commitTrans() {
   QSqlDatabase& d = db();

@@ -108,11 +108,8 @@ void mod_emp::OKButton_Click() {
     platform::Recordset& rs = m->rs_emp;
     // The employer the window holds, changed or deleted by another user (or
     // another employer under its freed place): refused at once, every time.
-    try {
-      ligne_.requireSavable();
-    } catch (const platform::VbError& e) {
-      // Deleted by this copy (its own list): nothing is left to modify (1.).
-      if (e.number() != platform::err::RowDeleted || ligne_.gone()) throw;
+    // Deleted by this copy (its own list): nothing is left to modify (1.).
+    if (!registres::LigneAModifier(ligne_)) {
       Avertir(QStringLiteral("Aucun Elément à Modifier"));
       unload();
       return;

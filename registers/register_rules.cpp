@@ -1,6 +1,7 @@
 #include "registers/register_rules.h"
 
 #include "platform/database.h"
+#include "platform/vb_error.h"
 #include "platform/vb_values.h"
 
 namespace vb = platform::vb;
@@ -49,6 +50,16 @@ void Ecrire(platform::Recordset& rs, std::initializer_list<std::pair<QString, QV
 
 void Ecrire(platform::HeldRow& ligne, std::initializer_list<std::pair<QString, QVariant>> champs) {
   ligne.update(platform::HeldRow::Values(champs));
+}
+
+bool LigneAModifier(platform::HeldRow& ligne) {
+  try {
+    ligne.requireSavable();
+  } catch (const platform::VbError& e) {
+    if (e.number() != platform::err::RowDeleted || ligne.gone()) throw;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace registres

@@ -43,4 +43,10 @@ void Ecrire(platform::Recordset& rs, std::initializer_list<std::pair<QString, QV
 // against the values it was opened with), whatever row the list is on.
 void Ecrire(platform::HeldRow& ligne, std::initializer_list<std::pair<QString, QVariant>> champs);
 
+// The first step of a modification window's save: throws when the held row
+// would be refused (changed or deleted by another user, or another row under
+// its freed place), every time; false when this copy itself deleted it
+// (nothing is left to modify); true when the save may go on.
+bool LigneAModifier(platform::HeldRow& ligne);
+
 }  // namespace registres
