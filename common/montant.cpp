@@ -21,11 +21,8 @@ std::optional<qint64> MontantEnCentimes(double montant) {
 }
 
 std::optional<qint64> MontantEnDixMilliemes(double montant) {
-  // Whole cents are counted from the cents, exact up to the largest amount;
-  // the product by 10000 is exact only below 2^53 ten-thousandths.
-  if (const auto centimes = MontantEnCentimes(montant)) return *centimes * 100;
   if (!(std::fabs(montant) <= kMontantMaximal)) return std::nullopt;
-  return std::llround(montant * 10000);
+  return vb::CCurTenThousandths(montant);
 }
 
 bool AjouterSansDebordement(qint64& somme, qint64 terme) {
@@ -35,27 +32,34 @@ bool AjouterSansDebordement(qint64& somme, qint64 terme) {
   return true;
 }
 
-QString RefusMontant(const QString& champ, const QString& texte, double valeur) {
+namespace {
+// The refusal of an amount as written (texte) and as read (valeur);
+// decimalesEnTrop: the text has a decimal beyond the cent that its double
+// may not show.
+QString refus(const QString& champ, const QString& texte, double valeur, bool decimalesEnTrop) {
   if (!(std::fabs(valeur) <= kMontantMaximal))
     return QStringLiteral(
                "Le montant « %1 » du champ « %2 » dépasse le plus grand montant accepté (%3) : veuillez le "
                "corriger SVP.")
         .arg(vb::Trim(texte), champ, TexteMontantMaximal());
-  if (!MontantEnCentimes(valeur))
+  if (decimalesEnTrop || !MontantEnCentimes(valeur))
     return QStringLiteral(
                "Le montant « %1 » du champ « %2 » a plus de deux décimales : veuillez le saisir au centime près SVP.")
         .arg(vb::Trim(texte), champ);
   return {};
 }
+}  // namespace
 
 QString RefusMontant(const QString& champ, double valeur) {
   // Its shortest exact text, with the decimal separator of the user's locale.
   QString texte = QString::number(valeur, 'g', QLocale::FloatingPointShortest);
   texte.replace(u'.', vb::decimalSeparator());
-  return RefusMontant(champ, texte, valeur);
+  return refus(champ, texte, valeur, false);
 }
 
 QString RefusMontantSaisi(const QString& champ, const QString& texte) {
   if (!vb::IsNumeric(texte)) return {};
-  return RefusMontant(champ, texte, vb::CDbl(texte));
+  // The decimals as typed: near the largest amount a double no longer tells
+  // ….991 from ….99.
+  return refus(champ, texte, vb::CDbl(texte), vb::decimalPlaces(texte).value_or(0) > 2);
 }

@@ -23,25 +23,24 @@ QString TexteMontantMaximal();
 // without a decimal beyond the cent.
 std::optional<qint64> MontantEnCentimes(double montant);
 
-// The amount in ten-thousandths (the currency's unit), rounded; nothing
-// when it is not finite or exceeds kMontantMaximal, which the exports then
-// refuse instead of comparing or writing it.
+// The amount in ten-thousandths (the currency's unit), rounded as the
+// currency rounds (platform::vb::CCurTenThousandths: four decimals, halves to
+// even, exact to the largest amount); nothing when it is not finite or
+// exceeds kMontantMaximal, which the exports then refuse instead of comparing
+// or writing it. Entry, exports and validation count money this one way.
 std::optional<qint64> MontantEnDixMilliemes(double montant);
 
 // Adds `terme` to `somme`, false (somme unchanged) when the sum would not
 // fit 64 bits.
 bool AjouterSansDebordement(qint64& somme, qint64 terme);
 
-// Why a typed or read amount cannot be kept, naming its field, or "" when it
-// can: more than two decimals, or beyond kMontantMaximal. `texte` is the
-// amount as the clerk or the file gave it, `valeur` what it reads as.
-QString RefusMontant(const QString& champ, const QString& texte, double valeur);
-
-// The same for a stored value, shown as its shortest exact text with the
-// locale's decimal separator.
+// Why a stored amount cannot be kept, naming its field, or "" when it can:
+// more than two decimals, or beyond kMontantMaximal. The amount is shown as
+// its shortest exact text with the locale's decimal separator.
 QString RefusMontant(const QString& champ, double valeur);
 
-// The same for a text that the caller reads with the program's own reading
-// (platform::vb::CDbl); "" for a text that is no number, which the caller's
-// own rules refuse with their own words.
+// The same for a typed text that the caller reads with the program's own
+// reading (platform::vb::CDbl), its decimals judged as typed (a third one is
+// refused whatever the size of the amount); "" for a text that is no number,
+// which the caller's own rules refuse with their own words.
 QString RefusMontantSaisi(const QString& champ, const QString& texte);

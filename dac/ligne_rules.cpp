@@ -103,9 +103,10 @@ Verdict Valider_Saisie(const SaisieLigne& s, FenetreLigne fenetre,
         heures ? QStringLiteral("la durée travaillée en heure dépasse le seuil autorisé, veuillez rectifier SVP !")
                : kJoursDepasse);
   // 13. Below the minimum wage per hour (exactly 103.85 passes): compared in
-  // ten-thousandths so that the threshold is exact.
-  const double assietteDixMill = std::round(assiette * 10000);
-  if (assietteDixMill < double(kSmigCentimesParHeure) * 100 * H &&
+  // ten-thousandths so that the threshold is exact (the amount is kept to the
+  // cent and within the largest amount: refused above otherwise).
+  const std::optional<qint64> assietteDixMill = MontantEnDixMilliemes(assiette);
+  if (assietteDixMill && double(*assietteDixMill) < double(kSmigCentimesParHeure) * 100 * H &&
       !confirmer(QStringLiteral("l'assiette déclarée est en dessous du SMIG, voulez vous valider ses données ?")))
     return issue(Verdict::Issue::Non);
   // 14. The month's and the quarter's limits.

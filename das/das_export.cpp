@@ -193,14 +193,13 @@ QString enregistrementDas(const LigneJointe& l, QString* erreur) {
   return enregistrer(l, ligne, erreur) ? ligne : QString();
 }
 
-namespace {
-
-// The header record (its declared totals must have values).
-QString ligneEntete(const EnteteDas& entete) {
+QString enregistrementEnteteDas(const EnteteDas& entete) {
   return entete.num_emp + QLatin1Char(';') + QString::number(entete.annee) + QLatin1Char(';') +
          QString::number(entete.Type) + QLatin1Char(';') + vb::CStr(entete.sum_annuel) + QLatin1Char(';') +
          vb::CStr(entete.total_salarie) + QLatin1Char(';');
 }
+
+namespace {
 
 // Builds the file's lines record after record, each line its own text. The
 // first two lines, the version and the header record, are written by
@@ -232,7 +231,7 @@ class FabriqueFichier {
   FichierDas terminer(const EnteteDas& entete, bool ecrireEntete) {
     if (f_.erreur.isEmpty() && ecrireEntete) {
       f_.lignes[0] = kVersionDas;
-      f_.lignes[1] = ligneEntete(entete);
+      f_.lignes[1] = enregistrementEnteteDas(entete);
     }
     return std::move(f_);
   }
@@ -285,25 +284,6 @@ class SommeDesLignes {
 };
 
 }  // namespace
-
-FichierDas lignesFichierDas(const EnteteDas& entete, const std::vector<LigneJointe>& lignes) {
-  FabriqueFichier f(qsizetype(lignes.size()), nullptr);
-  for (const LigneJointe& l : lignes) f.ajouter(l);
-  return f.terminer(entete, true);
-}
-
-QString montantRefuse(const EnteteDas& entete, const std::vector<LigneJointe>& lignes) {
-  if (QString r = refusMontantEntete(entete); !r.isEmpty()) return r;
-  for (const LigneJointe& l : lignes)
-    if (QString r = refusMontantLigne(l); !r.isEmpty()) return r;
-  return {};
-}
-
-bool totauxDifferentsDesLignes(const EnteteDas& entete, const std::vector<LigneJointe>& lignes) {
-  SommeDesLignes somme;
-  for (const LigneJointe& l : lignes) somme.ajouter(l);
-  return somme.differe(entete);
-}
 
 ExamenLignes examinerLignes(platform::Connection& cnx, const EnteteDas& entete,
                             validation::ControleEnParallele* controle) {
@@ -371,7 +351,7 @@ std::optional<QString> exporterDeclaration(platform::Connection& cnx, const Dema
     if (nom && !vb::isNull(entete.sum_annuel) && !vb::isNull(entete.total_salarie)) {
       controle = std::make_unique<validation::ControleEnParallele>(std::make_unique<validation::FormatDas>(), *nom);
       controle->ajouter(kVersionDas);
-      controle->ajouter(ligneEntete(entete));
+      controle->ajouter(enregistrementEnteteDas(entete));
     }
     sablier.montrer();
     try {

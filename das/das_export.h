@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <vector>
 
 #include "das/das_export_donnees.h"
 #include "das/verif_das.h"
@@ -34,29 +33,27 @@ struct FichierDas {
   QStringList lignes;
   QString erreur;
 };
-FichierDas lignesFichierDas(const EnteteDas& entete, const std::vector<LigneJointe>& lignes);
+
+// The header record (the file's second line); its declared totals must have values.
+QString enregistrementEnteteDas(const EnteteDas& entete);
 
 // One detail record (without its line end); *erreur set when it cannot be written.
 QString enregistrementDas(const LigneJointe& ligne, QString* erreur);
-
-// The refusal of the header's total or of the first line's salary that is
-// not kept to the cent (older data: more than two decimals, or beyond the
-// largest amount kept, common/montant.h), naming it; "" when none.
-QString montantRefuse(const EnteteDas& entete, const std::vector<LigneJointe>& lignes);
-
-// Whether the declared total and count (sum_annuel, total_salarie) differ
-// from those of the lines: the salaries summed to the ten-thousandth, the
-// lines counted. A declared value without value differs; a line without
-// salary is left to the refusal that names it (no difference then).
-bool totauxDifferentsDesLignes(const EnteteDas& entete, const std::vector<LigneJointe>& lignes);
 
 // What the export learns from its one walk over the lines of a declaration
 // (read once, in order, none kept): each check's finding as the command
 // reports it, and the file's lines. The file is complete only when the
 // declared totals have values (totauxDifferents false) and no record failed.
 struct ExamenLignes {
-  QString refusMontant;           // montantRefuse's refusal, "" when none
-  bool totauxDifferents = false;  // totauxDifferentsDesLignes
+  // The header's total or the first line's salary not kept to the cent
+  // (older data: more than two decimals, or beyond the largest amount kept,
+  // common/montant.h), named; "" when none.
+  QString refusMontant;
+  // Whether the declared total and count (sum_annuel, total_salarie) differ
+  // from those of the lines: the salaries summed to the ten-thousandth, the
+  // lines counted. A declared value without value differs; a line without
+  // salary is left to the refusal that names it (no difference then).
+  bool totauxDifferents = false;
   QString sansSalarie;            // the refusal of the first line without its employee
   ResultatVerifDas verification;  // Verif_Das's walk
   FichierDas fichier;

@@ -1,6 +1,5 @@
 #include "das/das_export_donnees.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -10,6 +9,7 @@
 #include <thread>
 
 #include "platform/database.h"
+#include "platform/row_texts.h"
 #include "platform/statement.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -56,19 +56,6 @@ constexpr Champ kChamps[] = {&LigneJointe::num_salarie,  &LigneJointe::cpt_z,
 constexpr int kColonnes = int(std::size(kChamps));
 constexpr int kPresence = 9;
 
-// UTF-8 bytes written as UTF-16 at out; the end of what was written (at
-// most one unit a byte).
-char16_t* versUtf16(QByteArrayView octets, char16_t* out) {
-  for (const char c : octets) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      QStringDecoder utf8(QStringDecoder::Utf8);
-      return reinterpret_cast<char16_t*>(utf8.appendToBuffer(reinterpret_cast<QChar*>(out), octets));
-    }
-  }
-  for (const char c : octets) *out++ = char16_t(static_cast<unsigned char>(c));
-  return out;
-}
-
 }  // namespace
 
 LecteurLignesJointes::LecteurLignesJointes(platform::Connection& cnx, const EnteteDas& entete)
@@ -84,43 +71,24 @@ LecteurLignesJointes::~LecteurLignesJointes() = default;
 const LigneJointe* LecteurLignesJointes::suivante() { return lire(ligne_) ? &ligne_ : nullptr; }
 
 bool LecteurLignesJointes::lire(LigneJointe& l) {
-  if (!st_->next()) return false;
-  static const char16_t vide[1] = {u'\0'};
   platform::Statement& st = *st_;
+  if (!st.next()) return false;
   l.salariePresent = !st.isNull(kPresence);
-  // The texts first (one look at each column), then their room.
-  QByteArrayView octets[kColonnes];
-  bool texte[kColonnes];
-  qsizetype place = 0;
+  // The texts of the line in one buffer that each of them shares (one
+  // allocation a line): a text copied from the line keeps it alive.
+  QAnyStringView textes[kColonnes];
+  qsizetype place = 0, nombre = 0;
   for (int c = 0; c < kColonnes; ++c) {
-    texte[c] = kChamps[c] && st.isText(c);
-    if (!texte[c]) continue;
-    octets[c] = st.utf8(c);
-    place += octets[c].size() + 4;  // a decoder may write a little more
+    if (!kChamps[c] || !st.isText(c)) continue;
+    textes[c] = st.textView(c);
+    place += textes[c].size();
+    ++nombre;
   }
-  // A copy of the previous line may still share the buffer: then it gets its own.
-  l.textes.resize(place);
-  char16_t* const debut = reinterpret_cast<char16_t*>(l.textes.data());
-  char16_t* fin = debut;
-  qsizetype bornes[kColonnes][2];
+  platform::RowTexts tampon(place, nombre);
   for (int c = 0; c < kColonnes; ++c) {
     if (!kChamps[c]) continue;
-    if (texte[c]) {
-      bornes[c][0] = fin - debut;
-      fin = versUtf16(octets[c], fin);
-      bornes[c][1] = fin - debut - bornes[c][0];
-    } else {
-      bornes[c][1] = -1;
-      QVariant v = st.value(c);
-      l.*kChamps[c] = lecture_[size_t(c)](v);
-    }
-  }
-  // The buffer is complete: the texts can point into it.
-  for (int c = 0; c < kColonnes; ++c) {
-    if (!kChamps[c] || bornes[c][1] < 0) continue;
-    const QChar* texte = reinterpret_cast<const QChar*>(bornes[c][1] ? debut + bornes[c][0] : vide);
-    QVariant v(QString::fromRawData(texte, bornes[c][1]));
-    l.*kChamps[c] = lecture_[size_t(c)](v);
+    const QVariant stocke = textes[c].isNull() ? st.value(c) : QVariant(tampon.add(textes[c]));
+    l.*kChamps[c] = lecture_[size_t(c)](stocke);
   }
   return true;
 }
@@ -201,13 +169,6 @@ const LigneJointe* LecteurEnAvance::suivante() {
   d_->reveil.notify_all();
   d_->suivant = 1;
   return &d_->courant.front();
-}
-
-std::vector<LigneJointe> lireLignesJointes(platform::Connection& cnx, const EnteteDas& entete) {
-  std::vector<LigneJointe> lignes;
-  LecteurLignesJointes lecteur(cnx, entete);
-  while (const LigneJointe* l = lecteur.suivante()) lignes.push_back(*l);
-  return lignes;
 }
 
 namespace {

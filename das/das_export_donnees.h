@@ -22,15 +22,11 @@ class Statement;
 namespace das {
 
 // One line of the declaration joined with its employee. Every value is the
-// column as stored (an invalid QVariant when Null); salariePresent is false
-// for a line whose employee is no longer in salarie (its employee columns
-// are then all Null).
+// column as a recordset reads it (an invalid QVariant when Null), and owns
+// its text: a value copied from a line keeps it whatever is read after.
+// salariePresent is false for a line whose employee is no longer in salarie
+// (its employee columns are then all Null).
 struct LigneJointe {
-  // The texts of a line read from the database are all kept in this one
-  // buffer, their values pointing into it (one allocation a line, not one a
-  // column). Written once by the read, never changed: copies of the line
-  // share it, so the values stay valid as long as any copy lives.
-  QString textes;
   bool salariePresent = true;
   // ligne_das
   QVariant num_salarie, cpt_z, sal_annuel, nbj_travail, type_dure, date_es, type_date_es, Confirme, MotifDuree;
@@ -49,11 +45,10 @@ class LecteurLignesJointes {
   ~LecteurLignesJointes();
   LecteurLignesJointes(const LecteurLignesJointes&) = delete;
   LecteurLignesJointes& operator=(const LecteurLignesJointes&) = delete;
-  // The next line, valid until the following call (copy it to keep it);
-  // nullptr after the last.
+  // The next line, valid until the following call (its values, copied,
+  // stay valid); nullptr after the last.
   const LigneJointe* suivante();
-  // The next line written into `dans` (its text buffer reused when it is
-  // its own); false after the last.
+  // The next line written into `dans`; false after the last.
   bool lire(LigneJointe& dans);
 
  private:
@@ -74,17 +69,14 @@ class LecteurEnAvance {
   ~LecteurEnAvance();  // stops the reading and waits for it
   LecteurEnAvance(const LecteurEnAvance&) = delete;
   LecteurEnAvance& operator=(const LecteurEnAvance&) = delete;
-  // The next line, valid until the following call; nullptr after the last.
-  // Throws what the read threw.
+  // The next line, valid until the following call (its values, copied,
+  // stay valid); nullptr after the last. Throws what the read threw.
   const LigneJointe* suivante();
 
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
 };
-
-// All of them at once.
-std::vector<LigneJointe> lireLignesJointes(platform::Connection& cnx, const EnteteDas& entete);
 
 // A date column as the database gives it (a date, or its "yyyy-MM-dd" text):
 // an invalid QDate when Null or unreadable.
@@ -103,7 +95,7 @@ QStringView rognee(QStringView texte);
 // computed ones (sum_calc, total_calc), each pair compared at 15 significant
 // digits. A Null among the four throws VbError(94); the print-outs pass
 // Null computed totals as 0. (The export compares with the lines
-// themselves: totauxDifferentsDesLignes.)
+// themselves.)
 bool totauxDifferent(const EnteteDas& entete);
 
 }  // namespace das

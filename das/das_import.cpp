@@ -98,13 +98,14 @@ qint64 entier16(const QString& texte, int champ, const char* nom) {
 }
 
 // Money is kept to the cent, within the largest amount the files and the
-// sums hold (common/montant.h).
-double auCentime(double v, QStringView texte, int champ, const char* nom) {
+// sums hold (common/montant.h). decimalesEnTrop: the text has a decimal
+// beyond the cent, which near the largest amount its double no longer shows.
+double auCentime(double v, QStringView texte, int champ, const char* nom, bool decimalesEnTrop) {
   if (!(std::fabs(v) <= kMontantMaximal))
     throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » dépasse le plus grand montant accepté (%4)")
                            .arg(champ)
                            .arg(QString::fromUtf8(nom), texte.toString(), TexteMontantMaximal())};
-  if (!MontantEnCentimes(v))
+  if (decimalesEnTrop || !MontantEnCentimes(v))
     throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » a plus de deux décimales : les montants sont gardés "
                                       "au centime")
                            .arg(champ)
@@ -126,16 +127,20 @@ double montant(QStringView texte, int champ, const char* nom) {
     throw Refus{champ, QStringLiteral("le champ %1 (%2) « %3 » n'est pas un montant")
                            .arg(champ)
                            .arg(QString::fromUtf8(nom), texte.toString())};
+  bool decimalesEnTrop = false;
+  if (point >= 0)
+    for (qsizetype i = point + 3; i < corps.size(); ++i) decimalesEnTrop |= corps[i] != u'0';
   // Only ASCII digits, a sign and one point are left: read them as such (the
   // locale-aware conversion costs more than the rest of the record).
   char tampon[64];
   const qsizetype n = t.size();
-  if (n >= qsizetype(sizeof tampon)) return auCentime(t.toDouble(), texte, champ, nom);
+  if (n >= qsizetype(sizeof tampon)) return auCentime(t.toDouble(), texte, champ, nom, decimalesEnTrop);
   for (qsizetype i = 0; i < n; ++i) tampon[i] = char(t[i].unicode());
   const char* debut = tampon[0] == '+' ? tampon + 1 : tampon;
   double v = 0;
   const auto conv = std::from_chars(debut, tampon + n, v);
-  return auCentime(conv.ec == std::errc() && conv.ptr == tampon + n ? v : t.toDouble(), texte, champ, nom);
+  return auCentime(conv.ec == std::errc() && conv.ptr == tampon + n ? v : t.toDouble(), texte, champ, nom,
+                   decimalesEnTrop);
 }
 
 QDate date(QStringView texte, int champ, const char* nom) {

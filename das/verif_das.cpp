@@ -87,88 +87,90 @@ class Parcours {
 
   // false when a blocking rule stopped the walk on this line.
   bool examiner(const LigneJointe& l) {
-    l_ = &l;
     const QString stocke = texte(l.num_salarie);
     const QStringView num = rognee(stocke);
     if (num == u"000000000000")
-      return bloquer(1, dispositionA(QStringLiteral(" Numéro SS : "),
+      return bloquer(1, dispositionA(l, QStringLiteral(" Numéro SS : "),
                                      QStringLiteral(" n'est pas valide, veuillez le renseigner SVP ")));
     if (num.size() != 12)
       return bloquer(
-          2, dispositionA(QStringLiteral("Numéro SS : "), QStringLiteral(" pas valide moins de 12 caractères")));
+          2, dispositionA(l, QStringLiteral("Numéro SS : "), QStringLiteral(" pas valide moins de 12 caractères")));
     const QString naissance = texteDate(l.date_naiss);
     if (naissance.isEmpty() || vb::Right(naissance, 2) != vb::Left(stocke, 2))
-      return bloquer(
-          3, dispositionA(QStringLiteral("Numéro SS : "), QStringLiteral(" N° SS ou date de naissance non valide ")));
+      return bloquer(3, dispositionA(l, QStringLiteral("Numéro SS : "),
+                                     QStringLiteral(" N° SS ou date de naissance non valide ")));
     if (Cle_SS(vb::Left(stocke, 10)) != vb::Right(stocke, 2))
-      return bloquer(
-          4, dispositionA(QStringLiteral("Numéro SS : "), QStringLiteral(" N° SS ou date de naissance non valide ")));
+      return bloquer(4, dispositionA(l, QStringLiteral("Numéro SS : "),
+                                     QStringLiteral(" N° SS ou date de naissance non valide ")));
 
     const Compte ccp(l.num_cpt_ccp), banc(l.num_cpt_banc);
     const bool compteValide = ccp.ccpValide() || banc.bancValide();
     if (texte(l.etranger) == QLatin1String("N")) {
       if (!absent(l.NumActeNaiss) && vb::Mid(stocke, 3, 4) != vb::Right(texte(l.NumActeNaiss), 4))
-        return bloquer(
-            5, dispositionA(QStringLiteral("Numéro SS : "), QStringLiteral(" N° SS ou N° acte naissance non valide ")));
+        return bloquer(5, dispositionA(l, QStringLiteral("Numéro SS : "),
+                                       QStringLiteral(" N° SS ou N° acte naissance non valide ")));
       if (!absent(l.num_cpt_ccp) && !absent(l.num_cpt_banc) && videRogne(l.num_cpt_ccp) && videRogne(l.num_cpt_banc))
-        return bloquer(6, dispositionB(QStringLiteral(" sans numéro de compte ! ")));
-      if (!compteValide) return bloquer(7, dispositionB(QStringLiteral(" sans numéro de compte valide ! ")));
+        return bloquer(6, dispositionB(l, QStringLiteral(" sans numéro de compte ! ")));
+      if (!compteValide) return bloquer(7, dispositionB(l, QStringLiteral(" sans numéro de compte valide ! ")));
     } else {
       if (absent(l.IdNat) || texte(l.IdNat).isEmpty())
-        return bloquer(8, dispositionC(QStringLiteral("Code nationalité non spécifié  pour le salarié :   ")),
+        return bloquer(8, dispositionC(l, QStringLiteral("Code nationalité non spécifié  pour le salarié :   ")),
                        QStringLiteral("Controle nationalité"));
       const double nat = vb::Val(texte(l.IdNat));
       if (nat < 1 || nat > 246 || nat == 4)
-        return bloquer(9, dispositionC(QStringLiteral("Code nationalité incorrect pour le salarié N°  :  ")));
+        return bloquer(9, dispositionC(l, QStringLiteral("Code nationalité incorrect pour le salarié N°  :  ")));
       if ((ccp.rempli() || banc.rempli()) && !compteValide)
-        avertir(10, dispositionB(QStringLiteral(" sans numéro de compte valide ! ")));
+        avertir(10, dispositionB(l, QStringLiteral(" sans numéro de compte valide ! ")));
     }
 
     if (!absent(l.adresse) && rognee(texte(l.adresse)).size() < 15)
-      return bloquer(11, dispositionB(QStringLiteral(" adresse incorrecte ! ")));
+      return bloquer(11, dispositionB(l, QStringLiteral(" adresse incorrecte ! ")));
     if (absent(l.IdFonction)) {
-      avertir(12, dispositionB(QStringLiteral(" absence de profession  ! ")));
+      avertir(12, dispositionB(l, QStringLiteral(" absence de profession  ! ")));
       ++r_.sansFonction;
     } else if (const QString f = texte(l.IdFonction); rognee(f) == u"0000" || rognee(f).isEmpty()) {
-      avertir(12, dispositionB(QStringLiteral(" profession incorrecte ! ")));
+      avertir(12, dispositionB(l, QStringLiteral(" profession incorrecte ! ")));
       ++r_.sansFonction;
     }
     if (absent(l.PrenomPere) || absent(l.NomMere) || absent(l.PrenomMere) || videRogne(l.PrenomPere) ||
         videRogne(l.NomMere) || videRogne(l.PrenomMere))
-      return bloquer(13, dispositionB(QStringLiteral(" prénom du père ou nom et prénom de la mère incorrecte ! ")));
+      return bloquer(13, dispositionB(l, QStringLiteral(" prénom du père ou nom et prénom de la mère incorrecte ! ")));
     const QString nomMere = texte(l.NomMere), prenomMere = texte(l.PrenomMere);
     if (rognee(nomMere) == rognee(prenomMere))
-      return bloquer(14, dispositionB(QStringLiteral(" nom et prénom de la mère incorrecte ! ")));
+      return bloquer(14, dispositionB(l, QStringLiteral(" nom et prénom de la mère incorrecte ! ")));
     if (texte(l.presume) == QLatin1String("O") && !naissance.startsWith(QLatin1String("01/01")))
       return bloquer(
-          15, dispositionB(QStringLiteral(" pas de concordance entre le mention présumé avec la date de naissance")));
+          15,
+          dispositionB(l, QStringLiteral(" pas de concordance entre le mention présumé avec la date de naissance")));
     if (!absent(l.nbj_travail) && nombre(l.nbj_travail) == 0 && !absent(l.sal_annuel) && nombre(l.sal_annuel) > 0 &&
         !absent(l.MotifDuree) && videRogne(l.MotifDuree))
-      return bloquer(16,
-                     dispositionB(QStringLiteral(
+      return bloquer(
+          16, dispositionB(
+                  l, QStringLiteral(
                          " possède un salaire déclaré sans durée travaillée, vous devez valider cette information")));
     if (!absent(l.nbj_travail) && nombre(l.nbj_travail) > 0) {
       const int heures = heuresTravaillees(l);
       if (!absent(l.sal_annuel) && nombre(l.sal_annuel) >= 20000 && heures < 120 &&
           confirmeEcrit(l.Confirme) == QLatin1String("N"))
-        return bloquer(17, dispositionB(QStringLiteral(" possède un salaire de plus de 20000 avec durée travaillée "
-                                                       "moins de 15j, votre confirmation est exigé !")));
+        return bloquer(17, dispositionB(l, QStringLiteral(" possède un salaire de plus de 20000 avec durée travaillée "
+                                                          "moins de 15j, votre confirmation est exigé !")));
     }
     return true;
   }
 
  private:
-  QString dispositionA(const QString& prefixe, const QString& regle) const {
-    return prefixe + texte(l_->num_salarie) + QStringLiteral("  de l'employé  ") + texte(l_->nom) +
-           QStringLiteral("    ") + texte(l_->prenom) + regle;
+  // The boxes name the employee of the line they are about, handed in.
+  static QString dispositionA(const LigneJointe& l, const QString& prefixe, const QString& regle) {
+    return prefixe + texte(l.num_salarie) + QStringLiteral("  de l'employé  ") + texte(l.nom) + QStringLiteral("    ") +
+           texte(l.prenom) + regle;
   }
-  QString dispositionB(const QString& regle) const {
-    return QStringLiteral("L'employé avec le N° SS : ") + texte(l_->num_salarie) + QStringLiteral(" nom : ") +
-           texte(l_->nom) + QStringLiteral(" prénom : ") + texte(l_->prenom) + regle;
+  static QString dispositionB(const LigneJointe& l, const QString& regle) {
+    return QStringLiteral("L'employé avec le N° SS : ") + texte(l.num_salarie) + QStringLiteral(" nom : ") +
+           texte(l.nom) + QStringLiteral(" prénom : ") + texte(l.prenom) + regle;
   }
-  QString dispositionC(const QString& regle) const {
-    return regle + texte(l_->num_salarie) + QStringLiteral("   ") + texte(l_->nom) + QStringLiteral("    ") +
-           texte(l_->prenom);
+  static QString dispositionC(const LigneJointe& l, const QString& regle) {
+    return regle + texte(l.num_salarie) + QStringLiteral("   ") + texte(l.nom) + QStringLiteral("    ") +
+           texte(l.prenom);
   }
   bool bloquer(int regle, const QString& t, const QString& titre = common::AppTitle) {
     r_.constats.push_back({regle, t, titre, true});
@@ -178,7 +180,6 @@ class Parcours {
   void avertir(int regle, const QString& t) { r_.constats.push_back({regle, t, common::AppTitle, false}); }
 
   ResultatVerifDas& r_;
-  const LigneJointe* l_ = nullptr;
 };
 
 }  // namespace
@@ -210,16 +211,6 @@ ResultatVerifDas ParcoursDas::fin(long long nombreSalaries) {
   r.question = r.sansFonction > 0 && nombreSalaries != 0 &&
                static_cast<double>(r.sansFonction) * 100.0 / static_cast<double>(nombreSalaries) > 30;
   return r;
-}
-
-ResultatVerifDas evaluerDas(const std::vector<LigneJointe>& lignes, long long nombreSalaries) {
-  ParcoursDas parcours;
-  for (const LigneJointe& l : lignes) parcours.examiner(l);
-  return parcours.fin(nombreSalaries);
-}
-
-bool Verif_Das(const std::vector<LigneJointe>& lignes, long long nombreSalaries) {
-  return Verif_Das(evaluerDas(lignes, nombreSalaries));
 }
 
 bool Verif_Das(const ResultatVerifDas& r) {

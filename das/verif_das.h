@@ -5,8 +5,9 @@
 // warn. After the last line, a declaration with too many employees without a
 // trade asks whether to go on.
 //
-// evaluerDas decides over values and shows nothing; Verif_Das shows what it
-// decided through the UI service, in order, and gives the answer.
+// ParcoursDas decides over the lines as the export reads them and shows
+// nothing; Verif_Das shows what it decided through the UI service, in
+// order, and gives the answer.
 #include <QString>
 #include <memory>
 #include <vector>
@@ -35,8 +36,10 @@ struct ResultatVerifDas {
 extern const QString kQuestionSansFonction;
 
 // The walk one line at a time, for a reader that keeps no line: examiner
-// the lines in order (after a blocking one, nothing more is examined), then
-// fin once.
+// the lines in order (after a blocking one, nothing more is examined; lines
+// without their employee are not examined, the export refuses them), then
+// fin once with the declaration's employee count (the number of its lines,
+// counted when the export runs).
 class ParcoursDas {
  public:
   ParcoursDas();
@@ -51,14 +54,8 @@ class ParcoursDas {
   std::unique_ptr<Impl> d_;
 };
 
-// Walks the lines in order. nombreSalaries is the declaration's employee
-// count (the number of its lines, counted when the export runs). Lines without their employee are not
-// examined (the export refuses them before the walk).
-ResultatVerifDas evaluerDas(const std::vector<LigneJointe>& lignes, long long nombreSalaries);
-
-// Shows the boxes evaluerDas decided, asks the question when due; true when
+// Shows the boxes the walk decided, asks the question when due; true when
 // the file may be written.
-bool Verif_Das(const std::vector<LigneJointe>& lignes, long long nombreSalaries);
 bool Verif_Das(const ResultatVerifDas& resultat);
 
 }  // namespace das

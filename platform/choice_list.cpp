@@ -6,8 +6,9 @@ namespace platform {
 
 ChoiceList::ChoiceList(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
+  // A double-click begins with a click, which has chosen: its second press
+  // chooses nothing more.
   connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choisir(row(item)); });
-  connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { choisir(row(item)); });
 }
 
 void ChoiceList::keyPressEvent(QKeyEvent* event) {

@@ -197,23 +197,28 @@ QVariant Statement::value(int column) const {
   }
 }
 
-QString Statement::text(int column) const {
-  d_->own->require();
-  const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(d_->st, column));
-  if (!utf8) return {};
-  return QString::fromUtf8(utf8, sqlite3_column_bytes(d_->st, column));
-}
+QString Statement::text(int column) const { return textView(column).toString(); }
 
 bool Statement::isText(int column) const {
   d_->own->require();
   return sqlite3_column_type(d_->st, column) == SQLITE_TEXT;
 }
 
-QByteArrayView Statement::utf8(int column) const {
+QAnyStringView Statement::textView(int column) const {
   d_->own->require();
+  // As the driver gives a recordset its texts: the engine's own UTF-16, so
+  // that a leading U+FEFF, a noncharacter or bytes that are no UTF-8 read
+  // alike everywhere. Plain ASCII, most texts, is the same characters byte
+  // for byte: read as stored, without the engine's conversion.
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(d_->st, column));
   if (!bytes) return {};
-  return QByteArrayView(bytes, sqlite3_column_bytes(d_->st, column));
+  const qsizetype size = sqlite3_column_bytes(d_->st, column);
+  bool ascii = true;
+  for (qsizetype i = 0; i < size; ++i) ascii &= static_cast<unsigned char>(bytes[i]) < 0x80;
+  if (ascii) return QLatin1StringView(bytes, size);
+  const void* text = sqlite3_column_text16(d_->st, column);
+  if (!text) return {};
+  return QStringView(static_cast<const char16_t*>(text), sqlite3_column_bytes16(d_->st, column) / 2);
 }
 
 bool Statement::failed() const { return !d_->failure.isEmpty(); }

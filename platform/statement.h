@@ -19,7 +19,7 @@
 // lock or an interrupt the engine may have rolled the whole transaction back
 // on its own; a statement run again would write outside it, one row at a
 // time, and commit each.
-#include <QByteArrayView>
+#include <QAnyStringView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -56,17 +56,18 @@ class Statement {
   // The current row's columns. value gives what is stored: a whole number
   // (qlonglong), a real (double), a text (QString), bytes (QByteArray), or an
   // invalid QVariant for Null. text is the stored text (a number as the
-  // engine writes it, Null as a null QString).
+  // engine writes it, Null as a null QString), read as the driver reads it
+  // for a recordset: the same characters, a leading U+FEFF kept.
   int columnCount() const;
   // The column's declared type in its table ("" for an expression).
   QString declaredType(int column) const;
   bool isNull(int column) const;
   QVariant value(int column) const;
   QString text(int column) const;
-  // Whether the column holds a text, and that text's UTF-8 bytes as stored,
-  // without a copy (valid until the next step).
+  // Whether the column holds a text, and that text without a copy (valid
+  // until the next step): the same characters as text gives.
   bool isText(int column) const;
-  QByteArrayView utf8(int column) const;
+  QAnyStringView textView(int column) const;
 
   // Whether a run failed: the statement runs no more.
   bool failed() const;

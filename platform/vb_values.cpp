@@ -527,6 +527,14 @@ bool IsNumeric(const QString& text) {
 
 double CDbl(const QString& text) { return checkedCDbl(text); }
 
+std::optional<int> decimalPlaces(const QString& text) {
+  const auto d = parseLocaleNumber(text);
+  if (!d) return std::nullopt;
+  qsizetype last = d->digits.size();
+  while (last > 0 && d->digits[last - 1] == u'0') --last;
+  return std::max(0, int(last) - d->point);
+}
+
 double CDbl(const QVariant& value) {
   if (isNull(value)) invalidNull();
   switch (value.typeId()) {
@@ -582,7 +590,30 @@ double currencyOf(const Decimal& d) {
   if (!ok || std::fabs(v) > kCurrencyLimit) overflow();
   return v;
 }
+
+// A value rounded as CCur rounds it, counted in ten-thousandths; nothing
+// beyond the currency's range (its largest value is the largest count).
+std::optional<qint64> tenThousandthsOf(const Decimal& d) {
+  const Rounded r = roundDecimal(d, 4, /*halfEven=*/true);
+  qint64 count = 0;
+  for (const QString* part : {&r.intDigits, &r.fracDigits})
+    for (QChar c : *part)
+      if (__builtin_mul_overflow(count, 10, &count) || __builtin_add_overflow(count, c.digitValue(), &count))
+        return std::nullopt;
+  return d.negative ? -count : count;
+}
 }  // namespace
+
+std::optional<qint64> CCurTenThousandths(double value) {
+  if (!std::isfinite(value) || std::fabs(value) > kCurrencyLimit) return std::nullopt;
+  return tenThousandthsOf(decimalOf(value));
+}
+
+std::optional<qint64> CCurTenThousandths(const QString& text) {
+  const auto d = parseLocaleNumber(text);
+  if (!d) return std::nullopt;
+  return tenThousandthsOf(*d);
+}
 
 double CCur(double value) {
   if (!std::isfinite(value) || std::fabs(value) > kCurrencyLimit) overflow();

@@ -54,6 +54,10 @@ double Val(const QString& text);
 bool IsNumeric(const QString& text);
 // CDbl: the locale conversion of IsNumeric; throws VbError(13) when it fails.
 double CDbl(const QString& text);
+// The decimals of the number the text writes, as CDbl reads it, trailing
+// zeros not counted ("1,50" has one, "9999999999999,991" three, though its
+// double shows two); nothing when the text is no number.
+std::optional<int> decimalPlaces(const QString& text);
 double CDbl(const QVariant& value);  // Null throws VbError(94, "Utilisation incorrecte de Null")
 // CInt / CLng: round half to even; throw VbError(6) on overflow, VbError(13) on a non-number.
 int16_t CInt(double value);
@@ -63,6 +67,12 @@ int32_t CLng(const QString& text);
 // CCur: rounded to 4 decimals, half to even.
 double CCur(double value);
 double CCur(const QString& text);
+// CCur's value counted in ten-thousandths, exactly: the same rounding, its
+// count read off the rounded digits (never multiplied back through a double,
+// which misses by a few units beyond 2^53 / 10000). Nothing where CCur fails:
+// not finite, beyond the currency's range, or a text that is no number.
+std::optional<qint64> CCurTenThousandths(double value);
+std::optional<qint64> CCurTenThousandths(const QString& text);
 
 // CStr of a number: up to 15 significant digits, the locale's decimal
 // separator, no grouping, no trailing zeros ("403", "3300,6").

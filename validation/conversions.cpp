@@ -378,23 +378,10 @@ QString avecSepDecimal(QString montant) {
   return montant.replace(sep == u',' ? QChar(u'.') : QChar(u','), sep);
 }
 
-namespace {
-// Currency values reach 922,337,203,685,477.5807: in ten-thousandths the
-// topmost ones do not fit a 64-bit count once rounded through a double.
-std::optional<qint64> dixMilliemesDe(double monnaie) {
-  if (!(std::fabs(monnaie) < 9e14)) return std::nullopt;
-  return std::llround(monnaie * 10000);
-}
-}  // namespace
-
 std::optional<qint64> dixMilliemes(const QString& texte) {
-  // Tested first: a thrown conversion error costs more than the whole check.
+  // Tested first: most fields that are no number fail here, cheaply.
   if (!platform::vb::IsNumeric(texte)) return std::nullopt;
-  try {
-    return dixMilliemesDe(platform::vb::CCur(texte));
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  return platform::vb::CCurTenThousandths(texte);
 }
 
 std::optional<qint64> dixMilliemesExacts(const QString& texte) {
@@ -421,13 +408,7 @@ std::optional<qint64> dixMilliemesExacts(const QString& texte) {
   return negatif ? -v : v;
 }
 
-std::optional<qint64> dixMilliemes(double valeur) {
-  try {
-    return dixMilliemesDe(platform::vb::CCur(valeur));
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
+std::optional<qint64> dixMilliemes(double valeur) { return platform::vb::CCurTenThousandths(valeur); }
 
 void majusculesEnPlace(QString& texte) {
   // Most characters are ASCII: no table look-up for them.

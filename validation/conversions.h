@@ -81,7 +81,8 @@ QString avecSepDecimal(QString montant);
 
 // A currency value (four decimals, halves to even) in ten-thousandths, from a
 // text under the locale or from a number; nothing when it does not convert or
-// lies beyond the currency's range.
+// lies beyond the currency's range: platform::vb::CCurTenThousandths, the
+// count the entry windows and the exports make too (common/montant.h).
 std::optional<qint64> dixMilliemes(const QString& texte);
 std::optional<qint64> dixMilliemes(double valeur);
 // The same from a text, exactly when it is a plain decimal (a sign, at most

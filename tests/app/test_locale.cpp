@@ -69,7 +69,7 @@ Vu lireApresDemarrage() {
   vu.separateur = sep;
 
   das::EnteteDas entete{QStringLiteral("12345678"), 2010, 1, 3300.6, 2, 3300.6, 2};
-  vu.enteteDas = das::lignesFichierDas(entete, {}).lignes.value(1);
+  vu.enteteDas = das::enregistrementEnteteDas(entete);
 
   platform::AmountBox boite;
   boite.setDisplayFormat(QStringLiteral("## ### ### ###.00"));

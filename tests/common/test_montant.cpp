@@ -78,6 +78,53 @@ TEST(RefusMontant, NamesTheFieldAndTheValue) {
   EXPECT_EQ(RefusMontantSaisi(QStringLiteral("Salaire annuel"), QStringLiteral("abc")), QString());
 }
 
+// A typed third decimal is refused whatever the size of the amount, under
+// either decimal separator: near the largest amount the double read from
+// "9999999999999.991" is that of ….99, the text is not.
+TEST(RefusMontant, AThirdDecimalTypedIsRefusedWhateverTheSize) {
+  const struct {
+    const char* texte;  // written with "." for the decimal separator
+    const char* refus;  // nullptr: kept; "décimales" or "dépasse": the refusal it gets
+  } cas[] = {
+      {"0.001", "décimales"},
+      {"1.005", "décimales"},
+      {"100000.105", "décimales"},
+      {"123456789.125", "décimales"},
+      {"4999999999999.995", "décimales"},
+      {"9999999999999.991", "décimales"},
+      {"-9999999999999.991", "décimales"},
+      {"9999999999999.9901", "décimales"},
+      {"9999999999999.999", "dépasse"},
+      {"12345678901234.561", "dépasse"},
+      {"1.000", nullptr},
+      {"9999999999999.990", nullptr},
+      {"9999999999999.99", nullptr},
+      {"-9999999999999.99", nullptr},
+      {"0.01", nullptr},
+  };
+  for (QChar separateur : {QChar(u'.'), QChar(u',')}) {
+    platform::vb::setDecimalSeparator(separateur);
+    for (const auto& c : cas) {
+      const QString texte = QString::fromLatin1(c.texte).replace(u'.', separateur);
+      const QString refus = RefusMontantSaisi(QStringLiteral("Salaire annuel"), texte);
+      SCOPED_TRACE(texte.toStdString());
+      if (!c.refus) {
+        EXPECT_EQ(refus, QString());
+        continue;
+      }
+      const QString debut = QStringLiteral("Le montant « %1 » du champ « Salaire annuel » ").arg(texte);
+      EXPECT_TRUE(refus.startsWith(debut)) << refus.toStdString();
+      if (QByteArray(c.refus) == "décimales")
+        EXPECT_TRUE(
+            refus.endsWith(QStringLiteral("a plus de deux décimales : veuillez le saisir au centime près SVP.")))
+            << refus.toStdString();
+      else
+        EXPECT_TRUE(refus.contains(QStringLiteral("dépasse le plus grand montant accepté"))) << refus.toStdString();
+    }
+  }
+  platform::vb::setDecimalSeparator(QChar());
+}
+
 // A stored amount is shown as the user's locale writes numbers: under a
 // comma locale 100,125, as the clerk typed and reads it, never 100.125.
 TEST(RefusMontant, AStoredAmountIsWrittenWithTheLocalesSeparator) {

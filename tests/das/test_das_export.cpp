@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "common/install_folder.h"
 #include "common/programme.h"
@@ -153,12 +155,87 @@ QStringList champs(const std::function<void(das::LigneJointe&)>& changer) {
   return f;
 }
 
-// The export reads its lines straight from the engine, every text of a line
-// kept in one buffer: each value is the one a recordset on the same query
-// gives, whatever is stored (accents, a character beyond the first plane,
-// empty texts, Nulls, a real in a whole-number column, a date that is no
-// ISO text, a line whose employee is gone), and every line read stays whole
-// once the following ones are read.
+// The query of the export's reader, read by a recordset: the yardstick of
+// what the export reads.
+void lignesParRecordset(platform::Recordset& rs, platform::Connection& cnx) {
+  rs.open(QStringLiteral(
+              "select l.num_salarie, l.cpt_z, l.sal_annuel, l.nbj_travail, l.type_dure, l.date_es, l.type_date_es, "
+              "l.Confirme, l.MotifDuree, s.Num_Salarie as s_present, s.nom as s_nom, s.prenom as s_prenom, "
+              "s.sf as s_sf, s.SEXE as s_sexe, s.date_naiss as s_date_naiss, s.lieu_naiss as s_lieu_naiss, "
+              "s.adresse as s_adresse, s.profes as s_profes, s.IdFonction as s_idfonction, "
+              "s.PrenomPere as s_prenompere, s.NomMere as s_nommere, s.PrenomMere as s_prenommere, s.NIN as s_nin, "
+              "s.ville as s_ville, s.c_postal as s_c_postal, s.presume as s_presume, s.etranger as s_etranger, "
+              "s.num_cpt_ccp as s_ccp, s.num_cpt_banc as s_banc, s.banque as s_banque, "
+              "s.NumActeNaiss as s_acte, s.agence_banque as s_agence, s.Telephone as s_tel, s.Email as s_email, "
+              "s.CinNumber as s_cin, s.IdNat as s_idnat from ligne_das l left join salarie s on s.cpt_z = l.cpt_z "
+              "and s.Num_Salarie = l.num_salarie where l.num_emp = ? and l.annee = ? and l.type_das = ? "
+              "order by l.rowid"),
+          cnx, {QStringLiteral("12345678"), 2010, 1});
+}
+
+// Every line of the declaration through each of the export's two readers
+// (the caller's connection, the read-ahead on its own), kept by copy.
+std::vector<das::LigneJointe> lignesLues(Declaration& decl, bool enAvance) {
+  std::vector<das::LigneJointe> lignes;
+  if (enAvance) {
+    das::LecteurEnAvance lecteur(decl.cnx.path(), decl.lire());
+    while (const das::LigneJointe* l = lecteur.suivante()) lignes.push_back(*l);
+  } else {
+    das::LecteurLignesJointes lecteur(decl.cnx, decl.lire());
+    while (const das::LigneJointe* l = lecteur.suivante()) lignes.push_back(*l);
+  }
+  return lignes;
+}
+
+// Texts at the edges of what the database holds, each given to an employee
+// of its own: bound as a text, or stored as raw bytes that are no UTF-8.
+struct TexteLimite {
+  const char* cas;
+  QVariant valeur;  // a QString bound as such, a QByteArray stored as a text of those bytes
+};
+const TexteLimite kTextesLimites[] = {
+    {"U+FEFF en tête", QStringLiteral("\uFEFFBENALI")},
+    {"U+FEFF seul", QStringLiteral("\uFEFF")},
+    {"U+FEFF au milieu", QStringLiteral("BEN\uFEFFALI")},
+    {"deux U+FEFF en tête", QStringLiteral("\uFEFF\uFEFFBENALI")},
+    {"U+FFFE", QStringLiteral("\uFFFEBENALI")},
+    {"hors du premier plan", QStringLiteral("\U0001F600 BENALI")},
+    {"vide", QStringLiteral("")},
+    {"blancs", QStringLiteral("   ")},
+    {"NUL au milieu", QString(QStringLiteral("BEN")) + QChar(0) + QStringLiteral("ALI")},
+    {"octet de tête sans suite", QByteArray("BEN\xC3")},
+    {"octet FF", QByteArray("\xFF"
+                            "BENALI")},
+    {"NUL trop long", QByteArray("BEN\xC0\x80"
+                                 "ALI")},
+    {"demi-paire UTF-16 en UTF-8", QByteArray("\xED\xA0\x80"
+                                              "BENALI")},
+    {"BOM en octets", QByteArray("\xEF\xBB\xBF"
+                                 "BENALI")},
+};
+
+void poserTextesLimites(Declaration& decl) {
+  int compteur = 10;
+  for (const TexteLimite& t : kTextesLimites) {
+    Colonnes salarie = national();
+    salarie["cpt_z"] = compteur;
+    Colonnes ligne = ligneNational();
+    ligne["cpt_z"] = compteur++;
+    inserer(decl.cnx, QStringLiteral("salarie"), salarie);
+    inserer(decl.cnx, QStringLiteral("ligne_das"), ligne);
+    const QString sql = t.valeur.typeId() == QMetaType::QByteArray
+                            ? QStringLiteral("update salarie set nom = cast(? as text) where cpt_z = ?")
+                            : QStringLiteral("update salarie set nom = ? where cpt_z = ?");
+    // Written as the program writes (texts bound as UTF-8, U+FEFF kept).
+    platform::Statement(decl.cnx, sql).execute({t.valeur, salarie["cpt_z"]});
+  }
+}
+
+// The export reads its lines straight from the engine: each value is the
+// one a recordset on the same query gives, whatever is stored (accents, a
+// character beyond the first plane, empty texts, Nulls, a real in a
+// whole-number column, a date that is no ISO text, a line whose employee is
+// gone, a leading U+FEFF, bytes that are no UTF-8), through both readers.
 TEST_F(DasExport, TheLinesReadAreThoseARecordsetReads) {
   Colonnes bizarre = national();
   bizarre["Num_Salarie"] = QStringLiteral("751234567901");
@@ -177,46 +254,141 @@ TEST_F(DasExport, TheLinesReadAreThoseARecordsetReads) {
   Colonnes perdue = ligneEtranger();
   perdue["num_salarie"] = QStringLiteral("999999999999");
   inserer(decl.cnx, QStringLiteral("ligne_das"), perdue);
+  poserTextesLimites(decl);
 
-  const std::vector<das::LigneJointe> lignes = das::lireLignesJointes(decl.cnx, decl.lire());
   platform::Recordset rs;
-  rs.open(QStringLiteral(
-              "select l.num_salarie, l.cpt_z, l.sal_annuel, l.nbj_travail, l.type_dure, l.date_es, l.type_date_es, "
-              "l.Confirme, l.MotifDuree, s.Num_Salarie as s_present, s.nom as s_nom, s.prenom as s_prenom, "
-              "s.sf as s_sf, s.SEXE as s_sexe, s.date_naiss as s_date_naiss, s.lieu_naiss as s_lieu_naiss, "
-              "s.adresse as s_adresse, s.profes as s_profes, s.IdFonction as s_idfonction, "
-              "s.PrenomPere as s_prenompere, s.NomMere as s_nommere, s.PrenomMere as s_prenommere, s.NIN as s_nin, "
-              "s.ville as s_ville, s.c_postal as s_c_postal, s.presume as s_presume, s.etranger as s_etranger, "
-              "s.num_cpt_ccp as s_ccp, s.num_cpt_banc as s_banc, s.banque as s_banque, "
-              "s.NumActeNaiss as s_acte, s.agence_banque as s_agence, s.Telephone as s_tel, s.Email as s_email, "
-              "s.CinNumber as s_cin, s.IdNat as s_idnat from ligne_das l left join salarie s on s.cpt_z = l.cpt_z "
-              "and s.Num_Salarie = l.num_salarie where l.num_emp = ? and l.annee = ? and l.type_das = ? "
-              "order by l.rowid"),
-          decl.cnx, {QStringLiteral("12345678"), 2010, 1});
-  ASSERT_EQ(int(lignes.size()), rs.recordCount());
-  ASSERT_EQ(lignes.size(), 4u);
-  for (int r = 0; r < rs.recordCount(); ++r) {
-    const das::LigneJointe& l = lignes[size_t(r)];
-    const QVariant lus[] = {l.num_salarie,  l.cpt_z,         l.sal_annuel, l.nbj_travail, l.type_dure,    l.date_es,
-                            l.type_date_es, l.Confirme,      l.MotifDuree, QVariant(),    l.nom,          l.prenom,
-                            l.sf,           l.SEXE,          l.date_naiss, l.lieu_naiss,  l.adresse,      l.profes,
-                            l.IdFonction,   l.PrenomPere,    l.NomMere,    l.PrenomMere,  l.NIN,          l.ville,
-                            l.c_postal,     l.presume,       l.etranger,   l.num_cpt_ccp, l.num_cpt_banc, l.banque,
-                            l.NumActeNaiss, l.agence_banque, l.Telephone,  l.Email,       l.CinNumber,    l.IdNat};
-    EXPECT_EQ(l.salariePresent, !vb::isNull(rs.valueAt(r, 9))) << r;
-    for (int c = 0; c < 36; ++c) {
-      if (c == 9) continue;
-      const QVariant attendu = rs.valueAt(r, c);
-      SCOPED_TRACE(testing::Message() << "line " << r << " column " << c);
-      ASSERT_EQ(vb::isNull(lus[c]), vb::isNull(attendu));
-      if (vb::isNull(attendu)) continue;
-      EXPECT_EQ(lus[c].typeId(), attendu.typeId());
-      EXPECT_EQ(lus[c], attendu);
+  lignesParRecordset(rs, decl.cnx);
+  ASSERT_EQ(rs.recordCount(), 4 + int(std::size(kTextesLimites)));
+  for (bool enAvance : {false, true}) {
+    SCOPED_TRACE(enAvance ? "read ahead" : "caller's connection");
+    const std::vector<das::LigneJointe> lignes = lignesLues(decl, enAvance);
+    ASSERT_EQ(int(lignes.size()), rs.recordCount());
+    for (int r = 0; r < rs.recordCount(); ++r) {
+      const das::LigneJointe& l = lignes[size_t(r)];
+      const QVariant lus[] = {l.num_salarie,  l.cpt_z,         l.sal_annuel, l.nbj_travail, l.type_dure,    l.date_es,
+                              l.type_date_es, l.Confirme,      l.MotifDuree, QVariant(),    l.nom,          l.prenom,
+                              l.sf,           l.SEXE,          l.date_naiss, l.lieu_naiss,  l.adresse,      l.profes,
+                              l.IdFonction,   l.PrenomPere,    l.NomMere,    l.PrenomMere,  l.NIN,          l.ville,
+                              l.c_postal,     l.presume,       l.etranger,   l.num_cpt_ccp, l.num_cpt_banc, l.banque,
+                              l.NumActeNaiss, l.agence_banque, l.Telephone,  l.Email,       l.CinNumber,    l.IdNat};
+      EXPECT_EQ(l.salariePresent, !vb::isNull(rs.valueAt(r, 9))) << r;
+      for (int c = 0; c < 36; ++c) {
+        if (c == 9) continue;
+        const QVariant attendu = rs.valueAt(r, c);
+        SCOPED_TRACE(testing::Message() << "line " << r << " column " << c);
+        ASSERT_EQ(vb::isNull(lus[c]), vb::isNull(attendu));
+        if (vb::isNull(attendu)) continue;
+        EXPECT_EQ(lus[c].typeId(), attendu.typeId());
+        EXPECT_EQ(lus[c], attendu);
+      }
+    }
+    EXPECT_EQ(lignes[2].nom.toString(), QStringLiteral("ÉLODIE \U0001F600 Ω"));
+    EXPECT_FALSE(lignes[2].prenom.toString().isNull());
+    EXPECT_FALSE(lignes[3].salariePresent);
+    // The texts bound as such read back whole, U+FEFF in front included.
+    for (size_t i = 0; i < std::size(kTextesLimites); ++i) {
+      const TexteLimite& t = kTextesLimites[i];
+      if (t.valeur.typeId() == QMetaType::QString && t.valeur.toString() != QStringLiteral("\uFFFEBENALI")) {
+        EXPECT_EQ(lignes[4 + i].nom.toString(), t.valeur.toString()) << t.cas;
+      }
     }
   }
-  EXPECT_EQ(lignes[2].nom.toString(), QStringLiteral("ÉLODIE \U0001F600 Ω"));
-  EXPECT_FALSE(lignes[2].prenom.toString().isNull());
-  EXPECT_FALSE(lignes[3].salariePresent);
+}
+
+// A value copied from a line holds that line's value whatever is read after
+// it: the following line, and the following lots of the read-ahead (whose
+// earlier lots are then gone).
+TEST_F(DasExport, AValueCopiedFromALineKeepsItAcrossReads) {
+  decl.cnx.beginTrans();
+  for (int i = 0; i < 1300; ++i) {
+    Colonnes ligne = ligneEtranger();
+    ligne["MotifDuree"] = QStringLiteral("MOTIF %1 DE LA LIGNE").arg(i);
+    inserer(decl.cnx, QStringLiteral("ligne_das"), ligne);
+  }
+  decl.cnx.commitTrans();
+  // Values copied one by one, then the whole line copied.
+  for (bool ligneEntiere : {false, true}) {
+    for (bool enAvance : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (enAvance ? "read ahead" : "caller's connection")
+                                      << (ligneEntiere ? ", the whole line" : ", values"));
+      std::optional<das::LecteurEnAvance> avance;
+      std::optional<das::LecteurLignesJointes> ici;
+      if (enAvance)
+        avance.emplace(decl.cnx.path(), decl.lire());
+      else
+        ici.emplace(decl.cnx, decl.lire());
+      const auto suivante = [&] { return avance ? avance->suivante() : ici->suivante(); };
+      const das::LigneJointe* premiere = suivante();
+      ASSERT_TRUE(premiere);
+      das::LigneJointe copie;
+      QVariant nom, adresse, salaire;
+      QString prenom;
+      if (ligneEntiere) {
+        copie = *premiere;
+      } else {
+        nom = premiere->nom;
+        prenom = premiere->prenom.toString();
+        adresse = premiere->adresse;
+        salaire = premiere->sal_annuel;
+      }
+      int n = 1;
+      while (const das::LigneJointe* l = suivante()) {
+        if (n == 1) {
+          EXPECT_EQ(l->nom.toString(), QStringLiteral("SMITH"));
+        }
+        ++n;
+      }
+      EXPECT_EQ(n, 1302);
+      if (ligneEntiere) {
+        EXPECT_EQ(copie.nom.toString(), QStringLiteral("BENALI"));
+        EXPECT_EQ(copie.prenom.toString(), QStringLiteral("Hélène"));
+        EXPECT_EQ(copie.num_salarie.toString(), QStringLiteral("751234567828"));
+        EXPECT_EQ(copie.MotifDuree.toString(), QString());
+      } else {
+        EXPECT_EQ(nom.toString(), QStringLiteral("BENALI"));
+        EXPECT_EQ(prenom, QStringLiteral("Hélène"));
+        EXPECT_EQ(adresse.toString(), QStringLiteral("12 RUE DES FRERES; BAB EL OUED"));
+        EXPECT_EQ(salaire.toDouble(), 120000.5);
+      }
+    }
+  }
+}
+
+// A value the file cannot hold is refused as the windows show it, naming the
+// employee and the field, U+FEFF in front included; the export does not
+// write another value in its place.
+TEST_F(DasExport, ACharacterTheFileCannotHoldIsRefusedAsTheWindowsShowIt) {
+  const struct {
+    const char* cas;
+    QVariant nom;
+    const char* caractere;  // as the refusal names it
+  } cas[] = {
+      {"U+FEFF en tête", QStringLiteral("\uFEFFSMITH"), "U+FEFF"},
+      {"U+FEFF seul", QStringLiteral("\uFEFF"), "U+FEFF"},
+      {"BOM en octets",
+       QByteArray("\xEF\xBB\xBF"
+                  "SMITH"),
+       "U+FEFF"},
+      {"octets qui ne sont pas de l'UTF-8", QByteArray("SMITH\xFF"), "\uFFFD"},
+  };
+  for (const auto& c : cas) {
+    Declaration d;
+    platform::Statement(d.cnx, c.nom.typeId() == QMetaType::QByteArray
+                                   ? QStringLiteral("update salarie set nom = cast(? as text) where Num_Salarie = "
+                                                    "'809876543215'")
+                                   : QStringLiteral("update salarie set nom = ? where Num_Salarie = '809876543215'"))
+        .execute({c.nom});
+    s.ui.clear();
+    s.ui.saveWith(cible());
+    EXPECT_FALSE(das::exporterDeclaration(d.cnx, {d.lire(), false})) << c.cas;
+    ASSERT_EQ(s.ui.messages.size(), 1) << c.cas;
+    const QString texte = s.ui.messages[0].text;
+    EXPECT_TRUE(texte.startsWith(QStringLiteral("Le champ nom du salarié 809876543215 contient le caractère « %1 »")
+                                     .arg(QString::fromUtf8(c.caractere))))
+        << c.cas << " " << texte.toStdString();
+    EXPECT_TRUE(s.ui.fileRequests.isEmpty()) << c.cas;
+    EXPECT_FALSE(QFile::exists(cible())) << c.cas;
+  }
 }
 
 TEST(DasRecord, EachFieldAsWrittenAbsentOrEmpty) {
@@ -474,7 +646,7 @@ TEST_F(DasExport, TheReadAheadGivesTheLinesTheCallersConnectionReads) {
     inserer(decl.cnx, QStringLiteral("ligne_das"), ligne);
   }
   decl.cnx.commitTrans();
-  const std::vector<das::LigneJointe> attendues = das::lireLignesJointes(decl.cnx, decl.lire());
+  const std::vector<das::LigneJointe> attendues = lignesLues(decl, false);
   ASSERT_EQ(attendues.size(), 1302u);
   {
     das::LecteurEnAvance lecteur(decl.cnx.path(), decl.lire());

@@ -260,10 +260,9 @@ TEST_F(DasCorpus, ALargeDeclarationAsRenderedFieldByField) {
                                        ecrit.begin(),
                                        std::mismatch(ecrit.begin(), ecrit.end(), attendu.begin(), attendu.end()).first);
   commeLeFichier(ecrit, "das_corpus_1300_lignes.txt");
-  // The lines built from the whole list, encoded by the writer's encoder, give the same bytes.
-  const das::FichierDas f =
-      das::lignesFichierDas(decl.lire(QStringLiteral("12345678"), 2011),
-                            das::lireLignesJointes(decl.cnx, decl.lire(QStringLiteral("12345678"), 2011)));
+  // The walk keeping the file's lines (no check beside it), encoded by the
+  // writer's encoder over the whole list, gives the same bytes.
+  const das::FichierDas f = das::examinerLignes(decl.cnx, decl.lire(QStringLiteral("12345678"), 2011)).fichier;
   ASSERT_TRUE(f.erreur.isEmpty()) << f.erreur.toStdString();
   QString erreur;
   EXPECT_EQ(common::octetsExport(QStringLiteral("12345678_DAS_2011.txt"), f.lignes, &erreur), attendu);

@@ -153,6 +153,9 @@ TEST(DasImportReader, AnAmountNotKeptToTheCentIsRefused) {
       {"0.001",
        "Ligne 2 : le champ 4 (total des salaires) « 0.001 » a plus de deux décimales : les montants sont gardés au "
        "centime."},
+      {"9999999999999.991",
+       "Ligne 2 : le champ 4 (total des salaires) « 9999999999999.991 » a plus de deux décimales : les montants "
+       "sont gardés au centime."},
       {"12345678901234.56",
        "Ligne 2 : le champ 4 (total des salaires) « 12345678901234.56 » dépasse le plus grand montant "
        "accepté (9 999 999 999 999.99)."},

@@ -85,6 +85,10 @@ const Cas kCas[] = {
     {.nom = "2 salary of three decimals", .fenetre = Saisie, .salaire = "100000,105", .duree = {10, "J"},
      .message = "Le montant « 100000,105 » du champ « Salaire Annuel » a plus de deux décimales : veuillez le saisir "
                 "au centime près SVP.", .focus = Focus::Salaire},
+    {.nom = "2 salary of three decimals near the largest amount", .fenetre = Saisie,
+     .salaire = "9999999999999,991", .duree = {10, "J"},
+     .message = "Le montant « 9999999999999,991 » du champ « Salaire Annuel » a plus de deux décimales : veuillez "
+                "le saisir au centime près SVP.", .focus = Focus::Salaire},
     {.nom = "2 salary beyond the largest amount", .fenetre = Saisie, .salaire = "12345678901234,56",
      .duree = {10, "J"}, .message = "Le montant « 12345678901234,56 » du champ « Salaire Annuel » dépasse le plus "
                                     "grand montant accepté (9 999 999 999 999,99) : veuillez le corriger SVP.",

@@ -182,7 +182,7 @@ TEST_F(ConnectionThreads, EveryDoorRefusesAnotherThreadAndDoesNothing) {
       {"Statement::value", [](Opened& o) { o.walk.value(1); }},
       {"Statement::text", [](Opened& o) { o.walk.text(1); }},
       {"Statement::isText", [](Opened& o) { o.walk.isText(1); }},
-      {"Statement::utf8", [](Opened& o) { o.walk.utf8(1); }},
+      {"Statement::textView", [](Opened& o) { o.walk.textView(1); }},
       // Recordsets.
       {"Recordset::open (a new one)", [&](Opened&) { Recordset().open(QStringLiteral("t"), c); }},
       {"Recordset::open (again)", [&](Opened& o) { o.read.open(QStringLiteral("t"), c); }},

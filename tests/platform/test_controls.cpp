@@ -9,12 +9,14 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <map>
 
+#include "platform/choice_list.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/form.h"
@@ -84,6 +86,30 @@ TEST_F(GridTest, AClickRaisesTheRowChangeOnceEvenOnTheCurrentRow) {
   cliquer(2);
   EXPECT_EQ(changes, 2);
   EXPECT_EQ(rs.absolutePosition(), 3);
+}
+
+// An entry is chosen once by a click, once by a double-click (as the window
+// system sends it: press, release, press, release), once by Enter.
+TEST(ChoiceListTest, EachWayOfChoosingChoosesOnce) {
+  ChoiceList liste;
+  liste.addItems({QStringLiteral("MACON"), QStringLiteral("CHARPENTIER"), QStringLiteral("PLOMBIER")});
+  liste.resize(200, 120);
+  liste.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&liste));
+  QSignalSpy choisis(&liste, &ChoiceList::chosen);
+  const auto centre = [&](int row) {
+    return liste.viewport()->mapTo(&liste, liste.visualItemRect(liste.item(row)).center());
+  };
+  QTest::mouseClick(liste.windowHandle(), Qt::LeftButton, {}, centre(1));
+  ASSERT_EQ(choisis.size(), 1);
+  EXPECT_EQ(choisis.takeFirst().at(0).toInt(), 1);
+  QTest::mouseDClick(liste.windowHandle(), Qt::LeftButton, {}, centre(2));
+  ASSERT_EQ(choisis.size(), 1);
+  EXPECT_EQ(choisis.takeFirst().at(0).toInt(), 2);
+  liste.setCurrentRow(0);
+  QTest::keyClick(&liste, Qt::Key_Return);
+  ASSERT_EQ(choisis.size(), 1);
+  EXPECT_EQ(choisis.takeFirst().at(0).toInt(), 0);
 }
 
 // Each column shows its caption and its texts whole (a text typed over two

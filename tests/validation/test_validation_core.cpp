@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <limits>
 #include <new>
+#include <optional>
 
+#include "common/montant.h"
+#include "platform/vb_values.h"
 #include "validation/conversions.h"
 #include "validation/field_splitter.h"
 #include "validation/file_reader.h"
@@ -127,6 +131,58 @@ TEST(Conversions, AmountsReadToTheNearestDouble) {
     EXPECT_EQ(valeurEnTete(QString::fromUtf8(c.texte)), c.valeur) << c.texte;
     EXPECT_EQ(lireNombre(QString::fromUtf8(c.texte)), std::optional<double>(c.valeur)) << c.texte;
   }
+}
+
+// One count of ten-thousandths, the currency's: four decimals, halves to the
+// even neighbour, exact to the last unit. The entry and the exports
+// (MontantEnDixMilliemes) and the validators (dixMilliemes) count alike; the
+// rows are those where they once differed (halves rounded away from 0 on the
+// product by 10000, a count through a double off by 4 units near the
+// largest amount).
+TEST(Conversions, OneCountOfTenThousandthsForEntryExportAndValidation) {
+  const struct {
+    const char* texte;  // the value as written ("." for the decimal separator)
+    double valeur;
+    std::optional<qint64> dixMilliemes;
+  } cas[] = {
+      {"0.00005", 0.00005, 0},
+      {"-0.00005", -0.00005, 0},
+      {"0.00015", 0.00015, 2},
+      {"0.00025", 0.00025, 2},
+      {"1.00005", 1.00005, 10000},
+      {"-1.00005", -1.00005, -10000},
+      {"2.00025", 2.00025, 20002},
+      {"2.00035", 2.00035, 20004},
+      {"100000.105", 100000.105, 1000001050},
+      {"0.29", 0.29, 2900},
+      {"9999999999999.99", 9999999999999.99, 99999999999999900},
+      {"-9999999999999.99", -9999999999999.99, -99999999999999900},
+      {"4999999999999.99", 4999999999999.99, 49999999999999900},
+  };
+  platform::vb::setDecimalSeparator(u'.');
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.texte);
+    EXPECT_EQ(MontantEnDixMilliemes(c.valeur), c.dixMilliemes);
+    EXPECT_EQ(dixMilliemes(c.valeur), c.dixMilliemes);
+    // Read from a text, the written digits are rounded: the same count here.
+    EXPECT_EQ(dixMilliemes(QString::fromLatin1(c.texte)), c.dixMilliemes);
+    EXPECT_EQ(dixMilliemesExacts(QString::fromLatin1(c.texte)), c.dixMilliemes);
+    // The count is CCur's value.
+    EXPECT_EQ(platform::vb::CCur(c.valeur), double(*c.dixMilliemes) / 10000);
+  }
+  // A double of more digits than it shows counts the 15 it shows, as CCur
+  // rounds it; a text counts the digits written.
+  EXPECT_EQ(MontantEnDixMilliemes(123456789012.3456), 1234567890123460);
+  EXPECT_EQ(dixMilliemes(123456789012.3456), 1234567890123460);
+  EXPECT_EQ(dixMilliemes(QStringLiteral("123456789012.3456")), 1234567890123456);
+  // Beyond the largest amount the exports count nothing; the validators
+  // count what the currency holds, to its last unit.
+  EXPECT_EQ(MontantEnDixMilliemes(922337203685477.0), std::nullopt);
+  EXPECT_EQ(dixMilliemes(922337203685477.0), 9223372036854770000);
+  EXPECT_EQ(dixMilliemes(QStringLiteral("922337203685477.5807")), std::numeric_limits<qint64>::max());
+  EXPECT_EQ(dixMilliemes(QStringLiteral("922337203685477.5808")), std::nullopt);
+  EXPECT_EQ(dixMilliemes(1e16), std::nullopt);
+  platform::vb::setDecimalSeparator(QChar());
 }
 
 TEST(Conversions, ReadsAsANumber) {
