@@ -59,7 +59,10 @@ class Enregistrement {
       if (requis) return manque(champ);
       return ecrire(siAbsent, champ);
     }
-    const QString t = v.typeId() == QMetaType::QString ? v.toString() : vb::CStr(v);
+    // A text is read where the value holds it: a copy would cost a count
+    // of its line's buffer, 34 times a line.
+    const QString autre = v.typeId() == QMetaType::QString ? QString() : vb::CStr(v);
+    const QString& t = v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : autre;
     ecrire(trim ? rognee(t) : QStringView(t), champ);
   }
   void date(const QVariant& v, const char* champ, bool requis) {

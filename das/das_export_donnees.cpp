@@ -87,8 +87,7 @@ bool LecteurLignesJointes::lire(LigneJointe& l) {
   platform::RowTexts tampon(place, nombre);
   for (int c = 0; c < kColonnes; ++c) {
     if (!kChamps[c]) continue;
-    const QVariant stocke = textes[c].isNull() ? st.value(c) : QVariant(tampon.add(textes[c]));
-    l.*kChamps[c] = lecture_[size_t(c)](stocke);
+    l.*kChamps[c] = lecture_[size_t(c)](textes[c].isNull() ? st.value(c) : QVariant(tampon.add(textes[c])));
   }
   return true;
 }

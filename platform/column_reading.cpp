@@ -132,7 +132,7 @@ using detail::kindOf;
 
 ColumnReading::ColumnReading(const QString& declaredType) : kind_(kindOf(declaredType.toUpper())) {}
 
-QVariant ColumnReading::operator()(const QVariant& value) const {
+QVariant ColumnReading::operator()(QVariant value) const {
   if (!value.isValid() || value.isNull()) return {};
   switch (kind_) {
     case Date: {

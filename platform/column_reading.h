@@ -20,7 +20,8 @@ namespace platform {
 class ColumnReading {
  public:
   explicit ColumnReading(const QString& declaredType);
-  QVariant operator()(const QVariant& stored) const;
+  // Taken by value: a stored value handed over is read without a copy.
+  QVariant operator()(QVariant stored) const;
 
  private:
   friend class Recordset;

@@ -606,6 +606,18 @@ std::optional<qint64> tenThousandthsOf(const Decimal& d) {
 
 std::optional<qint64> CCurTenThousandths(double value) {
   if (!std::isfinite(value) || std::fabs(value) > kCurrencyLimit) return std::nullopt;
+  // The double nearest to a decimal of at most 15 significant digits shows
+  // that decimal: one of whole cents (most amounts), or of at most four
+  // decimals, is counted without writing its digits (the export sums every
+  // line's amount).
+  if (std::fabs(value) < 1e13) {
+    const double cents = std::nearbyint(value * 100);
+    if (cents / 100 == value) return qint64(cents) * 100;
+  }
+  if (std::fabs(value) < 1e11) {
+    const double units = std::nearbyint(value * 10000);
+    if (units / 10000 == value) return qint64(units);
+  }
   return tenThousandthsOf(decimalOf(value));
 }
 
