@@ -131,6 +131,22 @@ int NombreLignes(platform::Connection& cnx, const QString& reference) {
   return cnx.scalar(QStringLiteral("select count(*) from Detail_Ci where n_identif = ?"), {reference}).toInt();
 }
 
+platform::WriteRule RegleSansLignes(const QString& reference) {
+  return [reference](platform::Connection& cnx) {
+    if (NombreLignes(cnx, reference) == 0) return QString();
+    return QStringLiteral("Impossible de supprimer l'entête, supprimez ses lignes CI d'abord!");
+  };
+}
+
+QString RefusEnteteDisparue(platform::Connection& cnx, const QString& reference) {
+  if (cnx.scalar(QStringLiteral("select count(*) from Entete_CI where trim(N_Identifiant) = ?"), {vb::Trim(reference)})
+          .toInt() > 0)
+    return {};
+  return QStringLiteral(
+      "L'entête de cette déclaration CI n'existe plus : un autre poste ou une autre copie du programme l'a supprimée "
+      "ou lui a donné une autre référence. La ligne n'a pas été ajoutée.");
+}
+
 QList<DatesLigneCi> DatesDesLignes(platform::Connection& cnx, const QString& reference) {
   platform::Recordset rs;
   rs.open(QStringLiteral("select d.N_SecSoc, s.nom, s.prenom, d.date_arret, d.Date_reprise from Detail_CI d "
@@ -159,7 +175,8 @@ void AjouterLigne(platform::Recordset& lignes, platform::Connection& cnx, const 
   const platform::WriteRule doublon = [&](platform::Connection& c) {
     return RefusLigneExistante(c, l.reference, l.numero, l.cpt);
   };
-  platform::writeKeepingRules(cnx, {doublon}, [&] {
+  const platform::WriteRule entete = [&](platform::Connection& c) { return RefusEnteteDisparue(c, l.reference); };
+  platform::writeKeepingRules(cnx, {entete, registres::RegleSalarieExiste(l.numero, l.cpt), doublon}, [&] {
     OuvrirLignes(lignes, cnx, {QStringLiteral("select * from Detail_CI where N_Identif = ?"), {l.reference}});
     lignes.addNew();
     registres::Ecrire(lignes, {{QStringLiteral("N_Identif"), l.reference},
@@ -177,8 +194,9 @@ void AjouterLigne(platform::Recordset& lignes, platform::Connection& cnx, const 
 void ModifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const LigneCi& l) {
   // N_Identif is not rewritten: the line stays in its declaration.
   const QString reference = vb::textOr(ligne.value(QStringLiteral("N_Identif")));
-  cnx.beginTrans();
-  try {
+  const platform::WriteRule salarie = registres::RegleSalarieExiste(vb::textOr(ligne.value(QStringLiteral("N_SecSoc"))),
+                                                                    ligne.value(QStringLiteral("Cpt_z")).toInt());
+  platform::writeKeepingRules(cnx, {salarie}, [&] {
     registres::Ecrire(ligne, {{QStringLiteral("Date_embauche"), l.dateEmbauche},
                               {QStringLiteral("date_arret"), l.dateArret},
                               {QStringLiteral("date_reprise"), l.dateReprise},
@@ -186,16 +204,14 @@ void ModifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const Li
                               {QStringLiteral("Mt_Indemnise"), l.indemnite},
                               {QStringLiteral("Salaire_Horaire"), l.salaire}});
     EcrireTotaux(cnx, reference, CalculerTotaux(cnx, reference));
-    cnx.commitTrans();
-  } catch (...) {
-    cnx.rollbackTrans();
-    throw;
-  }
+  });
 }
 
-void AjouterEntete(platform::Recordset& rs_EntCi, Champs champs) {
-  rs_EntCi.addNew();
-  registres::Ecrire(rs_EntCi, champs);
+void AjouterEntete(platform::Connection& cnx, platform::Recordset& rs_EntCi, const QString& employeur, Champs champs) {
+  platform::writeKeepingRules(cnx, {registres::RegleEmployeurExiste(employeur)}, [&] {
+    rs_EntCi.addNew();
+    registres::Ecrire(rs_EntCi, champs);
+  });
 }
 
 void EnregistrerModification(platform::Connection& cnx, platform::HeldRow& entete, platform::Recordset& Rs_LnCi,

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "ci/header_checks.h"
+#include "platform/rule_write.h"
 
 namespace platform {
 class Connection;
@@ -84,6 +85,13 @@ std::optional<QString> LibelleEmployeur(platform::Connection& cnx, const QString
 
 // The number of lines of a declaration (its reference as stored).
 int NombreLignes(platform::Connection& cnx, const QString& reference);
+// The guard of a header's delete: it has no line. Checked when the clerk
+// confirms and again at the delete's write.
+platform::WriteRule RegleSansLignes(const QString& reference);
+// The header of a line is still there (its reference compared trimmed): the
+// refusal of a line whose declaration another copy deleted or gave another
+// reference, checked by the entry window and again at the write.
+QString RefusEnteteDisparue(platform::Connection& cnx, const QString& reference);
 
 // The dates of every line of a declaration (its reference compared trimmed)
 // with the employee's name, in the order of the employee numbers.
@@ -112,20 +120,24 @@ struct LigneCi {
 // the caller reopens it on its own query afterwards. The duplicate rule is
 // checked again at the write, over the lines in the database: a line of the
 // employee that another copy added meanwhile throws platform::RuleRefusal
-// with the rule's text, and nothing is written.
+// with the rule's text, and nothing is written; so do a header and an
+// employee another copy deleted or renumbered meanwhile.
 void AjouterLigne(platform::Recordset& lignes, platform::Connection& cnx, const LigneCi& ligne);
 // Rewrites the dates, hours, wage and indemnity of the line a modification
 // window holds (by its rowid, against the values it was opened with), and its
 // header's totals computed again from the lines in the database, in one
 // transaction: on a failure nothing is written. Its employee and its
-// declaration stay.
+// declaration stay; an employee another copy deleted or renumbered meanwhile
+// refuses the write (platform::RuleRefusal).
 void ModifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const LigneCi& valeurs);
 
 // Column values for a header row.
 using Champs = std::initializer_list<std::pair<QString, QVariant>>;
 
-// Adds a header through rs_EntCi; on a failure the new row is dropped.
-void AjouterEntete(platform::Recordset& rs_EntCi, Champs champs);
+// Adds a header of the employer through rs_EntCi, the employer looked for
+// again at the write (another copy may have deleted or renumbered it:
+// platform::RuleRefusal); on a failure the new row is dropped.
+void AjouterEntete(platform::Connection& cnx, platform::Recordset& rs_EntCi, const QString& employeur, Champs champs);
 
 // The header modification as one unit: the header the window holds (entete,
 // by its rowid, against the values it was opened with) receives the values;

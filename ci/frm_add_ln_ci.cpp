@@ -151,6 +151,10 @@ void frm_add_LnCi::cmdok_Click() {
       Avertir(QStringLiteral("Erreur, montant à indemniser incorrecte"));
       return;
     }
+    if (const QString refus = ci::RefusEnteteDisparue(m.cnx, d.reference); !refus.isEmpty()) {
+      Avertir(refus);
+      return;
+    }
     numero = vb::Trim(num_saledit->Text());
     if (numero.isEmpty()) {
       Avertir(QStringLiteral("Vous n'avez pas sélectionné de salarié ! "));

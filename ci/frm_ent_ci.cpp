@@ -348,7 +348,7 @@ void FrmEntCi::cmdajt_Click() {
         {QStringLiteral("LibAgBnq"), vb::Left(vb::Trim(txtAgBnq->text()), 30)},
         {QStringLiteral("Telephone"), vb::Left(vb::Trim(TxtTelephone->text()), 10)},
     };
-    ci::AjouterEntete(m.rs_EntCi, champs);
+    ci::AjouterEntete(m.cnx, m.rs_EntCi, cmbemp->currentText(), champs);
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
     return;
@@ -388,12 +388,13 @@ void FrmEntCi::cmdDelete_Click() {
       return;
     platform::Recordset& rs = m.rs_EntCi;
     const QString reference = vb::textOr(rs.field(QStringLiteral("N_Identifiant")));
-    if (ci::NombreLignes(m.cnx, reference) > 0) {
-      Avertir(QStringLiteral("Impossible de supprimer l'entête, supprimez ses lignes CI d'abord!"));
+    const platform::WriteRule sansLignes = ci::RegleSansLignes(reference);
+    if (const QString refus = sansLignes(m.cnx); !refus.isEmpty()) {
+      Avertir(refus);
       return;
     }
     const int position = rs.absolutePosition();
-    rs.deleteCurrent();
+    registres::SupprimerCourante(m.cnx, rs, {sansLignes});
     // A lines window left open on this declaration would add lines to no header.
     if (auto* lignes = qobject_cast<frmlnCi*>(m.fenetre(QStringLiteral("frmlnCi"))))
       if (vb::Trim(lignes->declaration().reference) == vb::Trim(reference)) lignes->unload();

@@ -29,23 +29,24 @@ void SourceAbandonnee(const ChoixTransfert& c) {
 }
 
 int CopierLignes(platform::Connection& cnx, platform::Recordset& source, platform::Recordset& cible,
+                 const QList<platform::WriteRule>& regles,
                  const std::function<void(platform::Recordset& source, platform::Recordset& cible)>& remplir) {
-  cnx.beginTrans();
+  int n = 0;
   try {
-    const int n = source.recordCount();
-    for (int i = 1; i <= n; ++i) {
-      source.setAbsolutePosition(i);
-      cible.addNew();
-      remplir(source, cible);
-      cible.update();
-    }
-    cnx.commitTrans();
-    return n;
+    platform::writeKeepingRules(cnx, regles, [&] {
+      n = source.recordCount();
+      for (int i = 1; i <= n; ++i) {
+        source.setAbsolutePosition(i);
+        cible.addNew();
+        remplir(source, cible);
+        cible.update();
+      }
+    });
   } catch (...) {
     if (cible.editing()) cible.cancelUpdate();
-    cnx.rollbackTrans();
     throw;
   }
+  return n;
 }
 
 }  // namespace common

@@ -9,6 +9,8 @@
 // shows nor what it copies.
 #include <functional>
 
+#include "platform/rule_write.h"
+
 class QComboBox;
 class QPushButton;
 
@@ -38,9 +40,14 @@ void SourceAbandonnee(const ChoixTransfert& c);
 
 // Copies every row of the source list, from the first to the last (the rows
 // its grid shows), as new rows of the list cible: remplir sets the new row's
-// fields from the source's current row. All the rows or none: a failure
-// rolls the copy back and is passed on. Returns the number of rows copied.
+// fields from the source's current row. All the rows or none, as one write
+// that keeps the transfer's rules (its checks, made again under the write
+// lock: another copy may have written since the click; while another copy
+// writes, the copy waits the busy time): a rule broken throws
+// platform::RuleRefusal, and a failure rolls the copy back and is passed on.
+// Returns the number of rows copied.
 int CopierLignes(platform::Connection& cnx, platform::Recordset& source, platform::Recordset& cible,
+                 const QList<platform::WriteRule>& regles,
                  const std::function<void(platform::Recordset& source, platform::Recordset& cible)>& remplir);
 
 }  // namespace common

@@ -228,8 +228,12 @@ bool frm_add_Lndac::Valider_Saisie() {
 
 void frm_add_Lndac::cmdok_Click() {
   try {
-    if (!Valider_Saisie()) return;
     common::Programme* m = common::Principal();
+    if (const QString refus = dac::refusEnteteDisparue(m->cnx, decl_); !refus.isEmpty()) {
+      Avertir(refus);
+      return;
+    }
+    if (!Valider_Saisie()) return;
     if (dac::dansAutreDeclaration(m->cnx, decl_, numChoisi_, cpt) &&
         !dac::demanderOuiNon(
             QStringLiteral("Ce salarié existe dans une autre déclaration pour le même employeur et pour la même "

@@ -108,7 +108,7 @@ void frm_modif_lndac::cmdok_Click() {
     if (!Valider_Saisie()) return;
     const dac::SaisieLigne s = dac::lireSaisie(champs, cle_.num, cle_.declaration.periode);
     common::Programme* m = common::Principal();
-    dac::modifierLigne(ligne_, dernier_, s.unite, s.mouvement);
+    dac::modifierLigne(m->cnx, ligne_, dernier_, s.unite, s.mouvement);
     dac::relire(m->rs_lndac);
     verrouiller();
   } catch (const std::exception& e) {

@@ -21,6 +21,7 @@
 #include "platform/mask_ed_box.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
+#include "registers/register_rules.h"
 #include "registers/register_widgets.h"
 
 namespace vb = platform::vb;
@@ -242,12 +243,13 @@ void frmDecNom::cmdDelete_Click() {
     if (platform::MsgBox(QStringLiteral("Confirmez la suppression entête DAC ? "), platform::Buttons::OkCancel,
                          platform::Icon::None, QStringLiteral("Confirmation")) != platform::Answer::Ok)
       return;
-    if (dac::aDesLignes(common::Principal()->cnx, d)) {
-      Avertir(QStringLiteral("Impossible de supprimer l'entête DAC, supprimez ses lignes DAC d'abord!"));
+    const platform::WriteRule sansLignes = dac::regleSansLignes(d);
+    if (const QString refus = sansLignes(common::Principal()->cnx); !refus.isEmpty()) {
+      Avertir(refus);
       return;
     }
     const int position = rs.absolutePosition();
-    rs.deleteCurrent();
+    registres::SupprimerCourante(common::Principal()->cnx, rs, {sansLignes});
     if (rs.empty()) {
       activerCommandes(false);
       afficherCalculs();

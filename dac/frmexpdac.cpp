@@ -117,8 +117,9 @@ void frmexpdac::CmdAfficher_Click() {
 void frmexpdac::cmdTransf_Click() {
   try {
     common::Programme* m = common::Principal();
-    const auto refus = dac::refusTransfert(m->cnx, {cmbemp->currentText(), CmbPeriode->currentIndex(),
-                                                    CmbPeriodeDest->currentIndex(), CmbPeriodeDest->currentText()});
+    const dac::ChoixTransfert choix{cmbemp->currentText(), CmbPeriode->currentIndex(), CmbPeriodeDest->currentIndex(),
+                                    CmbPeriodeDest->currentText()};
+    const auto refus = dac::refusTransfert(m->cnx, choix);
     if (refus) {
       platform::MsgBox(refus->texte, platform::Buttons::Ok, refus->icone, refus->titre);
       return;
@@ -127,7 +128,7 @@ void frmexpdac::cmdTransf_Click() {
     // The new lines are added through a list of their own (it lists none).
     platform::Recordset cible;
     cible.open(QStringLiteral("select * from Ligne_Dac where 0"), m->cnx);
-    dac::copierLignes(m->cnx, *source_, cible, CmbPeriodeDest->currentText());
+    dac::copierLignes(m->cnx, *source_, cible, CmbPeriodeDest->currentText(), {dac::regleTransfert(choix)});
     platform::MsgBox(QStringLiteral("Transfert effectué avec succès, veuillez redemarrer l'application SVP"),
                      platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
     DataGrid2->setDataSource(nullptr);

@@ -8,6 +8,7 @@
 #include "platform/rule_write.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
+#include "registers/register_rules.h"
 
 namespace vb = platform::vb;
 
@@ -105,7 +106,7 @@ int ajouterEntete(platform::Connection& cnx, platform::Recordset& rs, const QStr
     return numerotation(c).issue == Numerotation::Issue::PrincipaleExiste ? kPrincipaleExiste : QString();
   };
   int numero = 0;
-  platform::writeKeepingRules(cnx, {principale}, [&] {
+  platform::writeKeepingRules(cnx, {registres::RegleEmployeurExiste(employeur), principale}, [&] {
     numero = numerotation(cnx).numero;
     rs.addNew();
     rs.setField(QStringLiteral("Periode"), periode);
@@ -131,6 +132,24 @@ bool aDesLignes(platform::Connection& cnx, const DeclarationDac& d) {
              .toInt() > 0;
 }
 
+platform::WriteRule regleSansLignes(const DeclarationDac& d) {
+  return [d](platform::Connection& cnx) {
+    if (!aDesLignes(cnx, d)) return QString();
+    return QStringLiteral("Impossible de supprimer l'entête DAC, supprimez ses lignes DAC d'abord!");
+  };
+}
+
+QString refusEnteteDisparue(platform::Connection& cnx, const DeclarationDac& d) {
+  if (cnx.scalar(QStringLiteral("select count(*) from Entete_Dac where trim(NumEmployeur) = ? and Periode = ? and "
+                                "Type_Dac = ?"),
+                 {vb::Trim(d.employeur), d.periode, d.type})
+          .toInt() > 0)
+    return {};
+  return QStringLiteral(
+      "L'entête de cette DAC n'existe plus : un autre poste ou une autre copie du programme l'a supprimée. La ligne "
+      "n'a pas été ajoutée.");
+}
+
 bool ligneExiste(platform::Connection& cnx, const DeclarationDac& d, const QString& num, int cpt) {
   return cnx.scalar(QStringLiteral("select count(*) from Ligne_Dac") + kCleLigne, valeursCle({num, cpt, d})).toInt() >
          0;
@@ -153,7 +172,8 @@ void ajouterLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict&
   const platform::WriteRule uneLigne = [&](platform::Connection& c) {
     return refusLigneExistante(c, cle.declaration, cle.num, cle.cpt);
   };
-  platform::writeKeepingRules(cnx, {uneLigne}, [&] {
+  const platform::WriteRule entete = [&](platform::Connection& c) { return refusEnteteDisparue(c, cle.declaration); };
+  platform::writeKeepingRules(cnx, {entete, registres::RegleSalarieExiste(cle.num, cle.cpt), uneLigne}, [&] {
     platform::Recordset rs;
     rs.open(QStringLiteral("select * from Ligne_Dac where 1 = 0"), cnx);
     rs.addNew();
@@ -167,13 +187,19 @@ void ajouterLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict&
   });
 }
 
-void modifierLigne(platform::HeldRow& ligne, const Verdict& v, UniteDuree unite, Mouvement mouvement) {
+void modifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const Verdict& v, UniteDuree unite,
+                   Mouvement mouvement) {
+  const platform::WriteRule salarie = registres::RegleSalarieExiste(
+      vb::textOr(ligne.value(QStringLiteral("NumSalarie"))), ligne.value(QStringLiteral("cpt_z")).toInt());
   // The header's totals wait for the lines window (its closing or a delete).
-  ligne.update({{QStringLiteral("Assiette"), v.assiette},
-                {QStringLiteral("NBJT"), v.duree},
-                {QStringLiteral("Type_Nbjt"), unite == UniteDuree::Heures ? QStringLiteral("H") : QStringLiteral("J")},
-                {QStringLiteral("Type_ES"), mouvement == Mouvement::Sortie ? QStringLiteral("S") : QStringLiteral("E")},
-                {QStringLiteral("Date_ES"), v.date}});
+  platform::writeKeepingRules(cnx, {salarie}, [&] {
+    ligne.update(
+        {{QStringLiteral("Assiette"), v.assiette},
+         {QStringLiteral("NBJT"), v.duree},
+         {QStringLiteral("Type_Nbjt"), unite == UniteDuree::Heures ? QStringLiteral("H") : QStringLiteral("J")},
+         {QStringLiteral("Type_ES"), mouvement == Mouvement::Sortie ? QStringLiteral("S") : QStringLiteral("E")},
+         {QStringLiteral("Date_ES"), v.date}});
+  });
 }
 
 }  // namespace dac

@@ -10,6 +10,7 @@
 #include "dac/declaration_dac.h"
 #include "dac/entete_rules.h"
 #include "dac/ligne_rules.h"
+#include "platform/rule_write.h"
 
 namespace platform {
 class Connection;
@@ -68,12 +69,20 @@ inline const QString kPrincipaleExiste = QStringLiteral(
 // list) with the declared values, numbered as numeroDac numbers it over the
 // headers in the database at the write: another copy may have added one
 // since the window numbered it. A principal header found there throws
-// platform::RuleRefusal (kPrincipaleExiste), and nothing is written. Returns
-// the number written.
+// platform::RuleRefusal (kPrincipaleExiste), and so does an employer another
+// copy deleted or renumbered meanwhile; nothing is written. Returns the
+// number written.
 int ajouterEntete(platform::Connection& cnx, platform::Recordset& rs, const QString& employeur, const QString& periode,
                   bool complementaire, const ValeursDeclarees& v);
 // Whether the declaration has lines.
 bool aDesLignes(platform::Connection& cnx, const DeclarationDac& d);
+// The guard of a header's delete: it has no line. Checked when the clerk
+// confirms and again at the delete's write.
+platform::WriteRule regleSansLignes(const DeclarationDac& d);
+// The header of a line is still there: the refusal of a line whose
+// declaration another copy deleted, checked by the entry window and again at
+// the write.
+QString refusEnteteDisparue(platform::Connection& cnx, const DeclarationDac& d);
 // Whether the employee has a line in the declaration.
 bool ligneExiste(platform::Connection& cnx, const DeclarationDac& d, const QString& num, int cpt);
 // The rule of one line per employee in a declaration: its refusal (a
@@ -92,12 +101,14 @@ struct CleLigne {
 // Writes a new line with the checked values. The rule of one line per
 // employee is checked again at the write, over the lines in the database: a
 // line of the employee that another copy added meanwhile throws
-// platform::RuleRefusal with the rule's text, and nothing is written.
+// platform::RuleRefusal with the rule's text, and nothing is written; so do
+// a header and an employee another copy deleted or renumbered meanwhile.
 void ajouterLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict& v, UniteDuree unite,
                   Mouvement mouvement);
 // Rewrites the amount, duration, unit, movement and date of the line a window
 // holds (by its rowid): refused, writing nothing, when another user changed
-// or deleted the line since it was read.
-void modifierLigne(platform::HeldRow& ligne, const Verdict& v, UniteDuree unite, Mouvement mouvement);
+// or deleted the line since it was read, or deleted or renumbered its
+// employee (platform::RuleRefusal).
+void modifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const Verdict& v, UniteDuree unite, Mouvement mouvement);
 
 }  // namespace dac

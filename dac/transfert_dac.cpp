@@ -37,9 +37,16 @@ std::optional<RefusTransfert> refusTransfert(platform::Connection& cnx, const Ch
   return std::nullopt;
 }
 
+platform::WriteRule regleTransfert(const ChoixTransfert& choix) {
+  return [choix](platform::Connection& cnx) {
+    if (const auto refus = refusTransfert(cnx, choix)) throw platform::RuleRefusal(refus->texte, refus->icone);
+    return QString();
+  };
+}
+
 void copierLignes(platform::Connection& cnx, platform::Recordset& source, platform::Recordset& cible,
-                  const QString& destination) {
-  common::CopierLignes(cnx, source, cible, [&destination](platform::Recordset& s, platform::Recordset& c) {
+                  const QString& destination, const QList<platform::WriteRule>& regles) {
+  common::CopierLignes(cnx, source, cible, regles, [&destination](platform::Recordset& s, platform::Recordset& c) {
     for (const char* champ :
          {"NumSalarie", "cpt_z", "Type_Dac", "Assiette", "NBJT", "Type_Nbjt", "Date_ES", "Type_ES"}) {
       const QString nom = QString::fromLatin1(champ);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+#include "platform/rule_write.h"
 #include "platform/ui_service.h"
 
 namespace platform {
@@ -31,11 +32,17 @@ struct ChoixTransfert {
 // The first refusal of the transfer (steps 1 to 5), or nullopt when it may run.
 std::optional<RefusTransfert> refusTransfert(platform::Connection& cnx, const ChoixTransfert& choix);
 
+// The checks of a transfer as a rule of its write: refusTransfert's refusal,
+// with its icon (throws platform::RuleRefusal).
+platform::WriteRule regleTransfert(const ChoixTransfert& choix);
+
 // Copies every row of source into the table of cible (the lines' list) with
-// the destination period and the employer number without blanks. All the
-// lines or none: a failure rolls the copy back and is passed on.
+// the destination period and the employer number without blanks, in one
+// transaction that checks `regles` again first, under the write lock. All
+// the lines or none: a broken rule or a failure rolls the copy back and is
+// passed on.
 void copierLignes(platform::Connection& cnx, platform::Recordset& source, platform::Recordset& cible,
-                  const QString& destination);
+                  const QString& destination, const QList<platform::WriteRule>& regles);
 
 // The source lines of an employer and period, whatever their number.
 QString requeteSource();

@@ -461,7 +461,9 @@ ResultatImport importerFichier(platform::Connection& cnx, const QString& chemin,
   }
 
   try {
-    cnx.beginTrans();
+    // The write lock from the start: the checks below (the employer, an
+    // existing header) hold until the import commits.
+    cnx.beginWriteTrans();
   } catch (const std::exception& ex) {
     r.issue = ResultatImport::Issue::Echec;
     r.erreur = platform::describe(ex);

@@ -54,11 +54,22 @@ Message message(Refus refus, int anneeDestination) {
   return {};
 }
 
-int copier(platform::Connection& cnx, platform::Recordset& source, int anneeDestination) {
+platform::WriteRule regle(const QString& numEmp, int indexSource, int indexDestination, int anneeDestination) {
+  return [=](platform::Connection& cnx) {
+    const Refus refus = verifier(cnx, numEmp, indexSource, indexDestination, anneeDestination);
+    if (refus == Refus::Aucun) return QString();
+    const Message m = message(refus, anneeDestination);
+    throw platform::RuleRefusal(m.texte, m.information ? platform::Icon::Information : platform::Icon::Warning);
+  };
+}
+
+int copier(platform::Connection& cnx, platform::Recordset& source, int anneeDestination,
+           const QList<platform::WriteRule>& regles) {
   // The new lines are added through a list of their own (it lists none).
   platform::Recordset cible;
   cible.open(QStringLiteral("select * from ligne_das where 0"), cnx);
-  return common::CopierLignes(cnx, source, cible, [anneeDestination](platform::Recordset& s, platform::Recordset& c) {
+  return common::CopierLignes(cnx, source, cible, regles,
+                              [anneeDestination](platform::Recordset& s, platform::Recordset& c) {
     for (const char* champ :
          {"num_salarie", "cpt_z", "num_emp", "sal_annuel", "nbj_travail", "type_dure", "date_es", "type_date_es"}) {
       const QString nom = QString::fromLatin1(champ);

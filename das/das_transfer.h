@@ -3,6 +3,8 @@
 // principal declaration of another: the checks, in their order, and the copy.
 #include <QString>
 
+#include "platform/rule_write.h"
+
 namespace platform {
 class Connection;
 class Recordset;
@@ -33,12 +35,18 @@ struct Message {
 };
 Message message(Refus refus, int anneeDestination);
 
+// The checks of a transfer as a rule of its write: verifier's refusal, in its
+// message's box (throws platform::RuleRefusal with its icon).
+platform::WriteRule regle(const QString& numEmp, int indexSource, int indexDestination, int anneeDestination);
+
 // Copies every line of the source list (the lines the window shows: one
 // employer's lines of the source year, whatever their declaration) into
-// declaration 1 of the destination year, in one transaction (nothing is
-// copied when one line fails). Returns the number of lines copied. Throws on
-// failure.
-int copier(platform::Connection& cnx, platform::Recordset& source, int anneeDestination);
+// declaration 1 of the destination year, in one transaction that checks
+// `regles` again first, under the write lock (nothing is copied when one
+// line fails or a rule is broken). Returns the number of lines copied.
+// Throws on failure.
+int copier(platform::Connection& cnx, platform::Recordset& source, int anneeDestination,
+           const QList<platform::WriteRule>& regles);
 
 // The query of the lines shown: the employer's lines of one year.
 QString requeteLignes();

@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/rule_write.h"
 #include "platform/vb_values.h"
+#include "registers/register_rules.h"
 
 namespace vb = platform::vb;
 
@@ -91,7 +92,7 @@ int ajouterEntete(platform::Connection& cnx, platform::Recordset& rs, const QStr
     return numerotation(c).issue == IssueNumero::PrincipaleExiste ? kPrincipaleExiste : QString();
   };
   int numero = 0;
-  platform::writeKeepingRules(cnx, {principale}, [&] {
+  platform::writeKeepingRules(cnx, {registres::RegleEmployeurExiste(num_emp), principale}, [&] {
     numero = numerotation(cnx).numero;
     rs.addNew();
     try {
@@ -120,6 +121,14 @@ bool enteteExiste(platform::Connection& cnx, const Declaration& d) {
   return cnx.scalar(QStringLiteral("select count(*) from entete_das where num_emp = ? and annee = ? and Type = ?"),
                     {d.num_emp, d.annee, d.type})
              .toInt() > 0;
+}
+
+platform::WriteRule regleEnteteExiste(const Declaration& d) {
+  return [d](platform::Connection& cnx) { return enteteExiste(cnx, d) ? QString() : kEnteteDisparue; };
+}
+
+platform::WriteRule regleSansLignes(const Declaration& d) {
+  return [d](platform::Connection& cnx) { return aDesLignes(cnx, d) ? kLignesDabord : QString(); };
 }
 
 std::optional<int> numeroModifie(platform::Connection& cnx, const EnteteDas& e, bool principaleAuChargement,

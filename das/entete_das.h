@@ -9,6 +9,8 @@
 #include <optional>
 #include <variant>
 
+#include "platform/rule_write.h"
+
 namespace platform {
 class Connection;
 class HeldRow;
@@ -88,14 +90,25 @@ inline const QString kPrincipaleExiste = QStringLiteral("Une Das existe avec la 
 // recordset) and writes it, numbered as numeroterNouvelle numbers it over the
 // headers in the database at the write: another copy may have added one
 // since the window numbered it. A principal header found there throws
-// platform::RuleRefusal (kPrincipaleExiste), and nothing is written. Returns
-// the number written.
+// platform::RuleRefusal (kPrincipaleExiste), and so does an employer another
+// copy deleted or renumbered meanwhile; nothing is written. Returns the
+// number written.
 int ajouterEntete(platform::Connection& cnx, platform::Recordset& rs, const QString& num_emp, int annee,
                   bool complementaire, const Montants& m);
 // Whether the declaration has lines.
 bool aDesLignes(platform::Connection& cnx, const Declaration& d);
 // Whether a header with that key exists.
 bool enteteExiste(platform::Connection& cnx, const Declaration& d);
+// The refusal of a line whose header is gone (deleted, or renumbered by a
+// change of principal and complementary): the add window checks it when the
+// clerk clicks, and every write of a line checks it again.
+inline const QString kEnteteDisparue =
+    QStringLiteral("L'entête de cette DAS n'existe plus : la ligne ne peut pas être ajoutée.");
+platform::WriteRule regleEnteteExiste(const Declaration& d);
+// The guard of a header's delete: it has no line. Checked when the clerk
+// confirms and again at the delete's write.
+inline const QString kLignesDabord = QStringLiteral("Impossible de supprimer l'entête, supprimez ses lignes DAS d'abord!");
+platform::WriteRule regleSansLignes(const Declaration& d);
 
 // The number of a changed header. `principaleAuChargement`: the header was
 // the principal one when the window opened; `complementaire`: the box is

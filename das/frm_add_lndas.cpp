@@ -180,7 +180,7 @@ void frm_add_lndas::cmdok_Click() {
     if (!lignes_) return;
     const das::Declaration decl = lignes_->declaration();
     if (!das::enteteExiste(m.cnx, decl)) {
-      Avertir(QStringLiteral("L'entête de cette DAS n'existe plus : la ligne ne peut pas être ajoutée."));
+      Avertir(das::kEnteteDisparue);
       return;
     }
     das::SaisieLigne s = saisie();

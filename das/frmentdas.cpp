@@ -319,12 +319,13 @@ void frmentdas::cmdDelete_Click() {
       return;
     const auto e = enteteSelectionne();
     if (!e) throw platform::VbError(platform::err::NoCurrentRecord, QStringLiteral("Aucune entête sélectionnée."));
-    if (das::aDesLignes(m.cnx, e->declaration())) {
-      Avertir(QStringLiteral("Impossible de supprimer l'entête, supprimez ses lignes DAS d'abord!"));
+    const platform::WriteRule sansLignes = das::regleSansLignes(e->declaration());
+    if (const QString refus = sansLignes(m.cnx); !refus.isEmpty()) {
+      Avertir(refus);
       return;
     }
     platform::Recordset& rs = m.rs_EntDas;
-    rs.deleteCurrent();
+    registres::SupprimerCourante(m.cnx, rs, {sansLignes});
     if (rs.empty()) {
       cmddetail->setEnabled(false);
       Frame5->setEnabled(false);

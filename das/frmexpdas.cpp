@@ -117,8 +117,10 @@ void frmexpdas::cmdTransf_Click() {
   try {
     common::Programme* m = common::Principal();
     const int anneeDest = CmbAnneeDest->currentIndex() >= 0 ? CmbAnneeDest->currentText().toInt() : 0;
-    const auto refus = das_transfert::verifier(m->cnx, cmbemp->currentText(), cmbannee->currentIndex(),
-                                               CmbAnneeDest->currentIndex(), anneeDest);
+    const QString emp = cmbemp->currentText();
+    const int source = cmbannee->currentIndex();
+    const int destination = CmbAnneeDest->currentIndex();
+    const auto refus = das_transfert::verifier(m->cnx, emp, source, destination, anneeDest);
     if (refus != das_transfert::Refus::Aucun) {
       const auto msg = das_transfert::message(refus, anneeDest);
       platform::MsgBox(msg.texte, platform::Buttons::Ok,
@@ -129,7 +131,7 @@ void frmexpdas::cmdTransf_Click() {
     if (!source_)
       throw platform::VbError(platform::err::ObjectClosed,
                               QStringLiteral("Opération non autorisée si l'objet est fermé."));
-    das_transfert::copier(m->cnx, *source_, anneeDest);
+    das_transfert::copier(m->cnx, *source_, anneeDest, {das_transfert::regle(emp, source, destination, anneeDest)});
     // The source list is closed: the grid shows no line, and a second
     // transfer has nothing to copy.
     DataGrid2->setDataSource(nullptr);

@@ -1,9 +1,11 @@
 #include "das/ligne_das.h"
 
+#include "das/entete_das.h"
 #include "das/ligne_checks.h"
 #include "platform/database.h"
 #include "platform/rule_write.h"
 #include "platform/vb_values.h"
+#include "registers/register_rules.h"
 
 namespace vb = platform::vb;
 
@@ -91,7 +93,9 @@ void ajouterLigne(platform::Connection& cnx, const LigneDas& l, const QString& d
   const platform::WriteRule autresLignes = [&](platform::Connection& c) {
     return refusAutresLignes(datesDesLignes(c, l.declaration, l.num_salarie, l.cpt_z), dateSaisie);
   };
-  platform::writeKeepingRules(cnx, {autresLignes}, [&] { ecrireLigne(cnx, l); });
+  platform::writeKeepingRules(
+      cnx, {regleEnteteExiste(l.declaration), registres::RegleSalarieExiste(l.num_salarie, l.cpt_z), autresLignes},
+      [&] { ecrireLigne(cnx, l); });
 }
 
 void modifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const Modification& m) {
@@ -110,15 +114,12 @@ void modifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const Mo
   v.append({QStringLiteral("MotifDuree"), texte(m.MotifDuree)});
   const Declaration d{vb::textOr(ligne.value(QStringLiteral("num_emp"))), ligne.value(QStringLiteral("annee")).toInt(),
                       ligne.value(QStringLiteral("type_das")).toInt()};
-  cnx.beginTrans();
-  try {
+  const platform::WriteRule salarie = registres::RegleSalarieExiste(
+      vb::textOr(ligne.value(QStringLiteral("num_salarie"))), ligne.value(QStringLiteral("cpt_z")).toInt());
+  platform::writeKeepingRules(cnx, {salarie}, [&] {
     ligne.update(v);
     ecrireTotaux(cnx, d, calculerTotaux(cnx, d));
-    cnx.commitTrans();
-  } catch (...) {
-    cnx.rollbackTrans();
-    throw;
-  }
+  });
 }
 
 QList<QVariant> datesDesLignes(platform::Connection& cnx, const Declaration& d, const QString& num_salarie, int cpt_z) {

@@ -64,13 +64,16 @@ struct LigneDas {
 // Adds the line to `ligne_das`, under rule 6 of the entry window checked
 // again over the employee's lines in the database, with the date box's text
 // the window checked (dateSaisie): another copy may have added a line while
-// the window asked its questions. A broken rule throws
-// platform::RuleRefusal with its text, and nothing is written.
+// the window asked its questions. Its header and its employee are looked for
+// again too: another copy may have deleted or renumbered them. A broken rule
+// throws platform::RuleRefusal with its text, and nothing is written.
 void ajouterLigne(platform::Connection& cnx, const LigneDas& l, const QString& dateSaisie);
 // Writes the changed values into the line a modification window holds (by
 // its rowid, against the values it was opened with), and its header's totals
 // computed again from the lines in the database, in one transaction: on a
-// failure nothing is written. The employee and the declaration stay.
+// failure nothing is written. The employee and the declaration stay; an
+// employee another copy deleted or renumbered meanwhile refuses the write
+// (platform::RuleRefusal).
 struct Modification {
   double sal_annuel = 0;
   int32_t nbj_travail = 0;

@@ -62,6 +62,26 @@ bool compteDUnAutre(platform::Connection& cnx, const QString& colonne, const QSt
   return false;
 }
 
+// The accounts of another person: the refusal while another employee holds
+// the postal or the bank account (compteDUnAutre), empty otherwise. Checked
+// with the accounts as they will be stored, before the save's last step and
+// again at its write.
+QString refusComptesDAutrui(platform::Connection& cnx, const EmployeeInput& s,
+                            const std::optional<LigneSalarie>& soi) {
+  const QString zeros = kSansCompteBancaire;
+  if (!vb::Trim(s.ccp).isEmpty() && s.ccp != zeros &&
+      compteDUnAutre(cnx, QStringLiteral("num_cpt_ccp"), s.ccp, s.nom, s.prenom, soi))
+    return QStringLiteral("Ce compte CCP est affecté à un autre employé, vous ne pouvez l'affecter à cet employé !");
+  if (!vb::Trim(s.banque).isEmpty() && s.banque != zeros &&
+      compteDUnAutre(cnx, QStringLiteral("num_cpt_banc"), s.banque, s.nom, s.prenom, soi))
+    return QStringLiteral("Ce compte bancaire est affecté à un autre employé, vous ne pouvez l'affecter à cet employé !");
+  return {};
+}
+
+platform::WriteRule regleComptes(const EmployeeInput& s, const std::optional<LigneSalarie>& soi) {
+  return [s, soi](platform::Connection& cnx) { return refusComptesDAutrui(cnx, s, soi); };
+}
+
 // The account steps both saves share, in order: family situation, bank
 // placeholder, no account at all, bank account, postal account clean-up and
 // checks, accounts of another person, identity-card number. Returns false when
@@ -134,15 +154,8 @@ bool reglesComptes(EmployeeInput& s, FenetreSalarie f, platform::Connection& cnx
     focus.clear();
   }
 
-  if (!ccp.isEmpty() && s.ccp != zeros &&
-      compteDUnAutre(cnx, QStringLiteral("num_cpt_ccp"), s.ccp, s.nom, s.prenom, soi)) {
-    Avertir(QStringLiteral("Ce compte CCP est affecté à un autre employé, vous ne pouvez l'affecter à cet employé !"));
-    return false;
-  }
-  if (!vb::Trim(s.banque).isEmpty() && s.banque != zeros &&
-      compteDUnAutre(cnx, QStringLiteral("num_cpt_banc"), s.banque, s.nom, s.prenom, soi)) {
-    Avertir(
-        QStringLiteral("Ce compte bancaire est affecté à un autre employé, vous ne pouvez l'affecter à cet employé !"));
+  if (const QString refus = refusComptesDAutrui(cnx, s, soi); !refus.isEmpty()) {
+    Avertir(refus);
     return false;
   }
 
@@ -330,8 +343,9 @@ ResultatEnregistrement enregistrerNouveauSalarie(EmployeeInput& s, platform::Con
 
     if (!reglesComptes(s, FenetreSalarie::Ajout, cnx, std::nullopt, r.focus)) return r;
 
-    // Another copy may have taken the number while the questions waited.
-    platform::writeKeepingRules(cnx, {numeroLibre}, [&] {
+    // Another copy may have taken the number, or given an account to
+    // another employee, while the questions waited.
+    platform::writeKeepingRules(cnx, {numeroLibre, regleComptes(s, std::nullopt)}, [&] {
       rs_sal.addNew();
       try {
         for (const auto& [nom, valeur] :
@@ -385,6 +399,7 @@ ResultatEnregistrement enregistrerSalarieModifie(EmployeeInput& s, const QString
     }
 
     if (!reglesComptes(s, FenetreSalarie::Modification, cnx, LigneSalarie{ancienStocke, cpt}, r.focus)) return r;
+    regles << regleComptes(s, LigneSalarie{ancienStocke, cpt});
 
     // The row and the lines that name the employee change together or not at
     // all, and a new number is checked again as they are written.
@@ -406,8 +421,9 @@ ResultatEnregistrement enregistrerSalarieModifie(EmployeeInput& s, const QString
             valeursLigne(numero, cpt, s, *codeFonction, FenetreSalarie::Modification, ancienCode, ancienneProfession));
         if (vb::Trim(ancienStocke) != numero) renumeroterLignes(cnx, ancienNumSS, ancienStocke, numero, cpt);
       });
-    } catch (const platform::RuleRefusal&) {
-      restaurer();  // as when the number was found taken before the questions
+    } catch (const platform::RuleRefusal& refus) {
+      // A number taken meanwhile: as when it was found taken before the questions.
+      if (refus.description() == kNumeroAffecte) restaurer();
       throw;
     }
     if (rs_sal.isOpen()) rs_sal.requery();

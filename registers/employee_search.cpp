@@ -46,3 +46,10 @@ bool salarieDansLignesDas(platform::Connection& cnx, const QString& numSalarie, 
                     {numSalarie, cptZ})
              .toInt() > 0;
 }
+
+platform::WriteRule RegleSansLignesDas(const QString& numSalarie, int cptZ) {
+  return [numSalarie, cptZ](platform::Connection& cnx) {
+    if (!salarieDansLignesDas(cnx, numSalarie, cptZ)) return QString();
+    return QStringLiteral("Il Existe Une ou Plusieurs Lignes DAS pour ce Salarié, Supprimez Les d'abord");
+  };
+}

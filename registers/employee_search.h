@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "platform/rule_write.h"
+
 namespace platform {
 class Connection;
 class Recordset;
@@ -40,3 +42,7 @@ QString nomNationalite(platform::Connection& cnx, const QString& idNat);
 QString nomFonction(platform::Connection& cnx, const QString& code);
 // Whether a DAS line names the employee (number as stored and counter).
 bool salarieDansLignesDas(platform::Connection& cnx, const QString& numSalarie, int cptZ);
+// The guard of an employee's delete: no DAS line names the employee (CI and
+// DAC lines do not hold a delete back). Checked when the clerk confirms and
+// again at the delete's write.
+platform::WriteRule RegleSansLignesDas(const QString& numSalarie, int cptZ);

@@ -45,6 +45,38 @@ bool ADesEntetesDas(platform::Connection& cnx, const QString& numero) {
   return n.toInt() > 0;
 }
 
+platform::WriteRule RegleSansEntetesDas(const QString& numero) {
+  return [numero](platform::Connection& cnx) {
+    if (!ADesEntetesDas(cnx, numero)) return QString();
+    return QStringLiteral("Il existe une ou plusieurs en-têtes DAS pour cet employeur, supprimez les d'abord");
+  };
+}
+
+namespace {
+// Whether a DAS, CI or DAC header names the employer.
+bool nommeParDesDeclarations(platform::Connection& cnx, const QString& numero) {
+  if (ADesEntetesDas(cnx, numero)) return true;
+  const struct {
+    const char* table;
+    const char* colonne;
+  } autres[] = {{"Entete_CI", "N_employeur"}, {"Entete_Dac", "NumEmployeur"}};
+  for (const auto& t : autres) {
+    const QString table = QString::fromLatin1(t.table);
+    if (!cnx.tableExists(table)) continue;
+    const QString sql =
+        QStringLiteral("select count(*) from %1 where trim(%2) = ?").arg(table, QString::fromLatin1(t.colonne));
+    if (cnx.scalar(sql, {vb::Trim(numero)}).toInt() > 0) return true;
+  }
+  return false;
+}
+}  // namespace
+
+QString RefusChangementNumero(platform::Connection& cnx, const QString& ancien, const QString& nouveau) {
+  if (vb::Trim(nouveau) == vb::Trim(ancien) || !nommeParDesDeclarations(cnx, ancien)) return {};
+  return QStringLiteral(
+      "Des déclarations (DAS, CI ou DAC) portent le numéro de cet employeur : son numéro ne peut pas être modifié.");
+}
+
 QString RefusNul(const Employeur& e) {
   return ::RefusNul({{QStringLiteral("N° Employeur"), e.num_emp},
                      {QStringLiteral("Raison sociale"), e.rais_soc},
@@ -92,8 +124,12 @@ void Ajouter(platform::Connection& cnx, platform::Recordset& rs, const Employeur
 
 void Ecrire(platform::Connection& cnx, platform::HeldRow& ligne, const Employeur& e) {
   const QString ancien = vb::textOr(ligne.value(QStringLiteral("num_emp")));
+  const platform::WriteRule numeroGarde = [ancien, nouveau = e.num_emp](platform::Connection& c) {
+    return RefusChangementNumero(c, ancien, nouveau);
+  };
   platform::writeKeepingRules(cnx,
-                              {registres::RegleCleLibre(QStringLiteral("employeur"), QStringLiteral("num_emp"),
+                              {numeroGarde,
+                               registres::RegleCleLibre(QStringLiteral("employeur"), QStringLiteral("num_emp"),
                                                         e.num_emp, ancien, kNumeroExisteModification)},
                               [&] {
                                 registres::Ecrire(ligne, {{QStringLiteral("num_emp"), e.num_emp},

@@ -48,6 +48,15 @@ inline int Position(platform::Recordset& rs, const QString& numero, int sauf = 0
 // Whether a DAS header names the employer (the header table itself is read,
 // so that headers added through any recordset count).
 bool ADesEntetesDas(platform::Connection& cnx, const QString& numero);
+// The guard of an employer's delete: no DAS header names it (CI and DAC
+// headers do not hold a delete back). Checked when the clerk confirms and
+// again at the delete's write.
+platform::WriteRule RegleSansEntetesDas(const QString& numero);
+// The refusal of a change of the employer's number (`ancien` to `nouveau`,
+// compared trimmed) while a DAS, CI or DAC header names the former number;
+// empty when the number stays or nothing names it. Checked by the window
+// and again at the write.
+QString RefusChangementNumero(platform::Connection& cnx, const QString& ancien, const QString& nouveau);
 
 // The refusal of a value holding a NUL character, naming its field; empty
 // when none does.
@@ -70,7 +79,8 @@ void Ecrire(platform::Recordset& rs, const Employeur& e);
 // is written.
 void Ajouter(platform::Connection& cnx, platform::Recordset& rs, const Employeur& e);
 // Writes the values into the employer a modification window holds; a changed
-// number is checked again over the table (kNumeroExisteModification).
+// number is checked again over the table (kNumeroExisteModification), and
+// refused while a declaration names the former one (RefusChangementNumero).
 void Ecrire(platform::Connection& cnx, platform::HeldRow& ligne, const Employeur& e);
 
 }  // namespace employeur

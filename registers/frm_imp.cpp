@@ -50,12 +50,9 @@ void Frm_imp::doubleClic() {
   modifier();
 }
 
-bool Frm_imp::supprimable() {
-  common::Programme* m = common::Principal();
-  const QString numero = platform::vb::textOr(m->rs_emp.field(QStringLiteral("num_emp")));
-  if (!employeur::ADesEntetesDas(m->cnx, numero)) return true;
-  Avertir(QStringLiteral("Il existe une ou plusieurs en-têtes DAS pour cet employeur, supprimez les d'abord"));
-  return false;
+QList<platform::WriteRule> Frm_imp::reglesSuppression() {
+  const QString numero = platform::vb::textOr(common::Principal()->rs_emp.field(QStringLiteral("num_emp")));
+  return {employeur::RegleSansEntetesDas(numero)};
 }
 
 void Frm_imp::plusAucuneLigne() { common::Principal()->item(QStringLiteral("wdas"))->setEnabled(false); }

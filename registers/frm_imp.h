@@ -13,6 +13,6 @@ class Frm_imp : public registres::ListeRegistre {
   void modifier() override;
   void doubleClic() override;
   // An employer named by a DAS header stays.
-  bool supprimable() override;
+  QList<platform::WriteRule> reglesSuppression() override;
   void plusAucuneLigne() override;
 };

@@ -21,6 +21,7 @@
 #include "platform/vb_values.h"
 #include "registers/frm_add_sal.h"
 #include "registers/frm_mod_sal.h"
+#include "registers/register_rules.h"
 #include "registers/register_widgets.h"
 
 namespace vb = platform::vb;
@@ -433,13 +434,13 @@ void frmsalarie::cmdsup_Click() {
     if (platform::MsgBox(QStringLiteral("Confirmer la Suppression?"), platform::Buttons::YesNo, platform::Icon::None,
                          QStringLiteral("Confirmation"), 1) != platform::Answer::Yes)
       return;
-    if (salarieDansLignesDas(m.cnx, vb::textOr(rs.field(QStringLiteral("Num_Salarie"))),
-                             rs.field(QStringLiteral("cpt_z")).toInt())) {
-      platform::MsgBox(QStringLiteral("Il Existe Une ou Plusieurs Lignes DAS pour ce Salarié, Supprimez Les d'abord"),
-                       platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
+    const platform::WriteRule sansLignes = RegleSansLignesDas(vb::textOr(rs.field(QStringLiteral("Num_Salarie"))),
+                                                              rs.field(QStringLiteral("cpt_z")).toInt());
+    if (const QString refus = sansLignes(m.cnx); !refus.isEmpty()) {
+      platform::MsgBox(refus, platform::Buttons::Ok, platform::Icon::Warning, common::AppTitle);
       return;
     }
-    rs.deleteCurrent();
+    registres::SupprimerCourante(m.cnx, rs, {sansLignes});
     if (rs.empty()) {
       cmdmodif->setEnabled(false);
       cmdsup->setEnabled(false);

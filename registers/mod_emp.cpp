@@ -17,25 +17,6 @@
 namespace vb = platform::vb;
 using registres::placer;
 
-namespace {
-// Whether a DAS, CI or DAC header names the employer.
-bool nommeParDesDeclarations(platform::Connection& cnx, const QString& numero) {
-  if (employeur::ADesEntetesDas(cnx, numero)) return true;
-  const struct {
-    const char* table;
-    const char* colonne;
-  } autres[] = {{"Entete_CI", "N_employeur"}, {"Entete_Dac", "NumEmployeur"}};
-  for (const auto& t : autres) {
-    const QString table = QString::fromLatin1(t.table);
-    if (!cnx.tableExists(table)) continue;
-    const QString sql =
-        QStringLiteral("select count(*) from %1 where trim(%2) = ?").arg(table, QString::fromLatin1(t.colonne));
-    if (cnx.scalar(sql, {vb::Trim(numero)}).toInt() > 0) return true;
-  }
-  return false;
-}
-}  // namespace
-
 mod_emp::mod_emp(QWidget* parent) : platform::Form(parent) {
   setObjectName(QStringLiteral("mod_emp"));
   setWindowTitle(QStringLiteral("Mise à jour infos employeur"));
@@ -142,10 +123,8 @@ void mod_emp::OKButton_Click() {
       return;
     }
     // A declaration names its employer by number: that number stays while any names it.
-    if (vb::Trim(numero) != vb::Trim(numeroRempli_) && nommeParDesDeclarations(m->cnx, numeroRempli_)) {
-      Avertir(
-          QStringLiteral("Des déclarations (DAS, CI ou DAC) portent le numéro de cet employeur : "
-                         "son numéro ne peut pas être modifié."));
+    if (const QString refus = employeur::RefusChangementNumero(m->cnx, numeroRempli_, numero); !refus.isEmpty()) {
+      Avertir(refus);
       num_empmask->setFocus();
       return;
     }

@@ -84,9 +84,15 @@ void ListeRegistre::supprimer() {
   if (platform::MsgBox(QStringLiteral("confirmer la suppression?"), platform::Buttons::YesNo, platform::Icon::None,
                        QStringLiteral("confirmation")) != platform::Answer::Yes)
     return;
-  if (!supprimable()) return;
+  const QList<platform::WriteRule> regles = reglesSuppression();
+  common::Programme& m = *common::Principal();
+  for (const platform::WriteRule& regle : regles)
+    if (const QString refus = regle(m.cnx); !refus.isEmpty()) {
+      Avertir(refus);
+      return;
+    }
   platform::Recordset& rs = liste();
-  rs.deleteCurrent();
+  SupprimerCourante(m.cnx, rs, regles);
   if (rs.empty()) {
     activerCommandes(false);
     plusAucuneLigne();

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "platform/form.h"
+#include "registers/register_rules.h"
 
 namespace common {
 class Programme;
@@ -58,8 +59,9 @@ class ListeRegistre : public platform::Form {
   virtual void ajouter() = 0;     // "Ajouter"
   virtual void modifier() = 0;    // "Modifier"
   virtual void doubleClic() = 0;  // a double-click in the grid
-  // Whether the current row may be deleted; when not, it has said why.
-  virtual bool supprimable() { return true; }
+  // The guards of a delete of the current row ("delete its lines first"):
+  // checked when the clerk confirms, and again at the delete's write.
+  virtual QList<platform::WriteRule> reglesSuppression() { return {}; }
   // The last row has just been deleted.
   virtual void plusAucuneLigne() {}
 

@@ -35,6 +35,27 @@ int Position(platform::Recordset& rs, const QString& champ, const QString& valeu
 platform::WriteRule RegleCleLibre(const QString& table, const QString& colonne, const QString& cle,
                                   const QString& ancienne, const QString& refus);
 
+// The rows a write names, checked again at the write: the window checks
+// them when the clerk clicks, another copy may delete or renumber them while
+// a question waits. Each gives its refusal (a warning) while the row is gone,
+// an empty text while it is there.
+//
+// The employee of a line: a row of `salarie` with that number (as stored, or
+// trimmed) and that counter.
+QString RefusSalarieDisparu(platform::Connection& cnx, const QString& num_salarie, int cpt_z);
+platform::WriteRule RegleSalarieExiste(const QString& num_salarie, int cpt_z);
+// The employer of a header: a row of `employeur` with that number, both
+// trimmed (the column is fixed width). `refus`: the window's own text, or the
+// text that says the employer went away when empty.
+QString RefusEmployeurDisparu(platform::Connection& cnx, const QString& num_emp, const QString& refus = QString());
+platform::WriteRule RegleEmployeurExiste(const QString& num_emp, const QString& refus = QString());
+
+// Deletes the current row of a list as one write that keeps the rules (a
+// delete's guard: "delete its lines first"), checked at the click by the
+// caller and again under the write lock. Throws platform::RuleRefusal with
+// the rule's text when another copy broke it meanwhile; nothing is deleted.
+void SupprimerCourante(platform::Connection& cnx, platform::Recordset& rs, const QList<platform::WriteRule>& regles);
+
 // Writes the values into the row being added (after addNew) or into the
 // current row, and updates it. On a failure the pending change is dropped
 // and the error goes on to the caller.

@@ -880,7 +880,7 @@ const CasDas kCasDas[] = {
        ligneDas(c, n, {{"date_es", "2009-03-31"}, {"type_date_es", "S"}}, 2009);
        platform::Recordset source;
        source.open(das_transfert::requeteLignes(), c, {2009, QStringLiteral("12345678")});
-       EXPECT_EQ(das_transfert::copier(c, source, 2010), 2);
+       EXPECT_EQ(das_transfert::copier(c, source, 2010, {}), 2);
        return n;
      }},
     // The same transfer into a header declared 0/0 that nobody updated.
@@ -892,7 +892,7 @@ const CasDas kCasDas[] = {
                           "total_calc = 0"));
        platform::Recordset source;
        source.open(das_transfert::requeteLignes(), c, {2009, QStringLiteral("12345678")});
-       EXPECT_EQ(das_transfert::copier(c, source, 2010), 1);
+       EXPECT_EQ(das_transfert::copier(c, source, 2010, {}), 1);
        return das::kTotauxDifferentsExport;
      },
      true, false},
@@ -1579,7 +1579,7 @@ const CasDac kCasDac[] = {
        platform::Recordset source, cible;
        source.open(dac::requeteSource(), c, {QStringLiteral("2023T4"), QStringLiteral("12345678")});
        cible.open(dac::requeteSource(), c, {QStringLiteral("2024T1"), QStringLiteral("12345678")});
-       dac::copierLignes(c, source, cible, QStringLiteral("2024T1"));
+       dac::copierLignes(c, source, cible, QStringLiteral("2024T1"), {});
        return s.num;
      }},
     {"EnregistreeSousUnAutreNom", Attendu::Refus, [](StartedApp&) { return kNomDac; }, "declaration.txt"},

@@ -119,6 +119,7 @@ TEST_F(MagasinCi, AFailedLineOrHeaderLeavesNothingPending) {
   EXPECT_FALSE(ci::LigneExiste(app.cnx(), kRef2, l.numero, 1));
   EXPECT_THROW(ci::AjouterLigne(rs, app.cnx(), l), platform::VbError);  // the key exists
   EXPECT_FALSE(rs.editing());
+  app.cnx().execute(QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom) values ('850000000111', 2, 'B')"));
   l.cpt = 2;
   ci::AjouterLigne(rs, app.cnx(), l);
   EXPECT_EQ(fx::compter(app.cnx(), QStringLiteral("select count(*) from Detail_CI")), 2);
@@ -126,7 +127,7 @@ TEST_F(MagasinCi, AFailedLineOrHeaderLeavesNothingPending) {
   platform::Recordset& entetes = m().rs_EntCi;
   const ci::Champs doublon{{QStringLiteral("N_Identifiant"), kRef1},
                            {QStringLiteral("N_employeur"), QStringLiteral("12345678")}};
-  EXPECT_THROW(ci::AjouterEntete(entetes, doublon), platform::VbError);
+  EXPECT_THROW(ci::AjouterEntete(app.cnx(), entetes, QStringLiteral("12345678"), doublon), platform::VbError);
   EXPECT_FALSE(entetes.editing());
   EXPECT_EQ(fx::compter(app.cnx(), QStringLiteral("select count(*) from Entete_CI")), 2);
 }

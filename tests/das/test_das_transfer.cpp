@@ -72,7 +72,7 @@ TEST_F(DasTransfer, RefusalsInTheirOrder) {
 TEST_F(DasTransfer, EveryLineBecomesALineOfThePrincipalDeclaration) {
   platform::Recordset source;
   source.open(das_transfert::requeteLignes(), cnx(), {2023, QStringLiteral("12345678")});
-  EXPECT_EQ(das_transfert::copier(cnx(), source, 2024), 3);
+  EXPECT_EQ(das_transfert::copier(cnx(), source, 2024, {}), 3);
   EXPECT_EQ(
       cnx().scalar(QStringLiteral("select group_concat(type_das || '|' || sal_annuel || '|' || nbj_travail || '|' "
                                   "|| type_dure || '|' || date_es || '|' || type_date_es || '|' || "
@@ -88,7 +88,7 @@ TEST_F(DasTransfer, AFailingCopyCopiesNothing) {
                      "new.num_salarie = '850123456783' begin select raise(abort, 'refusée'); end"));
   platform::Recordset source;
   source.open(das_transfert::requeteLignes(), cnx(), {2023, QStringLiteral("12345678")});
-  EXPECT_THROW(das_transfert::copier(cnx(), source, 2024), std::exception);
+  EXPECT_THROW(das_transfert::copier(cnx(), source, 2024, {}), std::exception);
   EXPECT_EQ(lignes(2024), 0);
   EXPECT_FALSE(cnx().inTransaction());
 }
