@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -26,10 +27,12 @@
 #include "dac/frmdecnom.h"
 #include "dac/frmlndac.h"
 #include "dac/lignes_dac.h"
+#include "dac/transfert_dac.h"
 #include "das/entete_das.h"
 #include "das/frm_add_lndas.h"
 #include "das/frmentdas.h"
 #include "das/frmlndas.h"
+#include "das/das_transfer.h"
 #include "das/ligne_das.h"
 #include "platform/data_grid.h"
 #include "platform/mask_ed_box.h"
@@ -60,6 +63,30 @@ const QString kMemeDate =
     QStringLiteral("Erreur, Date Entrée/ sortie est la même sur une autre ligne, veuillez la corriger SVP!");
 const QString kLigneCi = QStringLiteral("une ligne Ci existe déja pour ce salarié!");
 const QString kLigneDac = QStringLiteral("Vous avez déja créer une ligne pour ce salarié, ajout impossible !");
+
+// What went away, as the clerk is told when the write finds it gone.
+const QString kEnteteDas = QStringLiteral("L'entête de cette DAS n'existe plus : la ligne ne peut pas être ajoutée.");
+const QString kEnteteCi = QStringLiteral(
+    "L'entête de cette déclaration CI n'existe plus : un autre poste ou une autre copie du programme l'a supprimée ou "
+    "lui a donné une autre référence. La ligne n'a pas été ajoutée.");
+const QString kEnteteDac = QStringLiteral(
+    "L'entête de cette DAC n'existe plus : un autre poste ou une autre copie du programme l'a supprimée. La ligne n'a "
+    "pas été ajoutée.");
+QString salarieParti(const QString& num) {
+  return QStringLiteral(
+             "Le salarié %1 n'existe plus dans la table des salariés : un autre poste ou une autre copie du programme "
+             "l'a supprimé ou lui a donné un autre numéro. Rien n'a été enregistré.")
+      .arg(num);
+}
+QString employeurParti(const QString& num) {
+  return QStringLiteral(
+             "L'employeur %1 n'existe plus dans la table des employeurs : un autre poste ou une autre copie du "
+             "programme l'a supprimé ou lui a donné un autre numéro. Rien n'a été enregistré.")
+      .arg(num);
+}
+const QString kCompteBancaire =
+    QStringLiteral("Ce compte bancaire est affecté à un autre employé, vous ne pouvez l'affecter à cet employé !");
+const QString kNombre = QStringLiteral("select count(*) from %1");
 
 template <class F>
 F* fenetre(StartedApp& app, const char* nom) {
@@ -217,7 +244,35 @@ void saisirLigneDac(StartedApp& app, const char* assiette) {
 
 void creerDac(StartedApp& app) { fenetre<frm_add_Lndac>(app, "frm_add_Lndac")->cmdok->click(); }
 
+// A new header of the employer for 2010, typed in the header window;
+// complementary when asked (the employer has no principal one: a question).
+void saisirEnteteDas(StartedApp& app, bool complementaire) {
+  app.main().item(QStringLiteral("wdas"))->trigger();
+  auto* f = fenetre<frmentdas>(app, "frmentdas");
+  ASSERT_TRUE(f);
+  f->cmbemp->setCurrentIndex(f->cmbemp->findText(kEmp));
+  f->cmbannee->setCurrentIndex(f->cmbannee->findText(QStringLiteral("2010")));
+  f->cmplCheck->setChecked(complementaire);
+  f->sumEdit->setText(QStringLiteral("1000"));
+  f->total_salEdit->setText(QStringLiteral("00001"));
+}
+
+void creerEnteteDas(StartedApp& app) { fenetre<frmentdas>(app, "frmentdas")->cmdajt->click(); }
+
+void employeurEtAnnee(StartedApp& app) {
+  employeur(app);
+  app.cnx().execute(QStringLiteral("insert into annee (annee, compagne) values (2010, 'campagne 2010')"));
+  app.main().rs_annee.requery();
+  app.main().item(QStringLiteral("wdas"))->setEnabled(true);
+}
+
 // ---- The cases.
+
+// Copy B's statements, run in order.
+struct Ecritures : QStringList {
+  Ecritures(const QString& sql) : QStringList{sql} {}  // NOLINT: one statement reads as itself
+  Ecritures(std::initializer_list<QString> sql) : QStringList(sql) {}
+};
 
 struct Cas {
   const char* nom;
@@ -227,7 +282,7 @@ struct Cas {
   // The question during which copy B writes; none: B writes after the
   // window's own check, before the save.
   QString pendant;
-  QString parB;  // copy B's write
+  Ecritures parB;  // copy B's writes
   QString refus;
   QString etat;     // read by copy B afterwards
   QString attendu;  // B's row only
@@ -307,6 +362,50 @@ const Cas kCas[] = {
      kNum + QStringLiteral("|BENALI ") + kNum2 + QStringLiteral("|COPIE")},
 };
 
+// What a line or a header names goes away while A's question waits.
+const Cas kParents[] = {
+    // B makes the header complementary: it becomes number 2 and its line follows.
+    {"DasLigneEnteteRenumerote",
+     [](StartedApp& app) {
+       avecDas(app);
+       app.cnx().execute(ligneDas(1000, "2009-09-01", "E"));
+     },
+     [](StartedApp& app) { saisirLigneDas(app, "01/05/2010"); }, creerDas,
+     QStringLiteral("le salaire déclaré mensuel moyen est de : "),
+     {QStringLiteral("update entete_das set Type = 2"), QStringLiteral("update ligne_das set type_das = 2")},
+     kEnteteDas, QStringLiteral("select group_concat(type_das || '@' || sal_annuel, ' ') from ligne_das"),
+     QStringLiteral("2@1000.0")},
+    {"DasLigneEnteteSupprimee", avecDas, [](StartedApp& app) { saisirLigneDas(app, "01/05/2010"); }, creerDas,
+     QStringLiteral("le salaire déclaré mensuel moyen est de : "), {QStringLiteral("delete from entete_das")},
+     kEnteteDas, kNombre.arg(QStringLiteral("ligne_das")), QStringLiteral("0")},
+    {"DasLigneSalarieSupprime", avecDas, [](StartedApp& app) { saisirLigneDas(app, "01/05/2010"); }, creerDas,
+     QStringLiteral("le salaire déclaré mensuel moyen est de : "), {QStringLiteral("delete from salarie")},
+     salarieParti(kNum), kNombre.arg(QStringLiteral("ligne_das")), QStringLiteral("0")},
+    {"DasLigneSalarieRenumerote", avecDas, [](StartedApp& app) { saisirLigneDas(app, "01/05/2010"); }, creerDas,
+     QStringLiteral("le salaire déclaré mensuel moyen est de : "),
+     {QStringLiteral("update salarie set Num_Salarie = '%1'").arg(kNum2)}, salarieParti(kNum),
+     kNombre.arg(QStringLiteral("ligne_das")), QStringLiteral("0")},
+    {"CiLigneEnteteSupprimee", avecCi, [](StartedApp& app) { saisirLigneCi(app, "201"); }, creerCi,
+     QStringLiteral("le nombre d'heures à indemniser est supérieur à 200"), {QStringLiteral("delete from Entete_CI")},
+     kEnteteCi, kNombre.arg(QStringLiteral("Detail_CI")), QStringLiteral("0")},
+    // Nothing asked: B deletes the header while the entry window is open.
+    {"CiLigneEnteteSupprimeeFenetreOuverte", avecCi, [](StartedApp& app) { saisirLigneCi(app, "24"); }, creerCi,
+     QString(), {QStringLiteral("delete from Entete_CI")}, kEnteteCi, kNombre.arg(QStringLiteral("Detail_CI")),
+     QStringLiteral("0")},
+    {"DacLigneEnteteSupprimee", avecDac, [](StartedApp& app) { saisirLigneDac(app, "1000"); }, creerDac,
+     QStringLiteral("l'assiette déclarée est en dessous du SMIG"), {QStringLiteral("delete from Entete_Dac")},
+     kEnteteDac, kNombre.arg(QStringLiteral("Ligne_Dac")), QStringLiteral("0")},
+    {"DacLigneSalarieSupprime", avecDac, [](StartedApp& app) { saisirLigneDac(app, "1000"); }, creerDac,
+     QStringLiteral("l'assiette déclarée est en dessous du SMIG"), {QStringLiteral("delete from salarie")},
+     salarieParti(kNum), kNombre.arg(QStringLiteral("Ligne_Dac")), QStringLiteral("0")},
+    // A complementary header without a principal one: B deletes the employer
+    // while the question waits.
+    {"EnteteDasEmployeurSupprime", employeurEtAnnee, [](StartedApp& app) { saisirEnteteDas(app, true); },
+     creerEnteteDas, QStringLiteral("Cet employeur ne possede pas de Das principale"),
+     {QStringLiteral("delete from employeur")}, employeurParti(kEmp), kNombre.arg(QStringLiteral("entete_das")),
+     QStringLiteral("0")},
+};
+
 void PrintTo(const Cas& c, std::ostream* os) { *os << c.nom; }
 
 class RegleALEcriture : public ::testing::TestWithParam<Cas> {
@@ -322,7 +421,8 @@ TEST_P(RegleALEcriture, TheOtherCopysRowStaysAndTheRuleSaysSo) {
   platform::Connection b;
   b.open(app.cnx().path());
   c.saisir(app);
-  if (c.pendant.isEmpty()) b.execute(c.parB);
+  if (c.pendant.isEmpty())
+    for (const QString& sql : c.parB) b.execute(sql);
 
   app.ui().clear();
   bool ecrit = false;
@@ -331,7 +431,7 @@ TEST_P(RegleALEcriture, TheOtherCopysRowStaysAndTheRuleSaysSo) {
   app.ui().onMessage = [&](const platform::MessageRequest& r) {
     if (!c.pendant.isEmpty() && !ecrit && r.text.startsWith(c.pendant)) {
       question = int(app.ui().messages.size()) - 1;  // this box, already recorded
-      b.execute(c.parB);
+      for (const QString& sql : c.parB) b.execute(sql);
       ecrit = true;
     }
     if (r.text == c.refus) {
@@ -359,6 +459,8 @@ TEST_P(RegleALEcriture, TheOtherCopysRowStaysAndTheRuleSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(Fenetres, RegleALEcriture, ::testing::ValuesIn(kCas),
                          [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Parents, RegleALEcriture, ::testing::ValuesIn(kParents),
+                         [](const auto& info) { return std::string(info.param.nom); });
 
 // ---- Every save that checks a key or a line rule, at its database step: the
 // window's check passed, then copy B wrote, then the step writes. Refused
@@ -367,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(Fenetres, RegleALEcriture, ::testing::ValuesIn(kCas),
 struct Etape {
   const char* nom;
   std::function<void(StartedApp&)> preparer;
-  QString parB;
+  Ecritures parB;
   std::function<void(StartedApp&)> ecrire;
   QString refus;
   QString etat;
@@ -545,6 +647,177 @@ const Etape kEtapes[] = {
      QStringLiteral("1|5")},
 };
 
+// A line's declaration and employee, a header's employer, an employer's
+// number and a transfer's destination, each changed by B after the window's
+// check: the database step refuses.
+das::LigneDas ligneDasDeA() {
+  das::LigneDas l;
+  l.num_salarie = kNum;
+  l.cpt_z = 1;
+  l.declaration = {kEmp, 2010, 1};
+  l.sal_annuel = 3000;
+  l.date_es = QDate(2010, 5, 1);
+  l.type_date_es = QStringLiteral("S");
+  return l;
+}
+void ajouterLigneCiDeA(StartedApp& app) {
+  ci::AjouterLigne(app.main().Rs_LnCi, app.cnx(),
+                   {kRefCi, kNum, 1, QStringLiteral("01/03/2005"), QStringLiteral("05/01/2009"),
+                    QStringLiteral("08/01/2009"), 40, 100, 3000});
+}
+dac::Verdict verdictDac() {
+  dac::Verdict v;
+  v.issue = dac::Verdict::Issue::Valide;
+  v.date = QDate(2024, 1, 2);
+  v.duree = 22;
+  v.assiette = 1000;
+  return v;
+}
+void ajouterLigneDacDeA(StartedApp& app) {
+  dac::ajouterLigne(app.cnx(), {kNum, 1, {kEmp, QStringLiteral("2024T1"), 1}}, verdictDac(), dac::UniteDuree::Jours,
+                    dac::Mouvement::Entree);
+}
+// Two campaigns with their principal headers: the line of 2009, none in 2010.
+void deuxCampagnesDas(StartedApp& app) {
+  avecDas(app);
+  app.cnx().execute(QStringLiteral("insert into annee (annee, compagne) values (2009, 'campagne 2009')"));
+  app.cnx().execute(QStringLiteral("insert into entete_das (num_emp, annee, Type, sum_annuel, total_salarie) values "
+                                   "(?, 2009, 1, 1000, 1)"),
+                    {kEmp});
+  app.cnx().execute(ligneDas(1000, "2009-03-01", "E"));
+  app.cnx().execute(QStringLiteral("update ligne_das set annee = 2009"));
+}
+// The DAC declaration of 2024T1 with its line, and the principal header of 2024T2.
+void deuxPeriodesDac(StartedApp& app) {
+  avecDac(app);
+  app.cnx().execute(ligneDac(1000));
+  app.cnx().execute(QStringLiteral("insert into Periode (Code, Etat) values ('2024T2', 'N')"));
+  app.cnx().execute(QStringLiteral("insert into Entete_Dac (NumEmployeur, Periode, Assiette, Effectif_total, "
+                                   "Effectif_Reel, Type_Dac) values (?, '2024T2', 1000, 1, 0, 1)"),
+                    {kEmp});
+}
+
+const Etape kEtapesParents[] = {
+    {"LigneDasEnteteRenumerotee", avecDas,
+     {QStringLiteral("update entete_das set Type = 2"), QStringLiteral("update ligne_das set type_das = 2")},
+     [](StartedApp& app) { das::ajouterLigne(app.cnx(), ligneDasDeA(), QStringLiteral("01/05/2010")); }, kEnteteDas,
+     kNombre.arg(QStringLiteral("ligne_das")), QStringLiteral("0")},
+    {"LigneDasSalarieRenumerote", avecDas, {QStringLiteral("update salarie set Num_Salarie = '%1'").arg(kNum2)},
+     [](StartedApp& app) { das::ajouterLigne(app.cnx(), ligneDasDeA(), QStringLiteral("01/05/2010")); },
+     salarieParti(kNum), kNombre.arg(QStringLiteral("ligne_das")), QStringLiteral("0")},
+    {"ModificationLigneDasSalarieSupprime",
+     [](StartedApp& app) {
+       avecDas(app);
+       app.cnx().execute(ligneDas(1000, "2009-09-01", "E"));
+     },
+     {QStringLiteral("delete from salarie")},
+     [](StartedApp& app) {
+       platform::Recordset rs;
+       platform::HeldRow ligne;
+       tenir(app, rs, ligne, QStringLiteral("select * from ligne_das"));
+       das::Modification m;
+       m.sal_annuel = 2000;
+       m.nbj_travail = 5;
+       m.type_dure = QStringLiteral("J");
+       das::modifierLigne(app.cnx(), ligne, m);
+     },
+     salarieParti(kNum), QStringLiteral("select sal_annuel from ligne_das"), QStringLiteral("1000")},
+    {"LigneCiEnteteSupprimee", avecCi, {QStringLiteral("delete from Entete_CI")}, ajouterLigneCiDeA, kEnteteCi,
+     kNombre.arg(QStringLiteral("Detail_CI")), QStringLiteral("0")},
+    {"LigneCiSalarieRenumerote", avecCi, {QStringLiteral("update salarie set Num_Salarie = '%1'").arg(kNum2)},
+     ajouterLigneCiDeA, salarieParti(kNum), kNombre.arg(QStringLiteral("Detail_CI")), QStringLiteral("0")},
+    // An employee's delete looks at DAS lines only: B may delete him while
+    // A's modification window is open on his CI line.
+    {"ModificationLigneCiSalarieSupprime",
+     [](StartedApp& app) {
+       avecCi(app);
+       ci_fixture::Ligne l;
+       l.numero = kNum;
+       ci_fixture::ligne(app.cnx(), l);
+     },
+     {QStringLiteral("delete from salarie")},
+     [](StartedApp& app) {
+       platform::Recordset rs;
+       platform::HeldRow ligne;
+       tenir(app, rs, ligne, QStringLiteral("select * from Detail_CI"));
+       ci::ModifierLigne(app.cnx(), ligne,
+                         {kRefCi, kNum, 1, QStringLiteral("01/03/2005"), QStringLiteral("05/01/2009"),
+                          QStringLiteral("08/01/2009"), 30, 100, 3000});
+     },
+     salarieParti(kNum), QStringLiteral("select Nb_Heure from Detail_CI"), QStringLiteral("24")},
+    {"LigneDacEnteteSupprimee", avecDac, {QStringLiteral("delete from Entete_Dac")}, ajouterLigneDacDeA, kEnteteDac,
+     kNombre.arg(QStringLiteral("Ligne_Dac")), QStringLiteral("0")},
+    {"LigneDacSalarieSupprime", avecDac, {QStringLiteral("delete from salarie")}, ajouterLigneDacDeA,
+     salarieParti(kNum), kNombre.arg(QStringLiteral("Ligne_Dac")), QStringLiteral("0")},
+    {"ModificationLigneDacSalarieSupprime",
+     [](StartedApp& app) {
+       avecDac(app);
+       app.cnx().execute(ligneDac(5000));
+     },
+     {QStringLiteral("delete from salarie")},
+     [](StartedApp& app) {
+       platform::Recordset rs;
+       platform::HeldRow ligne;
+       tenir(app, rs, ligne, QStringLiteral("select * from Ligne_Dac"));
+       dac::modifierLigne(app.cnx(), ligne, verdictDac(), dac::UniteDuree::Jours, dac::Mouvement::Entree);
+     },
+     salarieParti(kNum), QStringLiteral("select Assiette from Ligne_Dac"), QStringLiteral("5000")},
+    {"EnteteDasEmployeurRenumerote", employeurEtAnnee, {QStringLiteral("update employeur set num_emp = '87654321'")},
+     [](StartedApp& app) {
+       das::ajouterEntete(app.cnx(), app.main().rs_EntDas, kEmp, 2010, false, {1000, 1});
+     },
+     employeurParti(kEmp), kNombre.arg(QStringLiteral("entete_das")), QStringLiteral("0")},
+    {"EnteteCiEmployeurSupprime", employeur, {QStringLiteral("delete from employeur")},
+     [](StartedApp& app) {
+       ci::AjouterEntete(app.cnx(), app.main().rs_EntCi, kEmp,
+                         {{QStringLiteral("N_Identifiant"), kRefCi}, {QStringLiteral("N_employeur"), kEmp}});
+     },
+     employeurParti(kEmp), kNombre.arg(QStringLiteral("Entete_CI")), QStringLiteral("0")},
+    {"EnteteDacEmployeurSupprime", employeur, {QStringLiteral("delete from employeur")},
+     [](StartedApp& app) {
+       dac::ValeursDeclarees v;
+       v.assiette = 1000;
+       v.effectif = 1;
+       dac::ajouterEntete(app.cnx(), app.main().rs_EntDac, kEmp, QStringLiteral("2024T1"), false, v);
+     },
+     employeurParti(kEmp), kNombre.arg(QStringLiteral("Entete_Dac")), QStringLiteral("0")},
+    // B's CI header names the employer while A renumbers it.
+    {"EmployeurRenumeroteNommeParUneDeclaration", employeur,
+     {QStringLiteral("insert into Entete_CI (N_Identifiant, N_employeur) values ('%1', '%2')").arg(kRefCi, kEmp)},
+     [](StartedApp& app) {
+       platform::Recordset rs;
+       platform::HeldRow ligne;
+       tenir(app, rs, ligne, QStringLiteral("select * from employeur"));
+       employeur::Ecrire(
+           app.cnx(), ligne,
+           {QStringLiteral("87654321"), QStringLiteral("SARL A"), QStringLiteral("ALGER"), QString(), QString()});
+     },
+     QStringLiteral("Des déclarations (DAS, CI ou DAC) portent le numéro de cet employeur : son numéro ne peut pas "
+                    "être modifié."),
+     QStringLiteral("select num_emp || '|' || rais_soc from employeur"), kEmp + QStringLiteral("|SARL DU SUD")},
+    // B adds a line to the destination year after A's transfer checked it.
+    {"TransfertDasLignesArrivees", deuxCampagnesDas, {ligneDas(4000, "2010-05-02", "S")},
+     [](StartedApp& app) {
+       platform::Recordset source;
+       source.open(das_transfert::requeteLignes(), app.cnx(), {2009, kEmp});
+       das_transfert::copier(app.cnx(), source, 2010, {das_transfert::regle(kEmp, 1, 0, 2010)});
+     },
+     QStringLiteral(" Existence de Lignes DAS  pour cette campagne, transfert non effectué !"),
+     QStringLiteral("select group_concat(sal_annuel, ' ') from ligne_das where annee = 2010"), QStringLiteral("4000.0")},
+    // B deletes the destination's header after A's transfer checked it.
+    {"TransfertDacEnteteSupprimee", deuxPeriodesDac,
+     {QStringLiteral("delete from Entete_Dac where Periode = '2024T2'")},
+     [](StartedApp& app) {
+       platform::Recordset source, cible;
+       source.open(dac::requeteSource(), app.cnx(), {QStringLiteral("2024T1"), kEmp});
+       cible.open(QStringLiteral("select * from Ligne_Dac where 0"), app.cnx());
+       dac::copierLignes(app.cnx(), source, cible, QStringLiteral("2024T2"),
+                         {dac::regleTransfert({kEmp, 1, 0, QStringLiteral("2024T2")})});
+     },
+     QStringLiteral("Veuillez enregistrer l'entête DAC en premier, avant d'effectuer le transfert des écritures !"),
+     QStringLiteral("select count(*) from Ligne_Dac where Periode = '2024T2'"), QStringLiteral("0")},
+};
+
 void PrintTo(const Etape& e, std::ostream* os) { *os << e.nom; }
 
 class EtapeALEcriture : public ::testing::TestWithParam<Etape> {
@@ -559,7 +832,7 @@ TEST_P(EtapeALEcriture, RefusedWithTheRulesTextAndNothingWritten) {
   e.preparer(app);
   platform::Connection b;
   b.open(app.cnx().path());
-  b.execute(e.parB);
+  for (const QString& sql : e.parB) b.execute(sql);
   try {
     e.ecrire(app);
     FAIL() << "written";
@@ -574,6 +847,8 @@ TEST_P(EtapeALEcriture, RefusedWithTheRulesTextAndNothingWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Etapes, EtapeALEcriture, ::testing::ValuesIn(kEtapes),
+                         [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Parents, EtapeALEcriture, ::testing::ValuesIn(kEtapesParents),
                          [](const auto& info) { return std::string(info.param.nom); });
 
 }  // namespace
