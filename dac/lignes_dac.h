@@ -109,6 +109,7 @@ void ajouterLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict&
 // holds (by its rowid): refused, writing nothing, when another user changed
 // or deleted the line since it was read, or deleted or renumbered its
 // employee (platform::RuleRefusal).
-void modifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const Verdict& v, UniteDuree unite, Mouvement mouvement);
+void modifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const Verdict& v, UniteDuree unite,
+                   Mouvement mouvement);
 
 }  // namespace dac

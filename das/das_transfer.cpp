@@ -68,16 +68,16 @@ int copier(platform::Connection& cnx, platform::Recordset& source, int anneeDest
   // The new lines are added through a list of their own (it lists none).
   platform::Recordset cible;
   cible.open(QStringLiteral("select * from ligne_das where 0"), cnx);
-  return common::CopierLignes(cnx, source, cible, regles,
-                              [anneeDestination](platform::Recordset& s, platform::Recordset& c) {
-    for (const char* champ :
-         {"num_salarie", "cpt_z", "num_emp", "sal_annuel", "nbj_travail", "type_dure", "date_es", "type_date_es"}) {
-      const QString nom = QString::fromLatin1(champ);
-      c.setField(nom, s.field(nom));
-    }
-    c.setField(QStringLiteral("annee"), anneeDestination);
-    c.setField(QStringLiteral("type_das"), 1);
-  });
+  return common::CopierLignes(
+      cnx, source, cible, regles, [anneeDestination](platform::Recordset& s, platform::Recordset& c) {
+        for (const char* champ :
+             {"num_salarie", "cpt_z", "num_emp", "sal_annuel", "nbj_travail", "type_dure", "date_es", "type_date_es"}) {
+          const QString nom = QString::fromLatin1(champ);
+          c.setField(nom, s.field(nom));
+        }
+        c.setField(QStringLiteral("annee"), anneeDestination);
+        c.setField(QStringLiteral("type_das"), 1);
+      });
 }
 
 }  // namespace das_transfert

@@ -107,7 +107,8 @@ inline const QString kEnteteDisparue =
 platform::WriteRule regleEnteteExiste(const Declaration& d);
 // The guard of a header's delete: it has no line. Checked when the clerk
 // confirms and again at the delete's write.
-inline const QString kLignesDabord = QStringLiteral("Impossible de supprimer l'entête, supprimez ses lignes DAS d'abord!");
+inline const QString kLignesDabord =
+    QStringLiteral("Impossible de supprimer l'entête, supprimez ses lignes DAS d'abord!");
 platform::WriteRule regleSansLignes(const Declaration& d);
 
 // The number of a changed header. `principaleAuChargement`: the header was

@@ -66,15 +66,15 @@ bool compteDUnAutre(platform::Connection& cnx, const QString& colonne, const QSt
 // the postal or the bank account (compteDUnAutre), empty otherwise. Checked
 // with the accounts as they will be stored, before the save's last step and
 // again at its write.
-QString refusComptesDAutrui(platform::Connection& cnx, const EmployeeInput& s,
-                            const std::optional<LigneSalarie>& soi) {
+QString refusComptesDAutrui(platform::Connection& cnx, const EmployeeInput& s, const std::optional<LigneSalarie>& soi) {
   const QString zeros = kSansCompteBancaire;
   if (!vb::Trim(s.ccp).isEmpty() && s.ccp != zeros &&
       compteDUnAutre(cnx, QStringLiteral("num_cpt_ccp"), s.ccp, s.nom, s.prenom, soi))
     return QStringLiteral("Ce compte CCP est affecté à un autre employé, vous ne pouvez l'affecter à cet employé !");
   if (!vb::Trim(s.banque).isEmpty() && s.banque != zeros &&
       compteDUnAutre(cnx, QStringLiteral("num_cpt_banc"), s.banque, s.nom, s.prenom, soi))
-    return QStringLiteral("Ce compte bancaire est affecté à un autre employé, vous ne pouvez l'affecter à cet employé !");
+    return QStringLiteral(
+        "Ce compte bancaire est affecté à un autre employé, vous ne pouvez l'affecter à cet employé !");
   return {};
 }
 

@@ -127,17 +127,17 @@ void Ecrire(platform::Connection& cnx, platform::HeldRow& ligne, const Employeur
   const platform::WriteRule numeroGarde = [ancien, nouveau = e.num_emp](platform::Connection& c) {
     return RefusChangementNumero(c, ancien, nouveau);
   };
-  platform::writeKeepingRules(cnx,
-                              {numeroGarde,
-                               registres::RegleCleLibre(QStringLiteral("employeur"), QStringLiteral("num_emp"),
-                                                        e.num_emp, ancien, kNumeroExisteModification)},
-                              [&] {
-                                registres::Ecrire(ligne, {{QStringLiteral("num_emp"), e.num_emp},
-                                                          {QStringLiteral("rais_soc"), e.rais_soc},
-                                                          {QStringLiteral("adresse"), e.adresse},
-                                                          {QStringLiteral("tel"), e.tel},
-                                                          {QStringLiteral("Mail"), e.mail}});
-                              });
+  platform::writeKeepingRules(
+      cnx,
+      {numeroGarde, registres::RegleCleLibre(QStringLiteral("employeur"), QStringLiteral("num_emp"), e.num_emp, ancien,
+                                             kNumeroExisteModification)},
+      [&] {
+        registres::Ecrire(ligne, {{QStringLiteral("num_emp"), e.num_emp},
+                                  {QStringLiteral("rais_soc"), e.rais_soc},
+                                  {QStringLiteral("adresse"), e.adresse},
+                                  {QStringLiteral("tel"), e.tel},
+                                  {QStringLiteral("Mail"), e.mail}});
+      });
 }
 
 }  // namespace employeur

@@ -15,8 +15,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <ostream>
+#include <thread>
 
 #include "ci/ci_store.h"
 #include "ci/frm_add_ln_ci.h"
@@ -28,11 +31,11 @@
 #include "dac/frmlndac.h"
 #include "dac/lignes_dac.h"
 #include "dac/transfert_dac.h"
+#include "das/das_transfer.h"
 #include "das/entete_das.h"
 #include "das/frm_add_lndas.h"
 #include "das/frmentdas.h"
 #include "das/frmlndas.h"
-#include "das/das_transfer.h"
 #include "das/ligne_das.h"
 #include "platform/data_grid.h"
 #include "platform/mask_ed_box.h"
@@ -42,6 +45,8 @@
 #include "registers/campaign_rules.h"
 #include "registers/employee_save.h"
 #include "registers/employer_rules.h"
+#include "registers/frm_imp.h"
+#include "registers/frmsalarie.h"
 #include "support/started_app.h"
 #include "tests/ci/ci_fixture.h"
 #include "tests/registers/employee_fixture.h"
@@ -370,39 +375,87 @@ const Cas kParents[] = {
        avecDas(app);
        app.cnx().execute(ligneDas(1000, "2009-09-01", "E"));
      },
-     [](StartedApp& app) { saisirLigneDas(app, "01/05/2010"); }, creerDas,
+     [](StartedApp& app) { saisirLigneDas(app, "01/05/2010"); },
+     creerDas,
      QStringLiteral("le salaire déclaré mensuel moyen est de : "),
      {QStringLiteral("update entete_das set Type = 2"), QStringLiteral("update ligne_das set type_das = 2")},
-     kEnteteDas, QStringLiteral("select group_concat(type_das || '@' || sal_annuel, ' ') from ligne_das"),
+     kEnteteDas,
+     QStringLiteral("select group_concat(type_das || '@' || sal_annuel, ' ') from ligne_das"),
      QStringLiteral("2@1000.0")},
-    {"DasLigneEnteteSupprimee", avecDas, [](StartedApp& app) { saisirLigneDas(app, "01/05/2010"); }, creerDas,
-     QStringLiteral("le salaire déclaré mensuel moyen est de : "), {QStringLiteral("delete from entete_das")},
-     kEnteteDas, kNombre.arg(QStringLiteral("ligne_das")), QStringLiteral("0")},
-    {"DasLigneSalarieSupprime", avecDas, [](StartedApp& app) { saisirLigneDas(app, "01/05/2010"); }, creerDas,
-     QStringLiteral("le salaire déclaré mensuel moyen est de : "), {QStringLiteral("delete from salarie")},
-     salarieParti(kNum), kNombre.arg(QStringLiteral("ligne_das")), QStringLiteral("0")},
-    {"DasLigneSalarieRenumerote", avecDas, [](StartedApp& app) { saisirLigneDas(app, "01/05/2010"); }, creerDas,
+    {"DasLigneEnteteSupprimee",
+     avecDas,
+     [](StartedApp& app) { saisirLigneDas(app, "01/05/2010"); },
+     creerDas,
      QStringLiteral("le salaire déclaré mensuel moyen est de : "),
-     {QStringLiteral("update salarie set Num_Salarie = '%1'").arg(kNum2)}, salarieParti(kNum),
-     kNombre.arg(QStringLiteral("ligne_das")), QStringLiteral("0")},
-    {"CiLigneEnteteSupprimee", avecCi, [](StartedApp& app) { saisirLigneCi(app, "201"); }, creerCi,
-     QStringLiteral("le nombre d'heures à indemniser est supérieur à 200"), {QStringLiteral("delete from Entete_CI")},
-     kEnteteCi, kNombre.arg(QStringLiteral("Detail_CI")), QStringLiteral("0")},
-    // Nothing asked: B deletes the header while the entry window is open.
-    {"CiLigneEnteteSupprimeeFenetreOuverte", avecCi, [](StartedApp& app) { saisirLigneCi(app, "24"); }, creerCi,
-     QString(), {QStringLiteral("delete from Entete_CI")}, kEnteteCi, kNombre.arg(QStringLiteral("Detail_CI")),
+     {QStringLiteral("delete from entete_das")},
+     kEnteteDas,
+     kNombre.arg(QStringLiteral("ligne_das")),
      QStringLiteral("0")},
-    {"DacLigneEnteteSupprimee", avecDac, [](StartedApp& app) { saisirLigneDac(app, "1000"); }, creerDac,
-     QStringLiteral("l'assiette déclarée est en dessous du SMIG"), {QStringLiteral("delete from Entete_Dac")},
-     kEnteteDac, kNombre.arg(QStringLiteral("Ligne_Dac")), QStringLiteral("0")},
-    {"DacLigneSalarieSupprime", avecDac, [](StartedApp& app) { saisirLigneDac(app, "1000"); }, creerDac,
-     QStringLiteral("l'assiette déclarée est en dessous du SMIG"), {QStringLiteral("delete from salarie")},
-     salarieParti(kNum), kNombre.arg(QStringLiteral("Ligne_Dac")), QStringLiteral("0")},
+    {"DasLigneSalarieSupprime",
+     avecDas,
+     [](StartedApp& app) { saisirLigneDas(app, "01/05/2010"); },
+     creerDas,
+     QStringLiteral("le salaire déclaré mensuel moyen est de : "),
+     {QStringLiteral("delete from salarie")},
+     salarieParti(kNum),
+     kNombre.arg(QStringLiteral("ligne_das")),
+     QStringLiteral("0")},
+    {"DasLigneSalarieRenumerote",
+     avecDas,
+     [](StartedApp& app) { saisirLigneDas(app, "01/05/2010"); },
+     creerDas,
+     QStringLiteral("le salaire déclaré mensuel moyen est de : "),
+     {QStringLiteral("update salarie set Num_Salarie = '%1'").arg(kNum2)},
+     salarieParti(kNum),
+     kNombre.arg(QStringLiteral("ligne_das")),
+     QStringLiteral("0")},
+    {"CiLigneEnteteSupprimee",
+     avecCi,
+     [](StartedApp& app) { saisirLigneCi(app, "201"); },
+     creerCi,
+     QStringLiteral("le nombre d'heures à indemniser est supérieur à 200"),
+     {QStringLiteral("delete from Entete_CI")},
+     kEnteteCi,
+     kNombre.arg(QStringLiteral("Detail_CI")),
+     QStringLiteral("0")},
+    // Nothing asked: B deletes the header while the entry window is open.
+    {"CiLigneEnteteSupprimeeFenetreOuverte",
+     avecCi,
+     [](StartedApp& app) { saisirLigneCi(app, "24"); },
+     creerCi,
+     QString(),
+     {QStringLiteral("delete from Entete_CI")},
+     kEnteteCi,
+     kNombre.arg(QStringLiteral("Detail_CI")),
+     QStringLiteral("0")},
+    {"DacLigneEnteteSupprimee",
+     avecDac,
+     [](StartedApp& app) { saisirLigneDac(app, "1000"); },
+     creerDac,
+     QStringLiteral("l'assiette déclarée est en dessous du SMIG"),
+     {QStringLiteral("delete from Entete_Dac")},
+     kEnteteDac,
+     kNombre.arg(QStringLiteral("Ligne_Dac")),
+     QStringLiteral("0")},
+    {"DacLigneSalarieSupprime",
+     avecDac,
+     [](StartedApp& app) { saisirLigneDac(app, "1000"); },
+     creerDac,
+     QStringLiteral("l'assiette déclarée est en dessous du SMIG"),
+     {QStringLiteral("delete from salarie")},
+     salarieParti(kNum),
+     kNombre.arg(QStringLiteral("Ligne_Dac")),
+     QStringLiteral("0")},
     // A complementary header without a principal one: B deletes the employer
     // while the question waits.
-    {"EnteteDasEmployeurSupprime", employeurEtAnnee, [](StartedApp& app) { saisirEnteteDas(app, true); },
-     creerEnteteDas, QStringLiteral("Cet employeur ne possede pas de Das principale"),
-     {QStringLiteral("delete from employeur")}, employeurParti(kEmp), kNombre.arg(QStringLiteral("entete_das")),
+    {"EnteteDasEmployeurSupprime",
+     employeurEtAnnee,
+     [](StartedApp& app) { saisirEnteteDas(app, true); },
+     creerEnteteDas,
+     QStringLiteral("Cet employeur ne possede pas de Das principale"),
+     {QStringLiteral("delete from employeur")},
+     employeurParti(kEmp),
+     kNombre.arg(QStringLiteral("entete_das")),
      QStringLiteral("0")},
 };
 
@@ -698,13 +751,20 @@ void deuxPeriodesDac(StartedApp& app) {
 }
 
 const Etape kEtapesParents[] = {
-    {"LigneDasEnteteRenumerotee", avecDas,
+    {"LigneDasEnteteRenumerotee",
+     avecDas,
      {QStringLiteral("update entete_das set Type = 2"), QStringLiteral("update ligne_das set type_das = 2")},
-     [](StartedApp& app) { das::ajouterLigne(app.cnx(), ligneDasDeA(), QStringLiteral("01/05/2010")); }, kEnteteDas,
-     kNombre.arg(QStringLiteral("ligne_das")), QStringLiteral("0")},
-    {"LigneDasSalarieRenumerote", avecDas, {QStringLiteral("update salarie set Num_Salarie = '%1'").arg(kNum2)},
      [](StartedApp& app) { das::ajouterLigne(app.cnx(), ligneDasDeA(), QStringLiteral("01/05/2010")); },
-     salarieParti(kNum), kNombre.arg(QStringLiteral("ligne_das")), QStringLiteral("0")},
+     kEnteteDas,
+     kNombre.arg(QStringLiteral("ligne_das")),
+     QStringLiteral("0")},
+    {"LigneDasSalarieRenumerote",
+     avecDas,
+     {QStringLiteral("update salarie set Num_Salarie = '%1'").arg(kNum2)},
+     [](StartedApp& app) { das::ajouterLigne(app.cnx(), ligneDasDeA(), QStringLiteral("01/05/2010")); },
+     salarieParti(kNum),
+     kNombre.arg(QStringLiteral("ligne_das")),
+     QStringLiteral("0")},
     {"ModificationLigneDasSalarieSupprime",
      [](StartedApp& app) {
        avecDas(app);
@@ -721,11 +781,23 @@ const Etape kEtapesParents[] = {
        m.type_dure = QStringLiteral("J");
        das::modifierLigne(app.cnx(), ligne, m);
      },
-     salarieParti(kNum), QStringLiteral("select sal_annuel from ligne_das"), QStringLiteral("1000")},
-    {"LigneCiEnteteSupprimee", avecCi, {QStringLiteral("delete from Entete_CI")}, ajouterLigneCiDeA, kEnteteCi,
-     kNombre.arg(QStringLiteral("Detail_CI")), QStringLiteral("0")},
-    {"LigneCiSalarieRenumerote", avecCi, {QStringLiteral("update salarie set Num_Salarie = '%1'").arg(kNum2)},
-     ajouterLigneCiDeA, salarieParti(kNum), kNombre.arg(QStringLiteral("Detail_CI")), QStringLiteral("0")},
+     salarieParti(kNum),
+     QStringLiteral("select sal_annuel from ligne_das"),
+     QStringLiteral("1000")},
+    {"LigneCiEnteteSupprimee",
+     avecCi,
+     {QStringLiteral("delete from Entete_CI")},
+     ajouterLigneCiDeA,
+     kEnteteCi,
+     kNombre.arg(QStringLiteral("Detail_CI")),
+     QStringLiteral("0")},
+    {"LigneCiSalarieRenumerote",
+     avecCi,
+     {QStringLiteral("update salarie set Num_Salarie = '%1'").arg(kNum2)},
+     ajouterLigneCiDeA,
+     salarieParti(kNum),
+     kNombre.arg(QStringLiteral("Detail_CI")),
+     QStringLiteral("0")},
     // An employee's delete looks at DAS lines only: B may delete him while
     // A's modification window is open on his CI line.
     {"ModificationLigneCiSalarieSupprime",
@@ -744,11 +816,23 @@ const Etape kEtapesParents[] = {
                          {kRefCi, kNum, 1, QStringLiteral("01/03/2005"), QStringLiteral("05/01/2009"),
                           QStringLiteral("08/01/2009"), 30, 100, 3000});
      },
-     salarieParti(kNum), QStringLiteral("select Nb_Heure from Detail_CI"), QStringLiteral("24")},
-    {"LigneDacEnteteSupprimee", avecDac, {QStringLiteral("delete from Entete_Dac")}, ajouterLigneDacDeA, kEnteteDac,
-     kNombre.arg(QStringLiteral("Ligne_Dac")), QStringLiteral("0")},
-    {"LigneDacSalarieSupprime", avecDac, {QStringLiteral("delete from salarie")}, ajouterLigneDacDeA,
-     salarieParti(kNum), kNombre.arg(QStringLiteral("Ligne_Dac")), QStringLiteral("0")},
+     salarieParti(kNum),
+     QStringLiteral("select Nb_Heure from Detail_CI"),
+     QStringLiteral("24")},
+    {"LigneDacEnteteSupprimee",
+     avecDac,
+     {QStringLiteral("delete from Entete_Dac")},
+     ajouterLigneDacDeA,
+     kEnteteDac,
+     kNombre.arg(QStringLiteral("Ligne_Dac")),
+     QStringLiteral("0")},
+    {"LigneDacSalarieSupprime",
+     avecDac,
+     {QStringLiteral("delete from salarie")},
+     ajouterLigneDacDeA,
+     salarieParti(kNum),
+     kNombre.arg(QStringLiteral("Ligne_Dac")),
+     QStringLiteral("0")},
     {"ModificationLigneDacSalarieSupprime",
      [](StartedApp& app) {
        avecDac(app);
@@ -761,28 +845,43 @@ const Etape kEtapesParents[] = {
        tenir(app, rs, ligne, QStringLiteral("select * from Ligne_Dac"));
        dac::modifierLigne(app.cnx(), ligne, verdictDac(), dac::UniteDuree::Jours, dac::Mouvement::Entree);
      },
-     salarieParti(kNum), QStringLiteral("select Assiette from Ligne_Dac"), QStringLiteral("5000")},
-    {"EnteteDasEmployeurRenumerote", employeurEtAnnee, {QStringLiteral("update employeur set num_emp = '87654321'")},
+     salarieParti(kNum),
+     QStringLiteral("select Assiette from Ligne_Dac"),
+     QStringLiteral("5000")},
+    {"EnteteDasEmployeurRenumerote",
+     employeurEtAnnee,
+     {QStringLiteral("update employeur set num_emp = '87654321'")},
      [](StartedApp& app) {
        das::ajouterEntete(app.cnx(), app.main().rs_EntDas, kEmp, 2010, false, {1000, 1});
      },
-     employeurParti(kEmp), kNombre.arg(QStringLiteral("entete_das")), QStringLiteral("0")},
-    {"EnteteCiEmployeurSupprime", employeur, {QStringLiteral("delete from employeur")},
+     employeurParti(kEmp),
+     kNombre.arg(QStringLiteral("entete_das")),
+     QStringLiteral("0")},
+    {"EnteteCiEmployeurSupprime",
+     employeur,
+     {QStringLiteral("delete from employeur")},
      [](StartedApp& app) {
        ci::AjouterEntete(app.cnx(), app.main().rs_EntCi, kEmp,
                          {{QStringLiteral("N_Identifiant"), kRefCi}, {QStringLiteral("N_employeur"), kEmp}});
      },
-     employeurParti(kEmp), kNombre.arg(QStringLiteral("Entete_CI")), QStringLiteral("0")},
-    {"EnteteDacEmployeurSupprime", employeur, {QStringLiteral("delete from employeur")},
+     employeurParti(kEmp),
+     kNombre.arg(QStringLiteral("Entete_CI")),
+     QStringLiteral("0")},
+    {"EnteteDacEmployeurSupprime",
+     employeur,
+     {QStringLiteral("delete from employeur")},
      [](StartedApp& app) {
        dac::ValeursDeclarees v;
        v.assiette = 1000;
        v.effectif = 1;
        dac::ajouterEntete(app.cnx(), app.main().rs_EntDac, kEmp, QStringLiteral("2024T1"), false, v);
      },
-     employeurParti(kEmp), kNombre.arg(QStringLiteral("Entete_Dac")), QStringLiteral("0")},
+     employeurParti(kEmp),
+     kNombre.arg(QStringLiteral("Entete_Dac")),
+     QStringLiteral("0")},
     // B's CI header names the employer while A renumbers it.
-    {"EmployeurRenumeroteNommeParUneDeclaration", employeur,
+    {"EmployeurRenumeroteNommeParUneDeclaration",
+     employeur,
      {QStringLiteral("insert into Entete_CI (N_Identifiant, N_employeur) values ('%1', '%2')").arg(kRefCi, kEmp)},
      [](StartedApp& app) {
        platform::Recordset rs;
@@ -794,18 +893,23 @@ const Etape kEtapesParents[] = {
      },
      QStringLiteral("Des déclarations (DAS, CI ou DAC) portent le numéro de cet employeur : son numéro ne peut pas "
                     "être modifié."),
-     QStringLiteral("select num_emp || '|' || rais_soc from employeur"), kEmp + QStringLiteral("|SARL DU SUD")},
+     QStringLiteral("select num_emp || '|' || rais_soc from employeur"),
+     kEmp + QStringLiteral("|SARL DU SUD")},
     // B adds a line to the destination year after A's transfer checked it.
-    {"TransfertDasLignesArrivees", deuxCampagnesDas, {ligneDas(4000, "2010-05-02", "S")},
+    {"TransfertDasLignesArrivees",
+     deuxCampagnesDas,
+     {ligneDas(4000, "2010-05-02", "S")},
      [](StartedApp& app) {
        platform::Recordset source;
        source.open(das_transfert::requeteLignes(), app.cnx(), {2009, kEmp});
        das_transfert::copier(app.cnx(), source, 2010, {das_transfert::regle(kEmp, 1, 0, 2010)});
      },
      QStringLiteral(" Existence de Lignes DAS  pour cette campagne, transfert non effectué !"),
-     QStringLiteral("select group_concat(sal_annuel, ' ') from ligne_das where annee = 2010"), QStringLiteral("4000.0")},
+     QStringLiteral("select group_concat(sal_annuel, ' ') from ligne_das where annee = 2010"),
+     QStringLiteral("4000.0")},
     // B deletes the destination's header after A's transfer checked it.
-    {"TransfertDacEnteteSupprimee", deuxPeriodesDac,
+    {"TransfertDacEnteteSupprimee",
+     deuxPeriodesDac,
      {QStringLiteral("delete from Entete_Dac where Periode = '2024T2'")},
      [](StartedApp& app) {
        platform::Recordset source, cible;
@@ -815,7 +919,8 @@ const Etape kEtapesParents[] = {
                          {dac::regleTransfert({kEmp, 1, 0, QStringLiteral("2024T2")})});
      },
      QStringLiteral("Veuillez enregistrer l'entête DAC en premier, avant d'effectuer le transfert des écritures !"),
-     QStringLiteral("select count(*) from Ligne_Dac where Periode = '2024T2'"), QStringLiteral("0")},
+     QStringLiteral("select count(*) from Ligne_Dac where Periode = '2024T2'"),
+     QStringLiteral("0")},
 };
 
 void PrintTo(const Etape& e, std::ostream* os) { *os << e.nom; }
@@ -850,5 +955,180 @@ INSTANTIATE_TEST_SUITE_P(Etapes, EtapeALEcriture, ::testing::ValuesIn(kEtapes),
                          [](const auto& info) { return std::string(info.param.nom); });
 INSTANTIATE_TEST_SUITE_P(Parents, EtapeALEcriture, ::testing::ValuesIn(kEtapesParents),
                          [](const auto& info) { return std::string(info.param.nom); });
+
+// ---- A click's check passes while copy B holds the write lock with its
+// rows not yet committed; B commits while A waits for the lock to write. The
+// window's write, once it holds the lock, finds B's rows and refuses: one
+// box with the rule's text, and the file as B left it.
+
+// Copy B on a thread of its own: its statements written under the write
+// lock, committed a moment after the constructor returns.
+class EcritureRetenue {
+ public:
+  EcritureRetenue(const QString& chemin, const QStringList& sql) {
+    std::promise<void> pret;
+    std::future<void> attente = pret.get_future();
+    fil_ = std::thread([chemin, sql, &pret] {
+      platform::Connection b;
+      b.open(chemin);
+      b.beginWriteTrans();
+      for (const QString& s : sql) b.execute(s);
+      pret.set_value();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      b.commitTrans();
+    });
+    attente.wait();
+  }
+  ~EcritureRetenue() { fil_.join(); }
+  EcritureRetenue(const EcritureRetenue&) = delete;
+  EcritureRetenue& operator=(const EcritureRetenue&) = delete;
+
+ private:
+  std::thread fil_;
+};
+
+struct Clic {
+  const char* nom;
+  std::function<void(StartedApp&)> preparer;  // rows, and the window opened where it stands
+  Ecritures parB;
+  std::function<void(StartedApp&)> cliquer;
+  QString refus;
+  QString etat;
+  QString attendu;
+};
+
+const QString kEntetes = QStringLiteral("Impossible de supprimer l'entête, supprimez ses lignes %1 d'abord!");
+
+const Clic kClics[] = {
+    {"SuppressionSalarie",
+     [](StartedApp& app) {
+       avecDas(app);
+       app.main().item(QStringLiteral("wsal"))->trigger();
+     },
+     ligneDas(1000, "2009-09-01", "E"),
+     [](StartedApp& app) { fenetre<frmsalarie>(app, "frmsalarie")->cmdsup->click(); },
+     QStringLiteral("Il Existe Une ou Plusieurs Lignes DAS pour ce Salarié, Supprimez Les d'abord"),
+     QStringLiteral("select (select count(*) from salarie) || '|' || (select count(*) from ligne_das)"),
+     QStringLiteral("1|1")},
+    {"SuppressionEnteteDas",
+     [](StartedApp& app) {
+       avecDas(app);
+       app.main().item(QStringLiteral("wdas"))->trigger();
+       auto* f = fenetre<frmentdas>(app, "frmentdas");
+       const QModelIndex cellule = f->DataGrid1->model()->index(0, 0);
+       QTest::mouseClick(f->DataGrid1->viewport(), Qt::LeftButton, {}, f->DataGrid1->visualRect(cellule).center());
+       QApplication::processEvents();
+     },
+     ligneDas(1000, "2009-09-01", "E"),
+     [](StartedApp& app) { fenetre<frmentdas>(app, "frmentdas")->cmdDelete->click(); },
+     kEntetes.arg(QStringLiteral("DAS")),
+     QStringLiteral("select (select count(*) from entete_das) || '|' || (select count(*) from ligne_das)"),
+     QStringLiteral("1|1")},
+    {"SuppressionEnteteCi",
+     [](StartedApp& app) {
+       avecCi(app);
+       app.main().item(QStringLiteral("wTraitCi"))->trigger();
+       auto* f = fenetre<FrmEntCi>(app, "FrmEntCi");
+       f->DataGrid1->selectRow(0);
+       f->DataGrid1->setCurrentIndex(f->DataGrid1->model()->index(0, 2));
+     },
+     QStringLiteral("insert into Detail_CI values ('%1', '%2', 1, '2005-03-01', '2009-01-05', '2009-01-08', 24, 150, "
+                    "2700)")
+         .arg(kRefCi, kNum),
+     [](StartedApp& app) { fenetre<FrmEntCi>(app, "FrmEntCi")->cmdDelete->click(); },
+     kEntetes.arg(QStringLiteral("CI")),
+     QStringLiteral("select (select count(*) from Entete_CI) || '|' || (select count(*) from Detail_CI)"),
+     QStringLiteral("1|1")},
+    {"SuppressionEnteteDac",
+     [](StartedApp& app) {
+       avecDac(app);
+       app.main().item(QStringLiteral("wTraitDecNom"))->trigger();
+       app.main().rs_EntDac.setAbsolutePosition(1);
+       emit fenetre<frmDecNom>(app, "frmDecNom")->DataGrid1->rowColChange();
+     },
+     ligneDac(5000), [](StartedApp& app) { fenetre<frmDecNom>(app, "frmDecNom")->cmdDelete->click(); },
+     QStringLiteral("Impossible de supprimer l'entête DAC, supprimez ses lignes DAC d'abord!"),
+     QStringLiteral("select (select count(*) from Entete_Dac) || '|' || (select count(*) from Ligne_Dac)"),
+     QStringLiteral("1|1")},
+    {"SuppressionEmployeur",
+     [](StartedApp& app) {
+       employeurEtAnnee(app);
+       app.main().item(QStringLiteral("wImp"))->trigger();
+       app.main().rs_emp.moveFirst();
+     },
+     QStringLiteral("insert into entete_das (num_emp, annee, Type, sum_annuel, total_salarie) values ('%1', 2010, 1, "
+                    "500, 5)")
+         .arg(kEmp),
+     [](StartedApp& app) { fenetre<Frm_imp>(app, "Frm_imp")->suppBtn->click(); },
+     QStringLiteral("Il existe une ou plusieurs en-têtes DAS pour cet employeur, supprimez les d'abord"),
+     QStringLiteral("select (select count(*) from employeur) || '|' || (select count(*) from entete_das)"),
+     QStringLiteral("1|1")},
+    // Two copies add an employee with one bank account.
+    {"SalarieCompteDUnAutre", [](StartedApp& app) { employee_rows::ajouterNationalites(app.cnx()); },
+     QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom, prenom, num_cpt_banc) values ('%1', 1, 'AUTRE', "
+                    "'PERSONNE', '%2')")
+         .arg(kNum2, employee_fixture::ribValide()),
+     [](StartedApp& app) {
+       EmployeeInput e = employee_fixture::national();
+       enregistrerNouveauSalarie(e, app.cnx(), app.main().rs_sal);
+     },
+     kCompteBancaire, QStringLiteral("select group_concat(nom, ' ') from salarie"), QStringLiteral("AUTRE")},
+    {"EnteteDasEmployeurRenumerote",
+     [](StartedApp& app) {
+       employeurEtAnnee(app);
+       saisirEnteteDas(app, false);
+     },
+     QStringLiteral("update employeur set num_emp = '87654321'"), creerEnteteDas, employeurParti(kEmp),
+     kNombre.arg(QStringLiteral("entete_das")), QStringLiteral("0")},
+};
+
+void PrintTo(const Clic& c, std::ostream* os) { *os << c.nom; }
+
+class ClicSousVerrou : public ::testing::TestWithParam<Clic> {
+ protected:
+  ClicSousVerrou() { platform::vb::setDecimalSeparator(QLatin1Char(',')); }
+  ~ClicSousVerrou() override { platform::vb::setDecimalSeparator(QChar()); }
+  StartedApp app;
+};
+
+TEST_P(ClicSousVerrou, TheWriteFindsTheOtherCopysRows) {
+  const Clic& c = GetParam();
+  c.preparer(app);
+  app.ui().clear();
+  {
+    EcritureRetenue b(app.cnx().path(), c.parB);
+    c.cliquer(app);
+  }
+  // The questions the click asks first (its confirmation), then the rule's box alone.
+  QList<testing_support::ShownMessage> boites;
+  for (const auto& m : app.ui().messages)
+    if (m.buttons == platform::Buttons::Ok) boites << m;
+  ASSERT_EQ(boites.size(), 1) << app.ui().texts().join(u'|').toStdString();
+  EXPECT_EQ(boites[0].text, c.refus);
+  EXPECT_EQ(boites[0].icon, platform::Icon::Warning);
+  platform::Connection b;
+  b.open(app.cnx().path());
+  EXPECT_EQ(b.scalar(c.etat).toString(), c.attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fenetres, ClicSousVerrou, ::testing::ValuesIn(kClics),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+// A transfer while another copy writes waits the busy time, as every other
+// write does, then copies.
+TEST(TransfertSousVerrou, WaitsForTheOtherCopyThenCopies) {
+  StartedApp app;
+  deuxCampagnesDas(app);
+  platform::Recordset source;
+  source.open(das_transfert::requeteLignes(), app.cnx(), {2009, kEmp});
+  {
+    EcritureRetenue b(app.cnx().path(), {QStringLiteral("insert into annee (annee, compagne) values (2030, 'B')")});
+    EXPECT_EQ(das_transfert::copier(app.cnx(), source, 2010, {das_transfert::regle(kEmp, 1, 0, 2010)}), 1);
+  }
+  platform::Connection b;
+  b.open(app.cnx().path());
+  EXPECT_EQ(b.scalar(QStringLiteral("select count(*) from ligne_das where annee = 2010")).toInt(), 1);
+  EXPECT_EQ(b.scalar(QStringLiteral("select count(*) from annee where annee = 2030")).toInt(), 1);
+}
 
 }  // namespace
