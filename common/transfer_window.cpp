@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "platform/database.h"
+#include "platform/long_work.h"
 
 namespace common {
 
@@ -34,6 +35,7 @@ int CopierLignes(platform::Connection& cnx, platform::Recordset& source, platfor
   try {
     const int n = source.recordCount();
     for (int i = 1; i <= n; ++i) {
+      if (i % 256 == 0) platform::workStep(i, n, QStringLiteral("Transfert des lignes : %1 sur %2").arg(i).arg(n));
       source.setAbsolutePosition(i);
       cible.addNew();
       remplir(source, cible);

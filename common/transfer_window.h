@@ -7,6 +7,7 @@
 // from, not the main window's shared list of lines: a lines window that
 // opens the shared list again changes neither what the transfer window
 // shows nor what it copies.
+#include <QString>
 #include <functional>
 
 class QComboBox;
@@ -40,6 +41,11 @@ void SourceAbandonnee(const ChoixTransfert& c);
 // its grid shows), as new rows of the list cible: remplir sets the new row's
 // fields from the source's current row. All the rows or none: a failure
 // rolls the copy back and is passed on. Returns the number of rows copied.
+// Every few rows the current long work (platform/long_work.h, opened by the
+// command) shows how far it is; the clerk's stop rolls the copy back and is
+// passed on as platform::WorkStopped.
+inline const QString kTransfertArrete =
+    QStringLiteral("Transfert arrêté à votre demande : aucune ligne n'a été transférée.");
 int CopierLignes(platform::Connection& cnx, platform::Recordset& source, platform::Recordset& cible,
                  const std::function<void(platform::Recordset& source, platform::Recordset& cible)>& remplir);
 
