@@ -4,10 +4,14 @@
 // beyond the file's own bytes.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QSqlQuery>
+#include <QTimer>
 
 #include "app/install.h"
 #include "app/mdi_princ.h"
@@ -54,7 +58,7 @@ QString rib(int i) {
 // before the export (built once a size, then reused).
 QString dossierExport(int lignes) {
   const QString dossier = QDir::temp().filePath(QStringLiteral("das_bench_dac_export_%1").arg(lignes));
-  const QString pret = QDir(dossier).filePath(QStringLiteral("Data/ready"));
+  const QString pret = QDir(dossier).filePath(QStringLiteral("Data/ready_2"));
   if (QFile::exists(pret)) return dossier;
   QDir(dossier).removeRecursively();
   app::setUpInstallation(dossier);
@@ -83,9 +87,16 @@ QString dossierExport(int lignes) {
         QStringLiteral("insert into Ligne_Dac (NumSalarie, cpt_z, Periode, Type_dac, NumEmployeur, Assiette, "
                        "NBJT, Type_Nbjt, Date_ES, Type_ES) values (?, 1, ?, 1, ?, ?, 22, 'J', '2024-01-01', "
                        "'E')"));
+    qint64 suivant = 0;
     for (int i = 0; i < lignes; ++i) {
-      const QString dix = QStringLiteral("85%1").arg(i, 8, 10, QLatin1Char('0'));
-      const QString numero = dix + Cle_SS(dix);
+      // The next number whose key is two digits (a large sum of digits gives
+      // a key the number cannot hold).
+      QString dix, cle;
+      do {
+        dix = QStringLiteral("85%1").arg(suivant++, 8, 10, QLatin1Char('0'));
+        cle = Cle_SS(dix);
+      } while (cle.size() != 2);
+      const QString numero = dix + cle;
       s.addBindValue(numero);
       s.addBindValue(QStringLiteral("BENSALEM ") + lettres(i));
       s.addBindValue(QStringLiteral("AHMED ") + lettres(i / 7));
@@ -109,6 +120,24 @@ QString dossierExport(int lignes) {
   return dossier;
 }
 
+// Answers as the silent one, and keeps the last box's text (said when the
+// export fails); with qtProgress, the progress windows are Qt's own.
+class UiNotee : public bench::UiSilencieuse {
+ public:
+  platform::Answer message(const platform::MessageRequest& r) override {
+    derniere = r.text;
+    return bench::UiSilencieuse::message(r);
+  }
+  std::unique_ptr<platform::ProgressDisplay> progress(const platform::ProgressRequest& r) override {
+    return qtProgress ? qt_.progress(r) : bench::UiSilencieuse::progress(r);
+  }
+  QString derniere;
+  bool qtProgress = false;
+
+ private:
+  platform::QtUiService qt_;
+};
+
 // The started program on that folder (its first start fills the reference
 // tables the checks read).
 struct Environnement {
@@ -119,7 +148,7 @@ struct Environnement {
   }
   ~Environnement() { platform::UiService::install(nullptr); }
   int lignes;
-  bench::UiSilencieuse ui;
+  UiNotee ui;
   MDI_princ m;
 };
 
@@ -146,7 +175,7 @@ static void BM_ExportDac(benchmark::State& state) {
     debut = bench::residentMegabytes();
     bench::resetPeak();
     if (dac::exporterDac(demande) != dac::IssueExport::Exportee || !QFile::exists(chemin))
-      state.SkipWithError("the export did not write its file");
+      state.SkipWithError(("the export did not write its file: " + p.ui.derniere.toStdString()).c_str());
     pic = std::max(pic, bench::peakMegabytes());
     apres = bench::residentMegabytes();
   }
@@ -157,5 +186,49 @@ static void BM_ExportDac(benchmark::State& state) {
   state.counters["apres_MB"] = apres;
 }
 BENCHMARK(BM_ExportDac)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The clerk's side of the same export, with Qt's progress window: when it
+// shows (fenetre_ms after the click), and when the command has ended
+// (arret_ms) after an Escape pressed in it at 1 s. arrete: 1 when the export
+// stopped and wrote nothing.
+static void BM_EchapAUneSeconde(benchmark::State& state) {
+  Environnement& p = *g_env;
+  const QString chemin =
+      common::installPath(QStringLiteral("expor/") + kEmployeur + QStringLiteral("_DAC_NOMINATIVE_2024T1.txt"));
+  dac::DemandeExport demande;
+  demande.declaration = {kEmployeur, kPeriode, 1};
+  demande.assiette = kAssiette * p.lignes;
+  demande.effectifTotal = p.lignes;
+  demande.cheminFige = true;
+  double fenetre = -1, arret = 0;
+  bool arrete = false;
+  p.ui.qtProgress = true;
+  for (auto _ : state) {
+    QFile::remove(chemin);
+    QElapsedTimer depuis;
+    bool echap = false;
+    QTimer guet;
+    guet.setInterval(10);
+    QObject::connect(&guet, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("Progression") || !w->isVisible()) continue;
+        if (fenetre < 0) fenetre = double(depuis.elapsed());
+        if (!echap && depuis.elapsed() >= 1000) {
+          echap = true;
+          QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        }
+      }
+    });
+    depuis.start();
+    guet.start();
+    arrete = dac::exporterDac(demande) == dac::IssueExport::Arretee && !QFile::exists(chemin);
+    arret = double(depuis.elapsed());
+  }
+  p.ui.qtProgress = false;
+  state.counters["fenetre_ms"] = fenetre;
+  state.counters["arret_ms"] = arret;
+  state.counters["arrete"] = arrete ? 1 : 0;
+}
+BENCHMARK(BM_EchapAUneSeconde)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) { return bench::lancer(argc, argv, g_env); }
