@@ -7,6 +7,7 @@
 #include "ci/header_checks.h"
 #include "common/export_file.h"
 #include "common/keys.h"
+#include "common/main1.h"
 #include "common/montant.h"
 #include "common/sablier.h"
 #include "platform/database.h"
@@ -17,6 +18,7 @@
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "validation/ci_fichier.h"
+#include "validation/controle_parallele.h"
 #include "validation/ecrire_ou_refuser.h"
 
 namespace vb = platform::vb;
@@ -262,7 +264,8 @@ QString NomFichierFixe(const QString& reference) { return vb::Trim(reference) + 
 
 QString NomFichierPropose(const QString& reference) { return vb::Trim(reference) + QStringLiteral("_CI.txt"); }
 
-ContenuExport ContenuFichier(platform::Connection& cnx, const EnteteExport& e) {
+ContenuExport ContenuFichier(platform::Connection& cnx, const EnteteExport& e,
+                             validation::ControleEnParallele* controle) {
   ContenuExport c;
   const QStringList champsEntete{
       texte(e.reference, "N_Identifiant"),   date(e.dateArret, "date_arret"),       date(e.dateReprise, "Date_reprise"),
@@ -279,6 +282,10 @@ ContenuExport ContenuFichier(platform::Connection& cnx, const EnteteExport& e) {
     return c;
   }
   c.lignes << kLigneMagique << ligneEntete;
+  if (controle) {
+    controle->ajouter(kLigneMagique);
+    controle->ajouter(ligneEntete);
+  }
 
   // Every line of the declaration in the order it was entered, with its
   // employee: a line without its employee stops the export rather than being
@@ -317,7 +324,10 @@ ContenuExport ContenuFichier(platform::Connection& cnx, const EnteteExport& e) {
       c.lignes.clear();
       return c;
     }
-    c.lignes << ligne;
+    if (controle)
+      controle->ajouter(ligne);
+    else
+      c.lignes << ligne;
   }
   return c;
 }
@@ -328,41 +338,9 @@ IssueExport ExporterFichier(platform::Connection& cnx, const DemandeExport& dema
   common::Sablier sablier;
   sablier.montrer();
   const QString reference = vb::textOr(entete.reference);
-  if (const auto refus = RefusAvantExport(entete, CalculerTotaux(cnx, reference))) {
-    sablier.retirer();
-    platform::MsgBox(refus->message, platform::Buttons::Ok, platform::Icon::Warning, refus->titre);
-    return IssueExport::Refusee;
-  }
   const QString nomFixe = NomFichierFixe(reference);
-  if (!common::nomFichierSur(nomFixe)) {
-    sablier.retirer();
-    platform::MsgBox(QStringLiteral("La référence de cette déclaration contient des caractères qui ne peuvent pas "
-                                    "former un nom de fichier : le fichier n'a pas été créé."),
-                     platform::Buttons::Ok, platform::Icon::Warning, kAbandon);
-    return IssueExport::Refusee;
-  }
-  if (demande.relireLignes) demande.relireLignes();
-  // The whole file, and the fund's check over its very bytes, before the
-  // path is asked: a refused file asks nothing and writes nothing.
-  ContenuExport contenu;
-  try {
-    // A long declaration takes a while: "Annuler" stops it before anything
-    // is asked or written.
-    platform::LongWork travail(QStringLiteral("Exportation CI"),
-                               QStringLiteral("Lignes de la déclaration CI %1").arg(vb::Trim(reference)));
-    contenu = ContenuFichier(cnx, entete);
-  } catch (const platform::WorkStopped&) {
-    common::annoncerExportationArretee(sablier);
-    return IssueExport::Arretee;
-  }
-  sablier.retirer();
-  if (!contenu.erreur.isEmpty()) {
-    platform::MsgBox(contenu.erreur, platform::Buttons::Ok, platform::Icon::Warning, kAbandon);
-    return IssueExport::Arretee;
-  }
   validation::Exportation x;
   x.declaration = QStringLiteral("déclaration CI");
-  x.lignes = contenu.lignes;
   x.cheminFige = demande.cheminFige;
   x.nomFixe = nomFixe;
   x.nomPropose = NomFichierPropose(reference);
@@ -371,6 +349,50 @@ IssueExport ExporterFichier(platform::Connection& cnx, const DemandeExport& dema
   x.succes = QStringLiteral("Fichier Liste Nominative exportée avec succès vers ");
   const int annee = platform::ui().today().year();
   x.format = [annee] { return std::make_unique<validation::ci::FormatCi>(annee); };
+
+  // The checks, the lines and the fund's check of their bytes make one long
+  // work, opened at once: its window shows within a moment of the click and
+  // "Annuler" stops any part of it, before anything is asked or written. Its
+  // refusals are said once it is closed.
+  std::optional<RefusExport> refus;
+  ContenuExport contenu;
+  std::optional<validation::ControleEnParallele::Resultat> fait;
+  try {
+    platform::LongWork travail(QStringLiteral("Exportation CI"),
+                               QStringLiteral("Lignes de la déclaration CI %1").arg(vb::Trim(reference)));
+    refus = RefusAvantExport(entete, CalculerTotaux(cnx, reference));
+    if (!refus && !common::nomFichierSur(nomFixe))
+      refus = RefusExport{QStringLiteral("La référence de cette déclaration contient des caractères qui ne peuvent "
+                                         "pas former un nom de fichier : le fichier n'a pas été créé."),
+                          kAbandon};
+    if (!refus) {
+      if (demande.relireLignes) demande.relireLignes();
+      // The whole file, and the fund's check beside it over its very bytes,
+      // before the path is asked: a refused file asks nothing and writes nothing.
+      validation::ControleEnParallele controle(x.format(), x.cheminFige ? x.nomFixe : x.nomPropose);
+      contenu = ContenuFichier(cnx, entete, &controle);
+      if (contenu.erreur.isEmpty()) fait = controle.resultat();
+    }
+  } catch (const platform::WorkStopped&) {
+    common::annoncerExportationArretee(sablier);
+    return IssueExport::Arretee;
+  }
+  sablier.retirer();
+  if (refus) {
+    platform::MsgBox(refus->message, platform::Buttons::Ok, platform::Icon::Warning, refus->titre);
+    return IssueExport::Refusee;
+  }
+  if (!contenu.erreur.isEmpty()) {
+    platform::MsgBox(contenu.erreur, platform::Buttons::Ok, platform::Icon::Warning, kAbandon);
+    return IssueExport::Arretee;
+  }
+  if (!fait->octets) {
+    Affiche_Erreur(fait->erreur);
+    return IssueExport::Arretee;
+  }
+  x.octets = std::move(fait->octets);
+  x.controle = std::move(fait->controle);
+  fait.reset();
   const validation::ResultatEcriture r = validation::encoderControlerEcrire(x, sablier);
   if (r.issue == validation::IssueEcriture::Ecrit) return IssueExport::Exportee;
   return r.issue == validation::IssueEcriture::Refuse ? IssueExport::Refusee : IssueExport::Arretee;

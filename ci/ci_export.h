@@ -23,6 +23,9 @@ namespace platform {
 class Connection;
 class Recordset;
 }  // namespace platform
+namespace validation {
+class ControleEnParallele;
+}
 
 namespace ci {
 
@@ -68,11 +71,15 @@ QString NomFichierPropose(const QString& reference);
 // whose employee is no longer in salarie, or a text that Windows-1252 cannot
 // hold (naming the employee and the field). A value the file needs and the
 // row does not have throws platform::VbError naming the field.
+// With a check given, the records go to it as they are made (after the
+// file's first two lines, handed to it first) and the lines keep only
+// those two: the check holds the file's bytes.
 struct ContenuExport {
   QStringList lignes;
   QString erreur;
 };
-ContenuExport ContenuFichier(platform::Connection& cnx, const EnteteExport& entete);
+ContenuExport ContenuFichier(platform::Connection& cnx, const EnteteExport& entete,
+                             validation::ControleEnParallele* controle = nullptr);
 
 // What the export command needs from its window.
 struct DemandeExport {
@@ -90,8 +97,11 @@ enum class IssueExport {
 // The export command: the checks before the export, the file's name, the
 // lines, the fund's check of their bytes, the path (fixed folder or save
 // dialog), the file, the success box. Every box goes through the UI service;
-// the hourglass shows while it reads and checks, never over a box. Failures
-// of the database propagate to the caller.
+// the hourglass shows while it reads and checks, never over a box. The
+// checks, the lines and the fund's check run as one long work
+// (platform/long_work.h) from the start: "Annuler" stops it anywhere with
+// one box, nothing asked nor written. Failures of the database propagate to
+// the caller.
 IssueExport ExporterFichier(platform::Connection& cnx, const DemandeExport& demande);
 
 }  // namespace ci

@@ -5,6 +5,7 @@
 #include "common/montant.h"
 #include "platform/database.h"
 #include "platform/forward_recordset.h"
+#include "platform/long_work.h"
 #include "platform/rule_write.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -70,6 +71,9 @@ Totaux CalculerTotaux(platform::Connection& cnx, const QString& reference) {
   rs.open(QStringLiteral("select Mt_Indemnise, N_SecSoc from Detail_CI where N_Identif = ?"), cnx, {reference});
   while (rs.next()) {
     ++t.nombre;
+    // Two columns a line: a step every few thousand lines is still many a second.
+    if (t.nombre % 4096 == 0)
+      platform::workStep(t.nombre, 0, QStringLiteral("Contrôle des totaux : %1 lignes lues").arg(t.nombre));
     const QVariant montant = rs.value(0);
     if (t.horsLimite || vb::isNull(montant)) continue;
     const auto d = MontantEnDixMilliemes(montant.toDouble());

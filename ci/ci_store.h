@@ -65,6 +65,8 @@ struct Totaux {
   std::optional<double> horsCentime = {};
   QString salarieHorsCentime = {};
 };
+// Every few thousand lines the current long work (platform/long_work.h)
+// shows how far it is and may be stopped.
 Totaux CalculerTotaux(platform::Connection& cnx, const QString& reference);
 
 // Writes sum_calc and total_calc into the header of that reference, found

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "platform/database.h"
+#include "platform/long_work.h"
 
 namespace common {
 
@@ -36,6 +37,7 @@ int CopierLignes(platform::Connection& cnx, platform::Recordset& source, platfor
     platform::writeKeepingRules(cnx, regles, [&] {
       n = source.recordCount();
       for (int i = 1; i <= n; ++i) {
+        if (i % 256 == 0) platform::workStep(i, n, QStringLiteral("Transfert des lignes : %1 sur %2").arg(i).arg(n));
         source.setAbsolutePosition(i);
         cible.addNew();
         remplir(source, cible);

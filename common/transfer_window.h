@@ -7,6 +7,7 @@
 // from, not the main window's shared list of lines: a lines window that
 // opens the shared list again changes neither what the transfer window
 // shows nor what it copies.
+#include <QString>
 #include <functional>
 
 #include "platform/rule_write.h"
@@ -45,7 +46,11 @@ void SourceAbandonnee(const ChoixTransfert& c);
 // lock: another copy may have written since the click; while another copy
 // writes, the copy waits the busy time): a rule broken throws
 // platform::RuleRefusal, and a failure rolls the copy back and is passed on.
-// Returns the number of rows copied.
+// Returns the number of rows copied. Every few rows the current long work
+// (platform/long_work.h, opened by the command) shows how far it is; the
+// clerk's stop rolls the copy back and is passed on as platform::WorkStopped.
+inline const QString kTransfertArrete =
+    QStringLiteral("Transfert arrêté à votre demande : aucune ligne n'a été transférée.");
 int CopierLignes(platform::Connection& cnx, platform::Recordset& source, platform::Recordset& cible,
                  const QList<platform::WriteRule>& regles,
                  const std::function<void(platform::Recordset& source, platform::Recordset& cible)>& remplir);

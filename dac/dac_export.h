@@ -2,10 +2,10 @@
 // The DAC export file "DAC NOMINATIVE VELMORANT VER 1.0": its records, its
 // names, and the export command of the header window.
 //
-// The file is built whole in memory, checked (every field written without a
-// filler must have a value, every text must be writable in Windows-1252,
-// the name must be made of safe characters), its bytes passed through the
-// fund's check, and only then written, through a temporary file renamed into
+// The file's bytes are made line by line and passed through the fund's check
+// as they are made (every field written without a filler must have a value,
+// every text must be writable in Windows-1252, the name must be made of safe
+// characters), and only then written, through a temporary file renamed into
 // place: a failure never leaves a partial file.
 #include <QString>
 #include <QStringList>
@@ -60,22 +60,16 @@ struct DemandeExport {
 enum class IssueExport {
   Refusee,   // stopped by the totals, the line checks or the fund's check: the public values are left as
              // they were, nothing written
-  Arretee,   // stopped after the checks (dialog cancelled, bad content, write failure)
+  Arretee,   // stopped by the clerk, or after the checks (dialog cancelled, bad content, write failure)
   Exportee,  // the file is written and the period marked
 };
-// The export command (every message goes through the UI service). Failures of
-// the database before the checks have passed propagate to the caller.
+// The export command (every message goes through the UI service). The
+// checks, the lines and the fund's check of the file's bytes run as one long
+// work (platform/long_work.h) from the start: "Annuler" stops it anywhere
+// with one box, nothing asked nor written. The lines are read once and
+// nothing of them is kept but the file's bytes and the checks' fingerprints.
+// Failures of the database before the file's bytes are checked propagate to
+// the caller.
 IssueExport exporterDac(const DemandeExport& demande);
-
-// The refusal that names the first line of the declaration whose employee is
-// no longer in salarie; empty when every line has its employee.
-QString refusSalarieDisparu(platform::Connection& cnx, const DeclarationDac& d);
-
-// The whole file's lines for a declaration, or the refusal text.
-struct ContenuDac {
-  QStringList lignes;
-  QString refus;
-};
-ContenuDac contenuDac(const DeclarationDac& d, double assiette, int effectifTotal, int effectifReel);
 
 }  // namespace dac

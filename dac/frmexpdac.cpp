@@ -12,6 +12,7 @@
 #include "dac/transfert_dac.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
+#include "platform/long_work.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/register_widgets.h"
@@ -128,13 +129,19 @@ void frmexpdac::cmdTransf_Click() {
     // The new lines are added through a list of their own (it lists none).
     platform::Recordset cible;
     cible.open(QStringLiteral("select * from Ligne_Dac where 0"), m->cnx);
-    dac::copierLignes(m->cnx, *source_, cible, CmbPeriodeDest->currentText(), {dac::regleTransfert(choix)});
+    {
+      // A long declaration takes a while: "Annuler" stops the copy, undone whole.
+      platform::LongWork travail(windowTitle(), QStringLiteral("Transfert des lignes"));
+      dac::copierLignes(m->cnx, *source_, cible, CmbPeriodeDest->currentText(), {dac::regleTransfert(choix)});
+    }
     platform::MsgBox(QStringLiteral("Transfert effectué avec succès, veuillez redemarrer l'application SVP"),
                      platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
     DataGrid2->setDataSource(nullptr);
     source_.reset();
     // Every line is in the database: the program ends, as the user was told.
     platform::ui().endProgram();
+  } catch (const platform::WorkStopped&) {
+    platform::MsgBox(common::kTransfertArrete, platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
   }

@@ -4,7 +4,10 @@
 
 #include "common/montant.h"
 #include "common/programme.h"
+#include "platform/column_reading.h"
 #include "platform/database.h"
+#include "platform/forward_recordset.h"
+#include "platform/long_work.h"
 #include "platform/rule_write.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -48,25 +51,29 @@ QVariant dateLue(const QVariant& valeur) {
 std::optional<qint64> dixMill(double montant) { return MontantEnDixMilliemes(montant); }
 
 TotauxDac calculerTotaux(platform::Connection& cnx, const DeclarationDac& d) {
-  platform::Recordset rs;
+  platform::ForwardRecordset rs;
   rs.open(QStringLiteral("select Assiette, Type_ES, NumSalarie from Ligne_Dac where Periode = ? and "
-                         "trim(NumEmployeur) = ? and Type_Dac = ?"),
+                         "trim(NumEmployeur) = ? and Type_Dac = ? order by rowid"),
           cnx, {d.periode, d.employeur, d.type});
+  // The amounts as a recordset reads them, by the column's declared type.
+  const platform::ColumnReading montantLu(QStringLiteral("Currency"));
   TotauxDac t;
-  t.lignes = rs.recordCount();
-  for (int i = 1; i <= t.lignes; ++i) {
-    rs.setAbsolutePosition(i);
-    const QVariant montant = rs.field(QStringLiteral("Assiette"));
+  while (rs.next()) {
+    ++t.lignes;
+    // Three columns a line: a step every few thousand lines is still many a second.
+    if (t.lignes % 4096 == 0)
+      platform::workStep(t.lignes, 0, QStringLiteral("Contrôle des totaux : %1 lignes lues").arg(t.lignes));
+    const QVariant montant = montantLu(rs.value(0));
     if (!vb::isNull(montant) && !t.horsLimite) {
       const auto d = dixMill(montant.toDouble());
       if (!d || !AjouterSansDebordement(t.assietteDixMill, *d)) {
         t.horsLimite = montant.toDouble();
       } else if (!t.horsCentime && !MontantEnCentimes(montant.toDouble())) {
         t.horsCentime = montant.toDouble();
-        t.salarieHorsCentime = vb::Trim(vb::textOr(rs.field(QStringLiteral("NumSalarie"))));
+        t.salarieHorsCentime = vb::Trim(vb::textOr(rs.value(2)));
       }
     }
-    if (vb::textOr(rs.field(QStringLiteral("Type_ES"))) == QLatin1String("E")) ++t.presents;
+    if (vb::textOr(rs.value(1)) == QLatin1String("E")) ++t.presents;
   }
   return t;
 }

@@ -46,6 +46,8 @@ struct TotauxDac {
   QString salarieHorsCentime = {};
   double assiette() const { return double(assietteDixMill) / 10000.0; }
 };
+// Read once, in table order; every few thousand lines the current long work
+// (platform/long_work.h) shows how far it is and may be stopped.
 TotauxDac calculerTotaux(platform::Connection& cnx, const DeclarationDac& d);
 // Writes them into the header of that declaration (whichever row the header
 // list shows as current). false when the header no longer exists.

@@ -1,11 +1,14 @@
 #include "dac/verif_dac.h"
 
+#include <QHash>
 #include <algorithm>
+#include <vector>
 
 #include "common/app_title.h"
 #include "common/keys.h"
 #include "dac/lignes_dac.h"
 #include "platform/database.h"
+#include "platform/long_work.h"
 #include "platform/vb_values.h"
 
 namespace vb = platform::vb;
@@ -100,31 +103,17 @@ std::optional<MessageVerif> regleEnDefaut(const LigneVerif& l, bool national,
 
 // One duplicate-account scan: the rows taken, sorted by their account value;
 // each row of a run of equal values is compared with the run's first row.
+// A run of the ignored value is passed over: its rows are not taken.
 struct Balayage {
   std::function<std::optional<QString>(const LigneVerif&)> valeur;  // nullopt: the row is not taken
   QString ignoree;
   QString libelle;
-};
-
-std::optional<MessageVerif> doublon(const QList<LigneVerif>& lignes, const Balayage& b) {
-  QList<std::pair<QString, QString>> rangs;  // account value, person key
-  for (const LigneVerif& l : lignes)
-    if (const auto v = b.valeur(l)) rangs.append({*v, clePersonne(l)});
-  std::stable_sort(rangs.begin(), rangs.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
-  QString precedente, clePrecedente;
-  for (const auto& [valeur, cle] : rangs) {
-    if (valeur == precedente && precedente != b.ignoree) {
-      if (cle != clePrecedente)
-        return MessageVerif{
-            b.libelle + valeur + QStringLiteral("  , affecté en double, veuillez réctifier dans la table salarié SVP"),
-            Icon::Critical};
-      continue;
-    }
-    precedente = valeur;
-    clePrecedente = cle;
+  std::optional<QString> prise(const LigneVerif& l) const {
+    auto v = valeur(l);
+    if (v && *v == ignoree) return std::nullopt;
+    return v;
   }
-  return std::nullopt;
-}
+};
 
 std::optional<QString> nonVide(const QVariant& v) {
   const QString t = texte(v);
@@ -136,6 +125,24 @@ std::optional<QString> fin17(const QVariant& v) {
   if (t.size() != 20) return std::nullopt;
   return t.right(17);
 }
+
+constexpr int kBalayages = 4;
+const Balayage* balayages() {
+  static const QString zeros17(17, QLatin1Char('0'));
+  static const Balayage b[kBalayages] = {
+      {[](const LigneVerif& l) { return nonVide(l.num_cpt_ccp); }, QString(),
+       QStringLiteral("Numéro de compte CCP : ")},
+      {[](const LigneVerif& l) { return nonVide(l.num_cpt_banc); }, QString(20, QLatin1Char('0')),
+       QStringLiteral("Numéro de compte bancaire : ")},
+      {[](const LigneVerif& l) { return fin17(l.num_cpt_banc); }, zeros17,
+       QStringLiteral("Numéro de compte bancaire : ")},
+      {[](const LigneVerif& l) { return fin17(l.num_cpt_ccp); }, zeros17,
+       QStringLiteral("Numéro de compte CCP - RIP : ")},
+  };
+  return b;
+}
+
+quint64 empreinte(const QString& t) { return quint64(qHash(t, size_t(0x5eed))); }
 
 }  // namespace
 
@@ -151,61 +158,140 @@ double valeurNumerique(const QString& t) {
   return chiffre ? v : 0;
 }
 
-ResultatVerif verifierLignes(const QList<LigneVerif>& lignes,
-                             const std::function<bool(const QString&)>& communeExiste) {
+struct ParcoursDac::Impl {
+  // What a line leaves for the duplicate scans.
+  struct Empreintes {
+    qint64 id;
+    quint64 personne;
+    quint64 valeurs[kBalayages];
+    quint8 prises;  // bit k: scan k takes the line
+  };
+
+  std::function<bool(const QString&)> communeExiste;
+  std::optional<MessageVerif> regle;  // the first rule broken
+  qint64 lignes = 0, nationaux = 0, comptes = 0, entrees = 0, ninIncomplets = 0;
+  std::vector<Empreintes> empreintes;
+
+  // The first run of equal values, in the order of the values, whose rows
+  // are not all of its first row's person.
+  std::optional<MessageVerif> doublon(int k, const Relire& relire) const {
+    const Balayage& b = balayages()[k];
+    std::vector<std::pair<quint64, quint32>> rangs;  // the value's fingerprint, the line in walk order
+    for (size_t i = 0; i < empreintes.size(); ++i)
+      if (empreintes[i].prises & (1u << k)) rangs.emplace_back(empreintes[i].valeurs[k], quint32(i));
+    std::sort(rangs.begin(), rangs.end());
+    std::optional<QString> premiere;  // the smallest value found in a run of several persons
+    for (size_t debut = 0; debut < rangs.size();) {
+      size_t fin = debut + 1;
+      bool plusieurs = false;
+      const quint64 personne = empreintes[rangs[debut].second].personne;
+      for (; fin < rangs.size() && rangs[fin].first == rangs[debut].first; ++fin)
+        plusieurs = plusieurs || empreintes[rangs[fin].second].personne != personne;
+      if (plusieurs) {
+        // Lines whose fingerprints agree: their exact values say.
+        QVector<qint64> ids;
+        for (size_t j = debut; j < fin; ++j) ids << empreintes[rangs[j].second].id;
+        QHash<QString, QString> personneDe;
+        for (const LigneVerif& l : relire(ids)) {
+          const auto v = b.prise(l);
+          if (!v) continue;
+          const auto it = personneDe.constFind(*v);
+          if (it == personneDe.constEnd())
+            personneDe.insert(*v, clePersonne(l));
+          else if (*it != clePersonne(l) && (!premiere || *v < *premiere))
+            premiere = *v;
+        }
+      }
+      debut = fin;
+    }
+    if (!premiere) return std::nullopt;
+    return MessageVerif{
+        b.libelle + *premiere + QStringLiteral("  , affecté en double, veuillez réctifier dans la table salarié SVP"),
+        Icon::Critical};
+  }
+};
+
+ParcoursDac::ParcoursDac(std::function<bool(const QString&)> communeExiste) : d_(std::make_unique<Impl>()) {
+  d_->communeExiste = std::move(communeExiste);
+}
+
+ParcoursDac::~ParcoursDac() = default;
+
+void ParcoursDac::examiner(const LigneVerif& l, qint64 id) {
+  Impl& d = *d_;
+  if (d.regle) return;
+  ++d.lignes;
+  const bool national = texte(l.etranger) == QLatin1String("N");
+  if (auto m = regleEnDefaut(l, national, d.communeExiste)) {
+    d.regle = std::move(m);
+    d.empreintes = {};
+    return;
+  }
+  if (national) {
+    ++d.nationaux;
+    if (texte(l.Type_ES) == QLatin1String("E")) {
+      ++d.entrees;
+      if (texte(l.NIN).contains(QLatin1Char('_'))) ++d.ninIncomplets;
+    }
+    if (compteValide(l)) ++d.comptes;
+  }
+  Impl::Empreintes e{id, 0, {}, 0};
+  for (int k = 0; k < kBalayages; ++k) {
+    if (const auto v = balayages()[k].prise(l)) {
+      e.valeurs[k] = empreinte(*v);
+      e.prises |= quint8(1u << k);
+    }
+  }
+  if (e.prises == 0) return;
+  e.personne = empreinte(clePersonne(l));
+  d.empreintes.push_back(e);
+}
+
+ResultatVerif ParcoursDac::fin(const Relire& relire) {
+  const Impl& d = *d_;
   ResultatVerif r;
   auto refuser = [&r](MessageVerif m) {
     r.messages.append(std::move(m));
     r.accepte = false;
     return r;
   };
-  if (lignes.isEmpty()) return refuser({QStringLiteral("Pas de DAC nominative a exporté, veuillez reverifier SVP !")});
+  if (d.lignes == 0) return refuser({QStringLiteral("Pas de DAC nominative a exporté, veuillez reverifier SVP !")});
+  if (d.regle) return refuser(*d.regle);
 
-  int nationaux = 0, comptes = 0, entrees = 0, ninIncomplets = 0;
-  for (const LigneVerif& l : lignes) {
-    const bool national = texte(l.etranger) == QLatin1String("N");
-    if (auto m = regleEnDefaut(l, national, communeExiste)) return refuser(*m);
-    if (!national) continue;
-    ++nationaux;
-    if (texte(l.Type_ES) == QLatin1String("E")) {
-      ++entrees;
-      if (texte(l.NIN).contains(QLatin1Char('_'))) ++ninIncomplets;
-    }
-    if (compteValide(l)) ++comptes;
-  }
-
-  if (nationaux != 0) {
-    const double taux = comptes * 100.0 / nationaux;
+  if (d.nationaux != 0) {
+    const double taux = double(d.comptes) * 100.0 / double(d.nationaux);
     if (taux < 90.0)
       return refuser({QStringLiteral("Votre fichier risque d'être retourné pour cause de taux de salarié avec N° "
                                      "Compte  insuffisant : ") +
                           vb::Format(taux, QStringLiteral("## ###.00")) + QStringLiteral("   %"),
                       Icon::Critical});
   }
-  if (entrees != 0) {
-    const double taux = ninIncomplets * 100.0 / entrees;
+  if (d.entrees != 0) {
+    const double taux = double(d.ninIncomplets) * 100.0 / double(d.entrees);
     if (taux >= 70.0)
       r.messages.append({QStringLiteral("Votre fichier présente un taux élevé de non renseignement du NIN  et "
                                         "supérieur à 30%   : ") +
                              vb::Format(taux, QStringLiteral("## ###.00")) + QStringLiteral("   %"),
                          Icon::Information});
   }
-
-  const QString zeros17(17, QLatin1Char('0'));
-  const Balayage balayages[] = {
-      {[](const LigneVerif& l) { return nonVide(l.num_cpt_ccp); }, QString(),
-       QStringLiteral("Numéro de compte CCP : ")},
-      {[](const LigneVerif& l) { return nonVide(l.num_cpt_banc); }, QString(20, QLatin1Char('0')),
-       QStringLiteral("Numéro de compte bancaire : ")},
-      {[](const LigneVerif& l) { return fin17(l.num_cpt_banc); }, zeros17,
-       QStringLiteral("Numéro de compte bancaire : ")},
-      {[](const LigneVerif& l) { return fin17(l.num_cpt_ccp); }, zeros17,
-       QStringLiteral("Numéro de compte CCP - RIP : ")},
-  };
-  for (const Balayage& b : balayages)
-    if (auto m = doublon(lignes, b)) return refuser(*m);
+  for (int k = 0; k < kBalayages; ++k) {
+    // Each scan sorts every line's fingerprint: the clerk's stop is seen between them.
+    platform::workStep(k, kBalayages, QStringLiteral("Contrôle des comptes en double"));
+    if (auto m = d.doublon(k, relire)) return refuser(*m);
+  }
   r.accepte = true;
   return r;
+}
+
+ResultatVerif verifierLignes(const QList<LigneVerif>& lignes,
+                             const std::function<bool(const QString&)>& communeExiste) {
+  ParcoursDac parcours(communeExiste);
+  for (qsizetype i = 0; i < lignes.size(); ++i) parcours.examiner(lignes[i], i);
+  return parcours.fin([&lignes](const QVector<qint64>& ids) {
+    QList<LigneVerif> out;
+    for (qint64 id : ids) out << lignes[id];
+    return out;
+  });
 }
 
 QList<LigneVerif> lireLignesVerif(platform::Connection& cnx, const QString& employeur, const QString& periode,

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <functional>
+#include <memory>
 
 #include "platform/ui_service.h"
 
@@ -40,6 +42,31 @@ struct ResultatVerif {
 // order the database gave them. communeExiste answers whether a commune code
 // is in the Commune table.
 ResultatVerif verifierLignes(const QList<LigneVerif>& lignes, const std::function<bool(const QString&)>& communeExiste);
+
+// The same checks one line at a time, for a reader that keeps no line (the
+// export): examiner the lines in order, each with an id of its own, then fin
+// once. Of a line it keeps a few fingerprints (64-bit hashes of its account
+// values and of its person), about fifty bytes; the duplicate scans sort
+// them, and only the lines whose account fingerprints agree are read again,
+// through relire, to compare their exact values. After a line that breaks a
+// rule nothing more is examined.
+class ParcoursDac {
+ public:
+  // The lines of the ids given, in that order.
+  using Relire = std::function<QList<LigneVerif>(const QVector<qint64>& ids)>;
+
+  explicit ParcoursDac(std::function<bool(const QString&)> communeExiste);
+  ~ParcoursDac();
+  ParcoursDac(const ParcoursDac&) = delete;
+  ParcoursDac& operator=(const ParcoursDac&) = delete;
+  void examiner(const LigneVerif& ligne, qint64 id);
+  // What verifierLignes gives over the lines examined.
+  ResultatVerif fin(const Relire& relire);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
 
 // The lines of a DAC with their employees (lines whose employee is missing
 // are left out).

@@ -12,6 +12,7 @@
 #include "das/das_transfer.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
+#include "platform/long_work.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "registers/register_widgets.h"
@@ -131,13 +132,19 @@ void frmexpdas::cmdTransf_Click() {
     if (!source_)
       throw platform::VbError(platform::err::ObjectClosed,
                               QStringLiteral("Opération non autorisée si l'objet est fermé."));
-    das_transfert::copier(m->cnx, *source_, anneeDest, {das_transfert::regle(emp, source, destination, anneeDest)});
+    {
+      // A long declaration takes a while: "Annuler" stops the copy, undone whole.
+      platform::LongWork travail(windowTitle(), QStringLiteral("Transfert des lignes"));
+      das_transfert::copier(m->cnx, *source_, anneeDest, {das_transfert::regle(emp, source, destination, anneeDest)});
+    }
     // The source list is closed: the grid shows no line, and a second
     // transfer has nothing to copy.
     DataGrid2->setDataSource(nullptr);
     source_.reset();
     platform::MsgBox(QStringLiteral("Transfert effectué avec succés "), platform::Buttons::Ok,
                      platform::Icon::Information, common::AppTitle);
+  } catch (const platform::WorkStopped&) {
+    platform::MsgBox(common::kTransfertArrete, platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
   }

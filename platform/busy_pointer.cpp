@@ -17,8 +17,10 @@ struct FenetreOccupee {
 };
 
 struct Etat {
-  int occupe = 0;                             // BusyPointer alive
-  int retire = 0;                             // BusyPointerOff alive
+  // BusyPointer (true) and BusyPointerOff (false) alive, in the order they
+  // began: the latest one says. A box shown during long work takes the busy
+  // pointer off; long work run from a window shown modally puts it back.
+  std::vector<std::pair<const void*, bool>> demandes;
   std::vector<QPointer<QWidget>> exceptions;  // BusyPointerExcept, the last named last
   bool surcharge = false;                     // our override pointer is set
   std::vector<FenetreOccupee> occupees;       // windows given the busy pointer one by one
@@ -39,7 +41,7 @@ QWidget* fenetreLibre() {
 void appliquer() {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   Etat& e = etat();
-  const bool occupe = e.occupe > 0 && e.retire == 0;
+  const bool occupe = !e.demandes.empty() && e.demandes.back().second;
   QWidget* libre = occupe ? fenetreLibre() : nullptr;
   // The application's override pointer would show over every window, the
   // free one too: with a free window, each other window gets its own.
@@ -71,29 +73,29 @@ void appliquer() {
     QGuiApplication::restoreOverrideCursor();
 }
 
+void demander(const void* qui, bool occupe) {
+  etat().demandes.emplace_back(qui, occupe);
+  appliquer();
+}
+
+void oublier(const void* qui) {
+  auto& d = etat().demandes;
+  const auto it = std::find_if(d.rbegin(), d.rend(), [qui](const auto& e) { return e.first == qui; });
+  if (it != d.rend()) d.erase(std::next(it).base());
+  appliquer();
+}
+
 }  // namespace
 
-BusyPointer::BusyPointer() {
-  ++etat().occupe;
-  appliquer();
-}
+BusyPointer::BusyPointer() { demander(this, true); }
 
-BusyPointer::~BusyPointer() {
-  --etat().occupe;
-  appliquer();
-}
+BusyPointer::~BusyPointer() { oublier(this); }
 
 void BusyPointer::refresh() { appliquer(); }
 
-BusyPointerOff::BusyPointerOff() {
-  ++etat().retire;
-  appliquer();
-}
+BusyPointerOff::BusyPointerOff() { demander(this, false); }
 
-BusyPointerOff::~BusyPointerOff() {
-  --etat().retire;
-  appliquer();
-}
+BusyPointerOff::~BusyPointerOff() { oublier(this); }
 
 BusyPointerExcept::BusyPointerExcept(QWidget* window) : window_(window) {
   etat().exceptions.push_back(window_);

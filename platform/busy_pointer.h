@@ -2,10 +2,12 @@
 // The program's busy pointer: one state, whoever asks for it.
 //
 // Promises: while a BusyPointer lives, the pointer is busy over every window
-// of the program, unless a BusyPointerOff lives (a box or dialog the clerk
-// must answer: the ordinary pointer everywhere) or a BusyPointerExcept names
-// a window that is shown (the ordinary pointer over that window, the busy one
-// over the program's other windows). When the last of them ends, every window
+// of the program, unless a BusyPointerOff begun after it lives (a box or
+// dialog the clerk must answer: the ordinary pointer everywhere) or a
+// BusyPointerExcept names a window that is shown (the ordinary pointer over
+// that window, the busy one over the program's other windows). The latest
+// of the BusyPointer and BusyPointerOff alive says: long work run from a
+// window shown modally (whose show keeps a BusyPointerOff) is busy too. When the last of them ends, every window
 // has the pointer it had before. Nothing else of the program sets the
 // application's override pointer (tools/check-floors fails when a file does).
 #include <QPointer>

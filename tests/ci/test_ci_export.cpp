@@ -18,6 +18,7 @@
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
 #include "support/damaged_page.h"
+#include "support/db_snapshot.h"
 #include "support/started_app.h"
 #include "tests/ci/ci_fixture.h"
 #include "tests/ci/rule_cases.h"
@@ -416,6 +417,33 @@ TEST_F(ExportCi, AStopInTheMiddleOfTheLinesWritesNoFile) {
   EXPECT_EQ(app.ui().texts(), QStringList{common::kExportationArretee});
   EXPECT_TRUE(app.ui().fileRequests.isEmpty());
   EXPECT_TRUE(QDir(dossierExport()).entryList(QDir::Files).isEmpty());
+}
+
+// The progress window is the command's from its first check: "Annuler" while
+// the totals are read stops there, with one box, nothing asked or written,
+// the database as it was.
+TEST_F(ExportCi, AStopDuringTheChecksBeforeTheLinesWritesNoFile) {
+  platform::Connection& c = app.cnx();
+  c.beginTrans();
+  for (int i = 0; i < 5000; ++i) {
+    fx::Ligne l;
+    l.cpt = i + 2;
+    fx::ligne(c, l);
+  }
+  c.commitTrans();
+  app.main().rs_EntCi.requery();
+  FrmEntCi* f = fenetre(true);
+  const QString avant = testing_support::contenuBase(c.path());
+  app.ui().stopProgressAt(1);
+  f->cmdexpor->click();
+  ASSERT_TRUE(app.ui().progressStopped);
+  ASSERT_EQ(app.ui().progressRequests.size(), 1);
+  EXPECT_EQ(app.ui().progressRequests[0].title, QStringLiteral("Exportation CI"));
+  EXPECT_EQ(app.ui().progressTexts, QStringList{QStringLiteral("Contrôle des totaux : 4096 lignes lues")});
+  EXPECT_EQ(app.ui().texts(), QStringList{common::kExportationArretee});
+  EXPECT_TRUE(app.ui().fileRequests.isEmpty());
+  EXPECT_TRUE(QDir(dossierExport()).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(testing_support::contenuBase(c.path()), avant);
 }
 
 TEST(ExportNames, ReferenceTrimmedThenTheSuffix) {

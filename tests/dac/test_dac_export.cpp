@@ -16,6 +16,7 @@
 #include "platform/data_grid.h"
 #include "platform/vb_values.h"
 #include "support/damaged_page.h"
+#include "support/db_snapshot.h"
 #include "support/started_app.h"
 #include "tests/dac/dac_rows.h"
 
@@ -467,6 +468,30 @@ TEST_F(ExportDac, AStopInTheMiddleOfTheLinesWritesNoFile) {
   EXPECT_TRUE(app.ui().fileRequests.isEmpty());
   EXPECT_TRUE(QDir(common::installPath(QStringLiteral("expor"))).entryList(QDir::Files).isEmpty());
   EXPECT_EQ(etat(), QStringLiteral("N"));
+}
+
+// The progress window is the command's from its first check: "Annuler" while
+// the totals are read stops there, with one box, nothing asked or written,
+// the database as it was.
+TEST_F(ExportDac, AStopDuringTheChecksBeforeTheLinesWritesNoFile) {
+  app.cnx().beginTrans();
+  for (int i = 0; i < 5000; ++i) {
+    rows::Ligne l;
+    l.num = QStringLiteral("86%1").arg(i, 10, 10, QLatin1Char('0'));
+    rows::ajouterLigne(app.cnx(), l);
+  }
+  app.cnx().commitTrans();
+  const QString avant = testing_support::contenuBase(app.cnx().path());
+  app.ui().stopProgressAt(1);
+  EXPECT_EQ(exporterDac(demande(true)), IssueExport::Arretee);
+  ASSERT_TRUE(app.ui().progressStopped);
+  ASSERT_EQ(app.ui().progressRequests.size(), 1);
+  EXPECT_EQ(app.ui().progressRequests[0].title, QStringLiteral("Exportation DAC"));
+  EXPECT_EQ(app.ui().progressTexts, QStringList{QStringLiteral("Contrôle des totaux : 4096 lignes lues")});
+  EXPECT_EQ(app.ui().texts(), QStringList{common::kExportationArretee});
+  EXPECT_TRUE(app.ui().fileRequests.isEmpty());
+  EXPECT_TRUE(QDir(common::installPath(QStringLiteral("expor"))).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(testing_support::contenuBase(app.cnx().path()), avant);
 }
 
 TEST_F(ExportDac, TheHeaderWindowExportsTheSelectedHeader) {

@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "common/transfer_window.h"
 #include "dac/frmexpdac.h"
 #include "dac/transfert_dac.h"
 #include "platform/data_grid.h"
+#include "support/db_snapshot.h"
 #include "support/started_app.h"
 #include "tests/dac/dac_rows.h"
 
@@ -228,6 +230,33 @@ TEST_F(TransfertDac, AFailedCopyLeavesNoLine) {
   // The source lines are still shown, as they are.
   EXPECT_EQ(f->DataGrid2->model()->rowCount(), 2);
   EXPECT_FALSE(f->isUnloaded());
+}
+
+// "Annuler" of the progress window in the middle of the copy: one box says
+// so, no line is written, the source lines are still shown for another try.
+TEST_F(TransfertDac, AStopInTheMiddleOfTheCopyLeavesNoLine) {
+  app.cnx().beginTrans();
+  for (int i = 0; i < 600; ++i) {
+    rows::Ligne l;
+    l.periode = QStringLiteral("202401");
+    l.num = QStringLiteral("86%1").arg(i, 10, 10, QLatin1Char('0'));
+    rows::ajouterLigne(app.cnx(), l);
+  }
+  app.cnx().commitTrans();
+  entete(QStringLiteral("2024T2"), 1);
+  frmexpdac* f = ouvrir();
+  afficher(f);
+  f->CmbPeriodeDest->setCurrentIndex(0);
+  const QString avant = testing_support::contenuBase(app.cnx().path());
+  app.ui().stopProgressAt(2);
+  f->cmdTransf->click();
+  ASSERT_TRUE(app.ui().progressStopped);
+  EXPECT_EQ(app.ui().progressTexts.last(), QStringLiteral("Transfert des lignes : 512 sur 602"));
+  EXPECT_EQ(app.ui().texts(), QStringList{common::kTransfertArrete});
+  EXPECT_FALSE(app.ui().programEnded());
+  EXPECT_EQ(testing_support::contenuBase(app.cnx().path()), avant);
+  EXPECT_EQ(f->DataGrid2->model()->rowCount(), 602);
+  EXPECT_TRUE(f->cmdTransf->isEnabled());
 }
 
 }  // namespace

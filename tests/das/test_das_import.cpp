@@ -615,6 +615,22 @@ TEST_F(DasImportPanne, AStopLeavesEveryTableAsItWasAndSaysSoOnce) {
   EXPECT_EQ(compter("select count(*) from salarie"), 300 + kLignes);
 }
 
+// The import window is shown modally; the import it runs has the busy
+// pointer over the program's windows all the same, at every step of both
+// readings.
+TEST_F(DasImportPanne, ThePointerIsBusyAtEveryStepOfTheImport) {
+  app.ui().onModal([this](QWidget* w) {
+    auto* f = qobject_cast<FrmImpLigne*>(w);
+    ASSERT_NE(f, nullptr);
+    app.ui().openWith(fichier);
+    f->CmdImport->click();
+  });
+  app.main().item(QStringLiteral("wImpDas"))->trigger();
+  EXPECT_EQ(app.ui().texts().value(0), QStringLiteral("Importation du fichier DAS effectuée avec succès!"));
+  ASSERT_EQ(app.ui().progressUpdates, 2 * (kLignes / 256));
+  EXPECT_EQ(app.ui().progressUnderHourglass, app.ui().progressUpdates);
+}
+
 // Another copy holds the file in an exclusive transaction while the clerk
 // imports, with the employer, bank and DAS header lists open: one box, the
 // import's own; nothing written; and while it is shown this copy holds

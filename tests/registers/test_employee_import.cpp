@@ -337,6 +337,27 @@ TEST_F(ImportSalariesTest, CountsPastTheSixteenBitLimit) {
   EXPECT_EQ(salaries(), n);
 }
 
+// The import window is shown modally; the import it runs has the busy
+// pointer over the program's windows all the same, at every step.
+TEST_F(ImportSalariesTest, ThePointerIsBusyAtEveryStepOfTheImport) {
+  QTemporaryDir dossier;
+  const QString fichier = dossier.filePath(QStringLiteral("salaries.txt"));
+  {
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(testing_support::fichierSalaries("12345678", 3000));
+  }
+  app.ui().onModal([this, &fichier](QWidget* w) {
+    auto* f = qobject_cast<FrmImpSal*>(w);
+    ASSERT_NE(f, nullptr);
+    importer(f, fichier);
+  });
+  app.main().item(QStringLiteral("wImpFichSal"))->trigger();
+  EXPECT_EQ(app.ui().texts().last(), kSucces);
+  ASSERT_EQ(app.ui().progressUpdates, 3000 / 256);
+  EXPECT_EQ(app.ui().progressUnderHourglass, app.ui().progressUpdates);
+}
+
 // "Annuler" of the progress window pressed in the middle of the employee
 // lines of a file whose employer is new: nothing of the file stays in any
 // table (the employer included, read on a connection of its own), one box

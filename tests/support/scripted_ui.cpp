@@ -79,6 +79,7 @@ class ProgressionScriptee : public platform::ProgressDisplay {
   explicit ProgressionScriptee(ScriptedUi& ui) : ui_(ui) {}
   void show(const QString& text, qint64, qint64) override {
     ++ui_.progressUpdates;
+    if (QApplication::overrideCursor()) ++ui_.progressUnderHourglass;
     ui_.progressTexts << text;
     if (ui_.stopAt_ > 0 && ui_.progressUpdates >= ui_.stopAt_) {
       // Pressed once: a later work goes on.

@@ -76,6 +76,7 @@ class ScriptedUi : public platform::UiService {
   QList<platform::ProgressRequest> progressRequests;  // every progress window opened
   int progressUpdates = 0;                            // updates of the progress windows
   QStringList progressTexts;                          // what each update said
+  int progressUnderHourglass = 0;                     // updates made under the wait cursor
   bool progressStopped = false;                       // "Annuler" was pressed
   void clear() {
     messages.clear();
@@ -87,6 +88,7 @@ class ScriptedUi : public platform::UiService {
     progressRequests.clear();
     progressTexts.clear();
     progressUpdates = 0;
+    progressUnderHourglass = 0;
     progressStopped = false;
   }
 
