@@ -19,6 +19,7 @@
 #include "common/main1.h"
 #include "common/programme.h"
 #include "platform/long_work.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/uniform_list.h"
 
@@ -45,14 +46,21 @@ class ModeleConstats : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() || index.row() >= rowCount({}))
       return {};
-    // The texts are built here, for the rows on screen only.
-    const Constat c = (*liste_)[colonne_ == Colonne::Texte ? index.row() : liste_->indexColonne(index.row())];
-    // A row cut at the list's edge is read whole in its tooltip, wrapped to
-    // the screen, its blanks kept.
-    if (role == Qt::ToolTipRole)
-      return QString(QStringLiteral("<p style=\"white-space:pre-wrap\">") % texte(c).toHtmlEscaped() %
-                     QStringLiteral("</p>"));
-    return texte(c);
+    // The texts are built here, for the rows on screen only, while Qt
+    // paints the list: a row that cannot be built shows empty, its failure
+    // told once Qt has returned.
+    QVariant valeur;
+    platform::runCallback([&] {
+      const Constat c = (*liste_)[colonne_ == Colonne::Texte ? index.row() : liste_->indexColonne(index.row())];
+      // A row cut at the list's edge is read whole in its tooltip, wrapped to
+      // the screen, its blanks kept.
+      if (role == Qt::ToolTipRole)
+        valeur = QString(QStringLiteral("<p style=\"white-space:pre-wrap\">") % texte(c).toHtmlEscaped() %
+                         QStringLiteral("</p>"));
+      else
+        valeur = texte(c);
+    });
+    return valeur;
   }
 
  private:
