@@ -405,9 +405,9 @@ class DialogueImpression : public QPrintDialog {
     // standing above the dialog.
     if (auto* boutons = findChild<QDialogButtonBox*>()) {
       if (QObject::disconnect(boutons, SIGNAL(accepted()), this, SLOT(_q_checkFields())))
-        QObject::connect(boutons, &QDialogButtonBox::accepted, this, [this] {
-          if (fichierAccepte()) accept();
-        });
+        QObject::connect(boutons, &QDialogButtonBox::accepted, this, callback([this] {
+                           if (fichierAccepte()) accept();
+                         }));
     }
   }
 

@@ -239,14 +239,16 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
     bouton->setObjectName(o.bouton);
     bouton->setMinimumWidth(platform::twipsToPixels(2415));
     const Classe classe = o.classe;
-    connect(bouton, &QPushButton::clicked, this, [this, classe] { imprimer(classe, Sortie::Imprimante); });
+    connect(bouton, &QPushButton::clicked, this,
+            platform::callback([this, classe] { imprimer(classe, Sortie::Imprimante); }));
     bouton->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* apercu = new QAction(QStringLiteral("Aperçu avant impression"), bouton);
     apercu->setObjectName(o.bouton + QStringLiteral("_Apercu"));
-    connect(apercu, &QAction::triggered, this, [this, classe] { imprimer(classe, Sortie::Apercu); });
+    connect(apercu, &QAction::triggered, this,
+            platform::callback([this, classe] { imprimer(classe, Sortie::Apercu); }));
     auto* pdf = new QAction(QStringLiteral("Enregistrer en PDF..."), bouton);
     pdf->setObjectName(o.bouton + QStringLiteral("_Pdf"));
-    connect(pdf, &QAction::triggered, this, [this, classe] { imprimer(classe, Sortie::Pdf); });
+    connect(pdf, &QAction::triggered, this, platform::callback([this, classe] { imprimer(classe, Sortie::Pdf); }));
     bouton->addActions({apercu, pdf});
     // The preview and the PDF file also stand beside the print button, where
     // the clerk sees them.
@@ -303,7 +305,7 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
   cmdexit->setMinimumWidth(platform::twipsToPixels(1695));
   principal->addWidget(cmdexit, 0, Qt::AlignHCenter);
 
-  connect(CmdExtFichier, &QPushButton::clicked, this, &FrmValidation::CmdExtFichier_Click);
+  connect(CmdExtFichier, &QPushButton::clicked, this, platform::callback([this] { CmdExtFichier_Click(); }));
   connect(cmdexit, &QPushButton::clicked, this, &FrmValidation::unload);
 
   // Load step.
