@@ -487,7 +487,9 @@ void Form::unload() {
 }
 
 void Form::closeEvent(QCloseEvent* event) {
-  runUnload();
+  // Closed by Qt (the frame's button, the program ending): the closing step
+  // runs from Qt's event delivery, which nothing it throws may cross.
+  runCallback([this] { runUnload(); });
   event->accept();
   if (subWindow_ && subWindow_->isVisible()) subWindow_->hide();
 }
