@@ -8,6 +8,7 @@
 
 #include "common/main1.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/vb_values.h"
 #include "registers/register_widgets.h"
 
@@ -35,9 +36,9 @@ void selectionnerSurEntree(QLineEdit* box) {
   // Deferred: a mouse click that gives the focus would place the cursor after.
   QPointer<QLineEdit> b(box);
   registres::surPriseFocus(box, [b] {
-    QTimer::singleShot(0, b, [b] {
-      if (b) b->selectAll();
-    });
+    QTimer::singleShot(0, b, platform::callback([b] {
+                         if (b) b->selectAll();
+                       }));
   });
 }
 

@@ -21,6 +21,7 @@
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/register_rules.h"
@@ -207,7 +208,7 @@ FrmEntCi::FrmEntCi(QWidget* parent) : platform::Form(parent) {
   connect(cmddetail, &QPushButton::clicked, this, [this] { OuvrirLignes(true); });
   connect(DataGrid1, &platform::DataGrid::dblClick, this, [this] { OuvrirLignes(false); });
   connect(cmdmod, &QPushButton::clicked, this, &FrmEntCi::cmdmod_Click);
-  connect(cmdexpor, &QPushButton::clicked, this, &FrmEntCi::cmdexpor_Click);
+  connect(cmdexpor, &QPushButton::clicked, this, platform::callback([this] { cmdexpor_Click(); }));
   // A row change, or a click on another cell of the same row, as the old
   // grid reported both.
   connect(DataGrid1, &platform::DataGrid::rowColChange, this, [this] { FrameCommandes->setEnabled(true); });

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "common/main1.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 
@@ -24,13 +25,13 @@ Programme* Principal() { return g_principal; }
 
 void brancher(Programme& p, const QString& item, std::function<void()> handler) {
   QAction* action = p.item(item);
-  QObject::connect(action, &QAction::triggered, action, [handler = std::move(handler)] {
-    try {
-      handler();
-    } catch (const std::exception& e) {
-      Affiche_Erreur(e);
-    }
-  });
+  QObject::connect(action, &QAction::triggered, action, platform::callback([handler = std::move(handler)] {
+                     try {
+                       handler();
+                     } catch (const std::exception& e) {
+                       Affiche_Erreur(e);
+                     }
+                   }));
 }
 
 void RemplirListe(QComboBox* liste, platform::Recordset& rs, const QString& colonne) {

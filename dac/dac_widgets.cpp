@@ -11,6 +11,7 @@
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/register_widgets.h"
@@ -86,9 +87,9 @@ void toutSelectionner(QLineEdit* box) {
   box->selectAll();
   // A mouse click places the cursor after the focus event: select again then.
   QPointer<QLineEdit> garde(box);
-  QTimer::singleShot(0, box, [garde] {
-    if (garde) garde->selectAll();
-  });
+  QTimer::singleShot(0, box, platform::callback([garde] {
+                       if (garde) garde->selectAll();
+                     }));
 }
 
 bool demanderOuiNon(const QString& question) {

@@ -19,6 +19,7 @@
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/register_rules.h"
@@ -93,7 +94,7 @@ frmDecNom::frmDecNom(QWidget* parent) : platform::Form(parent) {
   connect(cmdDelete, &QPushButton::clicked, this, &frmDecNom::cmdDelete_Click);
   connect(cmddetail, &QPushButton::clicked, this, &frmDecNom::cmddetail_Click);
   connect(cmdmod, &QPushButton::clicked, this, &frmDecNom::cmdmod_Click);
-  connect(cmdexpor, &QPushButton::clicked, this, &frmDecNom::cmdexpor_Click);
+  connect(cmdexpor, &QPushButton::clicked, this, platform::callback([this] { cmdexpor_Click(); }));
   connect(DataGrid1, &platform::DataGrid::dblClick, this, &frmDecNom::DataGrid1_DblClick);
   dac::surSortie(sumEdit, [this] { sumEdit_LostFocus(); });
   dac::surEntree(total_salEdit, [this] { dac::toutSelectionner(total_salEdit); });

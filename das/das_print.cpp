@@ -11,6 +11,7 @@
 #include "common/programme.h"
 #include "das/jaquette_cd.h"
 #include "platform/database.h"
+#include "platform/forward_recordset.h"
 #include "platform/long_work.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
@@ -330,16 +331,24 @@ PagesLignesDas::PagesLignesDas(common::Commande& cmd, platform::Connection& cnx,
 
 void PagesLignesDas::paginer() {
   if (pagine_) return;
-  // The row id of the row that starts each page after the first: only
-  // those rows come back, one a page.
+  // The rows walked once in their order, keeping the row id of the row
+  // that starts each page after the first. The walk is a step of the long
+  // work running every few thousand rows: the clerk sees it go and may stop
+  // it (it starts again from the first row when asked again).
   cmd_.ActiveConnection = &cnx_;
-  cmd_.CommandText = QStringLiteral("select r from (select l.rowid as r, row_number() over (order by l.rowid) as n ") +
-                     kSourceLignes + QStringLiteral(") where n > ? and (n - 1 - ?) % ? = 0 order by r");
-  platform::Recordset rs;
-  rs.open(cmd_.CommandText, *cmd_.ActiveConnection, cle_ + QVariantList{premiere_, premiere_, suivantes_});
-  debuts_.clear();
-  debuts_.reserve(size_t(rs.recordCount()));
-  for (int r = 0; r < rs.recordCount(); ++r) debuts_.push_back(rs.valueAt(r, 0).toLongLong());
+  cmd_.CommandText = QStringLiteral("select l.rowid ") + kSourceLignes + QStringLiteral(" order by l.rowid");
+  platform::ForwardRecordset rs;
+  rs.open(cmd_.CommandText, *cmd_.ActiveConnection, cle_);
+  std::vector<qint64> debuts;
+  qint64 rang = 0;
+  for (;;) {
+    if (rang % 4096 == 0)
+      platform::workStep(rang, 0, QStringLiteral("Mise en pages : %1 pages").arg(1 + qint64(debuts.size())));
+    if (!rs.next()) break;
+    ++rang;
+    if (rang > premiere_ && (rang - 1 - premiere_) % suivantes_ == 0) debuts.push_back(rs.value(0).toLongLong());
+  }
+  debuts_ = std::move(debuts);
   pagine_ = true;
 }
 
@@ -427,22 +436,37 @@ std::optional<pp::Document> imprimerEnteteDeclaration(common::Commande& cmd, pla
 
 bool imprimerLignesDeclaration(common::Commande& cmd, platform::Connection& cnx, const EnteteDas& entete,
                                QWidget* parent) {
+  bool apercu = false;
   try {
     if (totauxDifferentsImpression(entete) &&
         platform::MsgBox(kTotauxDifferentsLignes, platform::Buttons::YesNo, platform::Icon::None, common::AppTitle) !=
             platform::Answer::Yes)
       return false;
     PagesLignesDas pages(cmd, cnx, entete);
-    if (pages.pageCount() <= pp::kPreviewPageLimit) {
-      QString refus;
-      if (pp::openPreview(pages, parent, annoncesImpression(), &refus)) return true;
+    const QString titreTravail = QStringLiteral("Impression des lignes DAS");
+    QString refus;
+    {
+      // The pages of a long list are counted, and those of a preview made
+      // and drawn, under a progress window the clerk may stop; none stays
+      // open while a box or a dialog is.
+      platform::LongWork travail(titreTravail, QStringLiteral("Mise en pages des lignes DAS"));
+      apercu = pages.pageCount() <= pp::kPreviewPageLimit;
+      if (apercu && pp::openPreview(pages, parent, annoncesImpression(), &refus)) return true;
+    }
+    if (apercu) {
       Affiche_Erreur(refus);
       return false;
     }
     // The preview keeps every page it shows: a longer list goes to the
     // print dialog, and only its pages are drawn, one at a time; the clerk
     // sees them go and may stop them.
-    return pp::printThroughDialog(pages, QStringLiteral("Impression des lignes DAS"), annoncesImpression());
+    return pp::printThroughDialog(pages, titreTravail, annoncesImpression());
+  } catch (const platform::WorkStopped&) {
+    if (apercu)
+      common::annoncerApercuArrete();
+    else
+      common::annoncerImpressionArretee();
+    return false;
   } catch (const std::exception& e) {
     Affiche_Erreur(e);
     return false;

@@ -58,8 +58,9 @@ platform::print::Document etatEnteteDas(const std::vector<FormulaireEnteteDas>& 
 platform::print::Document etatLignesDas(const std::vector<LigneImprimee>& lignes);
 
 // The same list made one page at a time: the page starts are found once
-// (one row id a page), and each page reads only its own rows, through the
-// shared command. A list of any length holds one page in memory.
+// (one row id a page; the rows walked are steps of the long work running),
+// and each page reads only its own rows, through the shared command. A list
+// of any length holds one page in memory.
 class PagesLignesDas : public platform::print::PageSource {
  public:
   PagesLignesDas(common::Commande& cmd, platform::Connection& cnx, const EnteteDas& entete);
@@ -93,9 +94,10 @@ platform::print::PrintAnnouncer annoncesImpression();
 
 // The commands. The form's returns the document it opened in the preview
 // (nothing when refused, declined or failed; the boxes go through the UI
-// service); it is refused too when the employer is gone. The list's opens
-// its preview page by page, or, for a list longer than the preview holds,
-// the print dialog, and says whether it was shown or printed.
+// service); it is refused too when the employer is gone. The list's counts
+// its pages under a progress window the clerk may stop, then opens its
+// preview page by page, or, for a list longer than the preview holds, the
+// print dialog, and says whether it was shown or printed.
 std::optional<platform::print::Document> imprimerEnteteDeclaration(common::Commande& cmd, platform::Connection& cnx,
                                                                    const EnteteDas& entete, QWidget* parent);
 bool imprimerLignesDeclaration(common::Commande& cmd, platform::Connection& cnx, const EnteteDas& entete,

@@ -13,6 +13,7 @@
 #include "das/das_import.h"
 #include "platform/database.h"
 #include "platform/long_work.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "registers/frm_imp.h"
@@ -59,7 +60,7 @@ FrmImpLigne::FrmImpLigne(QWidget* parent) : platform::Form(parent) {
   gras.setBold(true);
   Command1->setFont(gras);
 
-  connect(CmdImport, &QPushButton::clicked, this, &FrmImpLigne::CmdImport_Click);
+  connect(CmdImport, &QPushButton::clicked, this, platform::callback([this] { CmdImport_Click(); }));
   connect(Command1, &QPushButton::clicked, this, &FrmImpLigne::unload);
 
   setFixedBorder();

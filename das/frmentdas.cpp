@@ -21,6 +21,7 @@
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
 #include "platform/print_page.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -141,10 +142,13 @@ frmentdas::frmentdas(QWidget* parent) : platform::Form(parent) {
   connect(cmdDelete, &QPushButton::clicked, this, &frmentdas::cmdDelete_Click);
   connect(cmddetail, &QPushButton::clicked, this, &frmentdas::cmddetail_Click);
   connect(cmdmod, &QPushButton::clicked, this, &frmentdas::cmdmod_Click);
-  connect(CmdCD, &QPushButton::clicked, this, &frmentdas::CmdCD_Click);
-  connect(cmdexpor, &QPushButton::clicked, this, [this] { piege([this] { das::exporterDas(*this); }); });
-  connect(Cmdprint, &QPushButton::clicked, this, [this] { piege([this] { das::imprimerEntete(*this); }); });
-  connect(CmdPrintLn, &QPushButton::clicked, this, [this] { piege([this] { das::imprimerLignes(*this); }); });
+  connect(CmdCD, &QPushButton::clicked, this, platform::callback([this] { CmdCD_Click(); }));
+  connect(cmdexpor, &QPushButton::clicked, this,
+          platform::callback([this] { piege([this] { das::exporterDas(*this); }); }));
+  connect(Cmdprint, &QPushButton::clicked, this,
+          platform::callback([this] { piege([this] { das::imprimerEntete(*this); }); }));
+  connect(CmdPrintLn, &QPushButton::clicked, this,
+          platform::callback([this] { piege([this] { das::imprimerLignes(*this); }); }));
   connect(DataGrid1, &platform::DataGrid::dblClick, this, &frmentdas::DataGrid1_DblClick);
   registres::surPerteFocus(sumEdit, [this] { sumEdit_LostFocus(); });
   registres::surPriseFocus(total_salEdit, [this] { total_salEdit->selectAll(); });

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -199,7 +200,7 @@ void onComponentFocusLost(QWidget* component, std::function<void()> handler) {
                      auto inside = [component](QWidget* w) { return w == component || component->isAncestorOf(w); };
                      if (!old || !now || !inside(old) || inside(now)) return;
                      if (now->window() != component->window()) return;  // another window or a box: not a loss
-                     QTimer::singleShot(0, component, handler);
+                     QTimer::singleShot(0, component, callback(handler));
                    });
 }
 

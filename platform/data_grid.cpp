@@ -71,13 +71,15 @@ void RecordsetModel::reportFailure(const QString& text) const {
   failed_ = true;
   if (readErrorPending()) return;
   readErrorPending() = this;
-  QTimer::singleShot(0, this, [this, text] {
-    readErrorPending() = nullptr;
-    // A grid of a window that could not load: the window's refusal to open
-    // is the one box.
-    if (Form* f = formOf(qobject_cast<QWidget*>(parent())); f && (f->loadFailed() || f->isUnloaded())) return;
-    if (!platform::reportFailure(text)) MsgBox(text, Buttons::Ok, failureIcon(text), QString());
-  });
+  QTimer::singleShot(0, this, callback([this, text] {
+                       readErrorPending() = nullptr;
+                       // A grid of a window that could not load: the window's refusal to open
+                       // is the one box.
+                       if (Form* f = formOf(qobject_cast<QWidget*>(parent()));
+                           f && (f->loadFailed() || f->isUnloaded()))
+                         return;
+                       if (!platform::reportFailure(text)) MsgBox(text, Buttons::Ok, failureIcon(text), QString());
+                     }));
 }
 
 void RecordsetModel::setCaption(int column, const QString& caption) {

@@ -20,7 +20,7 @@ namespace platform {
 class Recordset;
 
 // A grid tells the clerk that a row could not be read through the program's
-// failure box (setFailureReport, form.h); without it, a plain box.
+// failure box (setFailureReport, qt_callback.h); without it, a plain box.
 
 class RecordsetModel : public QAbstractTableModel {
   Q_OBJECT

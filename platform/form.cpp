@@ -76,6 +76,15 @@ class ClavierFenetres : public QObject {
 
  protected:
   bool eventFilter(QObject* objet, QEvent* evenement) override {
+    // The buttons it presses run their handlers from here, inside Qt's
+    // event delivery: nothing they throw goes up through it.
+    bool pris = false;
+    runCallback([&] { pris = filtrer(objet, evenement); });
+    return pris;
+  }
+
+ private:
+  bool filtrer(QObject* objet, QEvent* evenement) {
     const auto type = evenement->type();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
     auto* w = qobject_cast<QWidget*>(objet);
@@ -228,9 +237,9 @@ void Form::showEvent(QShowEvent* event) {
   fitToFont();
   focusFirstControl();
   // Once the window (or its sub-window) is active: activation may move the focus.
-  QTimer::singleShot(0, this, [this] {
-    if (isVisible() && !unloaded_) focusFirstControl();
-  });
+  QTimer::singleShot(0, this, callback([this] {
+                       if (isVisible() && !unloaded_) focusFirstControl();
+                     }));
 }
 
 // Marked before the widget part deletes the children.
@@ -440,23 +449,6 @@ void Form::showInMdi(QMdiArea* area) {
   show();
 }
 
-namespace {
-std::function<void(const QString&)>& failureReport() {
-  static std::function<void(const QString&)> report;
-  return report;
-}
-}  // namespace
-
-void setFailureReport(std::function<void(const QString&)> report) { failureReport() = std::move(report); }
-
-bool reportFailure(const QString& text) {
-  if (!failureReport()) return false;
-  // A copy: the box may install another report meanwhile.
-  const auto report = failureReport();
-  report(text);
-  return true;
-}
-
 bool Form::loadStep(const std::function<void()>& step) {
   if (loadFailed_) return false;
   try {
@@ -495,7 +487,9 @@ void Form::unload() {
 }
 
 void Form::closeEvent(QCloseEvent* event) {
-  runUnload();
+  // Closed by Qt (the frame's button, the program ending): the closing step
+  // runs from Qt's event delivery, which nothing it throws may cross.
+  runCallback([this] { runUnload(); });
   event->accept();
   if (subWindow_ && subWindow_->isVisible()) subWindow_->hide();
 }
@@ -549,15 +543,17 @@ void Form::returnFocusToOpener() {
   openerName_.clear();
   // After what the closing handler deferred to its own return (an opener
   // window loaded afresh): two turns of the event loop.
-  QTimer::singleShot(0, qApp, [opener, form, nom] {
-    QTimer::singleShot(0, qApp, [opener, form, nom] {
-      if (QWidget* cible = controleARetrouver(opener.data(), form, nom)) {
-        // Another window opened meanwhile (a box) keeps the keyboard.
-        if (QWidget* actif = QApplication::activeModalWidget(); actif && actif != cible->window()) return;
-        cible->setFocus(Qt::OtherFocusReason);
-      }
-    });
-  });
+  QTimer::singleShot(0, qApp, callback([opener, form, nom] {
+                       QTimer::singleShot(0, qApp, callback([opener, form, nom] {
+                                            if (QWidget* cible = controleARetrouver(opener.data(), form, nom)) {
+                                              // Another window opened meanwhile (a box) keeps the keyboard.
+                                              if (QWidget* actif = QApplication::activeModalWidget();
+                                                  actif && actif != cible->window())
+                                                return;
+                                              cible->setFocus(Qt::OtherFocusReason);
+                                            }
+                                          }));
+                     }));
 }
 
 }  // namespace platform

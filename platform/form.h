@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/qt_callback.h"  // setFailureReport, reportFailure
+
 class QMdiArea;
 class QMdiSubWindow;
 
@@ -133,13 +135,6 @@ class Form : public QWidget {
   int widthTw_ = 0;
   int heightTw_ = 0;
 };
-
-// The box through which the platform tells a failure no command is left to
-// tell (a list whose rows cannot be read, a window that could not load): the
-// program installs its common error box at start-up. Returns false, telling
-// nothing, while none is installed.
-void setFailureReport(std::function<void(const QString&)> report);
-bool reportFailure(const QString& text);
 
 // Whether the object lies in a form that is being destroyed: the form's own
 // part is gone by then, so its focus rules must not run (its children lose

@@ -1,5 +1,6 @@
 #include "platform/long_work.h"
 
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 
 namespace platform {
@@ -25,7 +26,17 @@ ProgressDisplay& LongWork::display() { return outer_ ? outer_->display() : *disp
 bool LongWork::advance(qint64 done, qint64 total, const QString& text) {
   if (!text.isEmpty()) text_ = text;
   ProgressDisplay& d = display();
-  d.show(text_, done, total);
+  {
+    // The window repaints and the program's events run: what a callback of
+    // ours threw there ends the work here, once Qt has returned.
+    QtCall qt;
+    d.show(text_, done, total);
+    try {
+      qt.rethrow();
+    } catch (const WorkStopped&) {
+      stopped_ = true;
+    }
+  }
   if (d.stopAsked()) stopped_ = true;
   return !stopped_;
 }

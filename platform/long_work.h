@@ -9,22 +9,20 @@
 // work runs. The clerk's stop is seen at the next step: advance() then
 // returns false, step() throws WorkStopped, which the command catches once
 // it has undone what was half made. A LongWork opened inside another one
-// shows itself in the outer one's window, which stays open.
+// shows itself in the outer one's window, which stays open. A callback of
+// ours that failed while the window let the program's events run
+// (platform/qt_callback.h) ends the work at that step: its failure goes on
+// up from advance() and step() (a stop there is a stop of the work).
 #include <QString>
 #include <exception>
 #include <memory>
 
 #include "platform/busy_pointer.h"
+#include "platform/work_stopped.h"
 
 namespace platform {
 
 class ProgressDisplay;
-
-// Thrown by LongWork::step (and workStep) when the clerk asked to stop.
-class WorkStopped : public std::exception {
- public:
-  const char* what() const noexcept override { return "travail arrêté à la demande"; }
-};
 
 class LongWork {
  public:

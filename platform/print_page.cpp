@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
@@ -19,6 +20,7 @@
 #include <stdexcept>
 
 #include "platform/long_work.h"
+#include "platform/qt_callback.h"
 #include "platform/text_file.h"
 #include "platform/ui_service.h"
 
@@ -231,6 +233,15 @@ bool paint(PageSource& source, QPrinter& printer, int copies, const PageSelectio
   printer.setFullPage(true);
   return paint(source, printer, printer.resolution(), total, selection, error, echecs,
                printer.colorMode() == QPrinter::GrayScale, [&printer] { printer.abort(); });
+}
+
+// The same on a preview's printer, which keeps the pages it was given: a
+// stop ends the drawing there, the preview's pages kept for the preview
+// (aborting it would delete them under the preview, then again with it).
+bool paintPreview(PageSource& source, QPrinter& printer, QString* error) {
+  printer.setFullPage(true);
+  return paint(source, printer, printer.resolution(), 1, {}, error, echecsGeneraux(),
+               printer.colorMode() == QPrinter::GrayScale, {});
 }
 
 // A PDF file being written: its bytes go into a temporary file beside it
@@ -471,8 +482,17 @@ bool printThroughDialog(PageSource& source, const QString& workTitle, const Prin
 
 bool saveAsPdf(PageSource& source, const FileRequest& request, const QString& workTitle,
                const PrintAnnouncer& announce) {
+  // A file that cannot be written is refused in the dialog, as the print
+  // dialog refuses it, before the dialog asks to replace it.
+  FileRequest demande = request;
+  demande.check = [&announce](const QString& path) {
+    const QString refus = fileWriteCheck(path);
+    if (refus.isEmpty()) return true;
+    if (announce.failed) announce.failed(refus);
+    return false;
+  };
   return annoncer(announce, [&](QString& error) {
-    const std::optional<QString> path = ui().saveFile(request);
+    const std::optional<QString> path = ui().saveFile(demande);
     if (!path) return false;
     rememberPdfFile(*path);
     // A name the system refuses is told before any page is made.
@@ -523,18 +543,40 @@ QPrintPreviewDialog* ouvrirApercu(std::shared_ptr<const Document> pagesMontrees,
   imprimer->setObjectName(QStringLiteral("ApercuImprimer"));
   QPrintPreviewDialog* brut = dialog.get();
   // The pages shown are the pages printed.
-  QObject::connect(imprimer, &QAction::triggered, brut, [brut, pagesMontrees, announce] {
-    DocumentPages pages(*pagesMontrees);
-    // Printed: the preview has done its work, and closes as it always has.
-    if (printThroughDialog(pages, QStringLiteral("Impression"), announce)) brut->close();
-  });
-  QObject::connect(brut, &QPrintPreviewDialog::paintRequested, brut, [pagesMontrees, announce](QPrinter* printer) {
-    QString error;
-    DocumentPages pages(*pagesMontrees);
-    if (!paint(pages, *printer, 1, {}, &error) && announce.failed) announce.failed(error);
-  });
+  QObject::connect(imprimer, &QAction::triggered, brut, callback([brut, pagesMontrees, announce] {
+                     DocumentPages pages(*pagesMontrees);
+                     // Printed: the preview has done its work, and closes as it always has.
+                     if (printThroughDialog(pages, QStringLiteral("Impression"), announce)) brut->close();
+                   }));
+  // Qt asks for the pages while it lays the preview out (from show()): a
+  // stop or a failure there ends the drawing at the callback's edge, goes
+  // on up once Qt has returned, and the preview closes afterwards, never
+  // inside its own drawing. A page that cannot be drawn is told then too.
+  QObject::connect(brut, &QPrintPreviewDialog::paintRequested, brut,
+                   [brut, pagesMontrees, announce](QPrinter* printer) {
+                     QString error;
+                     const bool ran = runCallback([&] {
+                       DocumentPages pages(*pagesMontrees);
+                       paintPreview(pages, *printer, &error);
+                     });
+                     if (!ran) {
+                       QMetaObject::invokeMethod(brut, &QWidget::close, Qt::QueuedConnection);
+                     } else if (!error.isEmpty() && announce.failed) {
+                       QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                                 callback([failed = announce.failed, error] { failed(error); }),
+                                                 Qt::QueuedConnection);
+                     }
+                   });
+  QtCall qt;
   dialog->show();
-  return dialog.release();
+  // Shown: the preview owns itself from here (it goes when closed).
+  dialog.release();
+  if (qt.failed()) {
+    // Out of sight at once; the queued close deletes it.
+    brut->hide();
+    qt.rethrow();
+  }
+  return brut;
 }
 }  // namespace
 
@@ -557,7 +599,10 @@ QPrintPreviewDialog* openPreview(PageSource& source, QWidget* parent, PrintAnnou
     auto document = std::make_shared<Document>(source.setup());
     document->pages.clear();
     document->pages.resize(size_t(count));
-    for (qint64 i = 0; i < count; ++i) source.makePage(i, document->pages[size_t(i)]);
+    for (qint64 i = 0; i < count; ++i) {
+      workStep(i, count, QStringLiteral("Mise en pages : page %1 sur %2").arg(i + 1).arg(count));
+      source.makePage(i, document->pages[size_t(i)]);
+    }
     return ouvrirApercu(std::move(document), parent, std::move(announce));
   } catch (const std::bad_alloc&) {
     if (refusal) *refusal = QStringLiteral("La mémoire ne suffit pas pour l'aperçu de ce document.");

@@ -201,8 +201,9 @@ struct PrintAnnouncer {
 bool printThroughDialog(PageSource& source, const QString& workTitle, const PrintAnnouncer& announce,
                         const std::function<std::unique_ptr<PageSource>(int copies)>& withCopies = {});
 // The same into a PDF file chosen with the save dialog of the UI service
-// (`request`; its default suffix is "pdf"): the file's name is checked
-// before the pages are made, then one copy is written as writePdf() does.
+// (`request`; its default suffix is "pdf"): a file that cannot be written
+// is refused in the dialog (announce.failed), before the dialog asks to
+// replace it; then one copy is written as writePdf() does.
 bool saveAsPdf(PageSource& source, const FileRequest& request, const QString& workTitle,
                const PrintAnnouncer& announce);
 
@@ -210,10 +211,14 @@ bool saveAsPdf(PageSource& source, const FileRequest& request, const QString& wo
 // deletes itself when closed. Its printer icon is the print command above
 // (on the pages shown; the preview closes once they are printed); the page
 // set-up and the orientation are the document's own and are not offered.
-// A page the preview cannot draw is told through announce.failed.
+// A page the preview cannot draw is told through announce.failed once Qt
+// has drawn the preview. A stop or a failure while Qt has the preview draw
+// its pages (from its show, inside a long work) ends the drawing there:
+// the preview closes, never inside its own drawing, and the stop or the
+// failure goes on up from here once Qt has returned.
 QPrintPreviewDialog* openPreview(const Document& document, QWidget* parent, PrintAnnouncer announce);
 // The same for pages made on demand: they are made once for the preview,
-// which keeps them. A document of more than kPreviewPageLimit pages opens
+// which keeps them, each a step of the long work running. A document of more than kPreviewPageLimit pages opens
 // no preview: it is laid out no further than the page past the limit, and
 // *refusal says so (French, as a preview). nullptr and *refusal when the
 // preview cannot be made.

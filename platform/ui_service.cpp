@@ -26,6 +26,7 @@
 #include "platform/busy_pointer.h"
 #include "platform/engine_error.h"
 #include "platform/form.h"
+#include "platform/qt_callback.h"
 #include "platform/text_file.h"
 
 namespace platform {
@@ -95,29 +96,36 @@ int titleBarWidth(const QString& title) {
 
 namespace {
 // What every caller reaches: the installed service, the busy pointer taken
-// off around what the clerk must answer.
+// off around what the clerk must answer. A box or a dialog runs events of its
+// own, no part of the work that opened it: a callback of ours failing there
+// is told, not kept for that work.
 class ServiceGarde : public UiService {
  public:
   Answer message(const MessageRequest& r) override {
     BusyPointerOff p;
+    QtCall propre(QtCall::Report);
     return cible().message(r);
   }
   std::optional<QString> openFile(const FileRequest& r) override {
     BusyPointerOff p;
+    QtCall propre(QtCall::Report);
     return cible().openFile(r);
   }
   std::optional<QString> saveFile(const FileRequest& r) override {
     BusyPointerOff p;
+    QtCall propre(QtCall::Report);
     return cible().saveFile(r);
   }
   std::optional<PrintChoice> printDialog(const PrintRequest& r) override {
     BusyPointerOff p;
+    QtCall propre(QtCall::Report);
     return cible().printDialog(r);
   }
   void showModal(QWidget* window) override {
     // What could not be read is not shown: one box, and the window goes.
     if (auto* form = qobject_cast<Form*>(window); form && form->refuseShow()) return;
     BusyPointerOff p;
+    QtCall propre(QtCall::Report);
     cible().showModal(window);
   }
   std::unique_ptr<ProgressDisplay> progress(const ProgressRequest& r) override { return cible().progress(r); }
@@ -337,24 +345,40 @@ std::optional<QString> QtUiService::openFile(const FileRequest& r) {
 namespace {
 
 // The save dialog, which drops the trailing dots and blanks of the name typed
-// before it adds its default suffix (and asks before replacing that file).
+// before it adds its default suffix, runs the request's check on the file
+// (a file that cannot be written is refused before anything is asked), then
+// asks before replacing that file.
 class DialogueEnregistrement : public QFileDialog {
  public:
-  using QFileDialog::QFileDialog;
+  DialogueEnregistrement(QWidget* parent, const FileRequest& r)
+      : QFileDialog(parent, r.title, r.directory, r.filter), check_(r.check), suffixe_(r.defaultSuffix) {}
 
   void accept() override {
     if (auto* nom = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
       const QString court = trimmedSaveName(nom->text());
       if (court != nom->text()) nom->setText(court);
     }
+    if (check_) {
+      const QString chemin = selectedFiles().value(0);
+      // A folder typed is opened by the dialog, not checked.
+      if (!chemin.isEmpty() && !QFileInfo(chemin).isDir()) {
+        bool accepte = true;
+        runCallback([&] { accepte = check_(withDefaultSuffix(chemin, suffixe_)); });
+        if (!accepte) return;
+      }
+    }
     QFileDialog::accept();
   }
+
+ private:
+  std::function<bool(const QString&)> check_;
+  QString suffixe_;
 };
 
 }  // namespace
 
 std::optional<QString> QtUiService::saveFile(const FileRequest& r) {
-  DialogueEnregistrement dialog(activeParent(), r.title, r.directory, r.filter);
+  DialogueEnregistrement dialog(activeParent(), r);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(r.defaultSuffix);
   if (!r.fileName.isEmpty()) dialog.selectFile(depart(r));
@@ -381,9 +405,9 @@ class DialogueImpression : public QPrintDialog {
     // standing above the dialog.
     if (auto* boutons = findChild<QDialogButtonBox*>()) {
       if (QObject::disconnect(boutons, SIGNAL(accepted()), this, SLOT(_q_checkFields())))
-        QObject::connect(boutons, &QDialogButtonBox::accepted, this, [this] {
-          if (fichierAccepte()) accept();
-        });
+        QObject::connect(boutons, &QDialogButtonBox::accepted, this, callback([this] {
+                           if (fichierAccepte()) accept();
+                         }));
     }
   }
 

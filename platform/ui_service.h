@@ -93,6 +93,10 @@ struct FileRequest {
   // Save: the extension (without its ".") the dialog adds to a name typed
   // without one; empty adds nothing.
   QString defaultSuffix;
+  // Save: run on the file chosen (as returned) before the dialog asks to
+  // replace it; false keeps the dialog open, the check having told why.
+  // Empty: every name is taken.
+  std::function<bool(const QString& path)> check = {};
 };
 
 // A chosen path as a save dialog with this default suffix returns it: the

@@ -20,6 +20,7 @@
 #include "platform/choice_list.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/register_widgets.h"
@@ -451,9 +452,9 @@ void FicheSalarie::etrangerCheck_Click() {
 void FicheSalarie::numSalGotFocus() {
   QPointer<platform::MaskEdBox> box(num_salmask);
   // After the click that gave the focus has placed the cursor.
-  QTimer::singleShot(0, num_salmask, [box] {
-    if (box) box->setSelection(0, 10);
-  });
+  QTimer::singleShot(0, num_salmask, platform::callback([box] {
+                       if (box) box->setSelection(0, 10);
+                     }));
   num_salmask->setSelection(0, 10);
 }
 
@@ -466,45 +467,48 @@ void FicheSalarie::MskDate_LostFocus() {
                    platform::Icon::Warning, common::AppTitle);
   dateEnAlerte_ = false;
   QPointer<platform::MaskEdBox> box(MskDate);
-  QTimer::singleShot(0, MskDate, [box] {
-    if (box) box->setFocus();
-  });
+  QTimer::singleShot(0, MskDate, platform::callback([box] {
+                       if (box) box->setFocus();
+                     }));
 }
 
 bool FicheSalarie::eventFilter(QObject* watched, QEvent* event) {
-  const bool modif = fenetre_ == FenetreSalarie::Modification;
-  if (event->type() == QEvent::FocusIn) {
-    if (watched == num_salmask) {
-      numSalGotFocus();
-    } else if (modif && (watched == MskNTel || watched == TxtEmail || watched == TxtPIN)) {
-      auto* box = static_cast<QLineEdit*>(watched);
-      QPointer<QLineEdit> guard(box);
-      QTimer::singleShot(0, box, [guard] {
-        if (guard) guard->selectAll();
-      });
-      box->selectAll();
-    } else if (modif && watched == CmbCommune && CmbWilaya->currentIndex() < 0) {
-      platform::MsgBox(QStringLiteral("Veuillez sélectionnez la wilaya en premier !"), platform::Buttons::Ok,
-                       platform::Icon::Information, common::AppTitle);
-      QPointer<QComboBox> wilaya(CmbWilaya);
-      QTimer::singleShot(0, CmbWilaya, [wilaya] {
-        if (wilaya) wilaya->setFocus();
-      });
+  // The window's focus rules run from Qt's event delivery: nothing they
+  // throw goes up through it.
+  platform::runCallback([&] {
+    const bool modif = fenetre_ == FenetreSalarie::Modification;
+    if (event->type() == QEvent::FocusIn) {
+      if (watched == num_salmask) {
+        numSalGotFocus();
+      } else if (modif && (watched == MskNTel || watched == TxtEmail || watched == TxtPIN)) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        QPointer<QLineEdit> guard(box);
+        QTimer::singleShot(0, box, platform::callback([guard] {
+                             if (guard) guard->selectAll();
+                           }));
+        box->selectAll();
+      } else if (modif && watched == CmbCommune && CmbWilaya->currentIndex() < 0) {
+        platform::MsgBox(QStringLiteral("Veuillez sélectionnez la wilaya en premier !"), platform::Buttons::Ok,
+                         platform::Icon::Information, common::AppTitle);
+        QPointer<QComboBox> wilaya(CmbWilaya);
+        QTimer::singleShot(0, CmbWilaya, platform::callback([wilaya] {
+                             if (wilaya) wilaya->setFocus();
+                           }));
+      }
+    } else if (event->type() == QEvent::FocusOut) {
+      // A box that another window (a message box) takes the focus from is not left.
+      if (registres::autreFenetre(static_cast<QFocusEvent*>(event)->reason())) return;
+      if (watched == MskDate) {
+        MskDate_LostFocus();
+      } else if (watched == adredit) {
+        if (!modif) adredit->setPlainText(adredit->toPlainText().toUpper());
+      } else if (watched == NomEdit || watched == PrenomEdit || watched == PrenomPere || watched == NomMere ||
+                 watched == PrenomMere || watched == villeEdit) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        box->setText(box->text().toUpper());
+      }
     }
-  } else if (event->type() == QEvent::FocusOut) {
-    // A box that another window (a message box) takes the focus from is not left.
-    if (registres::autreFenetre(static_cast<QFocusEvent*>(event)->reason()))
-      return platform::Form::eventFilter(watched, event);
-    if (watched == MskDate) {
-      MskDate_LostFocus();
-    } else if (watched == adredit) {
-      if (!modif) adredit->setPlainText(adredit->toPlainText().toUpper());
-    } else if (watched == NomEdit || watched == PrenomEdit || watched == PrenomPere || watched == NomMere ||
-               watched == PrenomMere || watched == villeEdit) {
-      auto* box = static_cast<QLineEdit*>(watched);
-      box->setText(box->text().toUpper());
-    }
-  }
+  });
   return platform::Form::eventFilter(watched, event);
 }
 

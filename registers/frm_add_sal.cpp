@@ -12,6 +12,7 @@
 #include "common/main1.h"
 #include "common/programme.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "registers/employee_save.h"
 #include "registers/register_widgets.h"
@@ -120,10 +121,10 @@ void frm_add_sal::cmdanul_Click() {
   common::Programme* m = common::Principal();
   unload();
   if (!m || !m->fenetre(QStringLiteral("frmsalarie"))) return;
-  QTimer::singleShot(0, m->proprietaire(), [] {
-    common::Programme* m = common::Principal();
-    if (!m) return;
-    if (platform::Form* liste = m->fenetre(QStringLiteral("frmsalarie"))) liste->unload();
-    if (QAction* a = m->item(QStringLiteral("wsal")); a && a->isEnabled()) a->trigger();
-  });
+  QTimer::singleShot(0, m->proprietaire(), platform::callback([] {
+                       common::Programme* m = common::Principal();
+                       if (!m) return;
+                       if (platform::Form* liste = m->fenetre(QStringLiteral("frmsalarie"))) liste->unload();
+                       if (QAction* a = m->item(QStringLiteral("wsal")); a && a->isEnabled()) a->trigger();
+                     }));
 }

@@ -15,6 +15,7 @@
 #include "common/sablier.h"
 #include "platform/database.h"
 #include "platform/long_work.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -55,7 +56,7 @@ FrmImpSal::FrmImpSal(QWidget* parent) : platform::Form(parent) {
   }
   Command1 = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("Command1"), 2940, 3060, 1455, 375);
 
-  connect(CmdImport, &QPushButton::clicked, this, &FrmImpSal::CmdImport_Click);
+  connect(CmdImport, &QPushButton::clicked, this, platform::callback([this] { CmdImport_Click(); }));
   connect(Command1, &QPushButton::clicked, this, &FrmImpSal::unload);
 
   // Load step.

@@ -10,6 +10,7 @@
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 
@@ -96,7 +97,7 @@ class FocusHook : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == type_ && !platform::enDestruction(watched) &&
         !(memeFenetre_ && autreFenetre(static_cast<QFocusEvent*>(event)->reason())))
-      action_();
+      platform::runCallback(action_);
     return QObject::eventFilter(watched, event);
   }
 
@@ -129,9 +130,9 @@ void surEntree(QWidget* widget, std::function<void()> action) {
 
 void rendreFocus(QWidget* widget) {
   QPointer<QWidget> w(widget);
-  QTimer::singleShot(0, widget, [w] {
-    if (w) w->setFocus();
-  });
+  QTimer::singleShot(0, widget, platform::callback([w] {
+                       if (w) w->setFocus();
+                     }));
 }
 
 void refuserBlancAuDebut(platform::MaskEdBox* box, const QString& blancs) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "validation/das_dacs.h"
 #include "validation/das_format.h"
@@ -158,7 +159,7 @@ void FrmDasValide::quitterBoite(QLineEdit* b) {
   if (s.refus) {
     platform::MsgBox(s.refus->texte, platform::Buttons::Ok, s.refus->icone, s.refus->titre);
     b->clear();
-    QTimer::singleShot(0, b, [b] { b->setFocus(); });
+    QTimer::singleShot(0, b, platform::callback([b] { b->setFocus(); }));
     return;
   }
   b->setText(*s.texte);
@@ -168,16 +169,17 @@ void FrmDasValide::quitterBoite(QLineEdit* b) {
 void FrmDasValide::CmdVerifier_Click() {
   if (derniereExecution().issue != validation::Issue::Complete) return;
   LabDAS3->clear();
-  const validation::Verification v =
-      validation::verifierDasDacs(LabTotSalaires->text(), LabSommeDAC->text(), textes());
+  const validation::Verification v = validation::verifierDasDacs(LabTotSalaires->text(), LabSommeDAC->text(), textes());
   platform::MsgBox(v.boite.texte, platform::Buttons::Ok, v.boite.icone, v.boite.titre);
   validation::ecrireLabel(LabDAS3, v.labDAS3);
 }
 
 bool FrmDasValide::eventFilter(QObject* objet, QEvent* evenement) {
   if (auto* b = qobject_cast<QLineEdit*>(objet)) {
-    if (evenement->type() == QEvent::FocusIn) QTimer::singleShot(0, b, [b] { b->selectAll(); });
-    else if (evenement->type() == QEvent::FocusOut) quitterBoite(b);
+    if (evenement->type() == QEvent::FocusIn)
+      QTimer::singleShot(0, b, platform::callback([b] { b->selectAll(); }));
+    else if (evenement->type() == QEvent::FocusOut)
+      platform::runCallback([this, b] { quitterBoite(b); });
   }
   return validation::FrmValidation::eventFilter(objet, evenement);
 }

@@ -19,6 +19,7 @@
 #include "common/main1.h"
 #include "common/programme.h"
 #include "platform/long_work.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/uniform_list.h"
 
@@ -45,14 +46,21 @@ class ModeleConstats : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() || index.row() >= rowCount({}))
       return {};
-    // The texts are built here, for the rows on screen only.
-    const Constat c = (*liste_)[colonne_ == Colonne::Texte ? index.row() : liste_->indexColonne(index.row())];
-    // A row cut at the list's edge is read whole in its tooltip, wrapped to
-    // the screen, its blanks kept.
-    if (role == Qt::ToolTipRole)
-      return QString(QStringLiteral("<p style=\"white-space:pre-wrap\">") % texte(c).toHtmlEscaped() %
-                     QStringLiteral("</p>"));
-    return texte(c);
+    // The texts are built here, for the rows on screen only, while Qt
+    // paints the list: a row that cannot be built shows empty, its failure
+    // told once Qt has returned.
+    QVariant valeur;
+    platform::runCallback([&] {
+      const Constat c = (*liste_)[colonne_ == Colonne::Texte ? index.row() : liste_->indexColonne(index.row())];
+      // A row cut at the list's edge is read whole in its tooltip, wrapped to
+      // the screen, its blanks kept.
+      if (role == Qt::ToolTipRole)
+        valeur = QString(QStringLiteral("<p style=\"white-space:pre-wrap\">") % texte(c).toHtmlEscaped() %
+                         QStringLiteral("</p>"));
+      else
+        valeur = texte(c);
+    });
+    return valeur;
   }
 
  private:
@@ -231,14 +239,16 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
     bouton->setObjectName(o.bouton);
     bouton->setMinimumWidth(platform::twipsToPixels(2415));
     const Classe classe = o.classe;
-    connect(bouton, &QPushButton::clicked, this, [this, classe] { imprimer(classe, Sortie::Imprimante); });
+    connect(bouton, &QPushButton::clicked, this,
+            platform::callback([this, classe] { imprimer(classe, Sortie::Imprimante); }));
     bouton->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* apercu = new QAction(QStringLiteral("Aperçu avant impression"), bouton);
     apercu->setObjectName(o.bouton + QStringLiteral("_Apercu"));
-    connect(apercu, &QAction::triggered, this, [this, classe] { imprimer(classe, Sortie::Apercu); });
+    connect(apercu, &QAction::triggered, this,
+            platform::callback([this, classe] { imprimer(classe, Sortie::Apercu); }));
     auto* pdf = new QAction(QStringLiteral("Enregistrer en PDF..."), bouton);
     pdf->setObjectName(o.bouton + QStringLiteral("_Pdf"));
-    connect(pdf, &QAction::triggered, this, [this, classe] { imprimer(classe, Sortie::Pdf); });
+    connect(pdf, &QAction::triggered, this, platform::callback([this, classe] { imprimer(classe, Sortie::Pdf); }));
     bouton->addActions({apercu, pdf});
     // The preview and the PDF file also stand beside the print button, where
     // the clerk sees them.
@@ -295,7 +305,7 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
   cmdexit->setMinimumWidth(platform::twipsToPixels(1695));
   principal->addWidget(cmdexit, 0, Qt::AlignHCenter);
 
-  connect(CmdExtFichier, &QPushButton::clicked, this, &FrmValidation::CmdExtFichier_Click);
+  connect(CmdExtFichier, &QPushButton::clicked, this, platform::callback([this] { CmdExtFichier_Click(); }));
   connect(cmdexit, &QPushButton::clicked, this, &FrmValidation::unload);
 
   // Load step.

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 
+#include "common/impression.h"
 #include "common/programme.h"
 #include "das/das_menu.h"
 #include "das/das_print.h"
@@ -389,6 +390,58 @@ TEST_F(DasPrint, AListLongerThanThePreviewHoldsGoesToThePrintDialogAndItsPageRan
   for (int i = p + 1999 * n; i < nombre; ++i) attendus.insert(100000 + i);
   EXPECT_EQ(montants, attendus);
   EXPECT_FALSE(texte.contains(QStringLiteral("DAS VELMORANT")));
+}
+
+// The lines list shows its progress window from its first step, before any
+// dialog: the page count of a list too long for the preview, then the
+// preview's pages as they are made and drawn. "Annuler" there says so once,
+// prints nothing and leaves no preview.
+TEST_F(DasPrint, TheListsLayoutShowsItsProgressBeforeAnyDialogAndStops) {
+  const das::EnteteDas vide = decl.lire();
+  das::PagesLignesDas mesure(cmd, decl.cnx, vide);
+  const int p = mesure.rangeesPremierePage(), n = mesure.rangeesParPage();
+  struct Cas {
+    const char* nom;
+    qint64 pages;
+    QString arret;  // the update "Annuler" is pressed at
+    QString boite;
+  };
+  const Cas cas[] = {
+      {"list beyond the preview, stopped while counted", pp::kPreviewPageLimit + 1, "^Mise en pages : \\d+ pages$",
+       common::kImpressionArretee},
+      {"preview, stopped while drawn", 4, "^Impression de la page 2 sur 4$", common::kApercuArrete},
+  };
+  for (const Cas& c : cas) {
+    decl.cnx.execute(QStringLiteral("delete from ligne_das where annee = 2011"));
+    decl.cnx.execute(QStringLiteral("delete from entete_das where annee = 2011"));
+    entete(decl.cnx, QStringLiteral("12345678"), 2011, 1, 0.0, 0, 0.0, 0);
+    decl.cnx.execute(
+        QStringLiteral("with recursive k(i) as (select 0 union all select i + 1 from k where i + 1 < ?) "
+                       "insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel, nbj_travail, "
+                       "type_dure) select '751234567828', 1, '12345678', 2011, 1, 100000 + i, 10, 'M' from k"),
+        {p + int(c.pages - 1) * n});
+    const das::EnteteDas e = decl.lire(QStringLiteral("12345678"), 2011);
+    // Run to its end first: its progress comes before any dialog.
+    s.ui.clear();
+    s.ui.printWith(std::nullopt);
+    das::imprimerLignesDeclaration(cmd, decl.cnx, e, nullptr);
+    fermerApercus();
+    ASSERT_FALSE(s.ui.progressRequests.isEmpty()) << c.nom;
+    EXPECT_EQ(s.ui.progressRequests[0].title, QStringLiteral("Impression des lignes DAS")) << c.nom;
+    EXPECT_TRUE(s.ui.progressTexts.value(0).startsWith(QStringLiteral("Mise en pages"))) << c.nom;
+    const int arret = int(s.ui.progressTexts.indexOf(QRegularExpression(c.arret), 1));
+    ASSERT_GT(arret, 0) << c.nom << ": " << s.ui.progressTexts.join(QLatin1Char('|')).toStdString();
+    // Stopped there.
+    s.ui.clear();
+    s.ui.stopProgressAt(arret + 1);
+    EXPECT_FALSE(das::imprimerLignesDeclaration(cmd, decl.cnx, e, nullptr)) << c.nom;
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(s.ui.progressStopped) << c.nom;
+    EXPECT_EQ(s.ui.texts(), QStringList{c.boite}) << c.nom;
+    EXPECT_EQ(s.ui.printDialogs, 0) << c.nom;
+    EXPECT_TRUE(apercus().isEmpty()) << c.nom;
+  }
 }
 
 TEST_F(DasPrint, TheQueriesRunThroughTheSharedCommandAndAGoneEmployerIsRefused) {

@@ -41,12 +41,17 @@ std::optional<QString> ScriptedUi::openFile(const platform::FileRequest& r) {
 std::optional<QString> ScriptedUi::saveFile(const platform::FileRequest& r) {
   if (QApplication::overrideCursor()) ++underHourglass;
   fileRequests.append(r);
-  if (saves_.empty()) return std::nullopt;
-  auto p = saves_.front();
-  saves_.pop_front();
-  // The queued path is what the clerk typed: the dialog adds its default suffix.
-  if (p) p = platform::withDefaultSuffix(*p, r.defaultSuffix);
-  return p;
+  // A name the request's check refuses keeps the dialog open: the next
+  // queued path is the clerk's next try (none: the dialog is cancelled).
+  while (!saves_.empty()) {
+    auto p = saves_.front();
+    saves_.pop_front();
+    // The queued path is what the clerk typed: the dialog adds its default suffix.
+    if (p) p = platform::withDefaultSuffix(*p, r.defaultSuffix);
+    if (p && r.check && !r.check(*p)) continue;
+    return p;
+  }
+  return std::nullopt;
 }
 
 std::optional<platform::PrintChoice> ScriptedUi::printDialog(const platform::PrintRequest& r) {

@@ -32,6 +32,7 @@ class ScriptedUi : public platform::UiService {
   void answer(Answer a) { answers_.push_back(a); }
   // Files for the next open/save dialogs (nullopt = cancel); a save path is
   // the name typed, to which the dialog adds the request's default suffix.
+  // A save path the request's check refuses is followed by the next one.
   void openWith(std::optional<QString> path) { opens_.push_back(std::move(path)); }
   void saveWith(std::optional<QString> path) { saves_.push_back(std::move(path)); }
   // Answers for the next print dialogs (nullopt = cancel); a number of

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QListView>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "common/impression.h"
 #include "support/started_app.h"
 #include "validation/frm_dac_valide.h"
 #include "validation/frm_file_ci.h"
@@ -206,6 +210,88 @@ TEST_F(Fenetres, PrintButtonsUseTheWindowsTitles) {
                     1)
                     .contains("\t" + c.titre))
         << c.nom;
+    f->cmdexit->click();
+  }
+}
+
+// The preview windows open now.
+int apercus() {
+  int n = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) n += qobject_cast<QPrintPreviewDialog*>(w) ? 1 : 0;
+  return n;
+}
+// Runs what Qt has queued, then deletes what was closed.
+void laisserQtFinir() {
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+}
+void fermerApercus() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<QPrintPreviewDialog*>(w)) d->close();
+  laisserQtFinir();
+}
+
+// "Annuler" while the preview of a window's rejections draws its pages: the
+// preview closes, « Aperçu arrêté » is said once, the window and its lists
+// are as they were, and the next preview opens.
+TEST_F(Fenetres, APreviewStoppedWhileItDrawsItsPagesSaysSoOnceAndLeavesTheWindowAsItWas) {
+  QStringList dac = champsDac();
+  dac[6] = "0100";
+  QStringList ci = champsCi();
+  ci[4] = "";
+  QStringList das{"DAS VELMORANT VER 5.0", "12345678;2010;1;480000;3;"}, lignesDac, lignesCi;
+  for (int i = 0; i < 150; ++i) {
+    das << "801234567831;BENALI;KARIM;M;15/03/1980;";
+    lignesDac << ligne(dac);
+    lignesCi << ligne(ci);
+  }
+  struct Cas {
+    const char* item;
+    const char* nom;
+    QByteArray octets;
+    QString fichier;
+  };
+  const Cas cas[] = {
+      {"wvalidate", "FrmDasValide", fichier(das), "12345678_DAS_2010.txt"},
+      {"wValideDac", "FrmDacValide", fichierDac(lignesDac), kNomDac},
+      {"wValidListNom", "FrmFileCI", fichierCi("3.0", lignesCi), kNomCi},
+  };
+  for (const Cas& c : cas) {
+    auto* f = ouvrir(c.item, c.nom);
+    ASSERT_NE(f, nullptr) << c.nom;
+    extraire(f, c.octets, c.fichier);
+    auto* apercu = f->findChild<QPushButton*>("CmdApercu");
+    ASSERT_NE(apercu, nullptr) << c.nom;
+    const QStringList rejets = lignesDe(f->ListeErrRejet);
+    const bool visible = f->isVisible();
+    ASSERT_GE(rejets.size(), 150) << c.nom;
+    // The progress window's updates as the preview is made and drawn.
+    app_.ui().clear();
+    apercu->click();
+    ASSERT_EQ(apercus(), 1) << c.nom;
+    fermerApercus();
+    const int dessin = int(app_.ui().progressTexts.indexOf(QRegularExpression("^Impression de la page 2 sur \\d+$")));
+    ASSERT_GT(dessin, 0) << c.nom << ": " << app_.ui().progressTexts.join('|').toStdString();
+
+    app_.ui().clear();
+    app_.ui().stopProgressAt(dessin + 1);
+    apercu->click();
+    laisserQtFinir();
+    EXPECT_TRUE(app_.ui().progressStopped) << c.nom;
+    EXPECT_EQ(app_.ui().texts(), QStringList{common::kApercuArrete}) << c.nom;
+    EXPECT_EQ(apercus(), 0) << c.nom;
+    EXPECT_EQ(app_.main().fenetre(c.nom), f) << c.nom;
+    EXPECT_FALSE(f->isUnloaded()) << c.nom;
+    EXPECT_EQ(f->isVisible(), visible) << c.nom;
+    EXPECT_TRUE(f->SSTab1->isEnabled()) << c.nom;
+    EXPECT_EQ(lignesDe(f->ListeErrRejet), rejets) << c.nom;
+
+    app_.ui().clear();
+    apercu->click();
+    EXPECT_EQ(apercus(), 1) << c.nom;
+    EXPECT_TRUE(app_.ui().messages.isEmpty()) << c.nom;
+    fermerApercus();
     f->cmdexit->click();
   }
 }
