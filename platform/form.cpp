@@ -19,6 +19,7 @@
 
 #include "platform/choice_list.h"
 #include "platform/mask_ed_box.h"
+#include "platform/ui_service.h"
 #include "platform/vb_error.h"
 
 namespace platform {
@@ -223,6 +224,7 @@ void Form::fitToFont() {
 
 void Form::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  shown_ = true;
   if (event->spontaneous()) return;
   noteOpener();
   fitToFont();
@@ -485,8 +487,46 @@ void Form::setVisible(bool visible) {
   QWidget::setVisible(visible);
 }
 
+namespace {
+// A failure as the window closes: the common error box, or the engine's text.
+void direEchec(const std::exception& e) {
+  const QString text = describe(e);
+  if (!reportFailure(text)) MsgBox(text, Buttons::Ok, failureIcon(text), QString());
+}
+}  // namespace
+
+bool Form::runClosingWork() {
+  if (closingDone_ || loadFailed_) return true;
+  try {
+    closingWork();
+  } catch (const std::exception& e) {
+    direEchec(e);
+    return false;
+  }
+  closingDone_ = true;
+  return true;
+}
+
+bool Form::closeAsked(const std::function<void()>& before) {
+  if (unloaded_) return true;
+  if (!loadFailed_) {
+    try {
+      if (before) before();
+    } catch (const std::exception& e) {
+      direEchec(e);
+      return false;
+    }
+    if (!runClosingWork()) return false;
+  }
+  unload();
+  return unloaded_;
+}
+
 void Form::unload() {
   if (unloaded_) return;
+  // Asked by the program: the window goes whatever its closing work met.
+  runClosingWork();
+  closingDone_ = true;
   if (subWindow_) {
     subWindow_->close();  // closes this widget too, which runs the closing step
   }
@@ -495,6 +535,11 @@ void Form::unload() {
 }
 
 void Form::closeEvent(QCloseEvent* event) {
+  // The title bar: the closing work first; when it fails the window stays.
+  if (!unloaded_ && !runClosingWork()) {
+    event->ignore();
+    return;
+  }
   runUnload();
   event->accept();
   if (subWindow_ && subWindow_->isVisible()) subWindow_->hide();
