@@ -19,7 +19,6 @@
 
 #include "platform/choice_list.h"
 #include "platform/mask_ed_box.h"
-#include "platform/ui_service.h"
 #include "platform/vb_error.h"
 
 namespace platform {
@@ -488,11 +487,8 @@ void Form::setVisible(bool visible) {
 }
 
 namespace {
-// A failure as the window closes: the common error box, or the engine's text.
-void direEchec(const std::exception& e) {
-  const QString text = describe(e);
-  if (!reportFailure(text)) MsgBox(text, Buttons::Ok, failureIcon(text), QString());
-}
+// A failure as the window closes: the program's common error box.
+void direEchec(const std::exception& e) { reportFailure(describe(e)); }
 }  // namespace
 
 bool Form::runClosingWork() {
