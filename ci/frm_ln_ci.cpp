@@ -258,6 +258,9 @@ void frmlnCi::cmdsup_Click() {
 void frmlnCi::cmdclose_Click() {
   // One click, one box: the first step that fails keeps the window open.
   closeAsked([this] {
+    // The totals are read first: a file another copy holds stops the
+    // closing before the list is opened again, and the list stays shown.
+    ci::CalculerTotaux(principal().cnx, declaration_.reference);
     relireLignes();
     stockerTotaux();
     revenirSurLaLigne();

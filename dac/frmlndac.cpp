@@ -275,6 +275,9 @@ void frmlndac::totaux() {
 void frmlndac::cmdclose_Click() {
   // One click, one box: the first step that fails keeps the window open.
   closeAsked([this] {
+    // The totals are read first: a file another copy holds stops the
+    // closing before the list is opened again, and the list stays shown.
+    dac::calculerTotaux(common::Principal()->cnx, decl_);
     reinit();
     totaux();
   });

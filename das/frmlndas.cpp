@@ -282,6 +282,9 @@ void frmlndas::cmdsup_Click() {
 void frmlndas::cmdclose_Click() {
   // One click, one box: the first step that fails keeps the window open.
   closeAsked([this] {
+    // The totals are read first: a file another copy holds stops the
+    // closing before the list is opened again, and the list stays shown.
+    das::calculerTotaux(programme().cnx, decl_);
     reinit();
     stockerTotaux();
   });
