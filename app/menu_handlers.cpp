@@ -35,19 +35,27 @@ void MDI_princ::installerGestionnaires() {
   };
 
   // ---- Registers
+  // What a handler reads for its window is read as the window loads: a list
+  // that cannot be read keeps the window from opening, with one box, and
+  // leaves its item usable.
   on("wannee", [this] {
-    afficherEnfant(obtenir<frmannee>(QStringLiteral("frmannee")));
-    item(QStringLiteral("wannee"))->setEnabled(false);
+    auto* f = obtenir<frmannee>(QStringLiteral("frmannee"));
+    afficherEnfant(f);
+    if (!f->isUnloaded()) item(QStringLiteral("wannee"))->setEnabled(false);
   });
   on("wImp", [this] {
     auto* f = obtenir<Frm_imp>(QStringLiteral("Frm_imp"));
-    if (rs_emp.empty()) f->activerCommandes(false);
+    f->loadStep([&] {
+      if (rs_emp.empty()) f->activerCommandes(false);
+    });
     afficherEnfant(f);
   });
   on("wsal", [] { AfficherListeSalaries(); });
   on("wbnq", [this] {
     auto* f = obtenir<Frm_BNQ>(QStringLiteral("Frm_BNQ"));
-    if (rs_Banque.empty()) f->activerCommandes(false);
+    f->loadStep([&] {
+      if (rs_Banque.empty()) f->activerCommandes(false);
+    });
     item(QStringLiteral("wbnq"))->setEnabled(false);
     afficherEnfant(f);
   });

@@ -228,7 +228,9 @@ void frm_add_LnCi::Preparer_Suivante() {
 }
 
 void frm_add_LnCi::cmdanul_Click() {
+  // The lines window lists all lines again; when that fails the window stays.
   QPointer<frmlnCi> liste = lignes();
-  unload();
-  if (liste) liste->reinit();
+  closeAsked([liste] {
+    if (liste) liste->relireLignes();
+  });
 }

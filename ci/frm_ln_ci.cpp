@@ -104,12 +104,14 @@ void frmlnCi::Relier() {
 }
 
 void frmlnCi::reinit() {
-  ci::piege([this] {
-    common::Programme& m = principal();
-    SQL = ci::RequeteListe(declaration_.reference);
-    ci::OuvrirLignes(m.Rs_LnCi, m.cnx, SQL);
-    if (!m.Rs_LnCi.empty()) Relier();
-  });
+  ci::piege([this] { relireLignes(); });
+}
+
+void frmlnCi::relireLignes() {
+  common::Programme& m = principal();
+  SQL = ci::RequeteListe(declaration_.reference);
+  ci::OuvrirLignes(m.Rs_LnCi, m.cnx, SQL);
+  if (!m.Rs_LnCi.empty()) Relier();
 }
 
 void frmlnCi::Cmdchr_Click() {
@@ -159,13 +161,19 @@ void frmlnCi::changeSal() {
 }
 
 void frmlnCi::totaux() {
-  ci::piege([this] {
-    common::Programme& m = principal();
-    const ci::Totaux t = ci::CalculerTotaux(m.cnx, declaration_.reference);
-    st1 = t.somme;
-    ci::EcrireTotaux(m.cnx, declaration_.reference, t);
-    m.rs_EntCi.readValuesAgain();
-  });
+  ci::piege([this] { stockerTotaux(); });
+  revenirSurLaLigne();
+}
+
+void frmlnCi::stockerTotaux() {
+  common::Programme& m = principal();
+  const ci::Totaux t = ci::CalculerTotaux(m.cnx, declaration_.reference);
+  st1 = t.somme;
+  ci::EcrireTotaux(m.cnx, declaration_.reference, t);
+  m.rs_EntCi.readValuesAgain();
+}
+
+void frmlnCi::revenirSurLaLigne() {
   try {
     platform::Recordset& rs = principal().Rs_LnCi;
     if (rs.isOpen() && position_ >= 1 && !rs.empty()) rs.setAbsolutePosition(position_);
@@ -248,12 +256,21 @@ void frmlnCi::cmdsup_Click() {
 }
 
 void frmlnCi::cmdclose_Click() {
-  reinit();
-  totaux();
-  unload();
+  // One click, one box: the first step that fails keeps the window open.
+  closeAsked([this] {
+    // The totals are read first: a file another copy holds stops the
+    // closing before the list is opened again, and the list stays shown.
+    ci::CalculerTotaux(principal().cnx, declaration_.reference);
+    relireLignes();
+    stockerTotaux();
+    revenirSurLaLigne();
+  });
 }
 
-void frmlnCi::onUnload() {
-  totaux();
-  DataGrid1->setDataSource(nullptr);
+// However the window closes, its declaration's totals are stored once more.
+void frmlnCi::closingWork() {
+  stockerTotaux();
+  revenirSurLaLigne();
 }
+
+void frmlnCi::onUnload() { DataGrid1->setDataSource(nullptr); }

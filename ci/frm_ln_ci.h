@@ -49,6 +49,8 @@ class frmlnCi : public platform::Form {
   void totaux();
   // Lists every line of the declaration again.
   void reinit();
+  // The same without its box: a failure goes to the caller.
+  void relireLignes();
   // Shows the current line's employee.
   void changeSal();
   // Binds the list to Rs_LnCi again and re-reads it.
@@ -71,9 +73,14 @@ class frmlnCi : public platform::Form {
   QPushButton* cmdclose;
 
  protected:
+  void closingWork() override;
   void onUnload() override;
 
  private:
+  // totaux without its box, and its last step: the list back on the line
+  // last selected (a failure of that step is ignored).
+  void stockerTotaux();
+  void revenirSurLaLigne();
   void Cmdchr_Click();
   void DataGrid1_HeadClick(const QString& champ);
   void DataGrid1_RowColChange();

@@ -275,11 +275,9 @@ void frm_add_Lndac::Vider_Champs() {
 }
 
 void frm_add_Lndac::cmdanul_Click() {
+  // The lines window lists all lines again; when that fails the window stays.
   QPointer<frmlndac> lignes = lignes_;
-  unload();
-  try {
+  closeAsked([lignes] {
     if (lignes) lignes->reinit();
-  } catch (const std::exception& e) {
-    Affiche_Erreur(e);
-  }
+  });
 }

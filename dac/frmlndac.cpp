@@ -273,21 +273,22 @@ void frmlndac::totaux() {
 }
 
 void frmlndac::cmdclose_Click() {
-  try {
+  // One click, one box: the first step that fails keeps the window open.
+  closeAsked([this] {
+    // The totals are read first: a file another copy holds stops the
+    // closing before the list is opened again, and the list stays shown.
+    dac::calculerTotaux(common::Principal()->cnx, decl_);
     reinit();
     totaux();
-  } catch (const std::exception& e) {
-    Affiche_Erreur(e);
-  }
-  unload();
+  });
+}
+
+// However the window closes, its declaration's totals are stored once more.
+void frmlndac::closingWork() {
+  if (ouvert_) totaux();
 }
 
 void frmlndac::onUnload() {
-  try {
-    if (ouvert_) totaux();
-  } catch (const std::exception& e) {
-    Affiche_Erreur(e);
-  }
   propres_.release();
   DataGrid1->setDataSource(nullptr);
 }

@@ -63,6 +63,7 @@ class frmlndac : public platform::Form {
   QPushButton* cmdclose;
 
  protected:
+  void closingWork() override;
   void onUnload() override;
 
  private:

@@ -237,9 +237,9 @@ void frm_add_lndas::viderPourLigneSuivante() {
   cpt = 1;
 }
 
-void frm_add_lndas::cmdanul_Click() { unload(); }
+void frm_add_lndas::cmdanul_Click() { closeAsked(); }
 
 // However the window is closed, the lines window lists all lines again.
-void frm_add_lndas::onUnload() {
-  if (frmlndas* lignes = lignes_) piege([lignes] { lignes->reinit(); });
+void frm_add_lndas::closingWork() {
+  if (frmlndas* lignes = lignes_) lignes->reinit();
 }

@@ -32,7 +32,7 @@ class frm_add_lndas : public das::FenetreLigneDas {
   void cmdanul_Click();
 
  protected:
-  void onUnload() override;
+  void closingWork() override;
 
  private:
   // Rule 4: the typed employee exists; otherwise the offer to create it.

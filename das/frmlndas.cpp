@@ -161,21 +161,23 @@ bool frmlndas::reprendre(bool surLaLigne) {
 }
 
 void frmlndas::totaux() {
-  piege([this] {
-    common::Programme& m = programme();
-    const das::Totaux t = das::calculerTotaux(m.cnx, decl_);
-    st1 = t.somme;
-    das::ecrireTotaux(m.cnx, decl_, t);
-    m.rs_EntDas.readValuesAgain();
-    if (auto* entetes = qobject_cast<frmentdas*>(m.fenetre(QStringLiteral("frmentdas"))))
-      entetes->afficherTotaux(frmentdas::FormatTotaux::ParDefaut);
-    // Back on the line last selected; a position that no longer exists is left alone.
-    platform::Recordset& rs = lignes();
-    try {
-      if (propres_.ours() && !rs.eof() && position_ >= 1) rs.setAbsolutePosition(position_);
-    } catch (const std::exception&) {
-    }
-  });
+  piege([this] { stockerTotaux(); });
+}
+
+void frmlndas::stockerTotaux() {
+  common::Programme& m = programme();
+  const das::Totaux t = das::calculerTotaux(m.cnx, decl_);
+  st1 = t.somme;
+  das::ecrireTotaux(m.cnx, decl_, t);
+  m.rs_EntDas.readValuesAgain();
+  if (auto* entetes = qobject_cast<frmentdas*>(m.fenetre(QStringLiteral("frmentdas"))))
+    entetes->afficherTotaux(frmentdas::FormatTotaux::ParDefaut);
+  // Back on the line last selected; a position that no longer exists is left alone.
+  platform::Recordset& rs = lignes();
+  try {
+    if (propres_.ours() && !rs.eof() && position_ >= 1) rs.setAbsolutePosition(position_);
+  } catch (const std::exception&) {
+  }
 }
 
 void frmlndas::reinit() {
@@ -278,14 +280,20 @@ void frmlndas::cmdsup_Click() {
 }
 
 void frmlndas::cmdclose_Click() {
-  piege([this] { reinit(); });
-  totaux();
-  unload();
+  // One click, one box: the first step that fails keeps the window open.
+  closeAsked([this] {
+    // The totals are read first: a file another copy holds stops the
+    // closing before the list is opened again, and the list stays shown.
+    das::calculerTotaux(programme().cnx, decl_);
+    reinit();
+    stockerTotaux();
+  });
 }
 
+// However the window closes, its declaration's totals are stored once more.
+void frmlndas::closingWork() { stockerTotaux(); }
+
 void frmlndas::onUnload() {
-  // However the window closes, its declaration's totals are stored once more.
-  totaux();
   propres_.release();
   DataGrid1->setDataSource(nullptr);
 }

@@ -86,9 +86,12 @@ class frmlndas : public platform::Form {
   void DataGrid1_DblClick();
 
  protected:
+  void closingWork() override;
   void onUnload() override;
 
  private:
+  // totaux without its box: a failure goes to the caller.
+  void stockerTotaux();
   void ouvrirListe(const das::Requete& r);
   void afficherDeclaration();
   platform::Recordset& lignes() const;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/database.h"
@@ -50,6 +51,25 @@ void RecordsetModel::resync() {
   rows_ = 0;
   columns_ = 0;
   if (!rs_ || !rs_->isOpen()) return;
+  // The list of a window that has not been shown yet is read as the window
+  // loads: rows that cannot be read keep the window from opening, and its
+  // refusal is the one box (Form::loadStep). The rows shown first are read
+  // now too, not at the first painting.
+  if (Form* f = formOf(qobject_cast<QWidget*>(parent())); f && !f->wasShown() && !f->isUnloaded()) {
+    int rows = 0, columns = 0;
+    const bool lu = f->loadStep([&] {
+      rows = rs_->recordCount();
+      columns = int(rs_->fieldNames().size());
+      for (int r = 0; r < std::min(rows, DataGrid::kRowsMeasured); ++r) rs_->valueAt(r, 0);
+    });
+    if (!lu) {
+      failed_ = true;
+      return;
+    }
+    rows_ = rows;
+    columns_ = columns;
+    return;
+  }
   try {
     rows_ = rs_->recordCount();
     columns_ = int(rs_->fieldNames().size());

@@ -232,6 +232,7 @@ void Form::fitToFont() {
 
 void Form::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  shown_ = true;
   if (event->spontaneous()) return;
   noteOpener();
   fitToFont();
@@ -477,8 +478,43 @@ void Form::setVisible(bool visible) {
   QWidget::setVisible(visible);
 }
 
+namespace {
+// A failure as the window closes: the program's common error box.
+void direEchec(const std::exception& e) { reportFailure(describe(e)); }
+}  // namespace
+
+bool Form::runClosingWork() {
+  if (closingDone_ || loadFailed_) return true;
+  try {
+    closingWork();
+  } catch (const std::exception& e) {
+    direEchec(e);
+    return false;
+  }
+  closingDone_ = true;
+  return true;
+}
+
+bool Form::closeAsked(const std::function<void()>& before) {
+  if (unloaded_) return true;
+  if (!loadFailed_) {
+    try {
+      if (before) before();
+    } catch (const std::exception& e) {
+      direEchec(e);
+      return false;
+    }
+    if (!runClosingWork()) return false;
+  }
+  unload();
+  return unloaded_;
+}
+
 void Form::unload() {
   if (unloaded_) return;
+  // Asked by the program: the window goes whatever its closing work met.
+  runClosingWork();
+  closingDone_ = true;
   if (subWindow_) {
     subWindow_->close();  // closes this widget too, which runs the closing step
   }
@@ -487,9 +523,20 @@ void Form::unload() {
 }
 
 void Form::closeEvent(QCloseEvent* event) {
-  // Closed by Qt (the frame's button, the program ending): the closing step
-  // runs from Qt's event delivery, which nothing it throws may cross.
-  runCallback([this] { runUnload(); });
+  // The title bar: the closing work first; when it fails the window stays.
+  // Both run from Qt's event delivery, which nothing they throw may cross.
+  bool reste = false;
+  runCallback([&] {
+    if (!unloaded_ && !runClosingWork()) {
+      reste = true;
+      return;
+    }
+    runUnload();
+  });
+  if (reste) {
+    event->ignore();
+    return;
+  }
   event->accept();
   if (subWindow_ && subWindow_->isVisible()) subWindow_->hide();
 }

@@ -74,9 +74,24 @@ class Form : public QWidget {
   // of the form already has it.
   void focusFirstControl();
 
-  // Closes the form (its sub-window too) and runs the closing step.
+  // Closes the form (its sub-window too) and runs the closing step. A close
+  // the program asks (the program ending, the window's declaration gone)
+  // runs the closing work too; a failure of it is told in one box and the
+  // window closes all the same.
   void unload();
   bool isUnloaded() const { return unloaded_; }
+
+  // The clerk's close ("Fermer"; the title bar and Escape come here too):
+  // runs `before` (what the window's "Fermer" does first), then its closing
+  // work, then closes. The first failure (another copy holds the file) stops
+  // it: it is told in one box, nothing after it runs, and the window stays
+  // open; closing again once the file is free closes it. Returns whether the
+  // window closed.
+  bool closeAsked(const std::function<void()>& before = {});
+
+  // Whether the window was ever shown (a list read as it loads is read
+  // through loadStep until then).
+  bool wasShown() const { return shown_; }
 
   // Reads what the window shows, as it loads or as its opener fills it: its
   // lists, its row. A step that fails (another copy holds the file, the row
@@ -99,8 +114,13 @@ class Form : public QWidget {
   void unloaded();
 
  protected:
-  // The form's closing step; runs once.
+  // The form's closing step; runs once. It reads and writes nothing: what
+  // closing does to the database is the closing work.
   virtual void onUnload() {}
+  // What the window reads or writes as it closes, however it is closed (its
+  // declaration's totals stored, a shared list opened again); it throws on a
+  // failure. It runs once before the closing step of a window that loaded.
+  virtual void closingWork() {}
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   // Frames' children below their titles and captions grown, at the font in use.
@@ -122,6 +142,11 @@ class Form : public QWidget {
   void runUnload();
   QMdiSubWindow* subWindow_ = nullptr;
   bool unloaded_ = false;
+  bool shown_ = false;
+  // The closing work ran (or is not to run): the close goes on without it.
+  bool closingDone_ = false;
+  // Runs the closing work once; false, told in one box, when it failed.
+  bool runClosingWork();
   bool loadFailed_ = false;
   bool failureTold_ = false;
   QString loadFailure_;

@@ -49,13 +49,14 @@ ListeRegistre::ListeRegistre(QWidget* parent, const ReglagesListe& reglages) : p
   connect(DataGrid1, &platform::DataGrid::dblClick, this, [this] { piege([this] { doubleClic(); }); });
   connect(DataGrid1, &platform::DataGrid::headClick, this, &ListeRegistre::trier);
 
-  // Load step.
+  // Load step. A list that cannot be read keeps the window from opening,
+  // with one box (the grid reads its rows through loadStep too).
   rafraichir();
   setMdiChild(true);
   setFixedBorder();
   setSizeTwips(r_.largeur, r_.hauteur);
   Centrer_Feuille(this);
-  piege([&] {
+  loadStep([&] {
     if (m && liste().empty()) activerCommandes(false);
   });
   SQL_ = r_.requete;

@@ -13,11 +13,13 @@
 #include <QTest>
 #include <functional>
 
+#include "ci/frm_add_ln_ci.h"
 #include "ci/frm_ent_ci.h"
 #include "ci/frm_ln_ci.h"
 #include "ci/frm_mod_entci.h"
 #include "ci/frm_modif_ln_ci.h"
 #include "common/keys.h"
+#include "dac/frm_add_lndac.h"
 #include "dac/frm_mod_dec_nom.h"
 #include "dac/frm_modif_lndac.h"
 #include "dac/frmdecnom.h"
@@ -788,9 +790,11 @@ INSTANTIATE_TEST_SUITE_P(Fenetres, ReusedRowid, ::testing::ValuesIn(kReemplois),
                          [](const auto& info) { return std::string(info.param.nom); });
 
 // Copy B holds the file under an exclusive lock while copy A opens a window
-// that shows lists or a row it must read: one box, the lock's, with the
-// warning icon; the window does not open (and asks nothing more); the list
-// it was opened from stays where it was, and nothing is written.
+// that shows lists or a row it must read, or closes a lines window (whose
+// closing stores its declaration's totals): one box, the lock's, with the
+// warning icon; the window does not open (and asks nothing more), the one
+// being closed stays open; the list it was opened from stays where it was,
+// and nothing is written.
 struct SousVerrou {
   const char* nom;
   std::function<void(StartedApp&)> preparer;                // the rows and the lists a clerk has open, before B's lock
@@ -798,6 +802,7 @@ struct SousVerrou {
   const char* ecran;                                        // the window that must not open
   platform::Recordset common::Programme::*liste = nullptr;  // the list it is opened from
   const char* item = nullptr;                               // its menu item, usable afterwards
+  const char* resteOuverte = nullptr;                       // the window the command was to close
 };
 
 // The modification window opened once, then closed: its list is open.
@@ -811,6 +816,42 @@ std::function<void(StartedApp&)> listeOuverte(int fenetre) {
 
 std::function<void(StartedApp&)> modifier(int fenetre) {
   return [fenetre](StartedApp& app) { kFenetres[fenetre].ouvrir(app); };
+}
+
+// A register's rows, counted as the start-up counts them: their values are
+// read only by the window that shows them.
+std::function<void(StartedApp&)> registre(std::function<void(StartedApp&)> lignes,
+                                          platform::Recordset common::Programme::*liste) {
+  return [lignes, liste](StartedApp& app) {
+    lignes(app);
+    (app.main().*liste).recordCount();
+  };
+}
+
+std::function<void(StartedApp&)> menu(const char* item) {
+  return [item](StartedApp& app) { app.main().item(QString::fromLatin1(item))->trigger(); };
+}
+
+// A window closed by its button ("Fermer"), or by its title bar (no button).
+template <class F>
+std::function<void(StartedApp&)> fermer(const char* nom, QPushButton* F::*bouton = nullptr) {
+  return [nom, bouton](StartedApp& app) {
+    auto* f = fenetre<F>(app, nom);
+    ASSERT_TRUE(f && f->isVisible()) << nom;
+    if (bouton)
+      (f->*bouton)->click();
+    else
+      f->close();
+  };
+}
+
+// The lines window open, and its line entry window opened by "Ajouter".
+template <class L>
+std::function<void(StartedApp&)> saisieOuverte(int ligne, const char* lignes) {
+  return [ligne, lignes](StartedApp& app) {
+    listeOuverte(ligne)(app);
+    fenetre<L>(app, lignes)->cmdajt->click();
+  };
 }
 
 const SousVerrou kSousVerrou[] = {
@@ -841,6 +882,27 @@ const SousVerrou kSousVerrou[] = {
      "wTraitDecNom"},
     {"EntetesCi", kFenetres[7].preparer,
      [](StartedApp& app) { app.main().item(QStringLiteral("wTraitCi"))->trigger(); }, "FrmEntCi", nullptr, "wTraitCi"},
+    {"TableEmployeur", registre(kFenetres[1].preparer, &common::Programme::rs_emp), menu("wImp"), "Frm_imp",
+     &common::Programme::rs_emp, "wImp"},
+    {"TableBanque", registre(kFenetres[2].preparer, &common::Programme::rs_Banque), menu("wbnq"), "Frm_BNQ",
+     &common::Programme::rs_Banque, "wbnq"},
+    {"TableCampagne", registre(annee, &common::Programme::rs_annee), menu("wannee"), "frmannee",
+     &common::Programme::rs_annee, "wannee"},
+    {"FermerLignesDas", listeOuverte(4), fermer("frmlndas", &frmlndas::cmdclose), nullptr, &common::Programme::rs_lndas,
+     nullptr, "frmlndas"},
+    {"FermerLignesDasParSaBarre", listeOuverte(4), fermer<frmlndas>("frmlndas"), nullptr, &common::Programme::rs_lndas,
+     nullptr, "frmlndas"},
+    {"FermerLignesCi", listeOuverte(8), fermer("frmlnCi", &frmlnCi::cmdclose), nullptr, &common::Programme::Rs_LnCi,
+     nullptr, "frmlnCi"},
+    {"FermerLignesDac", listeOuverte(6), fermer("frmlndac", &frmlndac::cmdclose), nullptr, &common::Programme::rs_lndac,
+     nullptr, "frmlndac"},
+    // The entry window's "Fermer" lists the lines window's lines again.
+    {"FermerSaisieLigneDas", saisieOuverte<frmlndas>(4, "frmlndas"), fermer("frm_add_lndas", &frm_add_lndas::cmdanul),
+     nullptr, nullptr, nullptr, "frm_add_lndas"},
+    {"FermerSaisieLigneCi", saisieOuverte<frmlnCi>(8, "frmlnCi"), fermer("frm_add_LnCi", &frm_add_LnCi::cmdanul),
+     nullptr, nullptr, nullptr, "frm_add_LnCi"},
+    {"FermerSaisieLigneDac", saisieOuverte<frmlndac>(6, "frmlndac"), fermer("frm_add_Lndac", &frm_add_Lndac::cmdanul),
+     nullptr, nullptr, nullptr, "frm_add_Lndac"},
 };
 
 class WindowUnderLock : public ::testing::TestWithParam<SousVerrou> {
@@ -877,9 +939,15 @@ TEST_P(WindowUnderLock, OneBoxAndTheWindowDoesNotOpen) {
   ASSERT_EQ(boites.size(), 1) << app.ui().texts().join(u'|').toStdString();
   EXPECT_EQ(boites[0].text, platform::lockedText());
   EXPECT_EQ(boites[0].icon, platform::Icon::Warning);
-  platform::Form* ecran = app.main().fenetre(QString::fromLatin1(k.ecran));
-  EXPECT_TRUE(!ecran || !ecran->isVisible()) << k.ecran;
-  for (const auto& w : montrees) EXPECT_TRUE(!w || w->objectName() != QLatin1String(k.ecran));
+  if (k.ecran) {
+    platform::Form* ecran = app.main().fenetre(QString::fromLatin1(k.ecran));
+    EXPECT_TRUE(!ecran || !ecran->isVisible()) << k.ecran;
+    for (const auto& w : montrees) EXPECT_TRUE(!w || w->objectName() != QLatin1String(k.ecran));
+  }
+  if (k.resteOuverte) {
+    platform::Form* reste = app.main().fenetre(QString::fromLatin1(k.resteOuverte));
+    EXPECT_TRUE(reste && reste->isVisible()) << k.resteOuverte;
+  }
   if (liste) {
     EXPECT_TRUE(liste->isOpen());
     EXPECT_EQ(liste->absolutePosition(), position);
@@ -889,6 +957,14 @@ TEST_P(WindowUnderLock, OneBoxAndTheWindowDoesNotOpen) {
     EXPECT_TRUE(app.main().item(QString::fromLatin1(k.item))->isEnabled()) << k.item;
   }
   EXPECT_EQ(testing_support::contenuBase(app.cnx().path()), avant);
+  if (k.resteOuverte) {
+    // Once B is gone, the same click closes it, with no box.
+    app.ui().clear();
+    k.ouvrir(app);
+    QApplication::processEvents();
+    EXPECT_EQ(app.main().fenetre(QString::fromLatin1(k.resteOuverte)), nullptr) << k.resteOuverte;
+    EXPECT_TRUE(app.ui().messages.isEmpty()) << app.ui().texts().join(u'|').toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fenetres, WindowUnderLock, ::testing::ValuesIn(kSousVerrou),
