@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QIODevice>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
@@ -23,6 +24,12 @@ using namespace das_test;
 using validation::ControleFichier;
 using validation::controlerFichier;
 using validation::texteRefus;
+
+// The bytes a staged file holds, read back.
+QByteArray contenu(const platform::StagedFile& f) {
+  const std::unique_ptr<QIODevice> lecture = f.open();
+  return lecture ? lecture->readAll() : QByteArray("(illisible)");
+}
 
 ControleFichier controler(const QByteArray& octets, const QString& nom = kNom) {
   validation::FormatDas format;
@@ -440,10 +447,10 @@ TEST(ExportCheck, TheCheckBesideTheMakingSaysWhatTheCheckOfTheWholeFileSays) {
     for (const QString& l : c.lignes) parallele.ajouter(l);
     const validation::ControleEnParallele::Resultat r = parallele.resultat();
 
-    ASSERT_EQ(r.octets.has_value(), attendus.has_value());
+    ASSERT_EQ(r.fichier != nullptr, attendus.has_value());
     EXPECT_EQ(r.erreur, erreurAttendue);
     if (!attendus) continue;
-    EXPECT_TRUE(*r.octets == *attendus);
+    EXPECT_TRUE(contenu(*r.fichier) == *attendus);
     const ControleFichier seul = controler(*attendus, c.nom);
     EXPECT_EQ(r.controle.complet, seul.complet);
     EXPECT_EQ(r.controle.accepte(), seul.accepte());
@@ -474,8 +481,8 @@ TEST(ExportCheck, ALineHandedOverMayChangeAtOnce) {
     std::fill(tampon.begin(), tampon.end(), QChar(u'#'));
   }
   const validation::ControleEnParallele::Resultat r = parallele.resultat();
-  ASSERT_TRUE(r.octets);
-  EXPECT_TRUE(*r.octets == *attendus);
+  ASSERT_TRUE(r.fichier);
+  EXPECT_TRUE(contenu(*r.fichier) == *attendus);
   const ControleFichier seul = controler(*attendus, kNom);
   EXPECT_EQ(r.controle.accepte(), seul.accepte());
   EXPECT_EQ(r.controle.bloquants, seul.bloquants);
