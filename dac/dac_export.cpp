@@ -265,6 +265,7 @@ ExamenDac examinerLignes(platform::Connection& cnx, const DeclarationDac& d, qin
     communes.insert(code, existe);
     return existe;
   });
+  parcours.attendre(attendues);
   MarcheDac lignes(cnx, QStringLiteral("where trim(l.NumEmployeur) = ? and l.Periode = ? and l.Type_Dac = ? "
                                        "order by l.rowid"));
   lignes.start({d.employeur, d.periode, d.type});

@@ -178,9 +178,12 @@ struct ParcoursDac::Impl {
   // values. The lines are sorted by their value's fingerprint; the lines of
   // a run of equal fingerprints are read again and their exact values
   // compared: a value's lines are all compared with its first one's person.
-  std::optional<MessageVerif> doublon(int k, const Relire& relire) const {
+  // rangs: room for every line's fingerprint, the same for the four scans
+  // (taken once, it is given back whole at the end).
+  using Rangs = std::vector<std::pair<quint64, quint32>>;  // the value's fingerprint, the line in walk order
+  std::optional<MessageVerif> doublon(int k, const Relire& relire, Rangs& rangs) const {
     const Balayage& b = balayages()[k];
-    std::vector<std::pair<quint64, quint32>> rangs;  // the value's fingerprint, the line in walk order
+    rangs.clear();
     for (size_t i = 0; i < empreintes.size(); ++i)
       if (empreintes[i].prises & (1u << k)) rangs.emplace_back(empreintes[i].valeurs[k], quint32(i));
     std::sort(rangs.begin(), rangs.end());
@@ -227,6 +230,12 @@ ParcoursDac::ParcoursDac(std::function<bool(const QString&)> communeExiste, Empr
 }
 
 ParcoursDac::~ParcoursDac() = default;
+
+void ParcoursDac::attendre(qint64 lignes) {
+  // Room for them all at once: grown line by line, the fingerprints would be
+  // copied into room twice their size.
+  if (lignes > 0 && !d_->regle) d_->empreintes.reserve(size_t(lignes));
+}
 
 void ParcoursDac::examiner(const LigneVerif& l, qint64 id) {
   Impl& d = *d_;
@@ -284,10 +293,12 @@ ResultatVerif ParcoursDac::fin(const Relire& relire) {
                              vb::Format(taux, QStringLiteral("## ###.00")) + QStringLiteral("   %"),
                          Icon::Information});
   }
+  Impl::Rangs rangs;
+  rangs.reserve(d.empreintes.size());
   for (int k = 0; k < kBalayages; ++k) {
     // Each scan sorts every line's fingerprint: the clerk's stop is seen between them.
     platform::workStep(k, kBalayages, QStringLiteral("Contrôle des comptes en double"));
-    if (auto m = d.doublon(k, relire)) return refuser(*m);
+    if (auto m = d.doublon(k, relire, rangs)) return refuser(*m);
   }
   r.accepte = true;
   return r;

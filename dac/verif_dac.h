@@ -64,6 +64,8 @@ class ParcoursDac {
   ~ParcoursDac();
   ParcoursDac(const ParcoursDac&) = delete;
   ParcoursDac& operator=(const ParcoursDac&) = delete;
+  // The number of lines the reader expects (it may give more or fewer).
+  void attendre(qint64 lignes);
   void examiner(const LigneVerif& ligne, qint64 id);
   // What verifierLignes gives over the lines examined.
   ResultatVerif fin(const Relire& relire);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <cerrno>
 
@@ -10,6 +11,13 @@
 namespace platform {
 
 namespace {
+
+// The temporary folder as the messages name it: the one the system was
+// told, even missing (Qt then gives no path).
+QString temporaryFolderName() {
+  const QString t = QDir::tempPath();
+  return QDir::toNativeSeparators(t.isEmpty() ? qEnvironmentVariable("TMPDIR") : t);
+}
 
 // A temporary file written through at once: a write the disc cuts short
 // fails at that write, with the system's reason.
@@ -22,8 +30,15 @@ class ThroughTemporaryFile : public QTemporaryFile {
 }  // namespace
 
 StagedFile::StagedFile(QString name) : name_(std::move(name)) {
-  auto file = std::make_unique<ThroughTemporaryFile>(
-      QDir(QDir::tempPath()).filePath(QStringLiteral("velmorant-export-XXXXXX.tmp")));
+  // A missing temporary folder has no path: a file would be made in the
+  // current folder.
+  const QString folder = QDir::tempPath();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    fail(ENOENT);
+    return;
+  }
+  auto file =
+      std::make_unique<ThroughTemporaryFile>(QDir(folder).filePath(QStringLiteral("velmorant-export-XXXXXX.tmp")));
   errno = 0;
   if (!file->openThrough()) {
     fail(errno ? errno : EACCES);
@@ -74,7 +89,7 @@ bool StagedFile::writeTo(const QString& path, QString* error) const {
 }
 
 QString stagingError(const QString& name, int reason) {
-  const QString dossier = QDir::toNativeSeparators(QDir::tempPath());
+  const QString dossier = temporaryFolderName();
   QString why;
   switch (reason) {
     case ENOSPC:
