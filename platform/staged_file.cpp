@@ -85,7 +85,13 @@ std::unique_ptr<QIODevice> StagedFile::open(QString* error) const {
 
 bool StagedFile::writeTo(const QString& path, QString* error) const {
   const std::unique_ptr<QIODevice> source = open(error);
-  return source && writeFileFrom(path, *source, error);
+  if (!source) return false;
+  // What was added, no more and no less, or nothing.
+  if (source->size() != size_) {
+    if (error) *error = stagingError(name_, EIO);
+    return false;
+  }
+  return writeFileFrom(path, *source, error);
 }
 
 QString stagingError(const QString& name, int reason) {
