@@ -1,7 +1,8 @@
 // The export of a DAC declaration of 200,000 lines (DAC_BENCH_LIGNES=2000000
 // in the environment: 2,000,000 lines), and the peak of resident memory it
-// takes over the started program's, which must not grow with the lines
-// beyond the file's own bytes.
+// takes over the started program's. The file's bytes are kept on disc until
+// they are written: the peak grows with the lines only by the checks'
+// fingerprints, about fifty bytes a line.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

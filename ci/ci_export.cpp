@@ -386,11 +386,11 @@ IssueExport ExporterFichier(platform::Connection& cnx, const DemandeExport& dema
     platform::MsgBox(contenu.erreur, platform::Buttons::Ok, platform::Icon::Warning, kAbandon);
     return IssueExport::Arretee;
   }
-  if (!fait->octets) {
+  if (!fait->fichier) {
     Affiche_Erreur(fait->erreur);
     return IssueExport::Arretee;
   }
-  x.octets = std::move(fait->octets);
+  x.fichier = std::move(fait->fichier);
   x.controle = std::move(fait->controle);
   fait.reset();
   const validation::ResultatEcriture r = validation::encoderControlerEcrire(x, sablier);

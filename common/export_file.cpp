@@ -76,6 +76,39 @@ bool ecrireOctetsExport(const QString& path, const QByteArray& octets, QString* 
   return platform::writeFileBytes(path, octets, erreur);
 }
 
+std::unique_ptr<platform::StagedFile> preparerExport(const QString& nomFichier, const QStringList& lignes,
+                                                     QString* erreur) {
+  constexpr qsizetype kMorceau = 64 * 1024;
+  auto fichier = std::make_unique<platform::StagedFile>(nomFichier);
+  platform::LineEncoder encodeur(nomFichier);
+  encodeur.reserve(kMorceau + 1024);
+  for (const QString& ligne : lignes) {
+    if (!encodeur.append(ligne)) {
+      if (erreur) *erreur = encodeur.error();
+      return nullptr;
+    }
+    if (encodeur.bytes().size() < kMorceau) continue;
+    // The temporary folder that takes no more is said below.
+    if (!fichier->append(encodeur.take())) break;
+    encodeur.reserve(kMorceau + 1024);
+  }
+  if (!fichier->append(encodeur.take())) {
+    if (erreur) *erreur = fichier->error();
+    return nullptr;
+  }
+  return fichier;
+}
+
+std::unique_ptr<platform::StagedFile> preparerExport(const QString& nomFichier, const QByteArray& octets,
+                                                     QString* erreur) {
+  auto fichier = std::make_unique<platform::StagedFile>(nomFichier);
+  if (!fichier->append(octets)) {
+    if (erreur) *erreur = fichier->error();
+    return nullptr;
+  }
+  return fichier;
+}
+
 void annoncerExportationArretee(Sablier& sablier) {
   sablier.retirer();
   platform::MsgBox(kExportationArretee, platform::Buttons::Ok, platform::Icon::Information, AppTitle);

@@ -5,7 +5,10 @@
 // a truncated file nor replaces a good one with a partial one.
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+#include "platform/staged_file.h"
 
 namespace common {
 
@@ -52,5 +55,13 @@ bool ecrireExport(const QString& path, const QStringList& lignes, QString* erreu
 // bytes put in place whole or not at all.
 std::optional<QByteArray> octetsExport(const QString& nomFichier, const QStringList& lignes, QString* erreur);
 bool ecrireOctetsExport(const QString& path, const QByteArray& octets, QString* erreur);
+// The bytes of the lines (or bytes already made) kept in a staged file
+// rather than in memory, to be checked and then written (StagedFile::writeTo);
+// nullptr and *erreur when a character cannot be written or the temporary
+// folder takes no more.
+std::unique_ptr<platform::StagedFile> preparerExport(const QString& nomFichier, const QStringList& lignes,
+                                                     QString* erreur);
+std::unique_ptr<platform::StagedFile> preparerExport(const QString& nomFichier, const QByteArray& octets,
+                                                     QString* erreur);
 
 }  // namespace common

@@ -265,6 +265,7 @@ ExamenDac examinerLignes(platform::Connection& cnx, const DeclarationDac& d, qin
     communes.insert(code, existe);
     return existe;
   });
+  parcours.attendre(attendues);
   MarcheDac lignes(cnx, QStringLiteral("where trim(l.NumEmployeur) = ? and l.Periode = ? and l.Type_Dac = ? "
                                        "order by l.rowid"));
   lignes.start({d.employeur, d.periode, d.type});
@@ -388,7 +389,7 @@ IssueExport exporterDac(const DemandeExport& demande) {
               .arg(nom));
       return IssueExport::Arretee;
     }
-    if (!fait || !fait->octets) {
+    if (!fait || !fait->fichier) {
       Affiche_Erreur(fait ? fait->erreur : QStringLiteral("Le contrôle du fichier a été interrompu."));
       return IssueExport::Arretee;
     }
@@ -404,7 +405,7 @@ IssueExport exporterDac(const DemandeExport& demande) {
     x.titreRefus = common::AppTitle;
     x.succes = QStringLiteral("DAC NOMINATIVE exportée avec succès vers ");
     x.format = [] { return std::make_unique<validation::dac::FormatDac>(); };
-    x.octets = std::move(fait->octets);
+    x.fichier = std::move(fait->fichier);
     x.controle = std::move(fait->controle);
     fait.reset();
     const validation::ResultatEcriture r = validation::encoderControlerEcrire(x, sablier);

@@ -142,7 +142,7 @@ const Balayage* balayages() {
   return b;
 }
 
-quint64 empreinte(const QString& t) { return quint64(qHash(t, size_t(0x5eed))); }
+quint64 empreinteDe(const QString& t) { return quint64(qHash(t, size_t(0x5eed))); }
 
 }  // namespace
 
@@ -162,45 +162,57 @@ struct ParcoursDac::Impl {
   // What a line leaves for the duplicate scans.
   struct Empreintes {
     qint64 id;
-    quint64 personne;
     quint64 valeurs[kBalayages];
     quint8 prises;  // bit k: scan k takes the line
   };
+  // Lines read again at a time.
+  static constexpr qsizetype kLot = 256;
 
   std::function<bool(const QString&)> communeExiste;
+  Empreinte empreinte;
   std::optional<MessageVerif> regle;  // the first rule broken
   qint64 lignes = 0, nationaux = 0, comptes = 0, entrees = 0, ninIncomplets = 0;
   std::vector<Empreintes> empreintes;
 
-  // The first run of equal values, in the order of the values, whose rows
-  // are not all of its first row's person.
-  std::optional<MessageVerif> doublon(int k, const Relire& relire) const {
+  // The smallest value held by lines of several persons, in the order of the
+  // values. The lines are sorted by their value's fingerprint; the lines of
+  // a run of equal fingerprints are read again and their exact values
+  // compared: a value's lines are all compared with its first one's person.
+  // rangs: room for every line's fingerprint, the same for the four scans
+  // (taken once, it is given back whole at the end).
+  using Rangs = std::vector<std::pair<quint64, quint32>>;  // the value's fingerprint, the line in walk order
+  std::optional<MessageVerif> doublon(int k, const Relire& relire, Rangs& rangs) const {
     const Balayage& b = balayages()[k];
-    std::vector<std::pair<quint64, quint32>> rangs;  // the value's fingerprint, the line in walk order
+    rangs.clear();
     for (size_t i = 0; i < empreintes.size(); ++i)
       if (empreintes[i].prises & (1u << k)) rangs.emplace_back(empreintes[i].valeurs[k], quint32(i));
     std::sort(rangs.begin(), rangs.end());
-    std::optional<QString> premiere;  // the smallest value found in a run of several persons
+    std::optional<QString> premiere;
     for (size_t debut = 0; debut < rangs.size();) {
       size_t fin = debut + 1;
-      bool plusieurs = false;
-      const quint64 personne = empreintes[rangs[debut].second].personne;
-      for (; fin < rangs.size() && rangs[fin].first == rangs[debut].first; ++fin)
-        plusieurs = plusieurs || empreintes[rangs[fin].second].personne != personne;
-      if (plusieurs) {
-        // Lines whose fingerprints agree: their exact values say.
-        QVector<qint64> ids;
-        for (size_t j = debut; j < fin; ++j) ids << empreintes[rangs[j].second].id;
+      while (fin < rangs.size() && rangs[fin].first == rangs[debut].first) ++fin;
+      if (fin - debut > 1) {
+        // The person of each exact value's first line (usually one value: a
+        // run of several is two values of the same fingerprint).
         QHash<QString, QString> personneDe;
-        for (const LigneVerif& l : relire(ids)) {
-          const auto v = b.prise(l);
-          if (!v) continue;
-          const auto it = personneDe.constFind(*v);
-          if (it == personneDe.constEnd())
-            personneDe.insert(*v, clePersonne(l));
-          else if (*it != clePersonne(l) && (!premiere || *v < *premiere))
-            premiere = *v;
+        QVector<qint64> ids;
+        const auto comparer = [&] {
+          for (const LigneVerif& l : relire(ids)) {
+            const auto v = b.prise(l);
+            if (!v) continue;
+            const auto it = personneDe.constFind(*v);
+            if (it == personneDe.constEnd())
+              personneDe.insert(*v, clePersonne(l));
+            else if (*it != clePersonne(l) && (!premiere || *v < *premiere))
+              premiere = *v;
+          }
+          ids.clear();
+        };
+        for (size_t j = debut; j < fin; ++j) {
+          ids << empreintes[rangs[j].second].id;
+          if (ids.size() == kLot) comparer();
         }
+        if (!ids.isEmpty()) comparer();
       }
       debut = fin;
     }
@@ -211,11 +223,19 @@ struct ParcoursDac::Impl {
   }
 };
 
-ParcoursDac::ParcoursDac(std::function<bool(const QString&)> communeExiste) : d_(std::make_unique<Impl>()) {
+ParcoursDac::ParcoursDac(std::function<bool(const QString&)> communeExiste, Empreinte empreinte)
+    : d_(std::make_unique<Impl>()) {
   d_->communeExiste = std::move(communeExiste);
+  d_->empreinte = empreinte ? std::move(empreinte) : Empreinte(empreinteDe);
 }
 
 ParcoursDac::~ParcoursDac() = default;
+
+void ParcoursDac::attendre(qint64 lignes) {
+  // Room for them all at once: grown line by line, the fingerprints would be
+  // copied into room twice their size.
+  if (lignes > 0 && !d_->regle) d_->empreintes.reserve(size_t(lignes));
+}
 
 void ParcoursDac::examiner(const LigneVerif& l, qint64 id) {
   Impl& d = *d_;
@@ -235,15 +255,14 @@ void ParcoursDac::examiner(const LigneVerif& l, qint64 id) {
     }
     if (compteValide(l)) ++d.comptes;
   }
-  Impl::Empreintes e{id, 0, {}, 0};
+  Impl::Empreintes e{id, {}, 0};
   for (int k = 0; k < kBalayages; ++k) {
     if (const auto v = balayages()[k].prise(l)) {
-      e.valeurs[k] = empreinte(*v);
+      e.valeurs[k] = d.empreinte(*v);
       e.prises |= quint8(1u << k);
     }
   }
   if (e.prises == 0) return;
-  e.personne = empreinte(clePersonne(l));
   d.empreintes.push_back(e);
 }
 
@@ -274,10 +293,12 @@ ResultatVerif ParcoursDac::fin(const Relire& relire) {
                              vb::Format(taux, QStringLiteral("## ###.00")) + QStringLiteral("   %"),
                          Icon::Information});
   }
+  Impl::Rangs rangs;
+  rangs.reserve(d.empreintes.size());
   for (int k = 0; k < kBalayages; ++k) {
     // Each scan sorts every line's fingerprint: the clerk's stop is seen between them.
     platform::workStep(k, kBalayages, QStringLiteral("Contrôle des comptes en double"));
-    if (auto m = d.doublon(k, relire)) return refuser(*m);
+    if (auto m = d.doublon(k, relire, rangs)) return refuser(*m);
   }
   r.accepte = true;
   return r;

@@ -45,20 +45,27 @@ ResultatVerif verifierLignes(const QList<LigneVerif>& lignes, const std::functio
 
 // The same checks one line at a time, for a reader that keeps no line (the
 // export): examiner the lines in order, each with an id of its own, then fin
-// once. Of a line it keeps a few fingerprints (64-bit hashes of its account
-// values and of its person), about fifty bytes; the duplicate scans sort
-// them, and only the lines whose account fingerprints agree are read again,
-// through relire, to compare their exact values. After a line that breaks a
-// rule nothing more is examined.
+// once. Of a line it keeps its id and the fingerprints of its account values
+// (64-bit hashes), about fifty bytes; the duplicate scans sort them, and
+// every line whose fingerprint agrees with another's is read again, through
+// relire, a few at a time: its exact account value and person decide, so
+// that two values of the same fingerprint can neither hide a duplicate nor
+// make one. After a line that breaks a rule nothing more is examined.
 class ParcoursDac {
  public:
   // The lines of the ids given, in that order.
   using Relire = std::function<QList<LigneVerif>(const QVector<qint64>& ids)>;
+  // The fingerprint of an account value.
+  using Empreinte = std::function<quint64(const QString&)>;
 
-  explicit ParcoursDac(std::function<bool(const QString&)> communeExiste);
+  // empreinte: a hash of the value unless given (tests give one whose
+  // values collide).
+  explicit ParcoursDac(std::function<bool(const QString&)> communeExiste, Empreinte empreinte = {});
   ~ParcoursDac();
   ParcoursDac(const ParcoursDac&) = delete;
   ParcoursDac& operator=(const ParcoursDac&) = delete;
+  // The number of lines the reader expects (it may give more or fewer).
+  void attendre(qint64 lignes);
   void examiner(const LigneVerif& ligne, qint64 id);
   // What verifierLignes gives over the lines examined.
   ResultatVerif fin(const Relire& relire);

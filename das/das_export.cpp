@@ -411,11 +411,11 @@ std::optional<QString> exporterDeclaration(platform::Connection& cnx, const Dema
       sablier.montrer();
       validation::ControleEnParallele::Resultat fait = controle->resultat();
       sablier.retirer();
-      if (!fait.octets) {
+      if (!fait.fichier) {
         Affiche_Erreur(fait.erreur);
         return std::nullopt;
       }
-      x.octets = std::move(fait.octets);
+      x.fichier = std::move(fait.fichier);
       x.controle = std::move(fait.controle);
     }
     const validation::ResultatEcriture r = validation::encoderControlerEcrire(x, sablier);

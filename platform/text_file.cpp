@@ -1,5 +1,6 @@
 #include "platform/text_file.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -401,6 +402,14 @@ bool LineEncoder::append(const QString& line) {
 }
 
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error) {
+  QBuffer source;
+  source.setData(bytes);
+  source.open(QIODevice::ReadOnly);
+  return writeFileFrom(path, source, error);
+}
+
+bool writeFileFrom(const QString& path, QIODevice& source, QString* error) {
+  constexpr qint64 kBlock = qint64(1) << 20;
   QSaveFile file(path);
   // Unbuffered: a buffered write that the disc cuts short is not reported by
   // commit(), which would then put a truncated file in place. The system's
@@ -408,10 +417,20 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error
   errno = 0;
   bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
   int reason = errno;
-  if (written) {
+  // A small file takes a block of its own size.
+  const qint64 blockSize = source.isSequential() ? kBlock : std::clamp<qint64>(source.size(), 1, kBlock);
+  QByteArray block(qsizetype(blockSize), Qt::Uninitialized);
+  while (written) {
+    const qint64 n = source.read(block.data(), block.size());
+    if (n == 0) break;
+    if (n < 0) {
+      written = false;
+      reason = EIO;
+      break;
+    }
     errno = 0;
     // A short write with no error is a disc that took no more.
-    written = file.write(bytes) == bytes.size();
+    written = file.write(block.constData(), n) == n;
     reason = errno ? errno : ENOSPC;
   }
   if (written) {
@@ -460,7 +479,7 @@ QString fileWriteCheck(const QString& path) {
   return QString();
 }
 
-QString fileWriteError(const QString& path, int reason) {
+QString fileWriteReason(int reason) {
   QString why;
   switch (reason) {
     case ENOSPC:
@@ -505,10 +524,14 @@ QString fileWriteError(const QString& path, int reason) {
       why = reason ? QStringLiteral("le système a refusé l'écriture (erreur n° %1).").arg(reason)
                    : QStringLiteral("le système a refusé l'écriture.");
   }
+  return why;
+}
+
+QString fileWriteError(const QString& path, int reason) {
   return QStringLiteral(
              "Impossible d'écrire le fichier « %1 » : %2 Le fichier précédent, s'il existait, est "
              "resté tel quel.")
-      .arg(QDir::toNativeSeparators(path), why);
+      .arg(QDir::toNativeSeparators(path), fileWriteReason(reason));
 }
 
 }  // namespace platform

@@ -109,9 +109,15 @@ class LineEncoder {
   QString error_;
 };
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// The same with the bytes a device gives, read to its end block after block
+// (a file made elsewhere, kept out of memory): put in place whole or not at
+// all. A source that cannot be read fails as a disc error.
+bool writeFileFrom(const QString& path, QIODevice& source, QString* error = nullptr);
 // The French message of a file that could not be written, naming it, for a
 // system error number (errno): disc full, no permission, no folder ...
 QString fileWriteError(const QString& path, int reason);
+// Its reason alone, a sentence or two ("le disque est plein ...").
+QString fileWriteReason(int reason);
 // Whether a file of that name can be written there, checked before anything
 // is made for it: the temporary file that the writing puts beside it is
 // made and removed at once, and so is the file itself, empty, when none of

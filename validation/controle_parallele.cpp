@@ -56,11 +56,6 @@ class FileDOctets {
     place_.notify_one();
     return m;
   }
-  // What was queued and not read (after the reader ended), in order.
-  std::deque<QByteArray> restants() {
-    const std::lock_guard<std::mutex> verrou(mutex_);
-    return std::move(morceaux_);
-  }
 
  private:
   std::mutex mutex_;
@@ -71,28 +66,24 @@ class FileDOctets {
 };
 
 // The bytes as the check's run reads them: a sequential device over the
-// chunks of the queue, kept whole as they come (they are the file's bytes),
-// in room that doubles (rather than grown by each chunk, then joined).
+// chunks of the queue, each let go once read (the staged file keeps them).
 class Tuyau : public QIODevice {
  public:
   explicit Tuyau(std::shared_ptr<FileDOctets> file) : file_(std::move(file)) {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
   }
   bool isSequential() const override { return true; }
-  // The bytes read so far (after the run).
-  QByteArray lus() { return std::move(octets_); }
 
  protected:
   qint64 readData(char* data, qint64 maxSize) override {
-    while (octets_.size() == lus_) {
+    while (morceau_.size() == lus_) {
       std::optional<QByteArray> m = file_->prendre();
       if (!m) return 0;
-      if (octets_.capacity() < octets_.size() + m->size())
-        octets_.reserve(std::max(2 * octets_.capacity(), octets_.size() + m->size()));
-      octets_.append(*m);
+      morceau_ = std::move(*m);
+      lus_ = 0;
     }
-    const qint64 n = std::min<qint64>(maxSize, octets_.size() - lus_);
-    std::memcpy(data, octets_.constData() + lus_, size_t(n));
+    const qint64 n = std::min<qint64>(maxSize, morceau_.size() - lus_);
+    std::memcpy(data, morceau_.constData() + lus_, size_t(n));
     lus_ += n;
     return n;
   }
@@ -100,8 +91,8 @@ class Tuyau : public QIODevice {
 
  private:
   std::shared_ptr<FileDOctets> file_;
-  QByteArray octets_;
-  qint64 lus_ = 0;
+  QByteArray morceau_;  // the chunk being read
+  qint64 lus_ = 0;      // of it
 };
 
 }  // namespace
@@ -110,19 +101,26 @@ struct ControleEnParallele::Impl {
   // Bytes handed over at a time: large enough that the check wakes seldom.
   static constexpr qsizetype kMorceau = 64 * 1024;
 
-  explicit Impl(const QString& nomFichier) : encodeur(nomFichier) {}
+  explicit Impl(const QString& nomFichier)
+      : encodeur(nomFichier), fichier(std::make_unique<platform::StagedFile>(nomFichier)) {}
 
-  // Hands the bytes encoded so far to the check; kept here once it reads no more.
+  // Adds the bytes encoded so far to the staged file and hands them to the
+  // check (dropped when it reads no more: the staged file has them). A
+  // staged file that failed ends the check: the file cannot be written.
   void envoyer() {
     if (encodeur.bytes().isEmpty()) return;
     QByteArray morceau = encodeur.take();
     encodeur.reserve(kMorceau + 1024);
-    if (!file->deposer(morceau)) gardes += morceau;
+    if (!fichier->append(morceau)) {
+      file->fermer();
+      return;
+    }
+    file->deposer(morceau);
   }
 
   // The export's thread alone:
   platform::LineEncoder encodeur;
-  QByteArray gardes;  // bytes the check did not take (it stopped reading), in order
+  std::unique_ptr<platform::StagedFile> fichier;
   // Shared through their own locks:
   std::shared_ptr<FileDOctets> file = std::make_shared<FileDOctets>();
   // The check's thread alone, read once it has ended:
@@ -158,7 +156,7 @@ void ControleEnParallele::abandonner() {
 }
 
 void ControleEnParallele::ajouter(const QString& ligne) {
-  if (d_->encodeur.failed() || !d_->fil.joinable()) return;
+  if (!d_->fil.joinable() || d_->encodeur.failed() || d_->fichier->failed()) return;
   if (!d_->encodeur.append(ligne)) {
     // The file cannot be written: the check reads what came before, then ends.
     d_->file->finir();
@@ -180,11 +178,11 @@ ControleEnParallele::Resultat ControleEnParallele::resultat() {
     r.erreur = d_->encodeur.error();
     return r;
   }
-  // The file's bytes: those the check read, those it left in the queue, those kept here.
-  QByteArray octets = d_->tuyau->lus();
-  for (const QByteArray& m : d_->file->restants()) octets += m;
-  octets += d_->gardes;
-  r.octets = std::move(octets);
+  if (d_->fichier->failed()) {
+    r.erreur = d_->fichier->error();
+    return r;
+  }
+  r.fichier = std::move(d_->fichier);
   r.controle = std::move(d_->controle);
   return r;
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIODevice>
 
 #include "common/app_title.h"
 #include "common/export_file.h"
@@ -14,18 +15,29 @@ namespace validation {
 ResultatEcriture encoderControlerEcrire(const Exportation& x, common::Sablier& sablier) {
   ResultatEcriture r;
   const QString nomControle = x.cheminFige ? x.nomFixe : x.nomPropose;
-  // The bytes once; the check runs over them and they are what is written.
+  // The bytes once, kept on disc; the check runs over them and they are what
+  // is written.
   sablier.montrer();
   QString erreur;
-  const std::optional<QByteArray> octets = x.octets ? x.octets : common::octetsExport(nomControle, x.lignes, &erreur);
-  if (!octets) {
+  std::unique_ptr<platform::StagedFile> prepare;
+  if (!x.fichier)
+    prepare = x.octets ? common::preparerExport(nomControle, *x.octets, &erreur)
+                       : common::preparerExport(nomControle, x.lignes, &erreur);
+  const platform::StagedFile* fichier = x.fichier ? x.fichier.get() : prepare.get();
+  if (!fichier) {
     sablier.retirer();
     Affiche_Erreur(erreur);
     return r;
   }
   const auto controler = [&](const QString& nom) {
     const std::unique_ptr<FormatValidation> format = x.format();
-    return controlerFichier(*format, nom, *octets);
+    std::unique_ptr<QIODevice> lecture = fichier->open(&erreur);
+    if (!lecture) {
+      ControleFichier c;
+      c.arret = erreur;
+      return c;
+    }
+    return controlerFichier(*format, nom, std::move(lecture));
   };
   // A refused file asks for no path.
   const ControleFichier controle = x.controle ? *x.controle : controler(nomControle);
@@ -66,7 +78,7 @@ ResultatEcriture encoderControlerEcrire(const Exportation& x, common::Sablier& s
     }
   }
   sablier.montrer();
-  const bool ecrit = common::ecrireOctetsExport(*chemin, *octets, &erreur);
+  const bool ecrit = fichier->writeTo(*chemin, &erreur);
   sablier.retirer();
   if (!ecrit) {
     Affiche_Erreur(erreur);

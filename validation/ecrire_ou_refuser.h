@@ -1,8 +1,10 @@
 #pragma once
 // The one path the three exports (DAS, CI, DAC) take to write their file:
-// the bytes encoded once, the fund's check of those exact bytes under the
-// name the file gets, then the file written whole, or refused with a box
-// that says what to correct and nothing written.
+// the bytes encoded once into a staged file (on disc, not in memory), the
+// fund's check of those exact bytes under the name the file gets, then the
+// staged bytes written whole at the chosen path, or refused with a box that
+// says what to correct and nothing written. The staged file is removed in
+// every case.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/staged_file.h"
 #include "validation/verdict_export.h"
 
 namespace common {
@@ -31,9 +34,11 @@ struct Exportation {
   bool dossierIntrouvable = false;  // a missing folder said as such before writing (else the writer's failure)
   // A validator of the format, fresh for each run.
   std::function<std::unique_ptr<FormatValidation>()> format;
-  // The lines' bytes and their check under the name checked first (nomFixe
-  // with the path fixed, else nomPropose), when the export made them as it
-  // built the lines: they are then neither encoded nor checked again.
+  // The lines' bytes when the export made them as it built the lines: kept
+  // in a staged file (or, small, in memory), they are not encoded again.
+  // With them, their check under the name checked first (nomFixe with the
+  // path fixed, else nomPropose), which is then not run again.
+  std::unique_ptr<platform::StagedFile> fichier;
   std::optional<QByteArray> octets;
   std::optional<ControleFichier> controle;
 };
@@ -48,7 +53,7 @@ struct ResultatEcriture {
   QString chemin;  // the path written
 };
 
-// Encodes, checks under the name the file gets (the fixed name, or the one
+// Encodes (unless the export gave the bytes), checks under the name the file gets (the fixed name, or the one
 // proposed; again under the name chosen in the save dialog when it
 // differs), asks the path between the two, writes or refuses. The hourglass
 // shows while it encodes, checks and writes, never over a box or the dialog.

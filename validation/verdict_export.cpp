@@ -102,6 +102,12 @@ ControleFichier controlerFichier(FormatValidation& format, const QString& nomFic
   return controleDe(format, e);
 }
 
+ControleFichier controlerFichier(FormatValidation& format, const QString& nomFichier,
+                                 std::unique_ptr<QIODevice> source) {
+  const Execution e = executerValidation(format, nomFichier, std::shared_ptr<QIODevice>(std::move(source)));
+  return controleDe(format, e);
+}
+
 QString texteRefus(const ControleFichier& c, const QString& declaration) {
   QString t;
   if (!c.complet) {

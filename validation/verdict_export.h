@@ -4,8 +4,10 @@
 // windows read it (accepted, or the rejections that send it back), and the
 // boxes that tell the clerk what to correct.
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "validation/validation_frame.h"
@@ -42,6 +44,9 @@ constexpr int kRejetsDetailles = 10000;
 // Runs the format over the bytes, as the validation window would over the
 // file `nomFichier` holding them, and reads the format's verdict.
 ControleFichier controlerFichier(FormatValidation& format, const QString& nomFichier, const QByteArray& octets);
+// The same over a device read to its end in order (a staged file).
+ControleFichier controlerFichier(FormatValidation& format, const QString& nomFichier,
+                                 std::unique_ptr<QIODevice> source);
 // What a run of the format says of the file, as the export reports it.
 ControleFichier controleDe(FormatValidation& format, const Execution& e);
 

@@ -18,6 +18,7 @@
 #include "support/damaged_page.h"
 #include "support/db_snapshot.h"
 #include "support/started_app.h"
+#include "support/temp_folder.h"
 #include "tests/dac/dac_rows.h"
 
 using namespace dac;
@@ -403,6 +404,33 @@ TEST_F(ExportDac, AWriteFailureIsReportedAndLeavesNothing) {
   EXPECT_EQ(app.ui().messages[0].title, QStringLiteral("DECLARATIONS VELMORANT"));
   EXPECT_TRUE(app.ui().messages[0].text.startsWith(QStringLiteral("Impossible d'écrire le fichier")));
   EXPECT_FALSE(QDir(common::installPath(QStringLiteral("expor"))).exists());
+  EXPECT_EQ(etat(), QStringLiteral("N"));
+}
+
+// The file's bytes are kept in the temporary folder until they are written:
+// a disc there that takes no more stops the export with one box naming the
+// file and the folder; the earlier file stays, nothing is left behind.
+TEST_F(ExportDac, AFullTemporaryDiscWritesNothing) {
+  QFile ancien(cheminFixe());
+  ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+  ancien.write(QByteArray(50, 'x'));
+  ancien.close();
+  testing_support::DossierTemporaire tmp;
+  {
+    testing_support::LimiteTaille plein(100);
+    EXPECT_EQ(exporterDac(demande(true)), IssueExport::Arretee);
+  }
+  ASSERT_EQ(app.ui().messages.size(), 1);
+  EXPECT_TRUE(app.ui().messages[0].text.startsWith(
+      QStringLiteral("Impossible d'écrire le fichier « 12345678_DAC_NOMINATIVE_2024T1.txt » : le disque est plein "
+                     "dans le dossier temporaire « %1 »")
+          .arg(QDir::toNativeSeparators(tmp.chemin()))))
+      << app.ui().messages[0].text.toStdString();
+  EXPECT_TRUE(app.ui().fileRequests.isEmpty());
+  EXPECT_EQ(lire(cheminFixe()), QByteArray(50, 'x'));
+  EXPECT_EQ(QDir(common::installPath(QStringLiteral("expor"))).entryList(QDir::Files),
+            QStringList{QStringLiteral("12345678_DAC_NOMINATIVE_2024T1.txt")});
+  EXPECT_EQ(tmp.contenu(), QStringList());
   EXPECT_EQ(etat(), QStringLiteral("N"));
 }
 

@@ -297,6 +297,82 @@ TEST(VerifDac, DuplicateAccountScans) {
   EXPECT_FALSE(verifier({a, b, c}).accepte);
 }
 
+// The scans sort the lines by a fingerprint of their account; lines whose
+// fingerprints agree are decided on their exact values. Every case is run
+// with the usual fingerprint and with one under which every value collides:
+// the verdicts are the same.
+TEST(VerifDac, DuplicatesAreDecidedOnTheExactValuesWhateverTheFingerprints) {
+  const QString double_ = QStringLiteral("  , affecté en double, veuillez réctifier dans la table salarié SVP");
+  const auto ligne = [](const char* num, const char* nom, const QString& banque) {
+    return valide(QString::fromLatin1(num), QString::fromLatin1(nom), banque);
+  };
+  LigneVerif neLeLendemain = ligne("851234000222", "BENALI", rows::kRib3);
+  neLeLendemain.date_naiss = QDate(1985, 6, 16);
+  const struct {
+    const char* nom;
+    QList<LigneVerif> lignes;
+    QString refus;
+  } cas[] = {
+      {"one account, two names a character apart",
+       {ligne("851234000111", "BENALI", rows::kRib3), ligne("851234000222", "BENALY", rows::kRib3)},
+       QStringLiteral("Numéro de compte bancaire : ") + rows::kRib3 + double_},
+      {"one account, two birth dates a day apart",
+       {ligne("851234000111", "BENALI", rows::kRib3), neLeLendemain},
+       QStringLiteral("Numéro de compte bancaire : ") + rows::kRib3 + double_},
+      {"one person on two lines",
+       {ligne("851234000111", "BENALI", rows::kRib3), ligne("851234000111", "BENALI", rows::kRib3)},
+       QString()},
+      {"three accounts of three persons",
+       {ligne("851234000111", "BENALI", rows::kRib1), ligne("851234000222", "AMRANI", rows::kRib2),
+        ligne("851234000333", "ZIANI", rows::kRib3)},
+       QString()},
+      {"one person on two lines, then an account of two persons",
+       {ligne("851234000111", "BENALI", rows::kRib1), ligne("851234000111", "BENALI", rows::kRib1),
+        ligne("851234000222", "AMRANI", rows::kRib2), ligne("851234000333", "ZIANI", rows::kRib3),
+        ligne("851234000444", "AMRANY", rows::kRib2)},
+       QStringLiteral("Numéro de compte bancaire : ") + rows::kRib2 + double_},
+  };
+  const struct {
+    const char* nom;
+    ParcoursDac::Empreinte empreinte;
+  } empreintes[] = {{"usual fingerprint", {}}, {"every value colliding", [](const QString&) { return quint64(42); }}};
+  for (const auto& e : empreintes) {
+    for (const auto& c : cas) {
+      SCOPED_TRACE(std::string(e.nom) + ", " + c.nom);
+      ParcoursDac parcours(communeConnue, e.empreinte);
+      for (qsizetype i = 0; i < c.lignes.size(); ++i) parcours.examiner(c.lignes[i], i);
+      const ResultatVerif r = parcours.fin([&c](const QVector<qint64>& ids) {
+        QList<LigneVerif> out;
+        for (qint64 id : ids) out << c.lignes[id];
+        return out;
+      });
+      EXPECT_EQ(r.accepte, c.refus.isEmpty());
+      EXPECT_EQ(textes(r), c.refus.isEmpty() ? QStringList() : QStringList{c.refus});
+    }
+  }
+}
+
+// Many lines of one fingerprint are read again a few at a time, never all
+// at once.
+TEST(VerifDac, LinesOfOneFingerprintAreReadAgainAFewAtATime) {
+  QList<LigneVerif> lignes;
+  for (int i = 0; i < 3000; ++i)
+    lignes << valide(QStringLiteral("851234000111"), QStringLiteral("BENALI"), rows::kRib3);
+  lignes << valide(QStringLiteral("851234000222"), QStringLiteral("BENALY"), rows::kRib3);
+  ParcoursDac parcours(communeConnue, [](const QString&) { return quint64(7); });
+  for (qsizetype i = 0; i < lignes.size(); ++i) parcours.examiner(lignes[i], i);
+  qsizetype plusGrandLot = 0;
+  const ResultatVerif r = parcours.fin([&](const QVector<qint64>& ids) {
+    plusGrandLot = std::max(plusGrandLot, ids.size());
+    QList<LigneVerif> out;
+    for (qint64 id : ids) out << lignes[id];
+    return out;
+  });
+  EXPECT_FALSE(r.accepte);  // the last line's person differs from the first's
+  EXPECT_GT(plusGrandLot, 0);
+  EXPECT_LE(plusGrandLot, 300);
+}
+
 TEST(VerifDac, NoticeThenSharedAccount) {
   Separateur virgule(QLatin1Char(','));
   LigneVerif a = valide(QStringLiteral("851234000111"), QStringLiteral("BENALI"), rows::kRib3);

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QIODevice>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "common/sablier.h"
 #include "platform/text_file.h"
 #include "support/scripted_ui.h"
+#include "support/temp_folder.h"
 #include "tests/validation/das_fixture.h"
 #include "validation/controle_parallele.h"
 #include "validation/das_format.h"
@@ -23,6 +26,12 @@ using namespace das_test;
 using validation::ControleFichier;
 using validation::controlerFichier;
 using validation::texteRefus;
+
+// The bytes a staged file holds, read back.
+QByteArray contenu(const platform::StagedFile& f) {
+  const std::unique_ptr<QIODevice> lecture = f.open();
+  return lecture ? lecture->readAll() : QByteArray("(illisible)");
+}
 
 ControleFichier controler(const QByteArray& octets, const QString& nom = kNom) {
   validation::FormatDas format;
@@ -343,6 +352,112 @@ TEST(ExportCheck, TheRefusalNeverClaimsAWholeListItCuts) {
   }
 }
 
+// However the writing ends, the file's bytes kept in the temporary folder go
+// with it, whether the export gave its lines, their bytes, or the check it
+// ran beside their making; a temporary folder that takes no more is said
+// and writes nothing.
+TEST(ExportCheck, TheStagedBytesGoWhateverTheEnd) {
+  Separateur point;
+  testing_support::ScopedUi ui;
+  QTemporaryDir cible;
+  testing_support::DossierTemporaire tmp;
+  QStringList rejet = champsNational();
+  rejet[19] = QString();  // no movement date: blocking
+  const QString chemin = QDir(cible.path()).filePath(kNom);
+  const QString absent = QDir(cible.path()).filePath(QStringLiteral("absent/") + kNom);
+  using validation::IssueEcriture;
+  const struct {
+    const char* nom;
+    QString ligne;
+    std::optional<QString> chemin;  // nullopt: the save dialog cancelled
+    bool plein;                     // the discs take 100 bytes a file
+    IssueEcriture issue;
+    QString boite;  // how the one box begins
+  } cas[] = {
+      {"written", ligne(champsNational()), chemin, false, IssueEcriture::Ecrit, QStringLiteral("Exportée vers ")},
+      {"refused by the fund's check", ligne(rejet), chemin, false, IssueEcriture::Refuse,
+       QStringLiteral("Le contrôle de la VELMORANT rejette 1 ligne")},
+      {"the save dialog cancelled", ligne(champsNational()), std::nullopt, false, IssueEcriture::Arrete, QString()},
+      {"a missing folder", ligne(champsNational()), absent, false, IssueEcriture::Arrete,
+       platform::fileWriteError(absent, ENOENT)},
+      {"a full temporary disc", ligne(champsNational()), chemin, true, IssueEcriture::Arrete,
+       QStringLiteral("Impossible d'écrire le fichier « %1 » : le disque est plein dans le dossier temporaire « %2 »")
+           .arg(kNom, QDir::toNativeSeparators(tmp.chemin()))},
+  };
+  enum class Source { Lignes, Octets, Parallele };
+  for (const Source source : {Source::Lignes, Source::Octets, Source::Parallele}) {
+    for (const auto& c : cas) {
+      SCOPED_TRACE(std::string(c.nom) + ", source " + std::to_string(int(source)));
+      ui.ui.clear();
+      QFile::remove(chemin);
+      // A refused file, or one that could not be kept, asks no path.
+      if (c.issue != IssueEcriture::Refuse && !c.plein) ui.ui.saveWith(c.chemin);
+      const QStringList lignes{QStringLiteral("DAS VELMORANT VER 5.0"), QStringLiteral("12345678;2010;1;240000;1;"),
+                               c.ligne};
+      const QByteArray attendus = fichier({c.ligne});
+      validation::ResultatEcriture r;
+      {
+        std::optional<testing_support::LimiteTaille> plein;
+        if (c.plein) plein.emplace(100);
+        validation::Exportation x;
+        x.declaration = QStringLiteral("DAS");
+        x.nomFixe = kNom;
+        x.nomPropose = kNom;
+        x.succes = QStringLiteral("Exportée vers ");
+        x.format = [] { return std::make_unique<validation::FormatDas>(); };
+        if (source == Source::Lignes) x.lignes = lignes;
+        if (source == Source::Octets) x.octets = attendus;
+        std::optional<validation::ControleEnParallele> parallele;
+        if (source == Source::Parallele) {
+          parallele.emplace(x.format(), kNom);
+          for (const QString& l : lignes) parallele->ajouter(l);
+          validation::ControleEnParallele::Resultat fait = parallele->resultat();
+          if (!fait.fichier) {
+            // As an export says it.
+            EXPECT_TRUE(c.plein);
+            EXPECT_TRUE(fait.erreur.startsWith(c.boite)) << fait.erreur.toStdString();
+            EXPECT_EQ(tmp.contenu(), QStringList());
+            continue;
+          }
+          x.fichier = std::move(fait.fichier);
+          x.controle = std::move(fait.controle);
+        }
+        common::Sablier sablier;
+        r = validation::encoderControlerEcrire(x, sablier);
+      }
+      EXPECT_EQ(r.issue, c.issue);
+      EXPECT_EQ(tmp.contenu(), QStringList());
+      if (c.boite.isEmpty()) {
+        EXPECT_EQ(ui.ui.messages.size(), 0);
+      } else {
+        ASSERT_EQ(ui.ui.messages.size(), 1);
+        EXPECT_TRUE(ui.ui.messages[0].text.startsWith(c.boite)) << ui.ui.messages[0].text.toStdString();
+      }
+      if (c.issue == IssueEcriture::Ecrit) {
+        QFile ecrit(chemin);
+        ASSERT_TRUE(ecrit.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(ecrit.readAll() == attendus);
+      } else {
+        EXPECT_EQ(QDir(cible.path()).entryList(QDir::Files), QStringList());
+      }
+    }
+  }
+}
+
+// An export that stops midway leaves nothing in the temporary folder.
+TEST(ExportCheck, AStoppedCheckLeavesNothingInTheTemporaryFolder) {
+  Separateur point;
+  testing_support::DossierTemporaire tmp;
+  for (int n : {0, 3, 5000}) {
+    auto parallele = std::make_unique<validation::ControleEnParallele>(std::make_unique<validation::FormatDas>(), kNom);
+    parallele->ajouter(QStringLiteral("DAS VELMORANT VER 5.0"));
+    parallele->ajouter(QStringLiteral("12345678;2010;1;240000;1;"));
+    for (int i = 0; i < n; ++i) parallele->ajouter(ligne(champsNational()));
+    parallele.reset();
+    EXPECT_EQ(tmp.contenu(), QStringList()) << n;
+  }
+}
+
 // A name that differs from the header in employer and year: the refusal
 // gives both reasons, not the last alone.
 TEST(ExportCheck, ANameRefusedForTwoReasonsGivesBoth) {
@@ -440,10 +555,10 @@ TEST(ExportCheck, TheCheckBesideTheMakingSaysWhatTheCheckOfTheWholeFileSays) {
     for (const QString& l : c.lignes) parallele.ajouter(l);
     const validation::ControleEnParallele::Resultat r = parallele.resultat();
 
-    ASSERT_EQ(r.octets.has_value(), attendus.has_value());
+    ASSERT_EQ(r.fichier != nullptr, attendus.has_value());
     EXPECT_EQ(r.erreur, erreurAttendue);
     if (!attendus) continue;
-    EXPECT_TRUE(*r.octets == *attendus);
+    EXPECT_TRUE(contenu(*r.fichier) == *attendus);
     const ControleFichier seul = controler(*attendus, c.nom);
     EXPECT_EQ(r.controle.complet, seul.complet);
     EXPECT_EQ(r.controle.accepte(), seul.accepte());
@@ -474,8 +589,8 @@ TEST(ExportCheck, ALineHandedOverMayChangeAtOnce) {
     std::fill(tampon.begin(), tampon.end(), QChar(u'#'));
   }
   const validation::ControleEnParallele::Resultat r = parallele.resultat();
-  ASSERT_TRUE(r.octets);
-  EXPECT_TRUE(*r.octets == *attendus);
+  ASSERT_TRUE(r.fichier);
+  EXPECT_TRUE(contenu(*r.fichier) == *attendus);
   const ControleFichier seul = controler(*attendus, kNom);
   EXPECT_EQ(r.controle.accepte(), seul.accepte());
   EXPECT_EQ(r.controle.bloquants, seul.bloquants);
