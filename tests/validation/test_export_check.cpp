@@ -509,7 +509,7 @@ TEST(ExportCheck, TheCheckBesideTheMakingSaysWhatTheCheckOfTheWholeFileSays) {
   Separateur point;
   const auto lignesDe = [](int n, const std::function<void(int, QStringList&)>& changer = {}) {
     QStringList lignes{QStringLiteral("DAS VELMORANT VER 5.0"),
-                       QStringLiteral("12345678;2010;1;%1;%2;").arg(240000 * n).arg(n)};
+                       QStringLiteral("12345678;2010;1;%1;%2;").arg(qint64(240000) * n).arg(n)};
     for (int i = 1; i <= n; ++i) {
       QStringList c = champsNational();
       if (changer) changer(i, c);
