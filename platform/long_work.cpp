@@ -25,12 +25,22 @@ ProgressDisplay& LongWork::display() { return outer_ ? outer_->display() : *disp
 
 bool LongWork::advance(qint64 done, qint64 total, const QString& text) {
   if (!text.isEmpty()) text_ = text;
+  runDisplay([&](ProgressDisplay& d) { d.show(text_, done, total); });
+  return !stopped_;
+}
+
+void LongWork::checkNow() {
+  runDisplay([](ProgressDisplay& d) { d.flush(); });
+  if (stopped_) throw WorkStopped();
+}
+
+void LongWork::runDisplay(const std::function<void(ProgressDisplay&)>& run) {
   ProgressDisplay& d = display();
   {
     // The window repaints and the program's events run: what a callback of
     // ours threw there ends the work here, once Qt has returned.
     QtCall qt;
-    d.show(text_, done, total);
+    run(d);
     try {
       qt.rethrow();
     } catch (const WorkStopped&) {
@@ -38,7 +48,6 @@ bool LongWork::advance(qint64 done, qint64 total, const QString& text) {
     }
   }
   if (d.stopAsked()) stopped_ = true;
-  return !stopped_;
 }
 
 void LongWork::step(qint64 done, qint64 total, const QString& text) {
@@ -47,6 +56,10 @@ void LongWork::step(qint64 done, qint64 total, const QString& text) {
 
 void workStep(qint64 done, qint64 total, const QString& text) {
   if (LongWork* w = LongWork::current()) w->step(done, total, text);
+}
+
+void workCheckNow() {
+  if (LongWork* w = LongWork::current()) w->checkNow();
 }
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 // up from advance() and step() (a stop there is a stop of the work).
 #include <QString>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "platform/busy_pointer.h"
@@ -36,6 +37,10 @@ class LongWork {
   bool advance(qint64 done, qint64 total, const QString& text = QString());
   // The same; throws WorkStopped once the clerk asked to stop.
   void step(qint64 done, qint64 total, const QString& text = QString());
+  // The last look before the work hands its result over (a preview shown):
+  // what the clerk pressed since the last step is run now, whatever the time
+  // since it; throws WorkStopped when it was a stop.
+  void checkNow();
   bool stopAsked() const { return stopped_; }
 
   // The innermost long work running (nullptr: none).
@@ -43,6 +48,8 @@ class LongWork {
 
  private:
   ProgressDisplay& display();
+  // Runs the display (an update, or what waits), then notes a stop.
+  void runDisplay(const std::function<void(ProgressDisplay&)>& run);
 
   LongWork* outer_ = nullptr;
   BusyPointer busy_;
@@ -54,5 +61,7 @@ class LongWork {
 // A step of the current long work, for loops that do not know whether one
 // runs (nothing when none does); throws WorkStopped when it was stopped.
 void workStep(qint64 done, qint64 total, const QString& text = QString());
+// LongWork::checkNow of the current long work (nothing when none runs).
+void workCheckNow();
 
 }  // namespace platform

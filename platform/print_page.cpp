@@ -571,10 +571,16 @@ QPrintPreviewDialog* ouvrirApercu(std::shared_ptr<const Document> pagesMontrees,
   dialog->show();
   // Shown: the preview owns itself from here (it goes when closed).
   dialog.release();
-  if (qt.failed()) {
-    // Out of sight at once; the queued close deletes it.
-    brut->hide();
+  try {
     qt.rethrow();
+    // A stop pressed after the last page was drawn, while the progress
+    // window still showed, is a stop too.
+    workCheckNow();
+  } catch (...) {
+    // Out of sight at once; the close is queued (never inside a drawing).
+    brut->hide();
+    QMetaObject::invokeMethod(brut, &QWidget::close, Qt::QueuedConnection);
+    throw;
   }
   return brut;
 }

@@ -202,6 +202,9 @@ class ProgressionQt : public ProgressDisplay {
     }
   }
   bool stopAsked() override { return arrete_; }
+  void flush() override {
+    if (fenetre_) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
 
  private:
   static constexpr int kIntervalle = 100;

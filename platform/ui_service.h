@@ -77,6 +77,9 @@ class ProgressDisplay {
   virtual void show(const QString& text, qint64 done, qint64 total) = 0;
   // The clerk pressed "Annuler" or Escape, or closed the window.
   virtual bool stopAsked() = 0;
+  // Runs at once what waits (a key the clerk pressed since the last update,
+  // which show() may not have run yet), before the work hands over.
+  virtual void flush() {}
 };
 
 // The folder the open and save dialogs start in when a request names none

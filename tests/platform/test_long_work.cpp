@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -221,3 +222,26 @@ TEST(UniformListView, MillionsOfRowsShowTheRightOnesAndTheKeysWalkThem) {
 }
 
 }  // namespace
+
+// Escape pressed after the last update the window ran (updates run at most
+// every so often) is not lost: the last look before the work hands over runs
+// it, and the work stops there.
+TEST(LongWorkStop, AnEscapeAfterTheLastUpdateIsSeenByTheLastLook) {
+  testing_support::ScopedUi s;
+  s.ui.useQtProgress();
+  platform::LongWork travail(QStringLiteral("Titre"), QStringLiteral("texte"));
+  QWidget* progression = nullptr;
+  QElapsedTimer t;
+  t.start();
+  for (qint64 i = 0; !progression && t.elapsed() < 5000; ++i) {
+    travail.advance(i, 0);
+    QTest::qSleep(5);
+    progression = fenetreProgression();
+  }
+  ASSERT_NE(progression, nullptr);
+  travail.advance(1, 0);  // an update has just run: the next ones wait their turn
+  QCoreApplication::postEvent(progression, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  EXPECT_TRUE(travail.advance(2, 0));  // too soon after the last: the key waits
+  EXPECT_THROW(travail.checkNow(), platform::WorkStopped);
+  EXPECT_TRUE(travail.stopAsked());
+}
