@@ -23,6 +23,7 @@
 #include "support/damaged_page.h"
 #include "support/scripted_ui.h"
 #include "support/started_app.h"
+#include "support/temp_folder.h"
 #include "test_das_export_fixture.h"
 
 namespace {
@@ -592,26 +593,6 @@ TEST_F(DasExport, TheSaveDialogCancelledEmptyOrOutOfReach) {
   EXPECT_TRUE(s.ui.messages[0].text.startsWith(QStringLiteral("Chemin d'accès introuvable")));
 }
 
-// A disc that fills up while writing: the previous file stays whole.
-class LimiteTaille {
- public:
-  explicit LimiteTaille(rlim_t octets) {
-    ancienSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &ancienne_);
-    rlimit r = ancienne_;
-    r.rlim_cur = octets;
-    setrlimit(RLIMIT_FSIZE, &r);
-  }
-  ~LimiteTaille() {
-    setrlimit(RLIMIT_FSIZE, &ancienne_);
-    std::signal(SIGXFSZ, ancienSignal_);
-  }
-
- private:
-  rlimit ancienne_{};
-  void (*ancienSignal_)(int) = nullptr;
-};
-
 TEST_F(DasExport, AFullDiscKeepsThePreviousFile) {
   QFile ancien(cible());
   ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
@@ -620,7 +601,7 @@ TEST_F(DasExport, AFullDiscKeepsThePreviousFile) {
   const QByteArray avant = octets(cible());
   s.ui.saveWith(cible());
   {
-    LimiteTaille plein(100);
+    testing_support::LimiteTaille plein(100);
     EXPECT_FALSE(exporter());
   }
   ASSERT_EQ(s.ui.messages.size(), 1);

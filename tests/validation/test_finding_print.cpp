@@ -18,6 +18,7 @@
 #include "common/impression.h"
 #include "platform/text_file.h"
 #include "support/scripted_ui.h"
+#include "support/temp_folder.h"
 #include "validation/finding_print.h"
 
 using namespace validation;
@@ -341,27 +342,6 @@ QStringList fichiers(const QString& dossier) {
   return QDir(dossier).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// A disc that takes no more than `octets` bytes in a file: the process's
-// file-size limit, the signal it raises ignored (the write then fails).
-class DisquePlein {
- public:
-  explicit DisquePlein(rlim_t octets) {
-    ancienSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &ancienne_);
-    rlimit l = ancienne_;
-    l.rlim_cur = octets;
-    setrlimit(RLIMIT_FSIZE, &l);
-  }
-  ~DisquePlein() {
-    setrlimit(RLIMIT_FSIZE, &ancienne_);
-    std::signal(SIGXFSZ, ancienSignal_);
-  }
-
- private:
-  rlimit ancienne_{};
-  void (*ancienSignal_)(int) = nullptr;
-};
-
 // A full disc under a one-page and a many-page list, through the save
 // dialog and through the print dialog: one box naming the file and the
 // cause, no file left, the older file of that name untouched.
@@ -396,7 +376,7 @@ TEST(ImpressionConstats, AFullDiscGivesOneBoxAndLeavesNoFile) {
     else
       s.ui.printWith(platform::PrintChoice{{}, pdf, 1});
     {
-      DisquePlein plein(c.limite);
+      testing_support::LimiteTaille plein(c.limite);
       EXPECT_FALSE(imprimerListe(c.constats->rejets(), kTitre, c.sortie)) << c.nom;
     }
     ASSERT_EQ(s.ui.messages.size(), 1) << c.nom;
@@ -523,7 +503,7 @@ TEST(ImpressionConstats, ThePreviewsPrinterIconPrintsThroughThePrintCommand) {
     s.ui.clear();
     s.ui.printWith(platform::PrintChoice{{}, pdf, 1});
     {
-      std::optional<DisquePlein> plein;
+      std::optional<testing_support::LimiteTaille> plein;
       std::optional<DossierProtege> protege;
       if (c.panne == Panne::DisquePlein) plein.emplace(3000);
       if (c.panne == Panne::DossierProtege) {
