@@ -53,19 +53,18 @@ platform::WriteRule RegleSalarieExiste(const QString& num_salarie, int cpt_z) {
   return [num_salarie, cpt_z](platform::Connection& cnx) { return RefusSalarieDisparu(cnx, num_salarie, cpt_z); };
 }
 
-QString RefusEmployeurDisparu(platform::Connection& cnx, const QString& num_emp, const QString& refus) {
+QString RefusEmployeurDisparu(platform::Connection& cnx, const QString& num_emp) {
   if (cnx.scalar(QStringLiteral("select count(*) from employeur where trim(num_emp) = ?"), {vb::Trim(num_emp)})
           .toInt() > 0)
     return {};
-  if (!refus.isEmpty()) return refus;
   return QStringLiteral(
              "L'employeur %1 n'existe plus dans la table des employeurs : un autre poste ou une autre copie du "
              "programme l'a supprimé ou lui a donné un autre numéro. Rien n'a été enregistré.")
       .arg(vb::Trim(num_emp));
 }
 
-platform::WriteRule RegleEmployeurExiste(const QString& num_emp, const QString& refus) {
-  return [num_emp, refus](platform::Connection& cnx) { return RefusEmployeurDisparu(cnx, num_emp, refus); };
+platform::WriteRule RegleEmployeurExiste(const QString& num_emp) {
+  return [num_emp](platform::Connection& cnx) { return RefusEmployeurDisparu(cnx, num_emp); };
 }
 
 void SupprimerCourante(platform::Connection& cnx, platform::Recordset& rs, const QList<platform::WriteRule>& regles) {

@@ -45,10 +45,9 @@ platform::WriteRule RegleCleLibre(const QString& table, const QString& colonne, 
 QString RefusSalarieDisparu(platform::Connection& cnx, const QString& num_salarie, int cpt_z);
 platform::WriteRule RegleSalarieExiste(const QString& num_salarie, int cpt_z);
 // The employer of a header: a row of `employeur` with that number, both
-// trimmed (the column is fixed width). `refus`: the window's own text, or the
-// text that says the employer went away when empty.
-QString RefusEmployeurDisparu(platform::Connection& cnx, const QString& num_emp, const QString& refus = QString());
-platform::WriteRule RegleEmployeurExiste(const QString& num_emp, const QString& refus = QString());
+// trimmed (the column is fixed width).
+QString RefusEmployeurDisparu(platform::Connection& cnx, const QString& num_emp);
+platform::WriteRule RegleEmployeurExiste(const QString& num_emp);
 
 // Deletes the current row of a list as one write that keeps the rules (a
 // delete's guard: "delete its lines first"), checked at the click by the
