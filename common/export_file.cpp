@@ -72,10 +72,6 @@ std::optional<QByteArray> octetsExport(const QString& nomFichier, const QStringL
   return platform::encodeTextLines(nomFichier, lignes, erreur);
 }
 
-bool ecrireOctetsExport(const QString& path, const QByteArray& octets, QString* erreur) {
-  return platform::writeFileBytes(path, octets, erreur);
-}
-
 std::unique_ptr<platform::StagedFile> preparerExport(const QString& nomFichier, const QStringList& lignes,
                                                      QString* erreur) {
   constexpr qsizetype kMorceau = 64 * 1024;

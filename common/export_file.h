@@ -49,12 +49,10 @@ bool aNettoyerPourChamp(QStringView texte);
 // false and *erreur (French) when anything fails; the previous file, if any,
 // is then left as it was.
 bool ecrireExport(const QString& path, const QStringList& lignes, QString* erreur);
-// The same in two steps, so that the exact bytes can be checked before they
-// are written: the bytes of the lines (nullopt and *erreur when a character
-// cannot be written; nomFichier names the file in that message), then those
-// bytes put in place whole or not at all.
+// The bytes of the lines, so that the exact bytes can be checked before they
+// are written (nullopt and *erreur when a character cannot be written;
+// nomFichier names the file in that message).
 std::optional<QByteArray> octetsExport(const QString& nomFichier, const QStringList& lignes, QString* erreur);
-bool ecrireOctetsExport(const QString& path, const QByteArray& octets, QString* erreur);
 // The bytes of the lines (or bytes already made) kept in a staged file
 // rather than in memory, to be checked and then written (StagedFile::writeTo);
 // nullptr and *erreur when a character cannot be written or the temporary
