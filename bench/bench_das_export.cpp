@@ -196,13 +196,15 @@ static void BM_ExportEtapes(benchmark::State& state) {
     const auto nom = das::nomFichierDas(p.entete);
     if (!octets || !nom || !validation::controlerFichier(format, *nom, *octets).accepte())
       state.SkipWithError("the fund's check refused the file");
+    // Staged on disc as the export stages them.
+    const auto fichier = octets ? common::preparerExport(QStringLiteral("etapes.txt"), *octets, &erreur) : nullptr;
     controle += t.nsecsElapsed() / 1e6;
     t.restart();
-    if (!octets || !common::ecrireOctetsExport(chemin, *octets, &erreur)) state.SkipWithError("write failed");
+    if (!fichier || !fichier->writeTo(chemin, &erreur)) state.SkipWithError("write failed");
     ecriture += t.nsecsElapsed() / 1e6;
   }
   const double n = double(state.iterations());
-  // The walk: read, checks and records; the check: the bytes and the fund's check of them.
+  // The walk: read, checks and records; the check: the bytes, the fund's check of them and their staging.
   state.counters["examen_ms"] = examen / n;
   state.counters["controle_ms"] = controle / n;
   state.counters["ecriture_ms"] = ecriture / n;
