@@ -36,16 +36,6 @@ int nombreLignes() {
   return n > 0 ? n : 200000;
 }
 
-// A name part made of letters only (the fund refuses digits in names).
-QString lettres(int n) {
-  QString t;
-  do {
-    t.prepend(QChar(u'A' + n % 26));
-    n /= 26;
-  } while (n > 0);
-  return t;
-}
-
 // A bank account of its own for each employee, whose digits 4 to 20 leave
 // remainder 0 modulo 97 (the duplicate scans and the account rate pass).
 QString rib(int i) {
@@ -66,10 +56,7 @@ QString dossierExport(int lignes) {
   {
     platform::Connection c;
     c.open(QDir(dossier).filePath(QStringLiteral("Data/das.db")));
-    using app::schema::Creation;
-    for (Creation w : {Creation::Ci, Creation::Periode, Creation::Dac, Creation::Nationalite, Creation::Banque,
-                       Creation::Commune, Creation::CtrlFile, Creation::Wilaya, Creation::Metiers})
-      app::schema::creer(c, w);
+    bench::creerLesTables(c);
     c.execute(QStringLiteral("pragma journal_mode=off"));
     c.beginTrans();
     c.execute(QStringLiteral("insert into employeur values (?, 'SARL GRANDS TRAVAUX', 'ZONE INDUSTRIELLE ROUIBA', "
@@ -99,8 +86,8 @@ QString dossierExport(int lignes) {
       } while (cle.size() != 2);
       const QString numero = dix + cle;
       s.addBindValue(numero);
-      s.addBindValue(QStringLiteral("BENSALEM ") + lettres(i));
-      s.addBindValue(QStringLiteral("AHMED ") + lettres(i / 7));
+      s.addBindValue(QStringLiteral("BENSALEM ") + bench::lettres(i));
+      s.addBindValue(QStringLiteral("AHMED ") + bench::lettres(i / 7));
       s.addBindValue(QStringLiteral("0") + dix.mid(2, 4));
       s.addBindValue(rib(i));
       s.addBindValue(QStringLiteral("%1 RUE DES OLIVIERS ALGER").arg(i));

@@ -30,16 +30,6 @@ constexpr int kLignes = 50000;
 const QString kEmployeur = QStringLiteral("19999999");
 constexpr int kAnnee = 2026;
 
-// A name part made of letters only (the fund refuses digits in names).
-QString lettres(int n) {
-  QString t;
-  do {
-    t.prepend(QChar(u'A' + n % 26));
-    n /= 26;
-  } while (n > 0);
-  return t;
-}
-
 // A fresh installation folder holding a copy of the large database, with
 // one more employer and a declaration of 50,000 lines whose employees pass
 // every pre-export rule (built once).
@@ -82,8 +72,8 @@ QString dossierExport() {
       const QString numero = dix + Cle_SS(dix);
       q.addBindValue(numero);
       const QString acte = QStringLiteral("0") + dix.mid(2, 4);
-      q.addBindValue(QStringLiteral("BENALI ") + lettres(i));
-      q.addBindValue(QStringLiteral("KARIM ") + lettres(i / 7));
+      q.addBindValue(QStringLiteral("BENALI ") + bench::lettres(i));
+      q.addBindValue(QStringLiteral("KARIM ") + bench::lettres(i / 7));
       q.addBindValue(QStringLiteral("%1 RUE DES FRERES BOUADOU ALGER").arg(i));
       q.addBindValue(acte);
       q.addBindValue(QStringLiteral("119810012") + acte + QStringLiteral("5678"));

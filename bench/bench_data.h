@@ -13,6 +13,24 @@
 
 namespace bench {
 
+// A name part made of letters only (the fund refuses digits in names).
+inline QString lettres(int n) {
+  QString t;
+  do {
+    t.prepend(QChar(u'A' + n % 26));
+    n /= 26;
+  } while (n > 0);
+  return t;
+}
+
+// Every table the start-up creates, at once (a real start makes one a time).
+inline void creerLesTables(platform::Connection& c) {
+  using app::schema::Creation;
+  for (Creation w : {Creation::Ci, Creation::Periode, Creation::Dac, Creation::Nationalite, Creation::Banque,
+                     Creation::Commune, Creation::CtrlFile, Creation::Wilaya, Creation::Metiers})
+    app::schema::creer(c, w);
+}
+
 inline QString bigInstallFolder() {
   const QString folder = QDir::temp().filePath(QStringLiteral("das_bench_install"));
   const QString db = QDir(folder).filePath(QStringLiteral("Data/das.db"));
@@ -23,10 +41,7 @@ inline QString bigInstallFolder() {
   {
     platform::Connection c;
     c.open(db);
-    using app::schema::Creation;
-    for (Creation w : {Creation::Ci, Creation::Periode, Creation::Dac, Creation::Nationalite, Creation::Banque,
-                       Creation::Commune, Creation::CtrlFile, Creation::Wilaya, Creation::Metiers})
-      app::schema::creer(c, w);
+    creerLesTables(c);
     c.execute(QStringLiteral("pragma journal_mode=off"));
     c.beginTrans();
     QSqlQuery q(c.db());
