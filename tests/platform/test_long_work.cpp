@@ -98,6 +98,19 @@ QWidget* fenetreProgression() {
   return nullptr;
 }
 
+// The work advanced until its progress window shows (nullptr after 5 s).
+QWidget* attendreProgression(platform::LongWork& travail) {
+  QWidget* progression = nullptr;
+  QElapsedTimer t;
+  t.start();
+  for (qint64 i = 0; !progression && t.elapsed() < 5000; ++i) {
+    travail.advance(i, 0);
+    QTest::qSleep(5);
+    progression = fenetreProgression();
+  }
+  return progression;
+}
+
 // While the progress window is up, the ordinary pointer over it and its
 // "Annuler", the busy pointer over the program's other windows; none while
 // a box is asked; each window's own pointer back after.
@@ -115,14 +128,7 @@ TEST(BusyPointer, TheProgressWindowKeepsTheOrdinaryPointerAndTheOthersTheBusyOne
   {
     platform::LongWork travail(QStringLiteral("Titre"), QStringLiteral("texte"));
     EXPECT_EQ(pointeurSur(&programme), Qt::WaitCursor);
-    QWidget* progression = nullptr;
-    QElapsedTimer t;
-    t.start();
-    for (qint64 i = 0; !progression && t.elapsed() < 5000; ++i) {
-      travail.advance(i, 0);
-      QTest::qSleep(5);
-      progression = fenetreProgression();
-    }
+    QWidget* progression = attendreProgression(travail);
     ASSERT_NE(progression, nullptr);
     auto* annuler = progression->findChild<QPushButton*>(QStringLiteral("CmdAnnuler"));
     ASSERT_NE(annuler, nullptr);
@@ -230,14 +236,7 @@ TEST(LongWorkStop, AnEscapeAfterTheLastUpdateIsSeenByTheLastLook) {
   testing_support::ScopedUi s;
   s.ui.useQtProgress();
   platform::LongWork travail(QStringLiteral("Titre"), QStringLiteral("texte"));
-  QWidget* progression = nullptr;
-  QElapsedTimer t;
-  t.start();
-  for (qint64 i = 0; !progression && t.elapsed() < 5000; ++i) {
-    travail.advance(i, 0);
-    QTest::qSleep(5);
-    progression = fenetreProgression();
-  }
+  QWidget* progression = attendreProgression(travail);
   ASSERT_NE(progression, nullptr);
   travail.advance(1, 0);  // an update has just run: the next ones wait their turn
   QCoreApplication::postEvent(progression, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
