@@ -541,6 +541,9 @@ QPrintPreviewDialog* ouvrirApercu(std::shared_ptr<const Document> pagesMontrees,
     a->setEnabled(false);
   }
   imprimer->setObjectName(QStringLiteral("ApercuImprimer"));
+  // Reached with the keyboard too: Qt's toolbar buttons take no focus.
+  imprimer->setShortcut(QKeySequence::Print);
+  imprimer->setShortcutContext(Qt::WindowShortcut);
   QPrintPreviewDialog* brut = dialog.get();
   // The pages shown are the pages printed.
   QObject::connect(imprimer, &QAction::triggered, brut, callback([brut, pagesMontrees, announce] {

@@ -10,7 +10,9 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <cerrno>
@@ -301,6 +303,15 @@ TEST(PageModel, PreviewOpensWithoutWaitingAndDeletesItselfWhenClosed) {
   };
   QPrintPreviewDialog plain;
   EXPECT_EQ(offered(&plain) - offered(preview), 3);
+  // The keyboard reaches it: Ctrl+P in the preview (what it runs is left out here).
+  {
+    QObject::disconnect(imprimer, &QAction::triggered, nullptr, nullptr);
+    QSignalSpy declenche(imprimer, &QAction::triggered);
+    preview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+    QTest::keyClick(preview, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(declenche.count(), 1);
+  }
   for (QAction* a : preview->findChildren<QAction*>()) {
     EXPECT_FALSE(QObject::disconnect(a, SIGNAL(triggered(bool)), preview.data(), SLOT(_q_print())));
     EXPECT_FALSE(QObject::disconnect(a, SIGNAL(triggered(bool)), preview.data(), SLOT(_q_pageSetup())));
