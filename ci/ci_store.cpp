@@ -142,13 +142,14 @@ platform::WriteRule RegleSansLignes(const QString& reference) {
   };
 }
 
-QString RefusEnteteDisparue(platform::Connection& cnx, const QString& reference) {
+QString RefusEnteteDisparue(platform::Connection& cnx, const QString& reference, bool modification) {
   if (cnx.scalar(QStringLiteral("select count(*) from Entete_CI where trim(N_Identifiant) = ?"), {vb::Trim(reference)})
           .toInt() > 0)
     return {};
   return QStringLiteral(
-      "L'entête de cette déclaration CI n'existe plus : un autre poste ou une autre copie du programme l'a supprimée "
-      "ou lui a donné une autre référence. La ligne n'a pas été ajoutée.");
+             "L'entête de cette déclaration CI n'existe plus : un autre poste ou une autre copie du programme l'a "
+             "supprimée ou lui a donné une autre référence. La ligne n'a pas été %1.")
+      .arg(modification ? QStringLiteral("modifiée") : QStringLiteral("ajoutée"));
 }
 
 QList<DatesLigneCi> DatesDesLignes(platform::Connection& cnx, const QString& reference) {
@@ -200,7 +201,10 @@ void ModifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const Li
   const QString reference = vb::textOr(ligne.value(QStringLiteral("N_Identif")));
   const platform::WriteRule salarie = registres::RegleSalarieExiste(vb::textOr(ligne.value(QStringLiteral("N_SecSoc"))),
                                                                     ligne.value(QStringLiteral("Cpt_z")).toInt());
-  platform::writeKeepingRules(cnx, {salarie}, [&] {
+  const platform::WriteRule entete = [&](platform::Connection& c) {
+    return RefusEnteteDisparue(c, reference, true);
+  };
+  platform::writeKeepingRules(cnx, {entete, salarie}, [&] {
     registres::Ecrire(ligne, {{QStringLiteral("Date_embauche"), l.dateEmbauche},
                               {QStringLiteral("date_arret"), l.dateArret},
                               {QStringLiteral("date_reprise"), l.dateReprise},

@@ -93,7 +93,7 @@ platform::WriteRule RegleSansLignes(const QString& reference);
 // The header of a line is still there (its reference compared trimmed): the
 // refusal of a line whose declaration another copy deleted or gave another
 // reference, checked by the entry window and again at the write.
-QString RefusEnteteDisparue(platform::Connection& cnx, const QString& reference);
+QString RefusEnteteDisparue(platform::Connection& cnx, const QString& reference, bool modification = false);
 
 // The dates of every line of a declaration (its reference compared trimmed)
 // with the employee's name, in the order of the employee numbers.
@@ -129,8 +129,8 @@ void AjouterLigne(platform::Recordset& lignes, platform::Connection& cnx, const 
 // window holds (by its rowid, against the values it was opened with), and its
 // header's totals computed again from the lines in the database, in one
 // transaction: on a failure nothing is written. Its employee and its
-// declaration stay; an employee another copy deleted or renumbered meanwhile
-// refuses the write (platform::RuleRefusal).
+// declaration stay; a declaration or an employee another copy deleted or
+// renumbered meanwhile refuses the write (platform::RuleRefusal).
 void ModifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const LigneCi& valeurs);
 
 // Column values for a header row.

@@ -146,15 +146,16 @@ platform::WriteRule regleSansLignes(const DeclarationDac& d) {
   };
 }
 
-QString refusEnteteDisparue(platform::Connection& cnx, const DeclarationDac& d) {
+QString refusEnteteDisparue(platform::Connection& cnx, const DeclarationDac& d, bool modification) {
   if (cnx.scalar(QStringLiteral("select count(*) from Entete_Dac where trim(NumEmployeur) = ? and Periode = ? and "
                                 "Type_Dac = ?"),
                  {vb::Trim(d.employeur), d.periode, d.type})
           .toInt() > 0)
     return {};
   return QStringLiteral(
-      "L'entête de cette DAC n'existe plus : un autre poste ou une autre copie du programme l'a supprimée. La ligne "
-      "n'a pas été ajoutée.");
+             "L'entête de cette DAC n'existe plus : un autre poste ou une autre copie du programme l'a supprimée. La "
+             "ligne n'a pas été %1.")
+      .arg(modification ? QStringLiteral("modifiée") : QStringLiteral("ajoutée"));
 }
 
 bool ligneExiste(platform::Connection& cnx, const DeclarationDac& d, const QString& num, int cpt) {
@@ -198,8 +199,11 @@ void modifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const Ve
                    Mouvement mouvement) {
   const platform::WriteRule salarie = registres::RegleSalarieExiste(
       vb::textOr(ligne.value(QStringLiteral("NumSalarie"))), ligne.value(QStringLiteral("cpt_z")).toInt());
+  const DeclarationDac d{vb::Trim(vb::textOr(ligne.value(QStringLiteral("NumEmployeur")))),
+                        vb::textOr(ligne.value(QStringLiteral("Periode"))), ligne.value(QStringLiteral("Type_Dac")).toInt()};
+  const platform::WriteRule entete = [d](platform::Connection& c) { return refusEnteteDisparue(c, d, true); };
   // The header's totals wait for the lines window (its closing or a delete).
-  platform::writeKeepingRules(cnx, {salarie}, [&] {
+  platform::writeKeepingRules(cnx, {entete, salarie}, [&] {
     ligne.update(
         {{QStringLiteral("Assiette"), v.assiette},
          {QStringLiteral("NBJT"), v.duree},

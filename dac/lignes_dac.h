@@ -84,7 +84,7 @@ platform::WriteRule regleSansLignes(const DeclarationDac& d);
 // The header of a line is still there: the refusal of a line whose
 // declaration another copy deleted, checked by the entry window and again at
 // the write.
-QString refusEnteteDisparue(platform::Connection& cnx, const DeclarationDac& d);
+QString refusEnteteDisparue(platform::Connection& cnx, const DeclarationDac& d, bool modification = false);
 // Whether the employee has a line in the declaration.
 bool ligneExiste(platform::Connection& cnx, const DeclarationDac& d, const QString& num, int cpt);
 // The rule of one line per employee in a declaration: its refusal (a
@@ -109,8 +109,8 @@ void ajouterLigne(platform::Connection& cnx, const CleLigne& cle, const Verdict&
                   Mouvement mouvement);
 // Rewrites the amount, duration, unit, movement and date of the line a window
 // holds (by its rowid): refused, writing nothing, when another user changed
-// or deleted the line since it was read, or deleted or renumbered its
-// employee (platform::RuleRefusal).
+// or deleted the line since it was read, or deleted its declaration, or
+// deleted or renumbered its employee (platform::RuleRefusal).
 void modifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const Verdict& v, UniteDuree unite,
                    Mouvement mouvement);
 

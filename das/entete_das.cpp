@@ -123,8 +123,8 @@ bool enteteExiste(platform::Connection& cnx, const Declaration& d) {
              .toInt() > 0;
 }
 
-platform::WriteRule regleEnteteExiste(const Declaration& d) {
-  return [d](platform::Connection& cnx) { return enteteExiste(cnx, d) ? QString() : kEnteteDisparue; };
+platform::WriteRule regleEnteteExiste(const Declaration& d, const QString& refus) {
+  return [d, refus](platform::Connection& cnx) { return enteteExiste(cnx, d) ? QString() : refus; };
 }
 
 platform::WriteRule regleSansLignes(const Declaration& d) {

@@ -104,7 +104,9 @@ bool enteteExiste(platform::Connection& cnx, const Declaration& d);
 // clerk clicks, and every write of a line checks it again.
 inline const QString kEnteteDisparue =
     QStringLiteral("L'entête de cette DAS n'existe plus : la ligne ne peut pas être ajoutée.");
-platform::WriteRule regleEnteteExiste(const Declaration& d);
+inline const QString kEnteteDisparueModification =
+    QStringLiteral("L'entête de cette DAS n'existe plus : la ligne ne peut pas être modifiée.");
+platform::WriteRule regleEnteteExiste(const Declaration& d, const QString& refus = kEnteteDisparue);
 // The guard of a header's delete: it has no line. Checked when the clerk
 // confirms and again at the delete's write.
 inline const QString kLignesDabord =

@@ -116,7 +116,7 @@ void modifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const Mo
                       ligne.value(QStringLiteral("type_das")).toInt()};
   const platform::WriteRule salarie = registres::RegleSalarieExiste(
       vb::textOr(ligne.value(QStringLiteral("num_salarie"))), ligne.value(QStringLiteral("cpt_z")).toInt());
-  platform::writeKeepingRules(cnx, {salarie}, [&] {
+  platform::writeKeepingRules(cnx, {regleEnteteExiste(d, kEnteteDisparueModification), salarie}, [&] {
     ligne.update(v);
     ecrireTotaux(cnx, d, calculerTotaux(cnx, d));
   });

@@ -71,9 +71,9 @@ void ajouterLigne(platform::Connection& cnx, const LigneDas& l, const QString& d
 // Writes the changed values into the line a modification window holds (by
 // its rowid, against the values it was opened with), and its header's totals
 // computed again from the lines in the database, in one transaction: on a
-// failure nothing is written. The employee and the declaration stay; an
-// employee another copy deleted or renumbered meanwhile refuses the write
-// (platform::RuleRefusal).
+// failure nothing is written. The employee and the declaration stay; a
+// declaration or an employee another copy deleted or renumbered meanwhile
+// refuses the write (platform::RuleRefusal).
 struct Modification {
   double sal_annuel = 0;
   int32_t nbj_travail = 0;
