@@ -201,9 +201,7 @@ void ModifierLigne(platform::Connection& cnx, platform::HeldRow& ligne, const Li
   const QString reference = vb::textOr(ligne.value(QStringLiteral("N_Identif")));
   const platform::WriteRule salarie = registres::RegleSalarieExiste(vb::textOr(ligne.value(QStringLiteral("N_SecSoc"))),
                                                                     ligne.value(QStringLiteral("Cpt_z")).toInt());
-  const platform::WriteRule entete = [&](platform::Connection& c) {
-    return RefusEnteteDisparue(c, reference, true);
-  };
+  const platform::WriteRule entete = [&](platform::Connection& c) { return RefusEnteteDisparue(c, reference, true); };
   platform::writeKeepingRules(cnx, {entete, salarie}, [&] {
     registres::Ecrire(ligne, {{QStringLiteral("Date_embauche"), l.dateEmbauche},
                               {QStringLiteral("date_arret"), l.dateArret},
@@ -223,20 +221,24 @@ void AjouterEntete(platform::Connection& cnx, platform::Recordset& rs_EntCi, con
 }
 
 void EnregistrerModification(platform::Connection& cnx, platform::HeldRow& entete, platform::Recordset& Rs_LnCi,
-                             const QString& ancienne, const QString& nouvelle, Champs champs) {
+                             const QString& ancienne, const QString& nouvelle, const QDate& arret, const QDate& reprise,
+                             Champs champs) {
   const bool deplacer = vb::Trim(nouvelle) != vb::Trim(ancienne);
-  cnx.beginTrans();
-  try {
+  // The lines as they are at the write: another copy may have added or
+  // changed one since the click's check.
+  const platform::WriteRule dates = [&](platform::Connection& c) {
+    const Refus r = DatesContreLignes(DatesDesLignes(c, ancienne), arret, reprise);
+    return r.ok ? QString() : r.message;
+  };
+  const platform::WriteRule reference = registres::RegleCleLibre(
+      QStringLiteral("Entete_CI"), QStringLiteral("N_Identifiant"), nouvelle, ancienne, kReferencePrise);
+  platform::writeKeepingRules(cnx, {dates, reference}, [&] {
     // The header first: a header another user changed or deleted moves no line.
     registres::Ecrire(entete, champs);
     if (deplacer)
       cnx.execute(QStringLiteral("update Detail_CI set N_Identif = ? where trim(N_Identif, ' ') = ?"),
                   {nouvelle, vb::Trim(ancienne)});
-    cnx.commitTrans();
-  } catch (...) {
-    cnx.rollbackTrans();
-    throw;
-  }
+  });
   if (!deplacer || !Rs_LnCi.isOpen()) return;
   // Rs_LnCi follows the lines it held: reopened under the new reference, or
   // read again when it holds the whole table.

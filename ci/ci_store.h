@@ -141,14 +141,27 @@ using Champs = std::initializer_list<std::pair<QString, QVariant>>;
 // platform::RuleRefusal); on a failure the new row is dropped.
 void AjouterEntete(platform::Connection& cnx, platform::Recordset& rs_EntCi, const QString& employeur, Champs champs);
 
+// The refusal of a new reference that another header already has (both
+// trimmed, as the lines find their declaration).
+inline const QString kReferencePrise = QStringLiteral(
+    "Cette référence est déjà celle d'une autre déclaration CI : un autre poste ou une autre copie du programme l'a "
+    "peut-être enregistrée. Rien n'a été enregistré.");
+
 // The header modification as one unit: the header the window holds (entete,
 // by its rowid, against the values it was opened with) receives the values;
 // then, when the reference changes, every line of the former reference moves
-// to the new one. A failure of either (another user changed or deleted the
-// header) leaves both as they were. Afterwards Rs_LnCi, when it held the lines of the former
-// reference, holds them under the new one (on its first row).
+// to the new one. Its rules are checked again at the write, under the write
+// lock, over the database as it is then (another copy may have written
+// since the click): the site's dates (arret, reprise) against the lines of
+// the declaration (DatesContreLignes), and the new reference taken by no
+// other header; a broken one throws platform::RuleRefusal with its text. A
+// refusal or a failure of either write (another user changed or deleted the
+// header) leaves both as they were. Afterwards Rs_LnCi, when it held the
+// lines of the former reference, holds them under the new one (on its first
+// row).
 void EnregistrerModification(platform::Connection& cnx, platform::HeldRow& entete, platform::Recordset& Rs_LnCi,
-                             const QString& ancienne, const QString& nouvelle, Champs champs);
+                             const QString& ancienne, const QString& nouvelle, const QDate& arret, const QDate& reprise,
+                             Champs champs);
 
 // A header row's value read as a date: nullopt when it has none.
 std::optional<QDate> DateDe(const QVariant& valeur);

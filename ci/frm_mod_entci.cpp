@@ -142,11 +142,12 @@ void frm_mod_entci::cmdok_Click() {
         {QStringLiteral("LibAgBnq"), txtAgBnq->text()},
         {QStringLiteral("HTS"), vb::Trim(CmbHS->currentText())},
     };
-    ci::EnregistrerModification(m.cnx, ligne_, m.Rs_LnCi, ancienne, nouvelle, champs);
+    const QDate arret = *vb::parseDate(MskDateArret->Text());
+    const QDate reprise = *vb::parseDate(MskDateReprise->Text());
+    ci::EnregistrerModification(m.cnx, ligne_, m.Rs_LnCi, ancienne, nouvelle, arret, reprise, champs);
     if (auto* lignes = qobject_cast<frmlnCi*>(m.fenetre(QStringLiteral("frmlnCi")))) {
       lignes->ReferenceChangee(ancienne, nouvelle);
-      lignes->DatesChantierChangees(nouvelle, *vb::parseDate(MskDateArret->Text()),
-                                    *vb::parseDate(MskDateReprise->Text()));
+      lignes->DatesChantierChangees(nouvelle, arret, reprise);
     }
     unload();
   });

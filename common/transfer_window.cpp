@@ -30,11 +30,25 @@ void SourceAbandonnee(const ChoixTransfert& c) {
 }
 
 int CopierLignes(platform::Connection& cnx, platform::Recordset& source, platform::Recordset& cible,
-                 const QList<platform::WriteRule>& regles,
+                 const QList<platform::WriteRule>& regles, const RefusLigne& refusLigne,
                  const std::function<void(platform::Recordset& source, platform::Recordset& cible)>& remplir) {
+  QList<platform::WriteRule> toutes = regles;
+  toutes << [&source](platform::Connection&) -> QString {
+    if (!source.sameRowsAsSource()) throw SourceChangee();
+    return {};
+  };
+  toutes << [&source, &refusLigne](platform::Connection& c) -> QString {
+    const int n = source.recordCount();
+    for (int i = 1; i <= n; ++i) {
+      if (i % 256 == 0) platform::workStep(i, n, QStringLiteral("Vérification des lignes : %1 sur %2").arg(i).arg(n));
+      source.setAbsolutePosition(i);
+      if (QString refus = refusLigne(c, source); !refus.isEmpty()) return refus;
+    }
+    return {};
+  };
   int n = 0;
   try {
-    platform::writeKeepingRules(cnx, regles, [&] {
+    platform::writeKeepingRules(cnx, toutes, [&] {
       n = source.recordCount();
       for (int i = 1; i <= n; ++i) {
         if (i % 256 == 0) platform::workStep(i, n, QStringLiteral("Transfert des lignes : %1 sur %2").arg(i).arg(n));

@@ -39,20 +39,42 @@ void SourceAffichee(const ChoixTransfert& c, bool lignes);
 // destination emptied and out of use.
 void SourceAbandonnee(const ChoixTransfert& c);
 
+// The source lines are no longer those shown: another copy of the program
+// (or another user) added, changed or deleted one since "Afficher". Nothing
+// is copied; the window gives its choice back, so that they are shown again.
+inline const QString kSourceChangee = QStringLiteral(
+    "Les lignes à transférer ont changé depuis leur affichage : un autre poste ou une autre copie du programme en a "
+    "ajouté, modifié ou supprimé. Aucune ligne n'a été transférée : veuillez les afficher à nouveau.");
+class SourceChangee : public platform::RuleRefusal {
+ public:
+  SourceChangee() : RuleRefusal(kSourceChangee) {}
+};
+
+// A refusal for one source line (its employee gone ...): its text, or an
+// empty text while the line may be copied. Asked with the source on that line.
+using RefusLigne = std::function<QString(platform::Connection& cnx, platform::Recordset& source)>;
+
 // Copies every row of the source list, from the first to the last (the rows
 // its grid shows), as new rows of the list cible: remplir sets the new row's
-// fields from the source's current row. All the rows or none, as one write
-// that keeps the transfer's rules (its checks, made again under the write
-// lock: another copy may have written since the click; while another copy
-// writes, the copy waits the busy time): a rule broken throws
-// platform::RuleRefusal, and a failure rolls the copy back and is passed on.
-// Returns the number of rows copied. Every few rows the current long work
-// (platform/long_work.h, opened by the command) shows how far it is; the
-// clerk's stop rolls the copy back and is passed on as platform::WorkStopped.
+// fields from the source's current row. The source is read whole
+// (Recordset::openWhole): what it holds is what was shown.
+//
+// All the rows or none, as one write that keeps, under the write lock and in
+// this order (another copy may have written since the click; while another
+// copy writes, the copy waits the busy time):
+//   - the transfer's own rules (its checks, made again);
+//   - the source: its query, run again, gives exactly the rows held
+//     (SourceChangee otherwise);
+//   - each line: refusLigne gives no refusal.
+// A rule broken throws platform::RuleRefusal, and a failure rolls the copy
+// back and is passed on. Returns the number of rows copied. Every few rows
+// the current long work (platform/long_work.h, opened by the command) shows
+// how far it is; the clerk's stop rolls the copy back and is passed on as
+// platform::WorkStopped.
 inline const QString kTransfertArrete =
     QStringLiteral("Transfert arrêté à votre demande : aucune ligne n'a été transférée.");
 int CopierLignes(platform::Connection& cnx, platform::Recordset& source, platform::Recordset& cible,
-                 const QList<platform::WriteRule>& regles,
+                 const QList<platform::WriteRule>& regles, const RefusLigne& refusLigne,
                  const std::function<void(platform::Recordset& source, platform::Recordset& cible)>& remplir);
 
 }  // namespace common

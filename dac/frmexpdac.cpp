@@ -106,7 +106,7 @@ void frmexpdac::CmdAfficher_Click() {
     common::Programme* m = common::Principal();
     const QVariantList valeurs{CmbPeriode->currentText(), vb::Trim(cmbemp->currentText())};
     auto source = std::make_unique<platform::Recordset>();
-    source->open(dac::requeteSource(), m->cnx, valeurs);
+    source->openWhole(dac::requeteSource(), m->cnx, valeurs);
     DataGrid2->setDataSource(source.get());
     source_ = std::move(source);
     common::SourceAffichee(choix(*this), !source_->empty());
@@ -140,6 +140,10 @@ void frmexpdac::cmdTransf_Click() {
     source_.reset();
     // Every line is in the database: the program ends, as the user was told.
     platform::ui().endProgram();
+  } catch (const common::SourceChangee& e) {
+    // What was shown is not what would be copied: shown again first.
+    Affiche_Erreur(e);
+    retourAuChoix();
   } catch (const platform::WorkStopped&) {
     platform::MsgBox(common::kTransfertArrete, platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
   } catch (const std::exception& e) {
@@ -152,6 +156,10 @@ void frmexpdac::Command1_Click() {
     unload();
     return;
   }
+  retourAuChoix();
+}
+
+void frmexpdac::retourAuChoix() {
   common::SourceAbandonnee(choix(*this));
   // Back to the choice: the grid shows no line.
   DataGrid2->setDataSource(nullptr);

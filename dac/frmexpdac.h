@@ -40,6 +40,8 @@ class frmexpdac : public platform::Form {
   void CmdAfficher_Click();
   void cmdTransf_Click();
   void Command1_Click();
+  // "Annuler": the choices free again, the grid empty.
+  void retourAuChoix();
 
   std::unique_ptr<platform::Recordset> source_;
 };

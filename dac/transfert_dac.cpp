@@ -4,6 +4,7 @@
 #include "common/transfer_window.h"
 #include "platform/database.h"
 #include "platform/vb_values.h"
+#include "registers/register_rules.h"
 
 namespace vb = platform::vb;
 
@@ -46,15 +47,17 @@ platform::WriteRule regleTransfert(const ChoixTransfert& choix) {
 
 void copierLignes(platform::Connection& cnx, platform::Recordset& source, platform::Recordset& cible,
                   const QString& destination, const QList<platform::WriteRule>& regles) {
-  common::CopierLignes(cnx, source, cible, regles, [&destination](platform::Recordset& s, platform::Recordset& c) {
-    for (const char* champ :
-         {"NumSalarie", "cpt_z", "Type_Dac", "Assiette", "NBJT", "Type_Nbjt", "Date_ES", "Type_ES"}) {
-      const QString nom = QString::fromLatin1(champ);
-      c.setField(nom, s.field(nom));
-    }
-    c.setField(QStringLiteral("Periode"), destination);
-    c.setField(QStringLiteral("NumEmployeur"), vb::Trim(vb::textOr(s.field(QStringLiteral("NumEmployeur")))));
-  });
+  common::CopierLignes(
+      cnx, source, cible, regles, registres::RefusSalarieDesLignes(QStringLiteral("NumSalarie")),
+      [&destination](platform::Recordset& s, platform::Recordset& c) {
+        for (const char* champ :
+             {"NumSalarie", "cpt_z", "Type_Dac", "Assiette", "NBJT", "Type_Nbjt", "Date_ES", "Type_ES"}) {
+          const QString nom = QString::fromLatin1(champ);
+          c.setField(nom, s.field(nom));
+        }
+        c.setField(QStringLiteral("Periode"), destination);
+        c.setField(QStringLiteral("NumEmployeur"), vb::Trim(vb::textOr(s.field(QStringLiteral("NumEmployeur")))));
+      });
 }
 
 QString requeteSource() {

@@ -36,11 +36,13 @@ std::optional<RefusTransfert> refusTransfert(platform::Connection& cnx, const Ch
 // with its icon (throws platform::RuleRefusal).
 platform::WriteRule regleTransfert(const ChoixTransfert& choix);
 
-// Copies every row of source into the table of cible (the lines' list) with
-// the destination period and the employer number without blanks, in one
-// transaction that checks `regles` again first, under the write lock. All
-// the lines or none: a broken rule or a failure rolls the copy back and is
-// passed on.
+// Copies every row of source (read whole) into the table of cible (the
+// lines' list) with the destination period and the employer number without
+// blanks, in one transaction that checks again first, under the write lock,
+// `regles`, then that the source lines are still those shown
+// (common::SourceChangee), then that each line's employee is still there.
+// All the lines or none: a broken rule or a failure rolls the copy back and
+// is passed on.
 void copierLignes(platform::Connection& cnx, platform::Recordset& source, platform::Recordset& cible,
                   const QString& destination, const QList<platform::WriteRule>& regles);
 

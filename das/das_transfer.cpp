@@ -2,6 +2,7 @@
 
 #include "common/transfer_window.h"
 #include "platform/database.h"
+#include "registers/register_rules.h"
 
 namespace das_transfert {
 
@@ -69,7 +70,8 @@ int copier(platform::Connection& cnx, platform::Recordset& source, int anneeDest
   platform::Recordset cible;
   cible.open(QStringLiteral("select * from ligne_das where 0"), cnx);
   return common::CopierLignes(
-      cnx, source, cible, regles, [anneeDestination](platform::Recordset& s, platform::Recordset& c) {
+      cnx, source, cible, regles, registres::RefusSalarieDesLignes(QStringLiteral("num_salarie")),
+      [anneeDestination](platform::Recordset& s, platform::Recordset& c) {
         for (const char* champ :
              {"num_salarie", "cpt_z", "num_emp", "sal_annuel", "nbj_travail", "type_dure", "date_es", "type_date_es"}) {
           const QString nom = QString::fromLatin1(champ);

@@ -40,11 +40,13 @@ Message message(Refus refus, int anneeDestination);
 platform::WriteRule regle(const QString& numEmp, int indexSource, int indexDestination, int anneeDestination);
 
 // Copies every line of the source list (the lines the window shows: one
-// employer's lines of the source year, whatever their declaration) into
-// declaration 1 of the destination year, in one transaction that checks
-// `regles` again first, under the write lock (nothing is copied when one
-// line fails or a rule is broken). Returns the number of lines copied.
-// Throws on failure.
+// employer's lines of the source year, whatever their declaration, read
+// whole) into declaration 1 of the destination year, in one transaction
+// that checks again first, under the write lock, `regles`, then that the
+// source lines are still those shown (common::SourceChangee), then that
+// each line's employee is still there (nothing is copied when one line
+// fails or a rule is broken). Returns the number of lines copied. Throws on
+// failure.
 int copier(platform::Connection& cnx, platform::Recordset& source, int anneeDestination,
            const QList<platform::WriteRule>& regles);
 

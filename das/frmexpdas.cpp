@@ -105,7 +105,7 @@ void frmexpdas::CmdAfficher_Click() {
     common::Programme* m = common::Principal();
     const QVariantList params{cmbannee->currentText().toInt(), cmbemp->currentText().trimmed()};
     auto source = std::make_unique<platform::Recordset>();
-    source->open(das_transfert::requeteLignes(), m->cnx, params);
+    source->openWhole(das_transfert::requeteLignes(), m->cnx, params);
     DataGrid2->setDataSource(source.get());
     source_ = std::move(source);
     common::SourceAffichee(choix(*this), !source_->empty());
@@ -143,6 +143,10 @@ void frmexpdas::cmdTransf_Click() {
     source_.reset();
     platform::MsgBox(QStringLiteral("Transfert effectué avec succés "), platform::Buttons::Ok,
                      platform::Icon::Information, common::AppTitle);
+  } catch (const common::SourceChangee& e) {
+    // What was shown is not what would be copied: shown again first.
+    Affiche_Erreur(e);
+    retourAuChoix();
   } catch (const platform::WorkStopped&) {
     platform::MsgBox(common::kTransfertArrete, platform::Buttons::Ok, platform::Icon::Information, common::AppTitle);
   } catch (const std::exception& e) {
@@ -155,6 +159,10 @@ void frmexpdas::Command1_Click() {
     unload();
     return;
   }
+  retourAuChoix();
+}
+
+void frmexpdas::retourAuChoix() {
   common::SourceAbandonnee(choix(*this));
   // Back to the choice: the grid shows no line.
   DataGrid2->setDataSource(nullptr);

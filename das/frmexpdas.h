@@ -44,6 +44,8 @@ class frmexpdas : public platform::Form {
   void CmdAfficher_Click();
   void cmdTransf_Click();
   void Command1_Click();
+  // "Annuler": the choices free again, the grid empty.
+  void retourAuChoix();
   // The source list opened by "Afficher détail DAS", which the grid shows
   // and the transfer copies; none before it and after a successful transfer.
   std::unique_ptr<platform::Recordset> source_;

@@ -134,7 +134,7 @@ void Recordset::buildPlan() {
   if (!query.ok()) throw VbError(err::Database, engineMessage(query.code(), query.error()));
 
   const Outline o = outlineOf(plan_->sql);
-  if (o.oneTable) {
+  if (o.oneTable && !whole_) {
     // Only a table of the main file has rowids to keep (a view, a virtual or
     // temporary table is read whole).
     QSqlQuery q = run(connection_->db(),
@@ -206,8 +206,17 @@ quint64 nextOpening() {
 }  // namespace
 
 void Recordset::open(const QString& source, Connection& connection, const QVariantList& params) {
+  openAs(false, source, connection, params);
+}
+
+void Recordset::openWhole(const QString& source, Connection& connection, const QVariantList& params) {
+  openAs(true, source, connection, params);
+}
+
+void Recordset::openAs(bool whole, const QString& source, Connection& connection, const QVariantList& params) {
   // The statements of the rows held now go with them.
   requireOwnThread();
+  whole_ = whole;
   const bool wasOpen = open_;
   try {
     reopen(nextOpening(), source, connection, params);
@@ -247,6 +256,37 @@ void Recordset::reopen(quint64 opening, const QString& source, Connection& conne
   deletedCurrent_ = false;
   mode_ = Mode::None;
   emit reset();
+}
+
+namespace {
+// Two values alike in every way the file can tell: a Null is no empty text,
+// a number no text of its digits.
+bool identical(const QVariant& a, const QVariant& b) {
+  if (a.metaType() != b.metaType() || a.isNull() != b.isNull()) return false;
+  return a.isNull() || a == b;
+}
+}  // namespace
+
+bool Recordset::sameRowsAsSource() {
+  if (!open_) throw VbError(err::ObjectClosed, kClosed);
+  requireOwnThread();
+  if (!materialized_)
+    throw VbError(err::Database, QStringLiteral("Cette liste n'a pas été lue en entier : elle ne peut pas être "
+                                                "comparée à la base."));
+  QSqlQuery q = run(connection_->db(), plan_->sql, params_);
+  const int n = int(fields_.size());
+  qsizetype row = 0;
+  bool same = true;
+  while (same && q.next()) {
+    if (row >= rows_.size()) {
+      same = false;
+      break;
+    }
+    const QVector<QVariant>& held = rows_[row++];
+    for (int i = 0; i < n && same; ++i) same = identical(held[i], fromStored(i, q.value(i)));
+  }
+  failIfStepFailed(q);
+  return same && row == rows_.size();
 }
 
 void Recordset::close() {

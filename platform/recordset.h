@@ -66,6 +66,15 @@ class Recordset : public QObject, private ConnectionListener {
   // An open recordset is closed first (reopen in place). Throws VbError when
   // the source cannot be opened (missing table, bad SQL).
   void open(const QString& source, Connection& connection, const QVariantList& params = {});
+  // Opens as open() does, its rows read whole into memory at once, and
+  // read-only: what it holds (and a grid over it shows) is what the source
+  // gave then, whatever other copies write after, until it is read again.
+  void openWhole(const QString& source, Connection& connection, const QVariantList& params = {});
+  // Runs its source again now: true when it gives exactly the rows held, in
+  // the same order, every value the same (its type and its nullness too).
+  // For a recordset read whole only (openWhole, or a source read whole
+  // anyway); throws VbError(err::Database) for another.
+  bool sameRowsAsSource();
   void close();
   bool isOpen() const { return open_; }
   // Re-runs the same source: the rows added or removed by others show up.
@@ -177,6 +186,7 @@ class Recordset : public QObject, private ConnectionListener {
   bool readAgain(bool read) override;
   // The statements kept prepared go before the file closes.
   void closing() override;
+  void openAs(bool whole, const QString& source, Connection& connection, const QVariantList& params);
   // open() without a new opening: keeps the one given.
   void reopen(quint64 opening, const QString& source, Connection& connection, const QVariantList& params);
   void closeRows();
@@ -199,6 +209,7 @@ class Recordset : public QObject, private ConnectionListener {
   bool open_ = false;
   bool readFailed_ = false;
   bool materialized_ = false;
+  bool whole_ = false;  // opened by openWhole: never kept as rowids
   std::unique_ptr<Plan> plan_;
   QStringList fields_;
   QVector<QString> fieldTypes_;  // declared types of the columns ("DATE", "CURRENCY", ...)

@@ -1,5 +1,7 @@
 #include "registers/register_rules.h"
 
+#include <QSet>
+
 #include "platform/database.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -51,6 +53,17 @@ QString RefusSalarieDisparu(platform::Connection& cnx, const QString& num_salari
 
 platform::WriteRule RegleSalarieExiste(const QString& num_salarie, int cpt_z) {
   return [num_salarie, cpt_z](platform::Connection& cnx) { return RefusSalarieDisparu(cnx, num_salarie, cpt_z); };
+}
+
+std::function<QString(platform::Connection&, platform::Recordset&)> RefusSalarieDesLignes(const QString& champNumero) {
+  return [champNumero, vus = QSet<QString>()](platform::Connection& cnx, platform::Recordset& lignes) mutable {
+    const QString num = vb::textOr(lignes.field(champNumero));
+    const int cpt = lignes.field(QStringLiteral("cpt_z")).toInt();
+    const QString cle = num + QLatin1Char('|') + QString::number(cpt);
+    if (vus.contains(cle)) return QString();
+    vus.insert(cle);
+    return RefusSalarieDisparu(cnx, num, cpt);
+  };
 }
 
 QString RefusEmployeurDisparu(platform::Connection& cnx, const QString& num_emp) {

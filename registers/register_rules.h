@@ -3,6 +3,7 @@
 // without widgets.
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -44,6 +45,10 @@ platform::WriteRule RegleCleLibre(const QString& table, const QString& colonne, 
 // trimmed) and that counter.
 QString RefusSalarieDisparu(platform::Connection& cnx, const QString& num_salarie, int cpt_z);
 platform::WriteRule RegleSalarieExiste(const QString& num_salarie, int cpt_z);
+// The same for the line a list of lines is on (its employee's number in the
+// field champNumero, its counter in cpt_z), for a write that copies the
+// lines of that list: each employee is looked for once.
+std::function<QString(platform::Connection&, platform::Recordset&)> RefusSalarieDesLignes(const QString& champNumero);
 // The employer of a header: a row of `employeur` with that number, both
 // trimmed (the column is fixed width).
 QString RefusEmployeurDisparu(platform::Connection& cnx, const QString& num_emp);

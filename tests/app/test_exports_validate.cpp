@@ -879,7 +879,7 @@ const CasDas kCasDas[] = {
        const QString n = salarieDas(c, kDix);
        ligneDas(c, n, {{"date_es", "2009-03-31"}, {"type_date_es", "S"}}, 2009);
        platform::Recordset source;
-       source.open(das_transfert::requeteLignes(), c, {2009, QStringLiteral("12345678")});
+       source.openWhole(das_transfert::requeteLignes(), c, {2009, QStringLiteral("12345678")});
        EXPECT_EQ(das_transfert::copier(c, source, 2010, {}), 2);
        return n;
      }},
@@ -891,7 +891,7 @@ const CasDas kCasDas[] = {
            QStringLiteral("update entete_das set sum_annuel = 0, total_salarie = 0, sum_calc = 0, "
                           "total_calc = 0"));
        platform::Recordset source;
-       source.open(das_transfert::requeteLignes(), c, {2009, QStringLiteral("12345678")});
+       source.openWhole(das_transfert::requeteLignes(), c, {2009, QStringLiteral("12345678")});
        EXPECT_EQ(das_transfert::copier(c, source, 2010, {}), 1);
        return das::kTotauxDifferentsExport;
      },
@@ -1577,7 +1577,7 @@ const CasDac kCasDac[] = {
        dac_rows::ajouterSalarie(c, s);
        ligneDac(c, s.num, QStringLiteral("2023T4"), QDate(2023, 11, 15), QStringLiteral("S"));
        platform::Recordset source, cible;
-       source.open(dac::requeteSource(), c, {QStringLiteral("2023T4"), QStringLiteral("12345678")});
+       source.openWhole(dac::requeteSource(), c, {QStringLiteral("2023T4"), QStringLiteral("12345678")});
        cible.open(dac::requeteSource(), c, {QStringLiteral("2024T1"), QStringLiteral("12345678")});
        dac::copierLignes(c, source, cible, QStringLiteral("2024T1"), {});
        return s.num;

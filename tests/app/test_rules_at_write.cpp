@@ -25,9 +25,12 @@
 #include "ci/frm_add_ln_ci.h"
 #include "ci/frm_ent_ci.h"
 #include "ci/frm_ln_ci.h"
+#include "ci/frm_mod_entci.h"
 #include "common/keys.h"
+#include "common/transfer_window.h"
 #include "dac/frm_add_lndac.h"
 #include "dac/frmdecnom.h"
+#include "dac/frmexpdac.h"
 #include "dac/frmlndac.h"
 #include "dac/lignes_dac.h"
 #include "dac/transfert_dac.h"
@@ -35,6 +38,7 @@
 #include "das/entete_das.h"
 #include "das/frm_add_lndas.h"
 #include "das/frmentdas.h"
+#include "das/frmexpdas.h"
 #include "das/frmlndas.h"
 #include "das/ligne_das.h"
 #include "platform/data_grid.h"
@@ -446,6 +450,32 @@ const Cas kParents[] = {
      salarieParti(kNum),
      kNombre.arg(QStringLiteral("Ligne_Dac")),
      QStringLiteral("0")},
+    // A moves the site's stop a day later and types a charge that raises its
+    // question; B adds a line stopped on the former day while it waits.
+    {"EnteteCiModifieeLigneArrivee",
+     avecCi,
+     [](StartedApp& app) {
+       app.main().item(QStringLiteral("wTraitCi"))->trigger();
+       auto* f = fenetre<FrmEntCi>(app, "FrmEntCi");
+       const QModelIndex cellule = f->DataGrid1->model()->index(0, 2);
+       QTest::mouseClick(f->DataGrid1->viewport(), Qt::LeftButton, {}, f->DataGrid1->visualRect(cellule).center());
+       QApplication::processEvents();
+       f->cmdmod->click();
+       auto* m = fenetre<frm_mod_entci>(app, "frm_mod_entci");
+       ASSERT_TRUE(m);
+       m->MskDateArret->setText(QStringLiteral("06/01/2009"));
+       m->SS26->setText(QStringLiteral("1"));
+     },
+     [](StartedApp& app) { fenetre<frm_mod_entci>(app, "frm_mod_entci")->cmdok->click(); },
+     QStringLiteral("le montant des charges SS 26% est incorrecte, "),
+     {QStringLiteral("insert into Detail_CI values ('%1', '%2', 1, '2005-03-01', '2009-01-05', '2009-01-08', 24, 150, "
+                     "2700)")
+          .arg(kRefCi, kNum)},
+     QStringLiteral("La ligne du salarié %1 (BENALI AHMED) est arrêtée le 05/01/2009, avant la date d'arrêt du "
+                    "chantier (06/01/2009) : corrigez cette ligne ou la date d'arrêt SVP !")
+         .arg(kNum),
+     QStringLiteral("select date_arret || '|' || ChargePat || '|' || (select count(*) from Detail_CI) from Entete_CI"),
+     QStringLiteral("2009-01-05|780.13|1")},
     // A complementary header without a principal one: B deletes the employer
     // while the question waits.
     {"EnteteDasEmployeurSupprime",
@@ -540,6 +570,18 @@ void tenir(StartedApp& app, platform::Recordset& rs, platform::HeldRow& ligne, c
   rs.open(sql, app.cnx());
   rs.moveFirst();
   ligne.hold(rs);
+}
+
+// The only CI header modified as its window saves it: the reference and the
+// stop date given, the resume date and the rest as they are (9 employees).
+void modifierEnteteCi(StartedApp& app, const QString& reference, const QDate& arret) {
+  platform::Recordset rs;
+  platform::HeldRow ligne;
+  tenir(app, rs, ligne, QStringLiteral("select * from Entete_CI"));
+  ci::EnregistrerModification(app.cnx(), ligne, app.main().Rs_LnCi, kRefCi, reference, arret, QDate(2009, 1, 8),
+                              {{QStringLiteral("N_Identifiant"), reference},
+                               {QStringLiteral("date_arret"), arret},
+                               {QStringLiteral("Effect_Mis_arret"), 9}});
 }
 
 const Etape kEtapes[] = {
@@ -802,7 +844,8 @@ const Etape kEtapesParents[] = {
        das::modifierLigne(app.cnx(), ligne, m);
      },
      QStringLiteral("L'entête de cette DAS n'existe plus : la ligne ne peut pas être modifiée."),
-     QStringLiteral("select sal_annuel from ligne_das"), QStringLiteral("1000")},
+     QStringLiteral("select sal_annuel from ligne_das"),
+     QStringLiteral("1000")},
     {"ModificationLigneCiEnteteSupprimee",
      [](StartedApp& app) {
        avecCi(app);
@@ -821,7 +864,8 @@ const Etape kEtapesParents[] = {
      },
      QStringLiteral("L'entête de cette déclaration CI n'existe plus : un autre poste ou une autre copie du programme "
                     "l'a supprimée ou lui a donné une autre référence. La ligne n'a pas été modifiée."),
-     QStringLiteral("select Nb_Heure from Detail_CI"), QStringLiteral("24")},
+     QStringLiteral("select Nb_Heure from Detail_CI"),
+     QStringLiteral("24")},
     {"ModificationLigneDacEnteteSupprimee",
      [](StartedApp& app) {
        avecDac(app);
@@ -836,7 +880,8 @@ const Etape kEtapesParents[] = {
      },
      QStringLiteral("L'entête de cette DAC n'existe plus : un autre poste ou une autre copie du programme l'a "
                     "supprimée. La ligne n'a pas été modifiée."),
-     QStringLiteral("select Assiette from Ligne_Dac"), QStringLiteral("5000")},
+     QStringLiteral("select Assiette from Ligne_Dac"),
+     QStringLiteral("5000")},
     {"LigneCiEnteteSupprimee",
      avecCi,
      {QStringLiteral("delete from Entete_CI")},
@@ -948,13 +993,48 @@ const Etape kEtapesParents[] = {
                     "être modifié."),
      QStringLiteral("select num_emp || '|' || rais_soc from employeur"),
      kEmp + QStringLiteral("|SARL DU SUD")},
+    // A moves the site's stop a day later; B adds a line stopped on the
+    // former day.
+    {"ModificationEnteteCiLigneArrivee",
+     avecCi,
+     {QStringLiteral("insert into Detail_CI values ('%1', '%2', 1, '2005-03-01', '2009-01-05', '2009-01-08', 24, 150, "
+                     "2700)")
+          .arg(kRefCi, kNum)},
+     [](StartedApp& app) { modifierEnteteCi(app, kRefCi, QDate(2009, 1, 6)); },
+     QStringLiteral("La ligne du salarié %1 (BENALI AHMED) est arrêtée le 05/01/2009, avant la date d'arrêt du "
+                    "chantier (06/01/2009) : corrigez cette ligne ou la date d'arrêt SVP !")
+         .arg(kNum),
+     QStringLiteral("select date_arret || '|' || (select count(*) from Detail_CI) from Entete_CI"),
+     QStringLiteral("2009-01-05|1")},
+    // B's header takes the reference A gives its own: stored as typed, or
+    // with a blank after it (the lines find their declaration trimmed).
+    {"ModificationEnteteCiReferencePrise",
+     avecCi,
+     {QStringLiteral("insert into Entete_CI (N_Identifiant, N_employeur) values ('123456780000000002', '%1')")
+          .arg(kEmp)},
+     [](StartedApp& app) { modifierEnteteCi(app, QStringLiteral("123456780000000002"), QDate(2009, 1, 5)); },
+     ci::kReferencePrise,
+     QStringLiteral(
+         "select group_concat(N_Identifiant || '|' || ifnull(Effect_Mis_arret, ''), ' ') from (select * from "
+         "Entete_CI order by rowid)"),
+     QStringLiteral("123456780000000001|2 123456780000000002|")},
+    {"ModificationEnteteCiReferencePriseAvecUnBlanc",
+     avecCi,
+     {QStringLiteral("insert into Entete_CI (N_Identifiant, N_employeur) values ('12345678000000002 ', '%1')")
+          .arg(kEmp)},
+     [](StartedApp& app) { modifierEnteteCi(app, QStringLiteral("12345678000000002"), QDate(2009, 1, 5)); },
+     ci::kReferencePrise,
+     QStringLiteral(
+         "select group_concat(N_Identifiant || '|' || ifnull(Effect_Mis_arret, ''), ' ') from (select * from "
+         "Entete_CI order by rowid)"),
+     QStringLiteral("123456780000000001|2 12345678000000002 |")},
     // B adds a line to the destination year after A's transfer checked it.
     {"TransfertDasLignesArrivees",
      deuxCampagnesDas,
      {ligneDas(4000, "2010-05-02", "S")},
      [](StartedApp& app) {
        platform::Recordset source;
-       source.open(das_transfert::requeteLignes(), app.cnx(), {2009, kEmp});
+       source.openWhole(das_transfert::requeteLignes(), app.cnx(), {2009, kEmp});
        das_transfert::copier(app.cnx(), source, 2010, {das_transfert::regle(kEmp, 1, 0, 2010)});
      },
      QStringLiteral(" Existence de Lignes DAS  pour cette campagne, transfert non effectué !"),
@@ -966,7 +1046,7 @@ const Etape kEtapesParents[] = {
      {QStringLiteral("delete from Entete_Dac where Periode = '2024T2'")},
      [](StartedApp& app) {
        platform::Recordset source, cible;
-       source.open(dac::requeteSource(), app.cnx(), {QStringLiteral("2024T1"), kEmp});
+       source.openWhole(dac::requeteSource(), app.cnx(), {QStringLiteral("2024T1"), kEmp});
        cible.open(QStringLiteral("select * from Ligne_Dac where 0"), app.cnx());
        dac::copierLignes(app.cnx(), source, cible, QStringLiteral("2024T2"),
                          {dac::regleTransfert({kEmp, 1, 0, QStringLiteral("2024T2")})});
@@ -1173,7 +1253,7 @@ TEST(TransfertSousVerrou, WaitsForTheOtherCopyThenCopies) {
   StartedApp app;
   deuxCampagnesDas(app);
   platform::Recordset source;
-  source.open(das_transfert::requeteLignes(), app.cnx(), {2009, kEmp});
+  source.openWhole(das_transfert::requeteLignes(), app.cnx(), {2009, kEmp});
   {
     EcritureRetenue b(app.cnx().path(), {QStringLiteral("insert into annee (annee, compagne) values (2030, 'B')")});
     EXPECT_EQ(das_transfert::copier(app.cnx(), source, 2010, {das_transfert::regle(kEmp, 1, 0, 2010)}), 1);
@@ -1183,5 +1263,220 @@ TEST(TransfertSousVerrou, WaitsForTheOtherCopyThenCopies) {
   EXPECT_EQ(b.scalar(QStringLiteral("select count(*) from ligne_das where annee = 2010")).toInt(), 1);
   EXPECT_EQ(b.scalar(QStringLiteral("select count(*) from annee where annee = 2030")).toInt(), 1);
 }
+
+// ---- A transfer copies what it showed, and only while that still holds.
+// Copy A shows its source lines ("Afficher"); copy B then changes them or
+// their employees, either before A's click or while A's write waits for the
+// lock. A's "Transférer" is refused with one box, nothing is copied, and the
+// file holds B's rows only.
+
+const QString kNum3 = QStringLiteral("8512347777") + Cle_SS(QStringLiteral("8512347777"));
+
+enum class Quand { AvantLeClic, PendantLAttente };
+enum class Transfert { Das, Dac };
+
+// The second employee, with his line in the source.
+void secondSalarie(StartedApp& app, const QString& ligne) {
+  employee_rows::Ligne l;
+  l.num = kNum2;
+  l.nom = QStringLiteral("HADDAD");
+  l.communeNaiss = QStringLiteral("1601");
+  employee_rows::ajouter(app.cnx(), l);
+  app.cnx().execute(ligne);
+  app.main().rs_sal.requery();
+}
+
+QString ligneDasSource(const QString& num, double salaire, const char* date) {
+  return QStringLiteral(
+             "insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel, nbj_travail, "
+             "type_dure, date_es, type_date_es, Confirme, MotifDuree) values ('%1', 1, '%2', 2009, 1, %3, 5, 'J', "
+             "'%4', 'E', 'N', '')")
+      .arg(num, kEmp)
+      .arg(salaire)
+      .arg(QLatin1String(date));
+}
+
+QString ligneDacSource(const QString& num, double assiette, const char* date) {
+  return QStringLiteral(
+             "insert into Ligne_Dac (NumSalarie, cpt_z, Periode, Type_dac, NumEmployeur, Assiette, NBJT, "
+             "Type_Nbjt, Date_ES, Type_ES) values ('%1', 1, '2024T1', 1, '%2', %3, 22, 'J', '%4', 'E')")
+      .arg(num, kEmp)
+      .arg(assiette)
+      .arg(QLatin1String(date));
+}
+
+// The window opened, employer and source chosen, the lines shown, the
+// destination chosen: what a clerk does before "Transférer".
+QPushButton* transfertAffiche(StartedApp& app, Transfert t) {
+  if (t == Transfert::Das) {
+    deuxCampagnesDas(app);
+    secondSalarie(app, ligneDasSource(kNum2, 2000, "2009-06-01"));
+    app.main().rs_annee.requery();
+    app.main().item(QStringLiteral("wTransfLgDas"))->trigger();
+    auto* f = fenetre<frmexpdas>(app, "frmexpdas");
+    f->cmbemp->setCurrentIndex(f->cmbemp->findText(kEmp));
+    f->cmbannee->setCurrentIndex(f->cmbannee->findText(QStringLiteral("2009")));
+    f->CmdAfficher->click();
+    EXPECT_EQ(f->DataGrid2->model()->rowCount(), 2);
+    f->CmbAnneeDest->setCurrentIndex(f->CmbAnneeDest->findText(QStringLiteral("2010")));
+    return f->cmdTransf;
+  }
+  deuxPeriodesDac(app);
+  secondSalarie(app, ligneDacSource(kNum2, 2000, "2024-02-01"));
+  app.main().rs_periode.requery();
+  app.main().item(QStringLiteral("wTransLgDac"))->trigger();
+  auto* f = fenetre<frmexpdac>(app, "frmexpdac");
+  f->cmbemp->setCurrentIndex(f->cmbemp->findText(kEmp));
+  f->CmbPeriode->setCurrentIndex(f->CmbPeriode->findText(QStringLiteral("2024T1")));
+  f->CmdAfficher->click();
+  EXPECT_EQ(f->DataGrid2->model()->rowCount(), 2);
+  f->CmbPeriodeDest->setCurrentIndex(f->CmbPeriodeDest->findText(QStringLiteral("2024T2")));
+  return f->cmdTransf;
+}
+
+struct ChangementSource {
+  const char* nom;
+  Transfert transfert;
+  Quand quand;
+  QStringList parB;  // copy B's statements, in one transaction
+  QString refus;     // empty: the transfer goes through
+};
+
+// What copy B does to the source, for each transfer: the table's rows are
+// each of these, before the click and during the wait.
+struct Changement {
+  const char* nom;
+  QStringList das;
+  QStringList dac;  // none: not a case of the DAC transfer
+  QString refus;
+};
+
+const Changement kChangements[] = {
+    {"LigneSupprimee",
+     {QStringLiteral("delete from ligne_das where num_salarie = '%1'").arg(kNum2)},
+     {QStringLiteral("delete from Ligne_Dac where NumSalarie = '%1'").arg(kNum2)},
+     common::kSourceChangee},
+    {"LigneModifiee",
+     {QStringLiteral("update ligne_das set sal_annuel = 2500 where num_salarie = '%1'").arg(kNum2)},
+     {QStringLiteral("update Ligne_Dac set Assiette = 2500 where NumSalarie = '%1'").arg(kNum2)},
+     common::kSourceChangee},
+    // Only the movement's type: every column counts.
+    {"LigneModifieeSonMouvement",
+     {QStringLiteral("update ligne_das set type_date_es = 'S' where num_salarie = '%1'").arg(kNum2)},
+     {QStringLiteral("update Ligne_Dac set Type_ES = 'S' where NumSalarie = '%1'").arg(kNum2)},
+     common::kSourceChangee},
+    // (In the DAC, one line per employee and declaration: one of a
+    // complementary declaration.)
+    {"LigneAjoutee",
+     {ligneDasSource(kNum, 500, "2009-11-01")},
+     {ligneDacSource(kNum, 500, "2024-03-01").replace(QStringLiteral("'2024T1', 1,"), QStringLiteral("'2024T1', 2,"))},
+     common::kSourceChangee},
+    // As the program lets a clerk: the employee's last line, then the employee.
+    {"SalarieSupprime",
+     {QStringLiteral("delete from ligne_das where num_salarie = '%1'").arg(kNum2),
+      QStringLiteral("delete from salarie where Num_Salarie = '%1'").arg(kNum2)},
+     {QStringLiteral("delete from Ligne_Dac where NumSalarie = '%1'").arg(kNum2),
+      QStringLiteral("delete from salarie where Num_Salarie = '%1'").arg(kNum2)},
+     common::kSourceChangee},
+    // A renumbering rewrites the employee's lines with him.
+    {"SalarieRenumerote",
+     {QStringLiteral("update salarie set Num_Salarie = '%1' where Num_Salarie = '%2'").arg(kNum3, kNum2),
+      QStringLiteral("update ligne_das set num_salarie = '%1' where num_salarie = '%2'").arg(kNum3, kNum2)},
+     {QStringLiteral("update salarie set Num_Salarie = '%1' where Num_Salarie = '%2'").arg(kNum3, kNum2),
+      QStringLiteral("update Ligne_Dac set NumSalarie = '%1' where NumSalarie = '%2'").arg(kNum3, kNum2)},
+     common::kSourceChangee},
+    // An employee with DAC lines may go (only DAS lines keep him): the lines
+    // shown are unchanged, their employee is not there any more.
+    {"SalarieSupprimeSesLignesDacGardees",
+     {},
+     {QStringLiteral("delete from salarie where Num_Salarie = '%1'").arg(kNum2)},
+     salarieParti(kNum2)},
+    // Elsewhere: a line of another employer in the source, a campaign year.
+    // The copy goes through.
+    {"AilleursSeulement",
+     {QStringLiteral("insert into annee (annee, compagne) values (2030, 'B')"),
+      ligneDasSource(kNum, 700, "2009-04-01")
+          .replace(QStringLiteral("'") + kEmp + QStringLiteral("'"), QStringLiteral("'87654321'"))},
+     {QStringLiteral("insert into annee (annee, compagne) values (2030, 'B')"),
+      ligneDacSource(kNum, 700, "2024-01-15")
+          .replace(QStringLiteral("'") + kEmp + QStringLiteral("'"), QStringLiteral("'87654321'"))},
+     QString()},
+};
+
+std::vector<ChangementSource> changementsSource() {
+  std::vector<ChangementSource> cas;
+  for (const Changement& c : kChangements)
+    for (Quand q : {Quand::AvantLeClic, Quand::PendantLAttente}) {
+      if (!c.das.isEmpty()) cas.push_back({c.nom, Transfert::Das, q, c.das, c.refus});
+      if (!c.dac.isEmpty()) cas.push_back({c.nom, Transfert::Dac, q, c.dac, c.refus});
+    }
+  return cas;
+}
+
+std::string nomCas(const ::testing::TestParamInfo<ChangementSource>& info) {
+  const ChangementSource& c = info.param;
+  return std::string(c.transfert == Transfert::Das ? "Das" : "Dac") + c.nom +
+         (c.quand == Quand::AvantLeClic ? "AvantLeClic" : "PendantLAttente");
+}
+
+void PrintTo(const ChangementSource& c, std::ostream* os) { *os << nomCas({c, 0}); }
+
+class TransfertCeQuiEstMontre : public ::testing::TestWithParam<ChangementSource> {
+ protected:
+  TransfertCeQuiEstMontre() { platform::vb::setDecimalSeparator(QLatin1Char(',')); }
+  ~TransfertCeQuiEstMontre() override { platform::vb::setDecimalSeparator(QChar()); }
+  StartedApp app;
+};
+
+TEST_P(TransfertCeQuiEstMontre, CopiesOnlyWhatItShowedWhileItHolds) {
+  const ChangementSource& c = GetParam();
+  QPushButton* transferer = transfertAffiche(app, c.transfert);
+  const bool das = c.transfert == Transfert::Das;
+  const QString table = das ? QStringLiteral("ligne_das") : QStringLiteral("Ligne_Dac");
+  const QString dans = das ? QStringLiteral("annee = 2010") : QStringLiteral("Periode = '2024T2'");
+  const QString destination = QStringLiteral("select count(*) from %1 where %2").arg(table, dans);
+  // The destination's lines whose employee is not in the register.
+  const QString orphelines = QStringLiteral(
+                                 "select count(*) from %1 l where %2 and not exists (select 1 from salarie s where "
+                                 "s.Num_Salarie = l.%3 and s.cpt_z = l.cpt_z)")
+                                 .arg(table, dans, das ? QStringLiteral("num_salarie") : QStringLiteral("NumSalarie"));
+  app.ui().clear();
+  if (c.quand == Quand::AvantLeClic) {
+    platform::Connection b;
+    b.open(app.cnx().path());
+    b.beginWriteTrans();
+    for (const QString& sql : c.parB) b.execute(sql);
+    b.commitTrans();
+    transferer->click();
+  } else {
+    EcritureRetenue b(app.cnx().path(), c.parB);
+    transferer->click();
+  }
+  // Read by copy B: no line of the destination names a missing employee.
+  platform::Connection b;
+  b.open(app.cnx().path());
+  EXPECT_EQ(b.scalar(orphelines).toInt(), 0);
+  if (c.refus.isEmpty()) {
+    // Copied: both lines, and the success box.
+    EXPECT_EQ(b.scalar(destination).toInt(), 2);
+    ASSERT_FALSE(app.ui().messages.isEmpty());
+    EXPECT_TRUE(app.ui().messages.last().text.startsWith(QStringLiteral("Transfert effectué avec succ")))
+        << app.ui().texts().join(u'|').toStdString();
+    return;
+  }
+  ASSERT_EQ(app.ui().messages.size(), 1) << app.ui().texts().join(u'|').toStdString();
+  EXPECT_EQ(app.ui().messages[0].text, c.refus);
+  EXPECT_EQ(app.ui().messages[0].icon, platform::Icon::Warning);
+  EXPECT_EQ(b.scalar(destination).toInt(), 0);
+  EXPECT_FALSE(app.ui().programEnded());
+  // Changed lines: the window is back at its choice, to show them again.
+  if (c.refus == common::kSourceChangee) {
+    auto* fermer = transferer->parentWidget()->findChild<QPushButton*>(QStringLiteral("Command1"));
+    EXPECT_EQ(fermer->text(), QStringLiteral("Fermer"));
+    EXPECT_FALSE(transferer->isEnabled());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transferts, TransfertCeQuiEstMontre, ::testing::ValuesIn(changementsSource()), nomCas);
 
 }  // namespace

@@ -18,6 +18,9 @@ using testing_support::StartedApp;
 
 const QString kRef1 = QStringLiteral("123456780000000001");
 const QString kRef2 = QStringLiteral("123456780000000002");
+// The site's dates of the headers and lines the tests make.
+const QDate kArret(2009, 1, 5);
+const QDate kReprise(2009, 1, 8);
 
 class MagasinCi : public ::testing::Test {
  protected:
@@ -143,7 +146,7 @@ TEST_F(MagasinCi, ModificationMovesEveryLineThenSavesTheHeader) {
   const QString nouvelle = QStringLiteral("123456781234");
   platform::HeldRow tenue;
   tenue.hold(rs);
-  ci::EnregistrerModification(app.cnx(), tenue, m().Rs_LnCi, kRef1, nouvelle,
+  ci::EnregistrerModification(app.cnx(), tenue, m().Rs_LnCi, kRef1, nouvelle, kArret, kReprise,
                               {{QStringLiteral("N_Identifiant"), nouvelle}, {QStringLiteral("Effect_Mis_arret"), 5}});
   EXPECT_EQ(fx::compter(app.cnx(), QStringLiteral("select count(*) from Detail_CI where N_Identif = ?"), {nouvelle}),
             2);
@@ -162,7 +165,7 @@ TEST_F(MagasinCi, AHeaderThatCannotBeSavedLeavesItsLinesUnderTheOldReference) {
   platform::HeldRow tenue;
   tenue.hold(rs);
   EXPECT_THROW(
-      ci::EnregistrerModification(app.cnx(), tenue, m().Rs_LnCi, kRef1, kRef2,
+      ci::EnregistrerModification(app.cnx(), tenue, m().Rs_LnCi, kRef1, kRef2, kArret, kReprise,
                                   {{QStringLiteral("Effect_Mis_arret"), 9}, {QStringLiteral("N_Identifiant"), kRef2}}),
       platform::VbError);
   EXPECT_FALSE(rs.editing());

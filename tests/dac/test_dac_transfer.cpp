@@ -30,6 +30,12 @@ class TransfertDac : public ::testing::Test {
     rows::Entete e;
     e.periode = QStringLiteral("202401");
     rows::ajouterEntete(cnx, e);
+    // Two employees, a line each.
+    for (const char* num : {"851234000111", "851234000222"}) {
+      rows::Salarie s;
+      s.num = QString::fromLatin1(num);
+      rows::ajouterSalarie(cnx, s);
+    }
     rows::Ligne l;
     l.periode = QStringLiteral("202401");
     l.num = QStringLiteral("851234000111");
@@ -237,9 +243,12 @@ TEST_F(TransfertDac, AFailedCopyLeavesNoLine) {
 TEST_F(TransfertDac, AStopInTheMiddleOfTheCopyLeavesNoLine) {
   app.cnx().beginTrans();
   for (int i = 0; i < 600; ++i) {
+    rows::Salarie s;
+    s.num = QStringLiteral("86%1").arg(i, 10, 10, QLatin1Char('0'));
+    rows::ajouterSalarie(app.cnx(), s);
     rows::Ligne l;
     l.periode = QStringLiteral("202401");
-    l.num = QStringLiteral("86%1").arg(i, 10, 10, QLatin1Char('0'));
+    l.num = s.num;
     rows::ajouterLigne(app.cnx(), l);
   }
   app.cnx().commitTrans();
@@ -248,7 +257,8 @@ TEST_F(TransfertDac, AStopInTheMiddleOfTheCopyLeavesNoLine) {
   afficher(f);
   f->CmbPeriodeDest->setCurrentIndex(0);
   const QString avant = testing_support::contenuBase(app.cnx().path());
-  app.ui().stopProgressAt(2);
+  // The steps: the lines checked (256, 512), then copied (256, 512).
+  app.ui().stopProgressAt(4);
   f->cmdTransf->click();
   ASSERT_TRUE(app.ui().progressStopped);
   EXPECT_EQ(app.ui().progressTexts.last(), QStringLiteral("Transfert des lignes : 512 sur 602"));

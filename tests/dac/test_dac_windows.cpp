@@ -665,12 +665,13 @@ TEST_F(FenetresDac, TheTransferCopiesWhatItsGridShowsAfterTheLinesWindowTookItsL
     return out;
   };
   EXPECT_EQ(montre(), QStringList{QStringLiteral("851234000111/5000")});
-  // Another copy adds a line to the source meanwhile.
+  // Another copy adds a line meanwhile, outside the source (the lines
+  // window's employer, the same period: one the shared list may hold).
   platform::Connection autre;
   autre.open(app.cnx().path());
   autre.execute(
       QStringLiteral("insert into Ligne_Dac (NumSalarie, cpt_z, Periode, Type_Dac, NumEmployeur, Assiette) values "
-                     "('851234000222', 1, '2024T1', 1, '87654321', 7000)"));
+                     "('851234000222', 1, '2024T1', 2, '12345678', 7000)"));
   const QStringList affichees = montre();
 
   t->CmbPeriodeDest->setCurrentIndex(t->CmbPeriodeDest->findText(QStringLiteral("2024T2")));
@@ -683,7 +684,7 @@ TEST_F(FenetresDac, TheTransferCopiesWhatItsGridShowsAfterTheLinesWindowTookItsL
     copiees << rs.field(0).toString().trimmed() + QLatin1Char('/') + QString::number(rs.field(1).toDouble());
   EXPECT_EQ(copiees, affichees);
   // The lines window's declaration is as it was.
-  EXPECT_EQ(nombreLignes(QStringLiteral("NumEmployeur = '12345678'")), 2);
+  EXPECT_EQ(nombreLignes(QStringLiteral("NumEmployeur = '12345678' and Type_Dac = 1")), 2);
 }
 
 TEST_F(FenetresDac, OpeningAnotherDeclarationRetargetsTheOpenLinesWindow) {

@@ -26,8 +26,11 @@ class DasTransfer : public ::testing::Test {
     cnx().execute(QStringLiteral("insert into employeur (num_emp) values ('87654321')"));
     for (int a : {2023, 2024, 2025})
       cnx().execute(QStringLiteral("insert into annee (annee, compagne) values (?, 'x')"), {a});
-    // 2023: lines of the principal and of two complementary declarations.
+    // 2023: lines of the principal and of two complementary declarations,
+    // one employee each.
     for (int type : {1, 2, 3}) {
+      cnx().execute(QStringLiteral("insert into salarie (Num_Salarie, cpt_z, nom) values (?, 1, 'SALARIE')"),
+                    {QStringLiteral("85012345678%1").arg(type)});
       cnx().execute(QStringLiteral("insert into entete_das (num_emp, annee, Type) values ('12345678', 2023, ?)"),
                     {type});
       cnx().execute(QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel, "
@@ -71,7 +74,7 @@ TEST_F(DasTransfer, RefusalsInTheirOrder) {
 
 TEST_F(DasTransfer, EveryLineBecomesALineOfThePrincipalDeclaration) {
   platform::Recordset source;
-  source.open(das_transfert::requeteLignes(), cnx(), {2023, QStringLiteral("12345678")});
+  source.openWhole(das_transfert::requeteLignes(), cnx(), {2023, QStringLiteral("12345678")});
   EXPECT_EQ(das_transfert::copier(cnx(), source, 2024, {}), 3);
   EXPECT_EQ(
       cnx().scalar(QStringLiteral("select group_concat(type_das || '|' || sal_annuel || '|' || nbj_travail || '|' "
@@ -87,7 +90,7 @@ TEST_F(DasTransfer, AFailingCopyCopiesNothing) {
       QStringLiteral("create trigger refus before insert on ligne_das when new.annee = 2024 and "
                      "new.num_salarie = '850123456783' begin select raise(abort, 'refusée'); end"));
   platform::Recordset source;
-  source.open(das_transfert::requeteLignes(), cnx(), {2023, QStringLiteral("12345678")});
+  source.openWhole(das_transfert::requeteLignes(), cnx(), {2023, QStringLiteral("12345678")});
   EXPECT_THROW(das_transfert::copier(cnx(), source, 2024, {}), std::exception);
   EXPECT_EQ(lignes(2024), 0);
   EXPECT_FALSE(cnx().inTransaction());

@@ -181,7 +181,7 @@ TEST_F(LignesPartagees, TheOwnLineShownIsTheOneDeleted) {
 }
 
 // The lines window takes rs_lndas back while the transfer window shows
-// another employer's lines, and another copy adds one more line to them: the
+// another employer's lines, and another copy adds a line elsewhere: the
 // transfer copies exactly the lines its grid shows (read back through another
 // connection), and the lines window still shows its own.
 TEST_F(LignesPartagees, TheTransferCopiesWhatItsGridShows) {
@@ -218,9 +218,11 @@ TEST_F(LignesPartagees, TheTransferCopiesWhatItsGridShows) {
   EXPECT_EQ(employeursGrille(l->DataGrid1), QStringList({kMien, kMien}));
   platform::Connection autre;
   autre.open(cnx().path());
+  // Another copy adds a line meanwhile, outside the source (the lines
+  // window's employer, the same year: one the shared list may hold).
   autre.execute(QStringLiteral("insert into ligne_das (num_salarie, cpt_z, num_emp, annee, type_das, sal_annuel) "
                                "values (?, 1, ?, 2010, 2, 5000)"),
-                {kNum1, kAutre});
+                {kNum1, kMien});
   const QStringList affichees = montre();
 
   t->CmbAnneeDest->setCurrentIndex(t->CmbAnneeDest->findText(QStringLiteral("2011")));

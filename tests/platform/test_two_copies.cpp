@@ -164,4 +164,39 @@ TEST(TwoCopiesValues, ValuesOfEveryKindCompareAsStored) {
   EXPECT_EQ(b.scalar("select t from ligne").toString(), "X");
 }
 
+// A list read whole keeps the rows it read, whatever the other copy writes
+// after, and tells whether its source, run again, still gives exactly them.
+TEST(ReadWhole, KeepsItsRowsAndTellsWhetherTheSourceStillGivesThem) {
+  const struct {
+    const char* name;
+    const char* byB;  // copy B's write after the list was read
+    bool same;
+  } cases[] = {
+      {"nothing", "select 1", true},
+      {"a row outside the source", "insert into employeur values ('66666666', 'SARL SIX', 'BLIDA')", true},
+      {"a value", "update employeur set rais_soc = 'SARL B' where num_emp = '33333333'", false},
+      {"an empty text made Null", "update employeur set adresse = null where num_emp = '11111111'", false},
+      {"a row deleted", "delete from employeur where num_emp = '33333333'", false},
+      {"a row added to the source", "insert into employeur values ('22222222', 'SARL DEUX', 'SETIF')", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Copies copies;
+    copies.a.execute("update employeur set adresse = '' where num_emp = '11111111'");
+    Recordset liste;
+    liste.openWhole("select * from employeur where num_emp < '5'", copies.a);
+    ASSERT_EQ(liste.recordCount(), 2);
+    EXPECT_TRUE(liste.sameRowsAsSource());
+    copies.b.execute(c.byB);
+    EXPECT_EQ(liste.sameRowsAsSource(), c.same);
+    // What it holds is what it read.
+    liste.moveLast();
+    EXPECT_EQ(liste.field("rais_soc").toString(), "SARL TROIS");
+    EXPECT_EQ(liste.recordCount(), 2);
+  }
+  // A list kept as rowids reads its rows on need: it cannot say.
+  Copies copies;
+  EXPECT_THROW(copies.rs.sameRowsAsSource(), VbError);
+}
+
 }  // namespace
