@@ -1,10 +1,15 @@
 #include "platform/staged_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QIODevice>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/text_file.h"
 
@@ -19,12 +24,56 @@ QString temporaryFolderName() {
   return QDir::toNativeSeparators(t.isEmpty() ? qEnvironmentVariable("TMPDIR") : t);
 }
 
-// A temporary file written through at once: a write the disc cuts short
-// fails at that write, with the system's reason.
-class ThroughTemporaryFile : public QTemporaryFile {
+// A file of the user alone in folder, with no name there: made unnamed
+// where the file system can, else named and unlinked at once. -1 and errno
+// when it cannot be made.
+int openUnnamed(const QString& folder) {
+  const QByteArray dir = QFile::encodeName(folder);
+#ifdef O_TMPFILE
+  const int fd = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd >= 0) return fd;
+  // A file system (or kernel) without unnamed files: the name below.
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
+#endif
+  QByteArray path = dir + "/velmorant-export-XXXXXX.tmp";
+  const int named = ::mkostemps(path.data(), 4, O_CLOEXEC);
+  if (named < 0) return -1;
+  ::unlink(path.constData());
+  return named;
+}
+
+// The staged bytes read through a descriptor of the reader's own, at its
+// own position (pread): readers go side by side, from any thread, and the
+// writer's offset is never moved.
+class StagedReader : public QIODevice {
  public:
-  using QTemporaryFile::QTemporaryFile;
-  bool openThrough() { return QTemporaryFile::open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+  explicit StagedReader(int fd) : fd_(fd) { QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+  ~StagedReader() override { ::close(fd_); }
+
+  qint64 size() const override {
+    struct stat st {};
+    return ::fstat(fd_, &st) == 0 ? qint64(st.st_size) : 0;
+  }
+  bool seek(qint64 pos) override {
+    if (!QIODevice::seek(pos)) return false;
+    offset_ = pos;
+    return true;
+  }
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    ssize_t n;
+    do n = ::pread(fd_, data, size_t(maxSize), off_t(offset_));
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return -1;
+    offset_ += n;
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  int fd_;
+  qint64 offset_ = 0;
 };
 
 }  // namespace
@@ -37,17 +86,14 @@ StagedFile::StagedFile(QString name) : name_(std::move(name)) {
     fail(ENOENT);
     return;
   }
-  auto file =
-      std::make_unique<ThroughTemporaryFile>(QDir(folder).filePath(QStringLiteral("velmorant-export-XXXXXX.tmp")));
   errno = 0;
-  if (!file->openThrough()) {
-    fail(errno ? errno : EACCES);
-    return;
-  }
-  file_ = std::move(file);
+  fd_ = openUnnamed(folder);
+  if (fd_ < 0) fail(errno ? errno : EACCES);
 }
 
-StagedFile::~StagedFile() = default;
+StagedFile::~StagedFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
 void StagedFile::fail(int reason) {
   if (error_.isEmpty()) error_ = stagingError(name_, reason);
@@ -55,17 +101,25 @@ void StagedFile::fail(int reason) {
 
 bool StagedFile::append(const QByteArray& bytes) {
   if (failed()) return false;
-  if (bytes.isEmpty()) return true;
-  errno = 0;
-  const qint64 n = file_->write(bytes);
-  if (n != bytes.size()) {
-    // A short write with no error is a disc that took no more.
-    fail(errno ? errno : ENOSPC);
-    // What was written is of no use: its room is given back now.
-    file_->resize(0);
-    return false;
+  // Written at the end, each call through to the system: a disc that takes
+  // no more fails here, with the system's reason.
+  const char* p = bytes.constData();
+  qint64 left = bytes.size();
+  while (left > 0) {
+    errno = 0;
+    const ssize_t n = ::pwrite(fd_, p, size_t(left), off_t(size_));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // A write that takes nothing with no error is a disc that took no more.
+      fail(n < 0 && errno ? errno : ENOSPC);
+      // What was written is of no use: its room is given back now.
+      if (::ftruncate(fd_, 0) == 0) size_ = 0;
+      return false;
+    }
+    p += n;
+    left -= n;
+    size_ += n;
   }
-  size_ += n;
   return true;
 }
 
@@ -74,13 +128,13 @@ std::unique_ptr<QIODevice> StagedFile::open(QString* error) const {
     if (error) *error = error_;
     return nullptr;
   }
-  auto reader = std::make_unique<QFile>(file_->fileName());
   errno = 0;
-  if (!reader->open(QIODevice::ReadOnly)) {
+  const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) {
     if (error) *error = stagingError(name_, errno ? errno : EIO);
     return nullptr;
   }
-  return reader;
+  return std::make_unique<StagedReader>(fd);
 }
 
 bool StagedFile::writeTo(const QString& path, QString* error) const {

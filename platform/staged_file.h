@@ -3,14 +3,15 @@
 // than in memory: written in order into a temporary file of the program's
 // own (in the system's temporary folder, readable by the user alone), read
 // back from the first byte as often as needed, then put at the chosen path
-// whole or not at all (writeFileFrom). The temporary file is removed with
-// the object, whatever happened; a device open() gave must go first.
+// whole or not at all (writeFileFrom). The temporary file has no name in
+// the folder from its making on: only its open descriptors reach it, so the
+// system gives its room back when the object and its readers are gone, even
+// when the program is killed.
 #include <QByteArray>
 #include <QString>
 #include <memory>
 
 class QIODevice;
-class QTemporaryFile;
 
 namespace platform {
 
@@ -31,8 +32,9 @@ class StagedFile {
   QString error() const { return error_; }
   qint64 size() const { return size_; }
 
-  // A device of its own over the bytes added, read from the first;
-  // nullptr (and *error) when the temporary file cannot be read.
+  // A device of its own over the bytes added, read from the first, through
+  // a descriptor of its own (never a name); nullptr (and *error) when none
+  // can be had.
   std::unique_ptr<QIODevice> open(QString* error = nullptr) const;
   // The bytes put at path through a temporary file beside it, renamed into
   // place once complete; false and *error (as writeFileBytes says it) when
@@ -43,7 +45,7 @@ class StagedFile {
   void fail(int reason);
 
   QString name_;
-  std::unique_ptr<QTemporaryFile> file_;
+  int fd_ = -1;
   qint64 size_ = 0;
   QString error_;
 };

@@ -41,6 +41,7 @@
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/vb_values.h"
+#include "support/qt_print.h"
 #include "support/started_app.h"
 #include "tests/ci/ci_fixture.h"
 #include "tests/dac/dac_rows.h"

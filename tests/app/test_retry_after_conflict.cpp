@@ -66,6 +66,7 @@ struct Fenetre {
   QString apresB;                                   // after B's change
   QString final;                                    // after the save of the reopened window
 };
+void PrintTo(const Fenetre& c, std::ostream* os) { *os << c.nom; }
 
 template <class F>
 F* fenetre(StartedApp& app, const char* nom) {
@@ -492,6 +493,7 @@ struct Suppression {
   QString parB;                             // copy B's delete of the record the window shows
   QStringList tables;                       // what the save of a reopened window may change
 };
+void PrintTo(const Suppression& c, std::ostream* os) { *os << c.nom; }
 
 void salarie2(StartedApp& app) {
   employee_rows::Ligne l;
@@ -674,6 +676,7 @@ struct Totaux {
   QString lignes;   // the same, from its lines
   bool parLaLigne;  // written by the line's save (DAC: by the lines window, at its closing)
 };
+void PrintTo(const Totaux& c, std::ostream* os) { *os << c.nom; }
 
 const Totaux kTotaux[] = {
     {"LigneDas", 4, QStringLiteral("update ligne_das set sal_annuel = 4500 where num_salarie = '%1'").arg(kNum2),
@@ -745,6 +748,7 @@ struct Reemploi {
   QString nouvelle;   // B's new record, its rowid bound
   const char* ecran;  // the window's name
 };
+void PrintTo(const Reemploi& c, std::ostream* os) { *os << c.nom; }
 
 const Reemploi kReemplois[] = {
     {"Employeur", 1, QStringLiteral("employeur"), QStringLiteral("num_emp = '%1'").arg(kEmp),
@@ -804,6 +808,7 @@ struct SousVerrou {
   const char* item = nullptr;                               // its menu item, usable afterwards
   const char* resteOuverte = nullptr;                       // the window the command was to close
 };
+void PrintTo(const SousVerrou& c, std::ostream* os) { *os << c.nom; }
 
 // The modification window opened once, then closed: its list is open.
 std::function<void(StartedApp&)> listeOuverte(int fenetre) {

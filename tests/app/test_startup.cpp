@@ -155,7 +155,8 @@ TEST_P(MigrationTest, BringsTheEmployeeTableTo29Columns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ColumnCounts, MigrationTest, ::testing::Values(17, 18, 22, 28, 29, 23));
+INSTANTIATE_TEST_SUITE_P(ColumnCounts, MigrationTest, ::testing::Values(17, 18, 22, 28, 29, 23),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Colonnes" + std::to_string(i.param); });
 
 // A file that is there but cannot be used is told as the engine says it,
 // in one box; "introuvable" only when there is no file.

@@ -466,7 +466,7 @@ void PrintTo(const Fenetre& f, std::ostream* os) { *os << nomDuCas(f); }
 // The desktop's sans-serif font, which the program takes at 8 points: the
 // layouts hold under each family a desktop's usual packages make the default
 // (tools/setup-deps installs both).
-const char* const kFamilles[] = {"DejaVu Sans", "Noto Sans"};
+const std::string kFamilles[] = {"DejaVu Sans", "Noto Sans"};
 
 // Under a family, for the time of a test: the application's font, as the
 // desktop would give it, the program's start-up then setting its size.
@@ -485,11 +485,11 @@ class SousPolice {
   QFont avant_;
 };
 
-class WindowLayout : public ::testing::TestWithParam<std::tuple<Fenetre, const char*>> {};
+class WindowLayout : public ::testing::TestWithParam<std::tuple<Fenetre, std::string>> {};
 
 TEST_P(WindowLayout, TextsWholeAndNoControlOverAnother) {
   const Fenetre& fenetre = std::get<0>(GetParam());
-  const QString famille = QString::fromLatin1(std::get<1>(GetParam()));
+  const QString famille = QString::fromStdString(std::get<1>(GetParam()));
   ASSERT_TRUE(QFontDatabase::hasFamily(famille)) << famille.toStdString() << ": tools/setup-deps installs it";
   SousPolice police(famille);
   StartedApp app;
@@ -513,7 +513,7 @@ TEST_P(WindowLayout, TextsWholeAndNoControlOverAnother) {
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowLayout,
                          ::testing::Combine(::testing::ValuesIn(kWindows), ::testing::ValuesIn(kFamilles)),
-                         [](const ::testing::TestParamInfo<std::tuple<Fenetre, const char*>>& i) {
+                         [](const ::testing::TestParamInfo<std::tuple<Fenetre, std::string>>& i) {
                            std::string famille = std::get<1>(i.param);
                            famille = famille.substr(0, famille.find(' '));
                            return nomDuCas(std::get<0>(i.param)) + "_" + famille;

@@ -26,6 +26,10 @@ struct Cas {
   const char* message;  // "" when accepted
   const char* focus;    // the control that takes the focus, "" when it stays
 };
+template <typename Saisie>
+void PrintTo(const Cas<Saisie>& c, std::ostream* os) {
+  *os << c.nom;
+}
 
 inline void attendre(const ci::Refus& r, const char* message, const char* focus, const char* contexte = "") {
   EXPECT_EQ(r.ok, QString::fromUtf8(message).isEmpty()) << contexte;

@@ -253,6 +253,7 @@ struct CasRefus {
   const char* message;
   const char* titre;
 };
+void PrintTo(const CasRefus& c, std::ostream* os) { *os << c.nom; }
 
 const CasRefus kCasRefus[] = {
     {"NoAccount", "NCompteBnq = null", " Veuillez saisir le numéro de compte bancaire SVP !",

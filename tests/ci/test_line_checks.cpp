@@ -73,6 +73,7 @@ struct CasLigne {
   const char* ajout;         // message of the entry window, "" when accepted
   const char* modification;  // message of the modification window
 };
+void PrintTo(const CasLigne& c, std::ostream* os) { *os << c.nom; }
 
 class ValiderSaisie : public ::testing::TestWithParam<CasLigne> {
  protected:

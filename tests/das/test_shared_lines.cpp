@@ -39,6 +39,7 @@ struct Commande {
   std::function<void(frmlndas*)> agir;
   bool surLaLigne;  // aimed at the selected line
 };
+void PrintTo(const Commande& c, std::ostream* os) { *os << c.nom; }
 
 struct LignesPartagees : DasApp, ::testing::WithParamInterface<Commande> {
   LignesPartagees() {

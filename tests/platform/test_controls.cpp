@@ -147,6 +147,7 @@ struct MaskCase {
   const char* typed;
   const char* shown;
 };
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
 
 class MaskTest : public ::testing::TestWithParam<MaskCase> {};
 
@@ -194,6 +195,7 @@ struct ClickCase {
   const char* typed;
   const char* shown;
 };
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 
 class MaskClickTest : public ::testing::TestWithParam<ClickCase> {};
 

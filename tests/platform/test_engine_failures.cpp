@@ -28,6 +28,7 @@ struct Message {
   const char* engineText;
   const char* french;  // a part of the French text
 };
+void PrintTo(const Message& c, std::ostream* os) { *os << c.name; }
 
 const Message kMessages[] = {
     {"verrouillee", SQLITE_BUSY, "database is locked", "utilisée en ce moment par un autre poste"},
@@ -119,6 +120,7 @@ struct Reader {
   const char* name;
   std::function<void(Connection&)> read;
 };
+void PrintTo(const Reader& c, std::ostream* os) { *os << c.name; }
 
 void walk(Recordset& rs) {
   for (rs.moveFirst(); !rs.eof(); rs.moveNext()) rs.field(1);

@@ -19,6 +19,7 @@ struct Reason {
   int code;
   const char* french;
 };
+void PrintTo(const Reason& c, std::ostream* os) { *os << c.name; }
 
 const Reason kReasons[] = {
     {"disque_plein", ENOSPC, "le disque est plein"},

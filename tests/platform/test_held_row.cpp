@@ -70,6 +70,7 @@ struct Case {
   int retry;                               // error of the same save pressed again
   QString after;                           // employer 33333333's name, read by copy B
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 void changedByB(Copies& c) { c.b.execute("update employeur set rais_soc = 'SARL B' where num_emp = '33333333'"); }
 void deletedByB(Copies& c) { c.b.execute("delete from employeur where num_emp = '33333333'"); }
@@ -187,6 +188,7 @@ struct Avant {
   QString text;   // the refusal's text
   QString after;  // employer 33333333's name, read by copy B
 };
+void PrintTo(const Avant& c, std::ostream* os) { *os << c.name; }
 
 const Avant kAvant[] = {
     {"sans_changement", [](Copies&) {}, 0, {}, "SARL TROIS"},

@@ -1,10 +1,15 @@
 // A file's bytes kept in the temporary folder until their path is known:
 // they come back as they went in, go to the path whole or not at all, a
 // temporary folder that takes no more is said in French, and nothing of
-// them stays behind.
+// them stays behind, not even when the program is killed.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QIODevice>
 #include <QTemporaryDir>
@@ -29,6 +34,21 @@ QByteArray lire(const platform::StagedFile& f) {
   return d ? d->readAll() : QByteArray("(illisible)");
 }
 
+// The files a process holds open in folder, as the system sees them (its
+// descriptors under /proc), whether or not they have a name there.
+QList<struct stat> ouvertsDans(pid_t processus, const QString& dossier) {
+  const QString racine = QDir(dossier).canonicalPath() + QLatin1Char('/');
+  QList<struct stat> ouverts;
+  QDirIterator it(QStringLiteral("/proc/%1/fd").arg(processus), QDir::AllEntries | QDir::System);
+  while (it.hasNext()) {
+    const QString fd = it.next();
+    if (!QFile::symLinkTarget(fd).startsWith(racine)) continue;
+    struct stat st {};
+    if (stat(QFile::encodeName(fd).constData(), &st) == 0) ouverts.append(st);
+  }
+  return ouverts;
+}
+
 // Bytes of every value, over several of the writer's blocks.
 QByteArray octetsDe(qsizetype n) {
   QByteArray b(n, Qt::Uninitialized);
@@ -49,11 +69,13 @@ TEST(StagedFile, TheBytesComeBackAndGoToThePathWholeThenNothingStays) {
     // Read twice, each reader from the first byte.
     EXPECT_TRUE(lire(f) == attendus);
     EXPECT_TRUE(lire(f) == attendus);
-    // Kept in the temporary folder, by the user alone.
-    ASSERT_EQ(tmp.contenu().size(), 1);
-    EXPECT_EQ(QFile::permissions(QDir(tmp.chemin()).filePath(tmp.contenu()[0])) &
-                  (QFileDevice::ReadOther | QFileDevice::ReadGroup),
-              QFileDevice::Permissions());
+    // Kept in the temporary folder, by the user alone, under no name there.
+    const QList<struct stat> ouverts = ouvertsDans(getpid(), tmp.chemin());
+    ASSERT_EQ(ouverts.size(), 1);
+    EXPECT_EQ(ouverts[0].st_size, attendus.size());
+    EXPECT_EQ(ouverts[0].st_nlink, 0u);
+    EXPECT_EQ(ouverts[0].st_mode & (S_IRWXG | S_IRWXO), 0u);
+    EXPECT_EQ(tmp.contenu(), QStringList());
     QString erreur;
     ASSERT_TRUE(f.writeTo(chemin, &erreur)) << erreur.toStdString();
     EXPECT_TRUE(lire(chemin) == attendus);
@@ -129,6 +151,47 @@ TEST(StagedFile, AWriteThatFailsKeepsThePreviousFile) {
   const QString autre = QDir(cible.path()).filePath(QStringLiteral("autre.txt"));
   ASSERT_TRUE(f.writeTo(autre, &erreur)) << erreur.toStdString();
   EXPECT_TRUE(lire(autre) == octetsDe(300000));
+}
+
+// The program is killed while it reads the staged bytes back (the check of
+// an export): the temporary folder had no name of them during the read and
+// holds nothing afterwards.
+TEST(StagedFile, AKilledProgramLeavesNothingInTheTemporaryFolder) {
+  DossierTemporaire tmp;
+  const QByteArray octets = octetsDe(8 * 1024 * 1024 + 777);
+  int tube[2];
+  ASSERT_EQ(pipe(tube), 0);
+  const pid_t enfant = fork();
+  ASSERT_GE(enfant, 0);
+  if (enfant == 0) {
+    // The other process: stages the bytes, reads a first part back, then
+    // waits there to be killed.
+    close(tube[0]);
+    platform::StagedFile f(QStringLiteral("12345678_DAS_2024.txt"));
+    if (!f.append(octets)) _exit(2);
+    const std::unique_ptr<QIODevice> lecture = f.open();
+    if (!lecture || lecture->read(1024 * 1024) != octets.first(1024 * 1024)) _exit(3);
+    const char fait = 1;
+    if (write(tube[1], &fait, 1) != 1) _exit(4);
+    pause();
+    _exit(1);
+  }
+  close(tube[1]);
+  char fait = 0;
+  const bool enLecture = read(tube[0], &fait, 1) == 1;
+  // Mid-read: the bytes are on disc, held by the other process alone.
+  const QStringList pendant = tmp.contenu();
+  const QList<struct stat> tenus = ouvertsDans(enfant, tmp.chemin());
+  kill(enfant, SIGKILL);
+  int etat = 0;
+  waitpid(enfant, &etat, 0);
+  close(tube[0]);
+  ASSERT_TRUE(enLecture) << "exit " << WEXITSTATUS(etat);
+  EXPECT_TRUE(WIFSIGNALED(etat) && WTERMSIG(etat) == SIGKILL);
+  EXPECT_EQ(pendant, QStringList());
+  ASSERT_FALSE(tenus.isEmpty());
+  for (const struct stat& st : tenus) EXPECT_EQ(st.st_size, octets.size());
+  EXPECT_EQ(tmp.contenu(), QStringList());
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ struct Case {
   int error;  // 0: the write goes through
   QStringList after;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const QStringList kUntouched{"11111111/SARL UN", "33333333/SARL TROIS"};
 

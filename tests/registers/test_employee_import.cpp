@@ -212,6 +212,7 @@ struct CasRefus {
   // the rest, it is never announced (the box would say it was added).
   bool employeurLu;
 };
+void PrintTo(const CasRefus& c, std::ostream* os) { *os << c.fichier; }
 
 class FichierRefuseTest : public ImportSalariesTest, public ::testing::WithParamInterface<CasRefus> {};
 
@@ -420,6 +421,7 @@ struct CasPanne {
   Panne panne;
   const char* texte;  // a part of the engine's French text
 };
+void PrintTo(const CasPanne& c, std::ostream* os) { *os << c.nom; }
 
 class PanneBaseTest : public ImportSalariesTest, public ::testing::WithParamInterface<CasPanne> {};
 

@@ -288,6 +288,7 @@ struct CasModification {
   bool nationaliteActive;
   int fonction;  // -1: none selected
 };
+void PrintTo(const CasModification& c, std::ostream* os) { *os << c.nom; }
 
 class RemplissageModificationTest : public ListeSalariesTest, public ::testing::WithParamInterface<CasModification> {};
 

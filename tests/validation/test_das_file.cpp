@@ -19,6 +19,7 @@ struct Refus {
   QStringList boites;
   QString labDAS;
 };
+void PrintTo(const Refus& c, std::ostream* os) { *os << c.cas; }
 
 class DasFichierRefuse : public testing::TestWithParam<Refus> {};
 
@@ -93,6 +94,7 @@ struct Propre {
   const char* cas;
   const char* fixture;
 };
+void PrintTo(const Propre& c, std::ostream* os) { *os << c.cas; }
 
 class DasFichierPropre : public testing::TestWithParam<Propre> {};
 
@@ -212,6 +214,7 @@ struct EnteteCas {
   const char* nombre;
   const char* attendu;
 };
+void PrintTo(const EnteteCas& c, std::ostream* os) { *os << c.cas; }
 
 class DasVerifEntete : public testing::TestWithParam<EnteteCas> {};
 

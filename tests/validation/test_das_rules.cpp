@@ -25,6 +25,7 @@ struct Regle {
   std::vector<std::pair<int, QString>> changements;  // 0-based version 5.0 field, value
   std::vector<Attendu> attendus;
 };
+void PrintTo(const Regle& c, std::ostream* os) { *os << c.cas; }
 
 // A social-security number with its key.
 QString ss(const QString& dix) { return dix + Cle_SS(dix); }

@@ -5,6 +5,7 @@
 // export's check say so together.
 #include <gtest/gtest.h>
 
+#include "support/qt_print.h"
 #include "validation/ci_fichier.h"
 #include "validation/dac_fichier.h"
 #include "validation/das_fixture.h"

@@ -387,6 +387,7 @@ struct Comparaison {
   platform::Icon icone;
   const char* label;
 };
+void PrintTo(const Comparaison& c, std::ostream* os) { *os << c.cas; }
 
 class DasDacs : public testing::TestWithParam<Comparaison> {};
 

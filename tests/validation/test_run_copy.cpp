@@ -124,9 +124,9 @@ class ParFormat : public testing::TestWithParam<Fmt> {
   dacci_test::Separateur sep{u'.'};
 };
 
-std::string nomFormat(const testing::TestParamInfo<Fmt>& i) {
-  return i.param == Fmt::Das ? "Das" : i.param == Fmt::Dac ? "Dac" : "Ci";
-}
+const char* nomDe(Fmt f) { return f == Fmt::Das ? "Das" : f == Fmt::Dac ? "Dac" : "Ci"; }
+void PrintTo(Fmt f, std::ostream* os) { *os << nomDe(f); }
+std::string nomFormat(const testing::TestParamInfo<Fmt>& i) { return nomDe(i.param); }
 
 // Texts built again from the run's copy equal the texts a run keeps whole,
 // finding by finding, in both classes.
@@ -415,10 +415,12 @@ struct NulChamp {
   int champ;
   const char* label;
 };
-std::string nomNulChamp(const testing::TestParamInfo<NulChamp>& i) {
-  const char* f = i.param.format == Fmt::Das ? "das" : i.param.format == Fmt::Dac ? "dac" : "ci";
-  return std::string(f) + "_champ_" + std::to_string(i.param.champ);
+std::string nomDe(const NulChamp& n) {
+  const char* f = n.format == Fmt::Das ? "das" : n.format == Fmt::Dac ? "dac" : "ci";
+  return std::string(f) + "_champ_" + std::to_string(n.champ);
 }
+void PrintTo(const NulChamp& n, std::ostream* os) { *os << nomDe(n); }
+std::string nomNulChamp(const testing::TestParamInfo<NulChamp>& i) { return nomDe(i.param); }
 
 class NulDansChaqueChamp : public testing::TestWithParam<NulChamp> {
  protected:
