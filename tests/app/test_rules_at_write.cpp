@@ -30,7 +30,6 @@
 #include "common/transfer_window.h"
 #include "dac/frm_add_lndac.h"
 #include "dac/frmdecnom.h"
-#include "dac/frmexpdac.h"
 #include "dac/frmlndac.h"
 #include "dac/lignes_dac.h"
 #include "dac/transfert_dac.h"
@@ -38,7 +37,6 @@
 #include "das/entete_das.h"
 #include "das/frm_add_lndas.h"
 #include "das/frmentdas.h"
-#include "das/frmexpdas.h"
 #include "das/frmlndas.h"
 #include "das/ligne_das.h"
 #include "platform/data_grid.h"
@@ -1308,30 +1306,28 @@ QString ligneDacSource(const QString& num, double assiette, const char* date) {
 // The window opened, employer and source chosen, the lines shown, the
 // destination chosen: what a clerk does before "Transférer".
 QPushButton* transfertAffiche(StartedApp& app, Transfert t) {
-  if (t == Transfert::Das) {
+  const bool das = t == Transfert::Das;
+  if (das) {
     deuxCampagnesDas(app);
     secondSalarie(app, ligneDasSource(kNum2, 2000, "2009-06-01"));
     app.main().rs_annee.requery();
-    app.main().item(QStringLiteral("wTransfLgDas"))->trigger();
-    auto* f = fenetre<frmexpdas>(app, "frmexpdas");
-    f->cmbemp->setCurrentIndex(f->cmbemp->findText(kEmp));
-    f->cmbannee->setCurrentIndex(f->cmbannee->findText(QStringLiteral("2009")));
-    f->CmdAfficher->click();
-    EXPECT_EQ(f->DataGrid2->model()->rowCount(), 2);
-    f->CmbAnneeDest->setCurrentIndex(f->CmbAnneeDest->findText(QStringLiteral("2010")));
-    return f->cmdTransf;
+  } else {
+    deuxPeriodesDac(app);
+    secondSalarie(app, ligneDacSource(kNum2, 2000, "2024-02-01"));
+    app.main().rs_periode.requery();
   }
-  deuxPeriodesDac(app);
-  secondSalarie(app, ligneDacSource(kNum2, 2000, "2024-02-01"));
-  app.main().rs_periode.requery();
-  app.main().item(QStringLiteral("wTransLgDac"))->trigger();
-  auto* f = fenetre<frmexpdac>(app, "frmexpdac");
-  f->cmbemp->setCurrentIndex(f->cmbemp->findText(kEmp));
-  f->CmbPeriode->setCurrentIndex(f->CmbPeriode->findText(QStringLiteral("2024T1")));
-  f->CmdAfficher->click();
-  EXPECT_EQ(f->DataGrid2->model()->rowCount(), 2);
-  f->CmbPeriodeDest->setCurrentIndex(f->CmbPeriodeDest->findText(QStringLiteral("2024T2")));
-  return f->cmdTransf;
+  app.main().item(das ? QStringLiteral("wTransfLgDas") : QStringLiteral("wTransLgDac"))->trigger();
+  QWidget* f = app.main().fenetre(das ? QStringLiteral("frmexpdas") : QStringLiteral("frmexpdac"));
+  auto choisir = [f](const char* liste, const char* texte) {
+    auto* c = f->findChild<QComboBox*>(QString::fromLatin1(liste));
+    c->setCurrentIndex(c->findText(QString::fromLatin1(texte)));
+  };
+  choisir("cmbemp", "12345678");
+  choisir(das ? "cmbannee" : "CmbPeriode", das ? "2009" : "2024T1");
+  f->findChild<QPushButton*>(QStringLiteral("CmdAfficher"))->click();
+  EXPECT_EQ(f->findChild<platform::DataGrid*>(QStringLiteral("DataGrid2"))->model()->rowCount(), 2);
+  choisir(das ? "CmbAnneeDest" : "CmbPeriodeDest", das ? "2010" : "2024T2");
+  return f->findChild<QPushButton*>(QStringLiteral("cmdTransf"));
 }
 
 struct ChangementSource {
