@@ -8,6 +8,7 @@
 #include "common/app_title.h"
 #include "common/keys.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 
@@ -100,9 +101,9 @@ FrmGenCle::FrmGenCle(QWidget* parent) : platform::Form(parent) {
       place(new QPushButton(QStringLiteral("Réinitialiser"), this), QStringLiteral("CmdInit"), 1845, 1740, 1575, 375);
   CmdClose = place(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("CmdClose"), 3570, 1740, 1575, 375);
 
-  connect(CmdGen, &QPushButton::clicked, this, &FrmGenCle::CmdGen_Click);
-  connect(CmdInit, &QPushButton::clicked, this, &FrmGenCle::CmdInit_Click);
-  connect(CmdClose, &QPushButton::clicked, this, &FrmGenCle::unload);
+  connect(CmdGen, &QPushButton::clicked, this, platform::callback([this] { CmdGen_Click(); }));
+  connect(CmdInit, &QPushButton::clicked, this, platform::callback([this] { CmdInit_Click(); }));
+  connect(CmdClose, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
 
   CmdInit_Click();
 }

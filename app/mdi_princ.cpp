@@ -17,6 +17,7 @@
 #include "common/install_folder.h"
 #include "common/main1.h"
 #include "platform/data_grid.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -37,11 +38,13 @@ class ZoneFond : public QMdiArea {
 
  protected:
   void paintEvent(QPaintEvent* event) override {
-    QMdiArea::paintEvent(event);
-    if (fond_.isNull()) return;
-    QPainter p(viewport());
-    QPoint at((viewport()->width() - fond_.width()) / 2, (viewport()->height() - fond_.height()) / 2);
-    p.drawPixmap(at, fond_);
+    platform::runCallback([&] {
+      QMdiArea::paintEvent(event);
+      if (fond_.isNull()) return;
+      QPainter p(viewport());
+      QPoint at((viewport()->width() - fond_.width()) / 2, (viewport()->height() - fond_.height()) / 2);
+      p.drawPixmap(at, fond_);
+    });
   }
 
  private:
@@ -165,22 +168,24 @@ void MDI_princ::retenir(const QString& name, platform::Form* form) {
   if (!form->isMdiChild() && form->windowType() != Qt::Dialog)
     form->setWindowFlags((form->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
   fenetres_.insert(name, form);
-  connect(form, &platform::Form::unloaded, this, [this, name, form] {
-    if (fenetres_.value(name) == form) fenetres_.remove(name);
-    form->deleteLater();
-    if (auto* sub = form->subWindow()) sub->deleteLater();
-  });
+  connect(form, &platform::Form::unloaded, this, platform::callback([this, name, form] {
+            if (fenetres_.value(name) == form) fenetres_.remove(name);
+            form->deleteLater();
+            if (auto* sub = form->subWindow()) sub->deleteLater();
+          }));
 }
 
 void MDI_princ::afficherEnfant(platform::Form* form) { form->showInMdi(zone_); }
 
 void MDI_princ::closeEvent(QCloseEvent* event) {
-  // Each open window runs its own closing step, then the program ends.
-  const auto open = fenetres_.values();
-  for (const auto& f : open)
-    if (f) f->unload();
-  event->accept();
-  platform::ui().endProgram();
+  platform::runCallback([&] {
+    // Each open window runs its own closing step, then the program ends.
+    const auto open = fenetres_.values();
+    for (const auto& f : open)
+      if (f) f->unload();
+    event->accept();
+    platform::ui().endProgram();
+  });
 }
 
 app::FinDemarrage MDI_princ::Charger() {

@@ -22,11 +22,13 @@ class LimiteMontant : public QValidator {
  public:
   using QValidator::QValidator;
   State validate(QString& input, int&) const override {
-    const QChar groupe = platform::vb::formatGroupSeparator();
-    int n = 0;
-    for (QChar c : input)
-      if (c != QLatin1Char(' ') && c != QChar(0x00A0) && c != groupe) ++n;
-    return n <= 15 ? Acceptable : Invalid;
+    return platform::runCallback(State(), [&]() -> State {
+      const QChar groupe = platform::vb::formatGroupSeparator();
+      int n = 0;
+      for (QChar c : input)
+        if (c != QLatin1Char(' ') && c != QChar(0x00A0) && c != groupe) ++n;
+      return n <= 15 ? Acceptable : Invalid;
+    });
   }
 };
 

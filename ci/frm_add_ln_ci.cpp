@@ -12,6 +12,7 @@
 #include "common/main1.h"
 #include "common/programme.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/frm_add_sal.h"
@@ -73,12 +74,12 @@ frm_add_LnCi::frm_add_LnCi(QWidget* parent) : FicheLigneCi(parent, ci::FenetreLi
   ci::selectionnerSurEntree(num_saledit);
   ci::surSortie(num_saledit, [this] { cmdok->setEnabled(!vb::Trim(num_saledit->Text()).isEmpty()); });
   // Any change of the number, typed or not, forgets the pick.
-  connect(num_saledit, &QLineEdit::textChanged, this, [this] { clicins = false; });
+  connect(num_saledit, &QLineEdit::textChanged, this, platform::callback([this] { clicins = false; }));
   ci::surSortie(mskcle, [this] { cleQuittee(); });
   ci::surSortie(MskDateReprise, [this] { heuresParDefaut(); });
   connect(cmdins, &QPushButton::clicked, this, &frm_add_LnCi::cmdins_Click);
-  connect(cmdok, &QPushButton::clicked, this, &frm_add_LnCi::cmdok_Click);
-  connect(cmdanul, &QPushButton::clicked, this, &frm_add_LnCi::cmdanul_Click);
+  connect(cmdok, &QPushButton::clicked, this, platform::callback([this] { cmdok_Click(); }));
+  connect(cmdanul, &QPushButton::clicked, this, platform::callback([this] { cmdanul_Click(); }));
 
   // Load step.
   setSizeTwips(4560, 4560);

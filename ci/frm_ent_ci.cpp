@@ -202,22 +202,24 @@ FrmEntCi::FrmEntCi(QWidget* parent) : platform::Form(parent) {
   ci::surSortie(sumEdit, [this] {
     if (const QString a = ci::AvertissementMontant(ci::BoiteMontant::Somme, sumEdit->text()); !a.isEmpty()) Avertir(a);
   });
-  connect(cmdajt, &QPushButton::clicked, this, &FrmEntCi::cmdajt_Click);
-  connect(Command1, &QPushButton::clicked, this, &FrmEntCi::unload);
+  connect(cmdajt, &QPushButton::clicked, this, platform::callback([this] { cmdajt_Click(); }));
+  connect(Command1, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
   connect(cmdDelete, &QPushButton::clicked, this, &FrmEntCi::cmdDelete_Click);
-  connect(cmddetail, &QPushButton::clicked, this, [this] { OuvrirLignes(true); });
-  connect(DataGrid1, &platform::DataGrid::dblClick, this, [this] { OuvrirLignes(false); });
+  connect(cmddetail, &QPushButton::clicked, this, platform::callback([this] { OuvrirLignes(true); }));
+  connect(DataGrid1, &platform::DataGrid::dblClick, this, platform::callback([this] { OuvrirLignes(false); }));
   connect(cmdmod, &QPushButton::clicked, this, &FrmEntCi::cmdmod_Click);
   connect(cmdexpor, &QPushButton::clicked, this, platform::callback([this] { cmdexpor_Click(); }));
   // A row change, or a click on another cell of the same row, as the old
   // grid reported both.
-  connect(DataGrid1, &platform::DataGrid::rowColChange, this, [this] { FrameCommandes->setEnabled(true); });
+  connect(DataGrid1, &platform::DataGrid::rowColChange, this,
+          platform::callback([this] { FrameCommandes->setEnabled(true); }));
   connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this] { FrameCommandes->setEnabled(true); });
-  connect(DataGrid1->model(), &QAbstractItemModel::modelReset, this, &FrmEntCi::AppliquerColonnes);
+          platform::callback([this] { FrameCommandes->setEnabled(true); }));
+  connect(DataGrid1->model(), &QAbstractItemModel::modelReset, this,
+          platform::callback([this] { AppliquerColonnes(); }));
   for (auto signal : {&platform::Recordset::currentChanged, &platform::Recordset::rowChanged})
-    connect(&m.rs_EntCi, signal, this, &FrmEntCi::afficherTotaux);
-  connect(&m.rs_EntCi, &platform::Recordset::reset, this, &FrmEntCi::afficherTotaux);
+    connect(&m.rs_EntCi, signal, this, platform::callback([this] { afficherTotaux(); }));
+  connect(&m.rs_EntCi, &platform::Recordset::reset, this, platform::callback([this] { afficherTotaux(); }));
 }
 
 FrmEntCi::~FrmEntCi() { DataGrid1->setDataSource(nullptr); }

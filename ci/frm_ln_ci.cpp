@@ -13,6 +13,7 @@
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -61,7 +62,7 @@ frmlnCi::frmlnCi(QWidget* parent) : platform::Form(parent) {
   connect(cmdajt, &QPushButton::clicked, this, &frmlnCi::cmdajt_Click);
   connect(cmdmod, &QPushButton::clicked, this, &frmlnCi::cmdmod_Click);
   connect(cmdsup, &QPushButton::clicked, this, &frmlnCi::cmdsup_Click);
-  connect(cmdclose, &QPushButton::clicked, this, &frmlnCi::cmdclose_Click);
+  connect(cmdclose, &QPushButton::clicked, this, platform::callback([this] { cmdclose_Click(); }));
 
   // Load step (the declaration comes with Ouvrir).
   setSizeTwips(9550, 7400);

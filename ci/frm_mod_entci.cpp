@@ -13,6 +13,7 @@
 #include "common/programme.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/register_widgets.h"
@@ -71,9 +72,9 @@ frm_mod_entci::frm_mod_entci(QWidget* parent) : platform::Form(parent) {
     ci::surSortie(b, [b] {
       if (!vb::IsNumeric(b->text())) Avertir(QStringLiteral("Veuillez saisir un nombre!"));
     });
-  connect(cmdok, &QPushButton::clicked, this, &frm_mod_entci::cmdok_Click);
-  connect(cmdcancel, &QPushButton::clicked, this, &frm_mod_entci::unload);
-  connect(this, &platform::Form::unloaded, this, [this] { ligne_.release(); });
+  connect(cmdok, &QPushButton::clicked, this, platform::callback([this] { cmdok_Click(); }));
+  connect(cmdcancel, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
+  connect(this, &platform::Form::unloaded, this, platform::callback([this] { ligne_.release(); }));
 
   // Load step.
   setSizeTwips(5460, 5100);

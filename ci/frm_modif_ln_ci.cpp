@@ -10,6 +10,7 @@
 #include "common/main1.h"
 #include "common/programme.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/register_widgets.h"
@@ -36,9 +37,9 @@ frm_modif_lnCi::frm_modif_lnCi(QWidget* parent) : FicheLigneCi(parent, ci::Fenet
 
   ci::surSortie(MskDateArret, [this] { heuresParDefaut(); });
   ci::surSortie(MskDateReprise, [this] { heuresParDefaut(); });
-  connect(cmdok, &QPushButton::clicked, this, &frm_modif_lnCi::cmdok_Click);
-  connect(cmdanul, &QPushButton::clicked, this, &frm_modif_lnCi::unload);
-  connect(this, &platform::Form::unloaded, this, [this] { ligne_.release(); });
+  connect(cmdok, &QPushButton::clicked, this, platform::callback([this] { cmdok_Click(); }));
+  connect(cmdanul, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
+  connect(this, &platform::Form::unloaded, this, platform::callback([this] { ligne_.release(); }));
 
   // Load step.
   setSizeTwips(3800, 4090);

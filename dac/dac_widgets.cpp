@@ -79,7 +79,7 @@ void dessinerColonnes(platform::DataGrid* grille, const QVector<Colonne>& colonn
     }
     for (int i = 0; i < montre.size(); ++i) grille->setColumnVisible(i, montre[i]);
   };
-  QObject::connect(grille->model(), &QAbstractItemModel::modelReset, grille, appliquer);
+  QObject::connect(grille->model(), &QAbstractItemModel::modelReset, grille, platform::callback(appliquer));
   appliquer();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/rule_write.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
@@ -53,7 +54,7 @@ frm_add_Lndac::frm_add_Lndac(QWidget* parent) : platform::Form(parent) {
   auto verrou = [this](const char* nom, int rang, QWidget* champ) {
     auto* c = placer(new QCheckBox(Frame1), QString::fromLatin1(nom), 4020, 570 + rang * 400, 300, 255);
     c->setToolTip(QStringLiteral("Cochez pour garder cette valeur pour la ligne suivante"));
-    connect(c, &QCheckBox::toggled, champ, [champ](bool coche) { champ->setEnabled(!coche); });
+    connect(c, &QCheckBox::toggled, champ, platform::callback([champ](bool coche) { champ->setEnabled(!coche); }));
     return c;
   };
   ChkDE = verrou("ChkDE", 0, champs.CmbES);
@@ -77,8 +78,8 @@ frm_add_Lndac::frm_add_Lndac(QWidget* parent) : platform::Form(parent) {
   connect(DataGrid1, &platform::DataGrid::dblClick, this, &frm_add_Lndac::CmdAff_Click);
   connect(cmdins, &QPushButton::clicked, this, &frm_add_Lndac::cmdins_Click);
   connect(cmdok, &QPushButton::clicked, this, &frm_add_Lndac::cmdok_Click);
-  connect(CmdInit, &QPushButton::clicked, this, &frm_add_Lndac::CmdInit_Click);
-  connect(cmdanul, &QPushButton::clicked, this, &frm_add_Lndac::cmdanul_Click);
+  connect(CmdInit, &QPushButton::clicked, this, platform::callback([this] { CmdInit_Click(); }));
+  connect(cmdanul, &QPushButton::clicked, this, platform::callback([this] { cmdanul_Click(); }));
 
   // Load step.
   setFixedBorder();

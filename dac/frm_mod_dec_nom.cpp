@@ -9,6 +9,7 @@
 #include "dac/entete_rules.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/vb_values.h"
 #include "registers/register_widgets.h"
 
@@ -31,8 +32,8 @@ frm_mod_Dec_Nom::frm_mod_Dec_Nom(QWidget* parent) : platform::Form(parent) {
       placer(new QPushButton(QStringLiteral("Annuler"), this), QStringLiteral("cmdcancel"), 2100, 1320, 1620, 375);
 
   connect(cmdok, &QPushButton::clicked, this, &frm_mod_Dec_Nom::cmdok_Click);
-  connect(cmdcancel, &QPushButton::clicked, this, &frm_mod_Dec_Nom::unload);
-  connect(this, &platform::Form::unloaded, this, [this] { ligne_.release(); });
+  connect(cmdcancel, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
+  connect(this, &platform::Form::unloaded, this, platform::callback([this] { ligne_.release(); }));
   dac::surEntree(sumedit, [this] { dac::toutSelectionner(sumedit); });
   dac::surEntree(totaledit, [this] { dac::toutSelectionner(totaledit); });
   dac::surSortie(sumedit, [this] {

@@ -10,6 +10,7 @@
 #include "common/programme.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/register_widgets.h"
@@ -39,8 +40,8 @@ frm_modif_lndac::frm_modif_lndac(QWidget* parent) : platform::Form(parent) {
       QStringLiteral("pour fermer cette fenêtre sans enregistrer les modifications apportées à la ligne DAS"));
 
   connect(cmdok, &QPushButton::clicked, this, &frm_modif_lndac::cmdok_Click);
-  connect(cmdanul, &QPushButton::clicked, this, &frm_modif_lndac::cmdanul_Click);
-  connect(this, &platform::Form::unloaded, this, [this] { ligne_.release(); });
+  connect(cmdanul, &QPushButton::clicked, this, platform::callback([this] { cmdanul_Click(); }));
+  connect(this, &platform::Form::unloaded, this, platform::callback([this] { ligne_.release(); }));
 
   // Load step.
   Frame1->setEnabled(false);

@@ -90,7 +90,7 @@ frmDecNom::frmDecNom(QWidget* parent) : platform::Form(parent) {
 
   connect(cmbemp, &QComboBox::currentIndexChanged, this, &frmDecNom::cmbemp_Click);
   connect(cmdajt, &QPushButton::clicked, this, &frmDecNom::cmdajt_Click);
-  connect(Command1, &QPushButton::clicked, this, &frmDecNom::unload);
+  connect(Command1, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
   connect(cmdDelete, &QPushButton::clicked, this, &frmDecNom::cmdDelete_Click);
   connect(cmddetail, &QPushButton::clicked, this, &frmDecNom::cmddetail_Click);
   connect(cmdmod, &QPushButton::clicked, this, &frmDecNom::cmdmod_Click);
@@ -110,9 +110,9 @@ frmDecNom::frmDecNom(QWidget* parent) : platform::Form(parent) {
                                     {"Effectif_total", "Effectif"},
                                     {"Effectif_Reel", "Effectif_Reel"}});
   // The two boxes follow the current header, as bound boxes do.
-  connect(&entetes, &platform::Recordset::currentChanged, this, &frmDecNom::afficherCalculs);
-  connect(&entetes, &platform::Recordset::reset, this, &frmDecNom::afficherCalculs);
-  connect(&entetes, &platform::Recordset::rowChanged, this, &frmDecNom::afficherCalculs);
+  connect(&entetes, &platform::Recordset::currentChanged, this, platform::callback([this] { afficherCalculs(); }));
+  connect(&entetes, &platform::Recordset::reset, this, platform::callback([this] { afficherCalculs(); }));
+  connect(&entetes, &platform::Recordset::rowChanged, this, platform::callback([this] { afficherCalculs(); }));
   setMdiChild(true);
   setFixedBorder();
   setSizeTwips(7525, 7000);
@@ -129,7 +129,7 @@ frmDecNom::frmDecNom(QWidget* parent) : platform::Form(parent) {
   });
   // Bound after the load: the first row change of the user's makes the
   // header commands usable.
-  connect(DataGrid1, &platform::DataGrid::rowColChange, this, [this] { Frame5->setEnabled(true); });
+  connect(DataGrid1, &platform::DataGrid::rowColChange, this, platform::callback([this] { Frame5->setEnabled(true); }));
 }
 
 void frmDecNom::onUnload() {

@@ -13,6 +13,7 @@
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/long_work.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/register_widgets.h"
@@ -61,11 +62,11 @@ frmexpdac::frmexpdac(QWidget* parent) : platform::Form(parent) {
   DataGrid2 = placer(new platform::DataGrid(Frame4), QStringLiteral("DataGrid2"), 120, 285, 7740, 3975);
   DataGrid2->setToolTip(QStringLiteral("Lignes de la DAS"));
 
-  connect(cmbemp, &QComboBox::currentIndexChanged, this, &frmexpdac::choixSource);
-  connect(CmbPeriode, &QComboBox::currentIndexChanged, this, &frmexpdac::choixSource);
+  connect(cmbemp, &QComboBox::currentIndexChanged, this, platform::callback([this] { choixSource(); }));
+  connect(CmbPeriode, &QComboBox::currentIndexChanged, this, platform::callback([this] { choixSource(); }));
   connect(CmdAfficher, &QPushButton::clicked, this, &frmexpdac::CmdAfficher_Click);
   connect(cmdTransf, &QPushButton::clicked, this, &frmexpdac::cmdTransf_Click);
-  connect(Command1, &QPushButton::clicked, this, &frmexpdac::Command1_Click);
+  connect(Command1, &QPushButton::clicked, this, platform::callback([this] { Command1_Click(); }));
 
   // Load step.
   setMdiChild(true);

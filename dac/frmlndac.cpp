@@ -12,6 +12,7 @@
 #include "dac/lignes_dac.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/lines_window_controls.h"
@@ -62,7 +63,7 @@ frmlndac::frmlndac(QWidget* parent) : platform::Form(parent) {
   connect(cmdajt, &QPushButton::clicked, this, &frmlndac::cmdajt_Click);
   connect(cmdmod, &QPushButton::clicked, this, &frmlndac::cmdmod_Click);
   connect(cmdsup, &QPushButton::clicked, this, &frmlndac::cmdsup_Click);
-  connect(cmdclose, &QPushButton::clicked, this, &frmlndac::cmdclose_Click);
+  connect(cmdclose, &QPushButton::clicked, this, platform::callback([this] { cmdclose_Click(); }));
 
   // Another window opened rs_lndac on other lines: this window's own are
   // back at once, before the list is drawn, with their first line's employee.

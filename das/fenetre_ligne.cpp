@@ -10,6 +10,7 @@
 #include "common/main1.h"
 #include "platform/component.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/register_widgets.h"
@@ -91,8 +92,8 @@ FenetreLigneDas::FenetreLigneDas(QWidget* parent, const ReglagesFenetreLigne& r)
                    basBoutons, 1260, 375);
   cmdanul->setToolTip(r_.bulleAnnuler);
 
-  connect(Command1, &QPushButton::clicked, this, &FenetreLigneDas::Command1_Click);
-  connect(calendrier, &QCalendarWidget::clicked, this, &FenetreLigneDas::calendrier_Click);
+  connect(Command1, &QPushButton::clicked, this, platform::callback([this] { Command1_Click(); }));
+  connect(calendrier, &QCalendarWidget::clicked, this, platform::callback([this] { calendrier_Click(); }));
   registres::surPerteFocus(dateBox, [this] { date_LostFocus(); });
   registres::surPriseFocus(sal_annueledit, [this] { sal_annueledit->selectAll(); });
 

@@ -11,6 +11,7 @@
 #include "das/ligne_das.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/frm_add_sal.h"
@@ -82,10 +83,10 @@ frm_add_lndas::frm_add_lndas(QWidget* parent) : das::FenetreLigneDas(parent, kRe
   gras.setBold(true);
   cmdanul->setFont(gras);
 
-  connect(num_saledit, &QLineEdit::textChanged, this, [this] { clicins = false; });
+  connect(num_saledit, &QLineEdit::textChanged, this, platform::callback([this] { clicins = false; }));
   connect(cmdins, &QPushButton::clicked, this, &frm_add_lndas::cmdins_Click);
   connect(cmdok, &QPushButton::clicked, this, &frm_add_lndas::cmdok_Click);
-  connect(cmdanul, &QPushButton::clicked, this, &frm_add_lndas::cmdanul_Click);
+  connect(cmdanul, &QPushButton::clicked, this, platform::callback([this] { cmdanul_Click(); }));
   registres::surPriseFocus(num_saledit, [this] { num_saledit->selectAll(); });
   registres::surPerteFocus(num_saledit, [this] { num_saledit_LostFocus(); });
   registres::surPerteFocus(mskcle, [this] { mskcle_LostFocus(); });

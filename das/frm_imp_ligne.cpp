@@ -61,7 +61,7 @@ FrmImpLigne::FrmImpLigne(QWidget* parent) : platform::Form(parent) {
   Command1->setFont(gras);
 
   connect(CmdImport, &QPushButton::clicked, this, platform::callback([this] { CmdImport_Click(); }));
-  connect(Command1, &QPushButton::clicked, this, &FrmImpLigne::unload);
+  connect(Command1, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
 
   setFixedBorder();
   setSizeTwips(4750, 2400);

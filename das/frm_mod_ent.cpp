@@ -11,6 +11,7 @@
 #include "das/frmlndas.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -44,8 +45,8 @@ frm_mod_ent::frm_mod_ent(QWidget* parent) : platform::Form(parent) {
       QStringLiteral("pour fermer cette fenêtre sans appliquer les odifications apportées à l'en-tête DAS"));
 
   connect(cmdok, &QPushButton::clicked, this, &frm_mod_ent::cmdok_Click);
-  connect(cmdcancel, &QPushButton::clicked, this, &frm_mod_ent::unload);
-  connect(this, &platform::Form::unloaded, this, [this] { ligne_.release(); });
+  connect(cmdcancel, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
+  connect(this, &platform::Form::unloaded, this, platform::callback([this] { ligne_.release(); }));
   registres::surPriseFocus(sumedit, [this] { sumedit->selectAll(); });
   registres::surPriseFocus(totaledit, [this] { totaledit->selectAll(); });
   registres::surPerteFocus(sumedit, [this] { sumedit_LostFocus(); });

@@ -11,6 +11,7 @@
 #include "platform/component.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -50,8 +51,8 @@ const das::ReglagesFenetreLigne kReglages{
 frm_modif_lndas::frm_modif_lndas(QWidget* parent) : das::FenetreLigneDas(parent, kReglages) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   connect(cmdok, &QPushButton::clicked, this, &frm_modif_lndas::cmdok_Click);
-  connect(cmdanul, &QPushButton::clicked, this, &frm_modif_lndas::unload);
-  connect(this, &platform::Form::unloaded, this, [this] { ligne_.release(); });
+  connect(cmdanul, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
+  connect(this, &platform::Form::unloaded, this, platform::callback([this] { ligne_.release(); }));
   registres::surPerteFocus(sal_annueledit, [this] { sal_annueledit_LostFocus(); });
   platform::onComponentFocusLost(nbj_travailctrl, [this] { nbj_travailctrl_LostFocus(); });
 }

@@ -138,9 +138,9 @@ frmentdas::frmentdas(QWidget* parent) : platform::Form(parent) {
   CmdCD = bouton(QStringLiteral("Imprimer Jaquette CD"), QStringLiteral("CmdCD"), 4170, 1050, 2280);
 
   connect(cmdajt, &QPushButton::clicked, this, &frmentdas::cmdajt_Click);
-  connect(Command1, &QPushButton::clicked, this, &frmentdas::unload);
+  connect(Command1, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
   connect(cmdDelete, &QPushButton::clicked, this, &frmentdas::cmdDelete_Click);
-  connect(cmddetail, &QPushButton::clicked, this, &frmentdas::cmddetail_Click);
+  connect(cmddetail, &QPushButton::clicked, this, platform::callback([this] { cmddetail_Click(); }));
   connect(cmdmod, &QPushButton::clicked, this, &frmentdas::cmdmod_Click);
   connect(CmdCD, &QPushButton::clicked, this, platform::callback([this] { CmdCD_Click(); }));
   connect(cmdexpor, &QPushButton::clicked, this,
@@ -149,7 +149,7 @@ frmentdas::frmentdas(QWidget* parent) : platform::Form(parent) {
           platform::callback([this] { piege([this] { das::imprimerEntete(*this); }); }));
   connect(CmdPrintLn, &QPushButton::clicked, this,
           platform::callback([this] { piege([this] { das::imprimerLignes(*this); }); }));
-  connect(DataGrid1, &platform::DataGrid::dblClick, this, &frmentdas::DataGrid1_DblClick);
+  connect(DataGrid1, &platform::DataGrid::dblClick, this, platform::callback([this] { DataGrid1_DblClick(); }));
   registres::surPerteFocus(sumEdit, [this] { sumEdit_LostFocus(); });
   registres::surPriseFocus(total_salEdit, [this] { total_salEdit->selectAll(); });
 
@@ -177,7 +177,7 @@ frmentdas::frmentdas(QWidget* parent) : platform::Form(parent) {
   }
   // Filling the grid at load is not a selection: the commands wait for one,
   // a click on the row shown first included.
-  connect(DataGrid1, &platform::DataGrid::rowColChange, this, &frmentdas::DataGrid1_RowColChange);
+  connect(DataGrid1, &platform::DataGrid::rowColChange, this, platform::callback([this] { DataGrid1_RowColChange(); }));
 }
 
 frmentdas::~frmentdas() { DataGrid1->setDataSource(nullptr); }

@@ -13,6 +13,7 @@
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/long_work.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "registers/register_widgets.h"
@@ -57,11 +58,11 @@ frmexpdas::frmexpdas(QWidget* parent) : platform::Form(parent) {
   DataGrid2 = placer(new platform::DataGrid(Frame4), QStringLiteral("DataGrid2"), 120, 300, 7770, 3900);
   DataGrid2->setToolTip(QStringLiteral("Lignes de la DAS"));
 
-  connect(cmbemp, &QComboBox::currentIndexChanged, this, &frmexpdas::choixSource);
-  connect(cmbannee, &QComboBox::currentIndexChanged, this, &frmexpdas::choixSource);
+  connect(cmbemp, &QComboBox::currentIndexChanged, this, platform::callback([this] { choixSource(); }));
+  connect(cmbannee, &QComboBox::currentIndexChanged, this, platform::callback([this] { choixSource(); }));
   connect(CmdAfficher, &QPushButton::clicked, this, &frmexpdas::CmdAfficher_Click);
   connect(cmdTransf, &QPushButton::clicked, this, &frmexpdas::cmdTransf_Click);
-  connect(Command1, &QPushButton::clicked, this, &frmexpdas::Command1_Click);
+  connect(Command1, &QPushButton::clicked, this, platform::callback([this] { Command1_Click(); }));
 
   // Load step.
   setMdiChild(true);

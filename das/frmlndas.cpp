@@ -13,6 +13,7 @@
 #include "das/frmentdas.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -68,12 +69,12 @@ frmlndas::frmlndas(QWidget* parent) : platform::Form(parent) {
   std::tie(cmdajt, cmdmod, cmdsup, cmdclose) = registres::creerCommandesLignes(
       this, {6720, 5040, 2700, 375}, {6720, 5460, 2700, 375}, {6720, 5880, 2700, 375}, {6720, 6300, 2700, 375});
 
-  connect(Cmdchr, &QPushButton::clicked, this, &frmlndas::Cmdchr_Click);
+  connect(Cmdchr, &QPushButton::clicked, this, platform::callback([this] { Cmdchr_Click(); }));
   connect(cmdend, &QPushButton::clicked, this, &frmlndas::cmdend_Click);
   connect(cmdajt, &QPushButton::clicked, this, &frmlndas::cmdajt_Click);
   connect(cmdmod, &QPushButton::clicked, this, &frmlndas::cmdmod_Click);
   connect(cmdsup, &QPushButton::clicked, this, &frmlndas::cmdsup_Click);
-  connect(cmdclose, &QPushButton::clicked, this, &frmlndas::cmdclose_Click);
+  connect(cmdclose, &QPushButton::clicked, this, platform::callback([this] { cmdclose_Click(); }));
   connect(DataGrid1, &platform::DataGrid::headClick, this, &frmlndas::DataGrid1_HeadClick);
   connect(DataGrid1, &platform::DataGrid::rowColChange, this, &frmlndas::DataGrid1_RowColChange);
   connect(DataGrid1, &platform::DataGrid::dblClick, this, &frmlndas::DataGrid1_DblClick);

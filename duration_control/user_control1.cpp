@@ -94,18 +94,24 @@ UserControl1::UserControl1(QWidget* parent) : QWidget(parent) {
   unite_ = QStringLiteral("J");
 }
 
-QSize UserControl1::sizeHint() const { return twips(0, 0, 3540, 600).size(); }
+QSize UserControl1::sizeHint() const {
+  return spanwick::noThrow<QSize>(QSize(), [&]() -> QSize { return twips(0, 0, 3540, 600).size(); });
+}
 
 bool UserControl1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == dureeEdit_ && event->type() == QEvent::FocusIn) {
-    // Selected now for the keyboard, and once more after a mouse press has
-    // placed the cursor.
-    dureeEdit_->selectAll();
-    QTimer::singleShot(0, dureeEdit_, [box = dureeEdit_] {
-      if (box->hasFocus()) box->selectAll();
-    });
-  }
-  return QWidget::eventFilter(watched, event);
+  return spanwick::noThrow<bool>(false, [&]() -> bool {
+    if (watched == dureeEdit_ && event->type() == QEvent::FocusIn) {
+      // Selected now for the keyboard, and once more after a mouse press has
+      // placed the cursor.
+      dureeEdit_->selectAll();
+      QTimer::singleShot(0, dureeEdit_, [box = dureeEdit_] {
+        spanwick::noThrow([&] {
+          if (box->hasFocus()) box->selectAll();
+        });
+      });
+    }
+    return QWidget::eventFilter(watched, event);
+  });
 }
 
 void UserControl1::showExtraDays(bool shown) {
@@ -115,20 +121,24 @@ void UserControl1::showExtraDays(bool shown) {
 }
 
 void UserControl1::onUnitChanged() {
-  if (cmbtype_->currentIndex() == kMois) {
-    setBoxText(jouredit_, QStringLiteral("0"));
-    showExtraDays(true);
-  } else {
-    showExtraDays(false);  // the days box keeps its text
-  }
+  spanwick::noThrow([&] {
+    if (cmbtype_->currentIndex() == kMois) {
+      setBoxText(jouredit_, QStringLiteral("0"));
+      showExtraDays(true);
+    } else {
+      showExtraDays(false);  // the days box keeps its text
+    }
+  });
 }
 
 void UserControl1::init() {
-  cmbtype_->setCurrentIndex(kJours);
-  setBoxText(dureeEdit_, QStringLiteral("00000"));
-  setBoxText(jouredit_, QStringLiteral("00000"));
-  showExtraDays(false);
-  unite_ = QStringLiteral("J");
+  spanwick::noThrow([&] {
+    cmbtype_->setCurrentIndex(kJours);
+    setBoxText(dureeEdit_, QStringLiteral("00000"));
+    setBoxText(jouredit_, QStringLiteral("00000"));
+    showExtraDays(false);
+    unite_ = QStringLiteral("J");
+  });
 }
 
 void UserControl1::message(const QString& text) {
@@ -149,9 +159,11 @@ void UserControl1::failReading() {
 }
 
 void UserControl1::setSeparators(const QString& decimalPoint, const QString& group) {
-  separateursDonnes_ = true;
-  pointDecimal_ = decimalPoint;
-  groupe_ = group;
+  spanwick::noThrow([&] {
+    separateursDonnes_ = true;
+    pointDecimal_ = decimalPoint;
+    groupe_ = group;
+  });
 }
 
 std::optional<qint32> UserControl1::lire(const QString& text) const {
@@ -160,53 +172,57 @@ std::optional<qint32> UserControl1::lire(const QString& text) const {
 }
 
 int UserControl1::duree() {
-  const int unit = cmbtype_->currentIndex();
-  if (unit < kHeures || unit > kMois) return -1;
+  return spanwick::noThrow<int>(-1, [&]() -> int {
+    const int unit = cmbtype_->currentIndex();
+    if (unit < kHeures || unit > kMois) return -1;
 
-  if (unit == kMois) {
-    const QString days = trimBlanks(jouredit_->text());
-    if (!days.isEmpty()) {
-      const auto extra = lire(jouredit_->text());
-      if (!extra) {
-        failReading();  // the unit of the previous reading stays
-        return -1;
-      }
-      if (*extra != 0) {
-        unite_ = QStringLiteral("J");
-        const auto months = lire(dureeEdit_->text());
-        const qint64 total = months ? qint64(*months) * 30 + *extra : 0;
-        if (!months || total < std::numeric_limits<qint32>::min() || total > std::numeric_limits<qint32>::max()) {
-          failReading();
+    if (unit == kMois) {
+      const QString days = trimBlanks(jouredit_->text());
+      if (!days.isEmpty()) {
+        const auto extra = lire(jouredit_->text());
+        if (!extra) {
+          failReading();  // the unit of the previous reading stays
           return -1;
         }
-        return static_cast<int>(total);
+        if (*extra != 0) {
+          unite_ = QStringLiteral("J");
+          const auto months = lire(dureeEdit_->text());
+          const qint64 total = months ? qint64(*months) * 30 + *extra : 0;
+          if (!months || total < std::numeric_limits<qint32>::min() || total > std::numeric_limits<qint32>::max()) {
+            failReading();
+            return -1;
+          }
+          return static_cast<int>(total);
+        }
       }
+      unite_ = QStringLiteral("M");
+    } else {
+      unite_ = unit == kJours ? QStringLiteral("J") : QStringLiteral("H");
     }
-    unite_ = QStringLiteral("M");
-  } else {
-    unite_ = unit == kJours ? QStringLiteral("J") : QStringLiteral("H");
-  }
 
-  const auto count = lire(dureeEdit_->text());
-  if (!count) {
-    failReading();
-    return -1;
-  }
-  return *count;
+    const auto count = lire(dureeEdit_->text());
+    if (!count) {
+      failReading();
+      return -1;
+    }
+    return *count;
+  });
 }
 
 void UserControl1::setduree(int duree, const QString& unit) {
-  static const QStringList codes = {QStringLiteral("H"), QStringLiteral("J"), QStringLiteral("M")};
-  const int index = codes.indexOf(unit);  // exact, upper case
-  if (index < 0 || duree < 0) {
-    message(kBadStoredDuration);
-    return;
-  }
-  setBoxText(dureeEdit_, QString::number(duree));
-  unite_ = unit;
-  label1_->hide();
-  label2_->hide();
-  setBoxText(jouredit_, QStringLiteral("0"));
-  cmbtype_->setCurrentIndex(index);  // the unit-change handling runs only when this changes the selection
-  jouredit_->hide();
+  spanwick::noThrow([&] {
+    static const QStringList codes = {QStringLiteral("H"), QStringLiteral("J"), QStringLiteral("M")};
+    const int index = codes.indexOf(unit);  // exact, upper case
+    if (index < 0 || duree < 0) {
+      message(kBadStoredDuration);
+      return;
+    }
+    setBoxText(dureeEdit_, QString::number(duree));
+    unite_ = unit;
+    label1_->hide();
+    label2_->hide();
+    setBoxText(jouredit_, QStringLiteral("0"));
+    cmbtype_->setCurrentIndex(index);  // the unit-change handling runs only when this changes the selection
+    jouredit_->hide();
+  });
 }

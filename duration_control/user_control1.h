@@ -15,6 +15,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "no_throw.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,14 +36,18 @@ class UserControl1 : public QWidget {
   // or another unit shows a message and changes nothing.
   Q_INVOKABLE void setduree(int duree, const QString& unit);
   // The unit code recorded by the last reading (or by setduree / init).
-  Q_INVOKABLE QString getunit() const { return unite_; }
+  Q_INVOKABLE QString getunit() const {
+    return spanwick::noThrow<QString>(QString(), [&]() -> QString { return unite_; });
+  }
 
   // Message boxes go to handler->message(QString text, QString title, int icon,
   // int buttons) -> int, called by name; icon and buttons use the classic
   // message-box codes (0 = OK button only, no icon; 48 = exclamation ...) and
   // the answer is the classic code of the button (1 = OK). Without a handler
   // the control shows its own box.
-  Q_INVOKABLE void setMessageHandler(QObject* handler) { messageHandler_ = handler; }
+  Q_INVOKABLE void setMessageHandler(QObject* handler) {
+    spanwick::noThrow([&] { messageHandler_ = handler; });
+  }
   // The separators the counts are read with: the decimal one and the one
   // grouping digits (empty when the user's numbers group none).
   Q_INVOKABLE void setSeparators(const QString& decimalPoint, const QString& group);

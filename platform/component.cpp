@@ -42,59 +42,61 @@ class ComponentMessageRouter : public QObject {
   using QObject::QObject;
 
   Q_INVOKABLE int message(const QString& text, const QString& title, int icon, int buttons) {
-    const int flags = icon | buttons;
-    MessageRequest request;
-    request.text = text;
-    request.title = title;
-    switch (flags & 0x70) {
-      case 16:
-        request.icon = Icon::Critical;
-        break;
-      case 32:
-        request.icon = Icon::Question;
-        break;
-      case 48:
-        request.icon = Icon::Warning;
-        break;
-      case 64:
-        request.icon = Icon::Information;
-        break;
-      default:
-        request.icon = Icon::None;
-        break;
-    }
-    switch (flags & 0x7) {
-      case 1:
-        request.buttons = Buttons::OkCancel;
-        break;
-      case 3:
-        request.buttons = Buttons::YesNoCancel;
-        break;
-      case 4:
-        request.buttons = Buttons::YesNo;
-        break;
-      case 2:  // abort/retry/ignore: the nearest the service offers
-      case 5:
-        request.buttons = Buttons::RetryCancel;
-        break;
-      default:
-        request.buttons = Buttons::Ok;
-        break;
-    }
-    request.defaultButton = ((flags >> 8) & 0x3) + 1;
-    switch (ui().message(request)) {
-      case Answer::Ok:
-        return 1;
-      case Answer::Cancel:
-        return 2;
-      case Answer::Retry:
-        return 4;
-      case Answer::Yes:
-        return 6;
-      case Answer::No:
-        return 7;
-    }
-    return 1;
+    return runCallback(int(), [&]() -> int {
+      const int flags = icon | buttons;
+      MessageRequest request;
+      request.text = text;
+      request.title = title;
+      switch (flags & 0x70) {
+        case 16:
+          request.icon = Icon::Critical;
+          break;
+        case 32:
+          request.icon = Icon::Question;
+          break;
+        case 48:
+          request.icon = Icon::Warning;
+          break;
+        case 64:
+          request.icon = Icon::Information;
+          break;
+        default:
+          request.icon = Icon::None;
+          break;
+      }
+      switch (flags & 0x7) {
+        case 1:
+          request.buttons = Buttons::OkCancel;
+          break;
+        case 3:
+          request.buttons = Buttons::YesNoCancel;
+          break;
+        case 4:
+          request.buttons = Buttons::YesNo;
+          break;
+        case 2:  // abort/retry/ignore: the nearest the service offers
+        case 5:
+          request.buttons = Buttons::RetryCancel;
+          break;
+        default:
+          request.buttons = Buttons::Ok;
+          break;
+      }
+      request.defaultButton = ((flags >> 8) & 0x3) + 1;
+      switch (ui().message(request)) {
+        case Answer::Ok:
+          return 1;
+        case Answer::Cancel:
+          return 2;
+        case Answer::Retry:
+          return 4;
+        case Answer::Yes:
+          return 6;
+        case Answer::No:
+          return 7;
+      }
+      return 1;
+    });
   }
 };
 
@@ -196,12 +198,12 @@ QVariant callComponent(QObject* component, const char* method, const QVariantLis
 
 void onComponentFocusLost(QWidget* component, std::function<void()> handler) {
   QObject::connect(qApp, &QApplication::focusChanged, component,
-                   [component, handler = std::move(handler)](QWidget* old, QWidget* now) {
+                   callback([component, handler = std::move(handler)](QWidget* old, QWidget* now) {
                      auto inside = [component](QWidget* w) { return w == component || component->isAncestorOf(w); };
                      if (!old || !now || !inside(old) || inside(now)) return;
                      if (now->window() != component->window()) return;  // another window or a box: not a loss
                      QTimer::singleShot(0, component, callback(handler));
-                   });
+                   }));
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "platform/database.h"
 #include "platform/form.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -33,14 +35,14 @@ void RecordsetModel::setRecordset(Recordset* rs) {
   if (rs_) disconnect(rs_, nullptr, this, nullptr);
   rs_ = rs;
   if (rs_) {
-    connect(rs_, &Recordset::reset, this, [this] {
-      beginResetModel();
-      resync();
-      endResetModel();
-    });
-    connect(rs_, &Recordset::rowChanged, this, [this](int row) {
-      if (row >= 0 && row < rows_) emit dataChanged(index(row, 0), index(row, columns_ - 1));
-    });
+    connect(rs_, &Recordset::reset, this, callback([this] {
+              beginResetModel();
+              resync();
+              endResetModel();
+            }));
+    connect(rs_, &Recordset::rowChanged, this, callback([this](int row) {
+              if (row >= 0 && row < rows_) emit dataChanged(index(row, 0), index(row, columns_ - 1));
+            }));
   }
   resync();
   endResetModel();
@@ -109,42 +111,50 @@ void RecordsetModel::setCaption(int column, const QString& caption) {
 
 void RecordsetModel::setColumnFormat(int column, const QString& picture) { formats_[column] = picture; }
 
-int RecordsetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
-int RecordsetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
+int RecordsetModel::rowCount(const QModelIndex& parent) const {
+  return runCallback(int(), [&]() -> int { return parent.isValid() ? 0 : rows_; });
+}
+int RecordsetModel::columnCount(const QModelIndex& parent) const {
+  return runCallback(int(), [&]() -> int { return parent.isValid() ? 0 : columns_; });
+}
 
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !rs_ || !index.isValid()) return {};
-  // Rows that could not be read are not asked for again; those a rollback
-  // could not read again were already reported by the operation that rolled
-  // back.
-  if (failed_ || rs_->readFailed()) return {};
-  QVariant v;
-  try {
-    v = rs_->valueAt(index.row(), index.column());
-  } catch (const std::exception& e) {
-    // A row that cannot be read (a damaged page, a lock) shows empty.
-    reportFailure(describe(e));
-    return {};
-  }
-  if (vb::isNull(v)) return QString();
-  if (v.typeId() == QMetaType::QDate) return vb::FormatDate(v.toDate());
-  if (formats_.contains(index.column()) &&
-      (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong))
-    return vb::Format(v.toDouble(), formats_.value(index.column()));
-  if (v.typeId() == QMetaType::Double) return vb::CStr(v.toDouble());
-  // A cell is one line: a text typed over several shows its lines side by side.
-  QString text = v.toString();
-  if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
-    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-  return text;
+  return runCallback(QVariant(), [&]() -> QVariant {
+    if (role != Qt::DisplayRole || !rs_ || !index.isValid()) return {};
+    // Rows that could not be read are not asked for again; those a rollback
+    // could not read again were already reported by the operation that rolled
+    // back.
+    if (failed_ || rs_->readFailed()) return {};
+    QVariant v;
+    try {
+      v = rs_->valueAt(index.row(), index.column());
+    } catch (const std::exception& e) {
+      // A row that cannot be read (a damaged page, a lock) shows empty.
+      reportFailure(describe(e));
+      return {};
+    }
+    if (vb::isNull(v)) return QString();
+    if (v.typeId() == QMetaType::QDate) return vb::FormatDate(v.toDate());
+    if (formats_.contains(index.column()) &&
+        (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong))
+      return vb::Format(v.toDouble(), formats_.value(index.column()));
+    if (v.typeId() == QMetaType::Double) return vb::CStr(v.toDouble());
+    // A cell is one line: a text typed over several shows its lines side by side.
+    QString text = v.toString();
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+      text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+  });
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole) return {};
-  if (orientation == Qt::Vertical) return {};
-  if (captions_.contains(section)) return captions_.value(section);
-  if (rs_ && section < rs_->fieldNames().size()) return rs_->fieldNames().at(section);
-  return {};
+  return runCallback(QVariant(), [&]() -> QVariant {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return {};
+    if (captions_.contains(section)) return captions_.value(section);
+    if (rs_ && section < rs_->fieldNames().size()) return rs_->fieldNames().at(section);
+    return {};
+  });
 }
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new RecordsetModel(this)) {
@@ -157,32 +167,32 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new RecordsetMo
   setTabKeyNavigation(false);
   verticalHeader()->setDefaultSectionSize(20);
   horizontalHeader()->setSectionsClickable(true);
-  connect(this, &DataGrid::rowColChange, this, [this] { ++emissions_; });
+  connect(this, &DataGrid::rowColChange, this, callback([this] { ++emissions_; }));
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
-          [this](int section) { emit headClick(columnField(section)); });
+          callback([this](int section) { emit headClick(columnField(section)); }));
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current, const QModelIndex&) {
+          callback([this](const QModelIndex& current, const QModelIndex&) {
             if (syncing_ || !current.isValid()) return;
             Recordset* rs = dataSource();
             if (!rs || !rs->isOpen()) return;
             if (rs->absolutePosition() != current.row() + 1) {
-              syncing_ = true;
+              // The move may write a pending edit and fail: the grid follows again after it.
+              const QScopedValueRollback<bool> syncing(syncing_, true);
               rs->setAbsolutePosition(current.row() + 1);
-              syncing_ = false;
             }
             emit rowColChange();
-          });
-  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-    fitColumns();
-    Recordset* rs = dataSource();
-    if (rs && rs->isOpen()) followRecordset(rs->absolutePosition() - 1);
-  });
+          }));
+  connect(model_, &QAbstractItemModel::modelReset, this, callback([this] {
+            fitColumns();
+            Recordset* rs = dataSource();
+            if (rs && rs->isOpen() && !model_->failed()) followRecordset(rs->absolutePosition() - 1);
+          }));
 }
 
 void DataGrid::setDataSource(Recordset* rs) {
   if (Recordset* old = dataSource()) disconnect(old, nullptr, this, nullptr);
   model_->setRecordset(rs);
-  if (rs) connect(rs, &Recordset::currentChanged, this, &DataGrid::followRecordset);
+  if (rs) connect(rs, &Recordset::currentChanged, this, callback([this](int row) { followRecordset(row); }));
 }
 
 Recordset* DataGrid::dataSource() const { return model_->recordset(); }
@@ -267,8 +277,10 @@ void DataGrid::fillLastColumn() {
 }
 
 void DataGrid::resizeEvent(QResizeEvent* event) {
-  QTableView::resizeEvent(event);
-  fillLastColumn();
+  runCallback([&] {
+    QTableView::resizeEvent(event);
+    fillLastColumn();
+  });
 }
 void DataGrid::setColumnFormat(int column, const QString& picture) { model_->setColumnFormat(column, picture); }
 
@@ -281,9 +293,11 @@ QString DataGrid::columnField(int column) const {
 int DataGrid::columnCount() const { return model_->columnCount(); }
 
 void DataGrid::mousePressEvent(QMouseEvent* event) {
-  const int avant = emissions_;
-  QTableView::mousePressEvent(event);
-  if (emissions_ == avant && indexAt(event->position().toPoint()).isValid()) emit rowColChange();
+  runCallback([&] {
+    const int avant = emissions_;
+    QTableView::mousePressEvent(event);
+    if (emissions_ == avant && indexAt(event->position().toPoint()).isValid()) emit rowColChange();
+  });
 }
 
 namespace {
@@ -306,29 +320,35 @@ bool movesTheCell(int key) {
 }  // namespace
 
 void DataGrid::keyPressEvent(QKeyEvent* event) {
-  const int avant = emissions_;
-  QTableView::keyPressEvent(event);
-  if (!movesTheCell(event->key())) return;
-  // The key is the grid's, at the first or last row too.
-  event->accept();
-  if (emissions_ == avant && currentIndex().isValid()) emit rowColChange();
+  runCallback([&] {
+    const int avant = emissions_;
+    QTableView::keyPressEvent(event);
+    if (!movesTheCell(event->key())) return;
+    // The key is the grid's, at the first or last row too.
+    event->accept();
+    if (emissions_ == avant && currentIndex().isValid()) emit rowColChange();
+  });
 }
 
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-  // The grid selects whole rows: Home and End go to the first and last row
-  // and keep the column, where a table would go along the row.
-  if ((action == MoveHome || action == MoveEnd) && model_->rowCount() > 0) {
-    int column = currentIndex().column();
-    if (column < 0 || isColumnHidden(column))
-      column = QTableView::moveCursor(MoveHome, modifiers | Qt::ControlModifier).column();
-    if (column >= 0) return model_->index(action == MoveHome ? 0 : model_->rowCount() - 1, column);
-  }
-  return QTableView::moveCursor(action, modifiers);
+  return runCallback(QModelIndex(), [&]() -> QModelIndex {
+    // The grid selects whole rows: Home and End go to the first and last row
+    // and keep the column, where a table would go along the row.
+    if ((action == MoveHome || action == MoveEnd) && model_->rowCount() > 0) {
+      int column = currentIndex().column();
+      if (column < 0 || isColumnHidden(column))
+        column = QTableView::moveCursor(MoveHome, modifiers | Qt::ControlModifier).column();
+      if (column >= 0) return model_->index(action == MoveHome ? 0 : model_->rowCount() - 1, column);
+    }
+    return QTableView::moveCursor(action, modifiers);
+  });
 }
 
 void DataGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-  QTableView::mouseDoubleClickEvent(event);
-  if (indexAt(event->position().toPoint()).isValid()) emit dblClick();
+  runCallback([&] {
+    QTableView::mouseDoubleClickEvent(event);
+    if (indexAt(event->position().toPoint()).isValid()) emit dblClick();
+  });
 }
 
 bool sortRecordset(Recordset& rs, const QString& baseQuery, const QString& field, const QVariantList& params) {

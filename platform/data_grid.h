@@ -28,6 +28,9 @@ class RecordsetModel : public QAbstractTableModel {
   explicit RecordsetModel(QObject* parent = nullptr);
   void setRecordset(Recordset* rs);
   Recordset* recordset() const { return rs_; }
+  // Whether its rows could not be read since the last reset: nobody asks
+  // the recordset again, its failure was told once.
+  bool failed() const { return failed_; }
   void setCaption(int column, const QString& caption);
   void clearCaptions() { captions_.clear(); }
   // Optional display picture of a column (amounts), and text of dates.

@@ -19,6 +19,7 @@
 
 #include "platform/choice_list.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/vb_error.h"
 
 namespace platform {
@@ -78,9 +79,7 @@ class ClavierFenetres : public QObject {
   bool eventFilter(QObject* objet, QEvent* evenement) override {
     // The buttons it presses run their handlers from here, inside Qt's
     // event delivery: nothing they throw goes up through it.
-    bool pris = false;
-    runCallback([&] { pris = filtrer(objet, evenement); });
-    return pris;
+    return runCallback(false, [&] { return filtrer(objet, evenement); });
   }
 
  private:
@@ -231,16 +230,18 @@ void Form::fitToFont() {
 }
 
 void Form::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  shown_ = true;
-  if (event->spontaneous()) return;
-  noteOpener();
-  fitToFont();
-  focusFirstControl();
-  // Once the window (or its sub-window) is active: activation may move the focus.
-  QTimer::singleShot(0, this, callback([this] {
-                       if (isVisible() && !unloaded_) focusFirstControl();
-                     }));
+  runCallback([&] {
+    QWidget::showEvent(event);
+    shown_ = true;
+    if (event->spontaneous()) return;
+    noteOpener();
+    fitToFont();
+    focusFirstControl();
+    // Once the window (or its sub-window) is active: activation may move the focus.
+    QTimer::singleShot(0, this, callback([this] {
+                         if (isVisible() && !unloaded_) focusFirstControl();
+                       }));
+  });
 }
 
 // Marked before the widget part deletes the children.
@@ -474,8 +475,10 @@ bool Form::refuseShow() {
 }
 
 void Form::setVisible(bool visible) {
-  if (visible && refuseShow()) return;
-  QWidget::setVisible(visible);
+  runCallback([&] {
+    if (visible && refuseShow()) return;
+    QWidget::setVisible(visible);
+  });
 }
 
 namespace {
@@ -525,20 +528,15 @@ void Form::unload() {
 void Form::closeEvent(QCloseEvent* event) {
   // The title bar: the closing work first; when it fails the window stays.
   // Both run from Qt's event delivery, which nothing they throw may cross.
-  bool reste = false;
   runCallback([&] {
     if (!unloaded_ && !runClosingWork()) {
-      reste = true;
+      event->ignore();
       return;
     }
     runUnload();
+    event->accept();
+    if (subWindow_ && subWindow_->isVisible()) subWindow_->hide();
   });
-  if (reste) {
-    event->ignore();
-    return;
-  }
-  event->accept();
-  if (subWindow_ && subWindow_->isVisible()) subWindow_->hide();
 }
 
 void Form::runUnload() {

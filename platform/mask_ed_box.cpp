@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QValidator>
 
+#include "platform/qt_callback.h"
 #include "platform/vb_values.h"
 
 namespace platform {
@@ -186,23 +187,29 @@ bool MaskEdBox::refuse(QChar c) const {
 }
 
 void MaskEdBox::keyPressEvent(QKeyEvent* event) {
-  const QString texte = event->text();
-  if (!mask_.isEmpty() && !isReadOnly() && texte.size() == 1 && texte[0].isPrint() &&
-      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && refuse(texte[0])) {
-    event->accept();
-    return;
-  }
-  QLineEdit::keyPressEvent(event);
+  runCallback([&] {
+    const QString texte = event->text();
+    if (!mask_.isEmpty() && !isReadOnly() && texte.size() == 1 && texte[0].isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && refuse(texte[0])) {
+      event->accept();
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  });
 }
 
 void MaskEdBox::mousePressEvent(QMouseEvent* event) {
-  QLineEdit::mousePressEvent(event);
-  allerAuDebutSiVide();
+  runCallback([&] {
+    QLineEdit::mousePressEvent(event);
+    allerAuDebutSiVide();
+  });
 }
 
 void MaskEdBox::mouseReleaseEvent(QMouseEvent* event) {
-  QLineEdit::mouseReleaseEvent(event);
-  allerAuDebutSiVide();
+  runCallback([&] {
+    QLineEdit::mouseReleaseEvent(event);
+    allerAuDebutSiVide();
+  });
 }
 
 namespace {
@@ -213,9 +220,11 @@ class LimiteSaisie : public QValidator {
  public:
   explicit LimiteSaisie(AmountBox* box) : QValidator(box), box_(box) {}
   State validate(QString& input, int&) const override {
-    const int max = box_->maxLength();
-    if (max <= 0 || input.size() <= max || input.size() < box_->text().size()) return Acceptable;
-    return Invalid;
+    return runCallback(State(), [&]() -> State {
+      const int max = box_->maxLength();
+      if (max <= 0 || input.size() <= max || input.size() < box_->text().size()) return Acceptable;
+      return Invalid;
+    });
   }
 
  private:
@@ -233,8 +242,10 @@ void AmountBox::applyFormat() {
 }
 
 void AmountBox::focusOutEvent(QFocusEvent* event) {
-  QLineEdit::focusOutEvent(event);
-  applyFormat();
+  runCallback([&] {
+    QLineEdit::focusOutEvent(event);
+    applyFormat();
+  });
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/own_rows.h"
 
+#include "platform/qt_callback.h"
+
 namespace platform {
 
 namespace {
@@ -23,7 +25,7 @@ void OwnRows::release() {
 void OwnRows::follow(Recordset& rs) {
   if (rs_ == &rs && watch_) return;
   release();
-  watch_ = QObject::connect(&rs, &Recordset::openingChanged, &rs, [this] { otherOpening(); });
+  watch_ = QObject::connect(&rs, &Recordset::openingChanged, &rs, callback([this] { otherOpening(); }));
 }
 
 void OwnRows::open(Recordset& rs, const QString& source, Connection& connection, const QVariantList& params) {

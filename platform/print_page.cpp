@@ -13,9 +13,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 
@@ -283,14 +285,16 @@ class SortiePdf : public QIODevice {
  protected:
   qint64 readData(char*, qint64) override { return -1; }
   qint64 writeData(const char* data, qint64 size) override {
-    if (echec()) return -1;
-    errno = 0;
-    if (fichier_.write(data, size) != size) {
-      // A short write with no error is a disc that took no more.
-      raison_ = errno ? errno : ENOSPC;
-      return -1;
-    }
-    return size;
+    return runCallback(-1, [&]() -> qint64 {
+      if (echec()) return -1;
+      errno = 0;
+      if (fichier_.write(data, size) != size) {
+        // A short write with no error is a disc that took no more.
+        raison_ = errno ? errno : ENOSPC;
+        return -1;
+      }
+      return size;
+    });
   }
 
  private:
@@ -556,20 +560,20 @@ QPrintPreviewDialog* ouvrirApercu(std::shared_ptr<const Document> pagesMontrees,
   // on up once Qt has returned, and the preview closes afterwards, never
   // inside its own drawing. A page that cannot be drawn is told then too.
   QObject::connect(brut, &QPrintPreviewDialog::paintRequested, brut,
-                   [brut, pagesMontrees, announce](QPrinter* printer) {
-                     QString error;
-                     const bool ran = runCallback([&] {
-                       DocumentPages pages(*pagesMontrees);
-                       paintPreview(pages, *printer, &error);
+                   callback([brut, pagesMontrees, announce](QPrinter* printer) {
+                     // A drawing that fails closes the preview, queued: never inside its drawing.
+                     const auto fermer = qScopeGuard([brut, avant = std::uncaught_exceptions()] {
+                       if (std::uncaught_exceptions() > avant)
+                         QMetaObject::invokeMethod(brut, &QWidget::close, Qt::QueuedConnection);
                      });
-                     if (!ran) {
-                       QMetaObject::invokeMethod(brut, &QWidget::close, Qt::QueuedConnection);
-                     } else if (!error.isEmpty() && announce.failed) {
+                     QString error;
+                     DocumentPages pages(*pagesMontrees);
+                     paintPreview(pages, *printer, &error);
+                     if (!error.isEmpty() && announce.failed)
                        QMetaObject::invokeMethod(QCoreApplication::instance(),
                                                  callback([failed = announce.failed, error] { failed(error); }),
                                                  Qt::QueuedConnection);
-                     }
-                   });
+                   }));
   QtCall qt;
   dialog->show();
   // Shown: the preview owns itself from here (it goes when closed).

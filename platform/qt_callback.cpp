@@ -47,10 +47,11 @@ void tellLater(std::exception_ptr caught) {
       [text] {
         try {
           if (!reportFailure(text)) qWarning("%s", qUtf8Printable(text));
+          pending = false;
         } catch (...) {
           qWarning("%s", qUtf8Printable(text));
+          pending = false;
         }
-        pending = false;
       },
       Qt::QueuedConnection);
 }

@@ -3,6 +3,21 @@
 // drawing its pages), and code of ours that calls into Qt and waits for it
 // (a show that draws, the events a progress window lets run).
 //
+// Every door by which Qt runs code of ours is guarded, in one of these forms
+// (tools/check-qt-callbacks finds each door and fails on one unguarded):
+//   - a lambda given to connect(), QTimer::singleShot() or
+//     QMetaObject::invokeMethod() is wrapped in callback(...);
+//   - a member connected, an override of a Qt virtual (an event, an event
+//     filter, a model's data ...) and a Q_INVOKABLE member have a body that
+//     is one statement running through runCallback(), or through a trap of
+//     ours that is itself one try block; or one try block catching `...` or
+//     `const std::exception&` (code that must not reach this library: the
+//     duration control, a device read by another thread); or one return of
+//     a literal;
+//   - a member Qt defines is connected with its Qt class (&QWidget::close).
+// Our own virtual interfaces (declared virtual in a class of ours, called
+// by our code) are no doors.
+//
 // Promises: nothing a callback run through runCallback() throws goes up
 // through Qt's frames: Qt is not made to be unwound, and a window unwound in
 // the middle of its own drawing is destroyed inside it. What the callback
@@ -15,6 +30,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -24,6 +40,16 @@ namespace platform {
 // it threw (kept or reported as above) or did not run, an earlier callback
 // under the same QtCall having failed.
 bool runCallback(const std::function<void()>& callback) noexcept;
+
+// The same for code of ours that Qt calls for a value (a model's data, an
+// event filter's answer): f's value, or `fallback` when f threw or did not
+// run.
+template <typename F, typename R = std::invoke_result_t<F&>>
+R runCallback(std::type_identity_t<R> fallback, F f) {
+  std::optional<R> value;
+  runCallback([&] { value.emplace(f()); });
+  return value ? std::move(*value) : std::move(fallback);
+}
 
 // A callable for connect() and QTimer that runs `f` through runCallback(),
 // with the signal's arguments or, when it takes none, without them.

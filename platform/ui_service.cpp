@@ -154,16 +154,20 @@ class FenetreProgression : public QProgressDialog {
 
  protected:
   bool event(QEvent* e) override {
-    if (e->type() == QEvent::ShortcutOverride && echap(static_cast<QKeyEvent*>(e))) {
-      e->accept();
-      return true;
-    }
-    return QProgressDialog::event(e);
+    return runCallback(bool(), [&]() -> bool {
+      if (e->type() == QEvent::ShortcutOverride && echap(static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+      }
+      return QProgressDialog::event(e);
+    });
   }
   void keyPressEvent(QKeyEvent* e) override {
-    if (!echap(e)) return QProgressDialog::keyPressEvent(e);
-    e->accept();
-    emit canceled();
+    runCallback([&] {
+      if (!echap(e)) return QProgressDialog::keyPressEvent(e);
+      e->accept();
+      emit canceled();
+    });
   }
 
  private:
@@ -224,7 +228,8 @@ class ProgressionQt : public ProgressDisplay {
     annuler->setObjectName(QStringLiteral("CmdAnnuler"));
     fenetre_->setCancelButton(annuler);
     fenetre_->setLabelText(texte_.isEmpty() ? demande_.text : texte_);
-    QObject::connect(fenetre_.data(), &QProgressDialog::canceled, fenetre_.data(), [this] { arrete_ = true; });
+    QObject::connect(fenetre_.data(), &QProgressDialog::canceled, fenetre_.data(),
+                     callback([this] { arrete_ = true; }));
     // A pointer that shows the clerk may press "Annuler"; the busy one stays
     // over the other windows.
     fenetre_->setCursor(Qt::ArrowCursor);
@@ -357,20 +362,20 @@ class DialogueEnregistrement : public QFileDialog {
       : QFileDialog(parent, r.title, r.directory, r.filter), check_(r.check), suffixe_(r.defaultSuffix) {}
 
   void accept() override {
-    if (auto* nom = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-      const QString court = trimmedSaveName(nom->text());
-      if (court != nom->text()) nom->setText(court);
-    }
-    if (check_) {
-      const QString chemin = selectedFiles().value(0);
-      // A folder typed is opened by the dialog, not checked.
-      if (!chemin.isEmpty() && !QFileInfo(chemin).isDir()) {
-        bool accepte = true;
-        runCallback([&] { accepte = check_(withDefaultSuffix(chemin, suffixe_)); });
-        if (!accepte) return;
+    runCallback([&] {
+      if (auto* nom = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        const QString court = trimmedSaveName(nom->text());
+        if (court != nom->text()) nom->setText(court);
       }
-    }
-    QFileDialog::accept();
+      if (check_) {
+        const QString chemin = selectedFiles().value(0);
+        // A folder typed is opened by the dialog, not checked.
+        if (!chemin.isEmpty() && !QFileInfo(chemin).isDir()) {
+          if (!check_(withDefaultSuffix(chemin, suffixe_))) return;
+        }
+      }
+      QFileDialog::accept();
+    });
   }
 
  private:
@@ -415,8 +420,10 @@ class DialogueImpression : public QPrintDialog {
   }
 
   void setVisible(bool visible) override {
-    QPrintDialog::setVisible(visible);
-    if (visible) masquer();
+    runCallback([&] {
+      QPrintDialog::setVisible(visible);
+      if (visible) masquer();
+    });
   }
 
   void masquer() {
@@ -498,7 +505,7 @@ std::unique_ptr<QPrintDialog> buildPrintDialog(QPrinter& printer, const PrintReq
   auto* brut = dialog.get();
   brut->pagesConnues = r.pageCount > 0;
   if (auto* imprimantes = dialog->findChild<QComboBox*>(QStringLiteral("printers")))
-    QObject::connect(imprimantes, &QComboBox::currentIndexChanged, brut, [brut] { brut->masquer(); });
+    QObject::connect(imprimantes, &QComboBox::currentIndexChanged, brut, callback([brut] { brut->masquer(); }));
   brut->masquer();
   return dialog;
 }

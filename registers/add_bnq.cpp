@@ -6,6 +6,7 @@
 #include "common/programme.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/bank_fields.h"
@@ -34,7 +35,7 @@ add_bnq::add_bnq(QWidget* parent) : platform::Form(parent) {
   Command2 = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("Command2"), 5520, 2640, 1575, 375);
 
   connect(Command1, &QPushButton::clicked, this, &add_bnq::Command1_Click);
-  connect(Command2, &QPushButton::clicked, this, &add_bnq::unload);
+  connect(Command2, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
   registres::surPerteFocus(CodeBnq, [this] { CodeBnq_LostFocus(); });
 
   setMdiChild(true);

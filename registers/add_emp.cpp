@@ -7,6 +7,7 @@
 #include "common/main1.h"
 #include "common/programme.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/employer_rules.h"
@@ -42,7 +43,7 @@ add_emp::add_emp(QWidget* parent) : platform::Form(parent) {
   Command2->setToolTip(QStringLiteral("pour fermer cette fenêtre sans créer de nouvel employeur"));
 
   connect(Command1, &QPushButton::clicked, this, &add_emp::Command1_Click);
-  connect(Command2, &QPushButton::clicked, this, &add_emp::unload);
+  connect(Command2, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
   registres::surPriseFocus(num_empmask, [this] { num_empmask_GotFocus(); });
   registres::surPerteFocus(num_empmask, [this] { num_empmask_LostFocus(); });
   registres::surPerteFocus(clemask, [this] { clemask_LostFocus(); });

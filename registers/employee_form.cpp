@@ -275,16 +275,17 @@ void FicheSalarie::construire() {
     w->installEventFilter(this);
 
   // A selection made by code runs the same rule as the user's click.
-  connect(CmbWilaya, &QComboBox::currentIndexChanged, this, [this](int i) {
-    if (i >= 0) CmbWilaya_Click();
-  });
-  connect(CmbCommune, &QComboBox::currentIndexChanged, this, [this](int i) {
-    if (i >= 0) CmbCommune_Click();
-  });
-  connect(TxtFiltreFct, &QLineEdit::textChanged, this, &FicheSalarie::TxtFiltreFct_Change);
+  connect(CmbWilaya, &QComboBox::currentIndexChanged, this, platform::callback([this](int i) {
+            if (i >= 0) CmbWilaya_Click();
+          }));
+  connect(CmbCommune, &QComboBox::currentIndexChanged, this, platform::callback([this](int i) {
+            if (i >= 0) CmbCommune_Click();
+          }));
+  connect(TxtFiltreFct, &QLineEdit::textChanged, this, platform::callback([this] { TxtFiltreFct_Change(); }));
   // A click, a double-click, Enter or Space chooses; the focus alone never does.
-  connect(List_Fonction, &platform::ChoiceList::chosen, this, &FicheSalarie::List_Fonction_Click);
-  connect(etrangerCheck, &QCheckBox::toggled, this, &FicheSalarie::etrangerCheck_Click);
+  connect(List_Fonction, &platform::ChoiceList::chosen, this,
+          platform::callback([this](int row) { List_Fonction_Click(row); }));
+  connect(etrangerCheck, &QCheckBox::toggled, this, platform::callback([this] { etrangerCheck_Click(); }));
 }
 
 // ------------------------------------------------------------------- lists
@@ -473,57 +474,61 @@ void FicheSalarie::MskDate_LostFocus() {
 }
 
 bool FicheSalarie::eventFilter(QObject* watched, QEvent* event) {
-  // The window's focus rules run from Qt's event delivery: nothing they
-  // throw goes up through it.
-  platform::runCallback([&] {
-    const bool modif = fenetre_ == FenetreSalarie::Modification;
-    if (event->type() == QEvent::FocusIn) {
-      if (watched == num_salmask) {
-        numSalGotFocus();
-      } else if (modif && (watched == MskNTel || watched == TxtEmail || watched == TxtPIN)) {
-        auto* box = static_cast<QLineEdit*>(watched);
-        QPointer<QLineEdit> guard(box);
-        QTimer::singleShot(0, box, platform::callback([guard] {
-                             if (guard) guard->selectAll();
-                           }));
-        box->selectAll();
-      } else if (modif && watched == CmbCommune && CmbWilaya->currentIndex() < 0) {
-        platform::MsgBox(QStringLiteral("Veuillez sélectionnez la wilaya en premier !"), platform::Buttons::Ok,
-                         platform::Icon::Information, common::AppTitle);
-        QPointer<QComboBox> wilaya(CmbWilaya);
-        QTimer::singleShot(0, CmbWilaya, platform::callback([wilaya] {
-                             if (wilaya) wilaya->setFocus();
-                           }));
+  return platform::runCallback(bool(), [&]() -> bool {
+    // The window's focus rules run from Qt's event delivery: nothing they
+    // throw goes up through it. A box left for another window ends them early.
+    [&] {
+      const bool modif = fenetre_ == FenetreSalarie::Modification;
+      if (event->type() == QEvent::FocusIn) {
+        if (watched == num_salmask) {
+          numSalGotFocus();
+        } else if (modif && (watched == MskNTel || watched == TxtEmail || watched == TxtPIN)) {
+          auto* box = static_cast<QLineEdit*>(watched);
+          QPointer<QLineEdit> guard(box);
+          QTimer::singleShot(0, box, platform::callback([guard] {
+                               if (guard) guard->selectAll();
+                             }));
+          box->selectAll();
+        } else if (modif && watched == CmbCommune && CmbWilaya->currentIndex() < 0) {
+          platform::MsgBox(QStringLiteral("Veuillez sélectionnez la wilaya en premier !"), platform::Buttons::Ok,
+                           platform::Icon::Information, common::AppTitle);
+          QPointer<QComboBox> wilaya(CmbWilaya);
+          QTimer::singleShot(0, CmbWilaya, platform::callback([wilaya] {
+                               if (wilaya) wilaya->setFocus();
+                             }));
+        }
+      } else if (event->type() == QEvent::FocusOut) {
+        // A box that another window (a message box) takes the focus from is not left.
+        if (registres::autreFenetre(static_cast<QFocusEvent*>(event)->reason())) return;
+        if (watched == MskDate) {
+          MskDate_LostFocus();
+        } else if (watched == adredit) {
+          if (!modif) adredit->setPlainText(adredit->toPlainText().toUpper());
+        } else if (watched == NomEdit || watched == PrenomEdit || watched == PrenomPere || watched == NomMere ||
+                   watched == PrenomMere || watched == villeEdit) {
+          auto* box = static_cast<QLineEdit*>(watched);
+          box->setText(box->text().toUpper());
+        }
       }
-    } else if (event->type() == QEvent::FocusOut) {
-      // A box that another window (a message box) takes the focus from is not left.
-      if (registres::autreFenetre(static_cast<QFocusEvent*>(event)->reason())) return;
-      if (watched == MskDate) {
-        MskDate_LostFocus();
-      } else if (watched == adredit) {
-        if (!modif) adredit->setPlainText(adredit->toPlainText().toUpper());
-      } else if (watched == NomEdit || watched == PrenomEdit || watched == PrenomPere || watched == NomMere ||
-                 watched == PrenomMere || watched == villeEdit) {
-        auto* box = static_cast<QLineEdit*>(watched);
-        box->setText(box->text().toUpper());
-      }
-    }
+    }();
+    return platform::Form::eventFilter(watched, event);
   });
-  return platform::Form::eventFilter(watched, event);
 }
 
 void FicheSalarie::showEvent(QShowEvent* event) {
-  platform::Form::showEvent(event);
-  // Placed at the font the window was laid out for.
-  if (!List_Fonction->isHidden()) placerListeFonctions();
-  if (premierAffichage_) return;
-  premierAffichage_ = true;
-  // The number box is first in the tab order: it has the focus as the window
-  // opens, unless the window opens on what is left to type.
-  if (num_salmask->isEnabled() && !opensOnFirstEmptyField()) {
-    num_salmask->setFocus();
-    numSalGotFocus();
-  }
+  platform::runCallback([&] {
+    platform::Form::showEvent(event);
+    // Placed at the font the window was laid out for.
+    if (!List_Fonction->isHidden()) placerListeFonctions();
+    if (premierAffichage_) return;
+    premierAffichage_ = true;
+    // The number box is first in the tab order: it has the focus as the window
+    // opens, unless the window opens on what is left to type.
+    if (num_salmask->isEnabled() && !opensOnFirstEmptyField()) {
+      num_salmask->setFocus();
+      numSalGotFocus();
+    }
+  });
 }
 
 void FicheSalarie::dimensionner(int largeur, int hauteur) {

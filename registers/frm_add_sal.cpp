@@ -32,8 +32,8 @@ frm_add_sal::frm_add_sal(QWidget* parent) : FicheSalarie(FenetreSalarie::Ajout, 
     RemplirWilayas();
     RemplirFonctions();
   });
-  connect(cmdok, &QPushButton::clicked, this, &frm_add_sal::cmdok_Click);
-  connect(cmdanul, &QPushButton::clicked, this, &frm_add_sal::cmdanul_Click);
+  connect(cmdok, &QPushButton::clicked, this, platform::callback([this] { cmdok_Click(); }));
+  connect(cmdanul, &QPushButton::clicked, this, platform::callback([this] { cmdanul_Click(); }));
 }
 
 void frm_add_sal::PreparerAjout() {

@@ -5,6 +5,7 @@
 #include "common/install_folder.h"
 #include "common/main1.h"
 #include "common/programme.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "registers/nationality_import.h"
 #include "registers/register_widgets.h"
@@ -19,8 +20,8 @@ FrmImpNat::FrmImpNat(QWidget* parent) : platform::Form(parent) {
   CmdImport =
       placer(new QPushButton(QStringLiteral("Importer..."), this), QStringLiteral("CmdImport"), 360, 360, 1695, 495);
   Command1 = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("Command1"), 2160, 360, 1695, 495);
-  connect(CmdImport, &QPushButton::clicked, this, &FrmImpNat::CmdImport_Click);
-  connect(Command1, &QPushButton::clicked, this, &FrmImpNat::unload);
+  connect(CmdImport, &QPushButton::clicked, this, platform::callback([this] { CmdImport_Click(); }));
+  connect(Command1, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
 
   setSizeTwips(4300, 1560);
   setFixedBorder();

@@ -57,7 +57,7 @@ FrmImpSal::FrmImpSal(QWidget* parent) : platform::Form(parent) {
   Command1 = placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("Command1"), 2940, 3060, 1455, 375);
 
   connect(CmdImport, &QPushButton::clicked, this, platform::callback([this] { CmdImport_Click(); }));
-  connect(Command1, &QPushButton::clicked, this, &FrmImpSal::unload);
+  connect(Command1, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
 
   // Load step.
   LabSalAdd->clear();

@@ -10,6 +10,7 @@
 #include "common/programme.h"
 #include "platform/data_grid.h"
 #include "platform/database.h"
+#include "platform/qt_callback.h"
 #include "platform/vb_values.h"
 #include "registers/register_widgets.h"
 
@@ -81,12 +82,13 @@ frm_ins_num_sal::frm_ins_num_sal(QWidget* parent) : platform::Form(parent) {
   connect(Command1, &QPushButton::clicked, this, &frm_ins_num_sal::Command1_Click);
   connect(cmdend, &QPushButton::clicked, this, &frm_ins_num_sal::cmdend_Click);
   connect(cmdok, &QPushButton::clicked, this, &frm_ins_num_sal::cmdok_Click);
-  connect(cmdanul, &QPushButton::clicked, this, &frm_ins_num_sal::unload);
-  connect(OptionNom, &QRadioButton::clicked, this, &frm_ins_num_sal::Option_Click);
-  connect(Optionnum_salarie, &QRadioButton::clicked, this, &frm_ins_num_sal::Option_Click);
+  connect(cmdanul, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
+  connect(OptionNom, &QRadioButton::clicked, this, platform::callback([this] { Option_Click(); }));
+  connect(Optionnum_salarie, &QRadioButton::clicked, this, platform::callback([this] { Option_Click(); }));
   connect(DataGrid1, &platform::DataGrid::dblClick, this, &frm_ins_num_sal::DataGrid1_DblClick);
   connect(DataGrid1, &platform::DataGrid::headClick, this, &frm_ins_num_sal::DataGrid1_HeadClick);
-  connect(DataGrid1->model(), &QAbstractItemModel::modelReset, this, &frm_ins_num_sal::AppliquerColonnes);
+  connect(DataGrid1->model(), &QAbstractItemModel::modelReset, this,
+          platform::callback([this] { AppliquerColonnes(); }));
 
   // Load step.
   Relier();

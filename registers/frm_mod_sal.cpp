@@ -12,6 +12,7 @@
 #include "common/programme.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/employee_save.h"
@@ -29,10 +30,10 @@ frm_mod_sal::frm_mod_sal(QWidget* parent) : FicheSalarie(FenetreSalarie::Modific
 
   dimensionner(7660, 7500);
   Centrer_Feuille(this);
-  connect(cmdok, &QPushButton::clicked, this, &frm_mod_sal::cmdok_Click);
-  connect(cmdanul, &QPushButton::clicked, this, &frm_mod_sal::unload);
+  connect(cmdok, &QPushButton::clicked, this, platform::callback([this] { cmdok_Click(); }));
+  connect(cmdanul, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
 
-  connect(this, &platform::Form::unloaded, this, [this] { ligne_.release(); });
+  connect(this, &platform::Form::unloaded, this, platform::callback([this] { ligne_.release(); }));
 
   common::Programme* m = common::Principal();
   if (!m) return;

@@ -9,6 +9,7 @@
 #include "common/main1.h"
 #include "common/programme.h"
 #include "platform/data_grid.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "registers/campaign_rules.h"
 #include "registers/register_rules.h"
@@ -35,7 +36,7 @@ frmannee::frmannee(QWidget* parent) : platform::Form(parent) {
       placer(new QPushButton(QStringLiteral("&Fermer"), this), QStringLiteral("Command1"), 2520, 2130, 1695, 375);
 
   connect(cmb_add, &QPushButton::clicked, this, &frmannee::cmb_add_Click);
-  connect(Command1, &QPushButton::clicked, this, &frmannee::unload);
+  connect(Command1, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
   connect(DataGrid1, &platform::DataGrid::headClick, this, &frmannee::DataGrid1_HeadClick);
 
   // Load step.

@@ -8,6 +8,7 @@
 #include "common/main1.h"
 #include "common/programme.h"
 #include "platform/data_grid.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "registers/campaign_rules.h"
 #include "registers/register_widgets.h"
@@ -31,7 +32,7 @@ frmPeriode::frmPeriode(QWidget* parent) : platform::Form(parent) {
   Command1 = placer(new QPushButton(QStringLiteral("&Fermer"), this), QStringLiteral("Command1"), 1140, 2640, 915, 375);
 
   connect(cmb_add, &QPushButton::clicked, this, &frmPeriode::cmb_add_Click);
-  connect(Command1, &QPushButton::clicked, this, &frmPeriode::unload);
+  connect(Command1, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
   connect(DataGrid1, &platform::DataGrid::headClick, this, &frmPeriode::DataGrid1_HeadClick);
 
   // Load step.

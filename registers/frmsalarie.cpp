@@ -17,6 +17,7 @@
 #include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_values.h"
 #include "registers/frm_add_sal.h"
@@ -139,17 +140,18 @@ frmsalarie::frmsalarie(QWidget* parent) : platform::Form(parent) {
   connect(Cmdchr, &QPushButton::clicked, this, &frmsalarie::Cmdchr_Click);
   connect(cmdend, &QPushButton::clicked, this, &frmsalarie::cmdend_Click);
   connect(cmdajt, &QPushButton::clicked, this, &frmsalarie::cmdajt_Click);
-  connect(cmdmodif, &QPushButton::clicked, this, &frmsalarie::cmdmodif_Click);
+  connect(cmdmodif, &QPushButton::clicked, this, platform::callback([this] { cmdmodif_Click(); }));
   connect(cmdsup, &QPushButton::clicked, this, &frmsalarie::cmdsup_Click);
-  connect(cmdclose, &QPushButton::clicked, this, &frmsalarie::unload);
-  connect(OptionNom, &QRadioButton::clicked, this, &frmsalarie::Option_Click);
-  connect(Optionnum_salarie, &QRadioButton::clicked, this, &frmsalarie::Option_Click);
+  connect(cmdclose, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
+  connect(OptionNom, &QRadioButton::clicked, this, platform::callback([this] { Option_Click(); }));
+  connect(Optionnum_salarie, &QRadioButton::clicked, this, platform::callback([this] { Option_Click(); }));
   connect(DataGrid1, &platform::DataGrid::rowColChange, this, &frmsalarie::DataGrid1_RowColChange);
-  connect(DataGrid1, &platform::DataGrid::dblClick, this, &frmsalarie::DataGrid1_DblClick);
+  connect(DataGrid1, &platform::DataGrid::dblClick, this, platform::callback([this] { DataGrid1_DblClick(); }));
   connect(DataGrid1, &platform::DataGrid::headClick, this, &frmsalarie::DataGrid1_HeadClick);
   // The grid forgets hidden columns when its recordset is reopened: hide the
   // counter again each time.
-  connect(DataGrid1->model(), &QAbstractItemModel::modelReset, this, &frmsalarie::AppliquerColonnes);
+  connect(DataGrid1->model(), &QAbstractItemModel::modelReset, this,
+          platform::callback([this] { AppliquerColonnes(); }));
 
   // Load step.
   Lier_Details();
@@ -204,9 +206,9 @@ void frmsalarie::Lier_Details() {
   platform::Recordset& rs = principal().rs_sal;
   if (!detailsLies_) {
     // The labels follow the current row of rs_sal by themselves.
-    connect(&rs, &platform::Recordset::currentChanged, this, &frmsalarie::AfficherDetails);
-    connect(&rs, &platform::Recordset::rowChanged, this, &frmsalarie::AfficherDetails);
-    connect(&rs, &platform::Recordset::reset, this, &frmsalarie::AfficherDetails);
+    connect(&rs, &platform::Recordset::currentChanged, this, platform::callback([this] { AfficherDetails(); }));
+    connect(&rs, &platform::Recordset::rowChanged, this, platform::callback([this] { AfficherDetails(); }));
+    connect(&rs, &platform::Recordset::reset, this, platform::callback([this] { AfficherDetails(); }));
     detailsLies_ = true;
   }
   AfficherDetails();

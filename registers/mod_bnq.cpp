@@ -6,6 +6,7 @@
 #include "common/programme.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -37,8 +38,8 @@ mod_bnq::mod_bnq(QWidget* parent) : platform::Form(parent) {
       placer(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("CancelButton"), 5760, 2580, 1575, 375);
 
   connect(OKButton, &QPushButton::clicked, this, &mod_bnq::OKButton_Click);
-  connect(CancelButton, &QPushButton::clicked, this, &mod_bnq::unload);
-  connect(this, &platform::Form::unloaded, this, [this] { ligne_.release(); });
+  connect(CancelButton, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
+  connect(this, &platform::Form::unloaded, this, platform::callback([this] { ligne_.release(); }));
 
   setMdiChild(true);
   setFixedBorder();

@@ -7,6 +7,7 @@
 #include "common/programme.h"
 #include "platform/database.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "platform/vb_error.h"
 #include "platform/vb_values.h"
@@ -45,8 +46,8 @@ mod_emp::mod_emp(QWidget* parent) : platform::Form(parent) {
   CancelButton->setToolTip(QStringLiteral("pour fermer cette fenêtre sans modifier cet employeur"));
 
   connect(OKButton, &QPushButton::clicked, this, &mod_emp::OKButton_Click);
-  connect(CancelButton, &QPushButton::clicked, this, &mod_emp::unload);
-  connect(this, &platform::Form::unloaded, this, [this] { ligne_.release(); });
+  connect(CancelButton, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
+  connect(this, &platform::Form::unloaded, this, platform::callback([this] { ligne_.release(); }));
   registres::surPerteFocus(clemask, [this] { clemask_LostFocus(); });
   registres::surPriseFocus(telEdit, [this] { telEdit_GotFocus(); });
 

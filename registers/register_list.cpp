@@ -7,6 +7,7 @@
 #include "common/main1.h"
 #include "common/programme.h"
 #include "platform/data_grid.h"
+#include "platform/qt_callback.h"
 #include "platform/ui_service.h"
 #include "registers/register_widgets.h"
 
@@ -45,7 +46,7 @@ ListeRegistre::ListeRegistre(QWidget* parent, const ReglagesListe& reglages) : p
   connect(ajouterBtn, &QPushButton::clicked, this, [this] { piege([this] { ajouter(); }); });
   connect(Command1, &QPushButton::clicked, this, [this] { piege([this] { modifier(); }); });
   connect(suppBtn, &QPushButton::clicked, this, [this] { piege([this] { supprimer(); }); });
-  connect(cmdclose, &QPushButton::clicked, this, &ListeRegistre::unload);
+  connect(cmdclose, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
   connect(DataGrid1, &platform::DataGrid::dblClick, this, [this] { piege([this] { doubleClic(); }); });
   connect(DataGrid1, &platform::DataGrid::headClick, this, &ListeRegistre::trier);
 

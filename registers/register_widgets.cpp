@@ -20,7 +20,7 @@ int longueurAncienne(const QString& text) { return int(text.size() + text.count(
 
 TexteMultiligne::TexteMultiligne(QWidget* parent) : QPlainTextEdit(parent) {
   setTabChangesFocus(true);
-  connect(this, &QPlainTextEdit::textChanged, this, &TexteMultiligne::limiter);
+  connect(this, &QPlainTextEdit::textChanged, this, platform::callback([this] { limiter(); }));
 }
 
 void TexteMultiligne::setMaxLength(int length) {
@@ -95,10 +95,12 @@ class FocusHook : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == type_ && !platform::enDestruction(watched) &&
-        !(memeFenetre_ && autreFenetre(static_cast<QFocusEvent*>(event)->reason())))
-      platform::runCallback(action_);
-    return QObject::eventFilter(watched, event);
+    return platform::runCallback(bool(), [&]() -> bool {
+      if (event->type() == type_ && !platform::enDestruction(watched) &&
+          !(memeFenetre_ && autreFenetre(static_cast<QFocusEvent*>(event)->reason())))
+        action_();
+      return QObject::eventFilter(watched, event);
+    });
   }
 
  private:

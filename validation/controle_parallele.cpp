@@ -76,16 +76,21 @@ class Tuyau : public QIODevice {
 
  protected:
   qint64 readData(char* data, qint64 maxSize) override {
-    while (morceau_.size() == lus_) {
-      std::optional<QByteArray> m = file_->prendre();
-      if (!m) return 0;
-      morceau_ = std::move(*m);
-      lus_ = 0;
+    // Read by the check's own thread: no guard of the event loop's here.
+    try {
+      while (morceau_.size() == lus_) {
+        std::optional<QByteArray> m = file_->prendre();
+        if (!m) return 0;
+        morceau_ = std::move(*m);
+        lus_ = 0;
+      }
+      const qint64 n = std::min<qint64>(maxSize, morceau_.size() - lus_);
+      std::memcpy(data, morceau_.constData() + lus_, size_t(n));
+      lus_ += n;
+      return n;
+    } catch (const std::exception&) {
+      return -1;  // a read error to the check
     }
-    const qint64 n = std::min<qint64>(maxSize, morceau_.size() - lus_);
-    std::memcpy(data, morceau_.constData() + lus_, size_t(n));
-    lus_ += n;
-    return n;
   }
   qint64 writeData(const char*, qint64) override { return -1; }
 

@@ -123,7 +123,7 @@ FrmDasValide::FrmDasValide(QWidget* parent) : validation::FrmValidation(reglages
 
   // The comparison needs a run that reached its totals.
   CmdVerifier->setEnabled(false);
-  connect(CmdVerifier, &QPushButton::clicked, this, &FrmDasValide::CmdVerifier_Click);
+  connect(CmdVerifier, &QPushButton::clicked, this, platform::callback([this] { CmdVerifier_Click(); }));
 }
 
 std::unique_ptr<validation::FormatValidation> FrmDasValide::nouveauFormat() {
@@ -175,11 +175,13 @@ void FrmDasValide::CmdVerifier_Click() {
 }
 
 bool FrmDasValide::eventFilter(QObject* objet, QEvent* evenement) {
-  if (auto* b = qobject_cast<QLineEdit*>(objet)) {
-    if (evenement->type() == QEvent::FocusIn)
-      QTimer::singleShot(0, b, platform::callback([b] { b->selectAll(); }));
-    else if (evenement->type() == QEvent::FocusOut)
-      platform::runCallback([this, b] { quitterBoite(b); });
-  }
-  return validation::FrmValidation::eventFilter(objet, evenement);
+  return platform::runCallback(bool(), [&]() -> bool {
+    if (auto* b = qobject_cast<QLineEdit*>(objet)) {
+      if (evenement->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, b, platform::callback([b] { b->selectAll(); }));
+      else if (evenement->type() == QEvent::FocusOut)
+        quitterBoite(b);
+    }
+    return validation::FrmValidation::eventFilter(objet, evenement);
+  });
 }

@@ -40,27 +40,26 @@ class ModeleConstats : public QAbstractListModel {
   }
 
   int rowCount(const QModelIndex& parent) const override {
-    if (parent.isValid() || !liste_) return 0;
-    return int(colonne_ == Colonne::Texte ? liste_->taille() : liste_->tailleColonnes());
+    return platform::runCallback(int(), [&]() -> int {
+      if (parent.isValid() || !liste_) return 0;
+      return int(colonne_ == Colonne::Texte ? liste_->taille() : liste_->tailleColonnes());
+    });
   }
   QVariant data(const QModelIndex& index, int role) const override {
-    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() || index.row() >= rowCount({}))
-      return {};
-    // The texts are built here, for the rows on screen only, while Qt
-    // paints the list: a row that cannot be built shows empty, its failure
-    // told once Qt has returned.
-    QVariant valeur;
-    platform::runCallback([&] {
+    return platform::runCallback(QVariant(), [&]() -> QVariant {
+      if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() || index.row() >= rowCount({}))
+        return {};
+      // The texts are built here, for the rows on screen only, while Qt
+      // paints the list: a row that cannot be built shows empty, its failure
+      // told once Qt has returned.
       const Constat c = (*liste_)[colonne_ == Colonne::Texte ? index.row() : liste_->indexColonne(index.row())];
       // A row cut at the list's edge is read whole in its tooltip, wrapped to
       // the screen, its blanks kept.
       if (role == Qt::ToolTipRole)
-        valeur = QString(QStringLiteral("<p style=\"white-space:pre-wrap\">") % texte(c).toHtmlEscaped() %
-                         QStringLiteral("</p>"));
-      else
-        valeur = texte(c);
+        return QString(QStringLiteral("<p style=\"white-space:pre-wrap\">") % texte(c).toHtmlEscaped() %
+                       QStringLiteral("</p>"));
+      return texte(c);
     });
-    return valeur;
   }
 
  private:
@@ -306,7 +305,7 @@ FrmValidation::FrmValidation(ReglagesFenetre reglages, QWidget* parent)
   principal->addWidget(cmdexit, 0, Qt::AlignHCenter);
 
   connect(CmdExtFichier, &QPushButton::clicked, this, platform::callback([this] { CmdExtFichier_Click(); }));
-  connect(cmdexit, &QPushButton::clicked, this, &FrmValidation::unload);
+  connect(cmdexit, &QPushButton::clicked, this, platform::callback([this] { unload(); }));
 
   // Load step.
   setMdiChild(true);

@@ -21,6 +21,7 @@
 #include "platform/database.h"
 #include "platform/form.h"
 #include "platform/mask_ed_box.h"
+#include "platform/qt_callback.h"
 #include "platform/vb_values.h"
 #include "support/scripted_ui.h"
 
@@ -86,6 +87,28 @@ TEST_F(GridTest, AClickRaisesTheRowChangeOnceEvenOnTheCurrentRow) {
   cliquer(2);
   EXPECT_EQ(changes, 2);
   EXPECT_EQ(rs.absolutePosition(), 3);
+}
+
+// A row change whose move cannot write the pending edit (a key taken
+// twice): the failure reaches the one box, through the callback guard, and
+// the grid follows its recordset again afterwards.
+TEST_F(GridTest, ARowChangeThatCannotWriteItsEditTellsItOnce) {
+  QStringList boxes;
+  platform::setFailureReport([&](const QString& text) { boxes << text; });
+  rs.setAbsolutePosition(1);
+  rs.setField("num_emp", "10000001");  // the second row's key
+  int changes = 0;
+  QObject::connect(&grid, &DataGrid::rowColChange, [&] { ++changes; });
+  grid.selectRow(2);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_FALSE(boxes.value(0).isEmpty());
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(rs.absolutePosition(), 1);  // the move did not happen
+  rs.cancelUpdate();
+  rs.setAbsolutePosition(2);
+  EXPECT_EQ(grid.currentIndex().row(), 1);
+  platform::setFailureReport({});
 }
 
 // An entry is chosen once by a click, once by a double-click (as the window
