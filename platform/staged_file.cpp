@@ -50,24 +50,38 @@ class StagedReader : public QIODevice {
   explicit StagedReader(int fd) : fd_(fd) { QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
   ~StagedReader() override { ::close(fd_); }
 
+  // Qt calls these, from whichever thread reads (no guard of the event
+  // loop's there): each catches for itself, though nothing in them throws.
   qint64 size() const override {
-    struct stat st {};
-    return ::fstat(fd_, &st) == 0 ? qint64(st.st_size) : 0;
+    try {
+      struct stat st {};
+      return ::fstat(fd_, &st) == 0 ? qint64(st.st_size) : 0;
+    } catch (...) {
+      return 0;
+    }
   }
   bool seek(qint64 pos) override {
-    if (!QIODevice::seek(pos)) return false;
-    offset_ = pos;
-    return true;
+    try {
+      if (!QIODevice::seek(pos)) return false;
+      offset_ = pos;
+      return true;
+    } catch (...) {
+      return false;
+    }
   }
 
  protected:
   qint64 readData(char* data, qint64 maxSize) override {
-    ssize_t n;
-    do n = ::pread(fd_, data, size_t(maxSize), off_t(offset_));
-    while (n < 0 && errno == EINTR);
-    if (n < 0) return -1;
-    offset_ += n;
-    return n;
+    try {
+      ssize_t n;
+      do n = ::pread(fd_, data, size_t(maxSize), off_t(offset_));
+      while (n < 0 && errno == EINTR);
+      if (n < 0) return -1;
+      offset_ += n;
+      return n;
+    } catch (...) {
+      return -1;
+    }
   }
   qint64 writeData(const char*, qint64) override { return -1; }
 
