@@ -52,17 +52,29 @@ R runCallback(std::type_identity_t<R> fallback, F f) {
 }
 
 // A callable for connect() and QTimer that runs `f` through runCallback(),
-// with the signal's arguments or, when it takes none, without them.
+// with the signal's arguments or, when it takes none, without them. A class
+// with a call template rather than a generic lambda: the choice between the
+// two calls is made only for the arguments Qt passes (a compiler may check
+// a generic lambda's branches for no arguments at all).
 template <typename F>
-auto callback(F f) {
-  return [f = std::move(f)](auto&&... args) mutable -> void {
-    runCallback([&] {
-      if constexpr (std::is_invocable_v<F&, decltype(args)...>)
-        f(std::forward<decltype(args)>(args)...);
-      else
-        f();
-    });
-  };
+class Guarded {
+ public:
+  explicit Guarded(F f) : f_(std::move(f)) {}
+  template <typename... A>
+  void operator()(A&&... args) {
+    if constexpr (std::is_invocable_v<F&, A&&...>)
+      runCallback([&] { f_(std::forward<A>(args)...); });
+    else
+      runCallback([&] { f_(); });
+  }
+
+ private:
+  F f_;
+};
+
+template <typename F>
+Guarded<F> callback(F f) {
+  return Guarded<F>(std::move(f));
 }
 
 // Open around a call into Qt that may call code of ours back; rethrow()
