@@ -192,4 +192,10 @@ void creer(platform::Connection& cnx, Creation which) {
   }
 }
 
+void creerToutes(platform::Connection& cnx) {
+  for (Creation w : {Creation::Ci, Creation::Periode, Creation::Dac, Creation::Nationalite, Creation::Banque,
+                     Creation::Commune, Creation::CtrlFile, Creation::Wilaya, Creation::Metiers})
+    creer(cnx, w);
+}
+
 }  // namespace app::schema

@@ -41,5 +41,8 @@ QStringList tablesOf(Creation which);
 QString creationMessage(Creation which);
 // Creates what is missing of the table or pair, in one transaction. Throws VbError.
 void creer(platform::Connection& cnx, Creation which);
+// Every table the starts create, in their order, at once (a register made
+// whole without its starts: the tests, benchmarks and fuzz targets).
+void creerToutes(platform::Connection& cnx);
 
 }  // namespace app::schema

@@ -56,7 +56,7 @@ QString dossierExport(int lignes) {
   {
     platform::Connection c;
     c.open(QDir(dossier).filePath(QStringLiteral("Data/das.db")));
-    bench::creerLesTables(c);
+    app::schema::creerToutes(c);
     c.execute(QStringLiteral("pragma journal_mode=off"));
     c.beginTrans();
     c.execute(QStringLiteral("insert into employeur values (?, 'SARL GRANDS TRAVAUX', 'ZONE INDUSTRIELLE ROUIBA', "

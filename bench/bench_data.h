@@ -24,13 +24,6 @@ inline QString lettres(int n) {
 }
 
 // Every table the start-up creates, at once (a real start makes one a time).
-inline void creerLesTables(platform::Connection& c) {
-  using app::schema::Creation;
-  for (Creation w : {Creation::Ci, Creation::Periode, Creation::Dac, Creation::Nationalite, Creation::Banque,
-                     Creation::Commune, Creation::CtrlFile, Creation::Wilaya, Creation::Metiers})
-    app::schema::creer(c, w);
-}
-
 inline QString bigInstallFolder() {
   const QString folder = QDir::temp().filePath(QStringLiteral("das_bench_install"));
   const QString db = QDir(folder).filePath(QStringLiteral("Data/das.db"));
@@ -41,7 +34,7 @@ inline QString bigInstallFolder() {
   {
     platform::Connection c;
     c.open(db);
-    creerLesTables(c);
+    app::schema::creerToutes(c);
     c.execute(QStringLiteral("pragma journal_mode=off"));
     c.beginTrans();
     QSqlQuery q(c.db());

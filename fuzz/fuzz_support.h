@@ -48,10 +48,7 @@ struct Environnement {
     // Nothing here needs to survive a crash of the machine: spare the disk.
     cnx.execute(QStringLiteral("PRAGMA synchronous=OFF"));
     cnx.execute(QStringLiteral("PRAGMA journal_mode=MEMORY"));
-    using app::schema::Creation;
-    for (Creation w : {Creation::Ci, Creation::Periode, Creation::Dac, Creation::Nationalite, Creation::Banque,
-                       Creation::Commune, Creation::CtrlFile, Creation::Wilaya, Creation::Metiers})
-      app::schema::creer(cnx, w);
+    app::schema::creerToutes(cnx);
     entree = dir_.filePath(QStringLiteral("entree.txt"));
   }
 

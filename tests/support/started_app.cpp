@@ -11,12 +11,9 @@
 namespace testing_support {
 
 void createAllTables(const QString& dbPath) {
-  using app::schema::Creation;
   platform::Connection c;
   c.open(dbPath);
-  for (Creation w : {Creation::Ci, Creation::Periode, Creation::Dac, Creation::Nationalite, Creation::Banque,
-                     Creation::Commune, Creation::CtrlFile, Creation::Wilaya, Creation::Metiers})
-    app::schema::creer(c, w);
+  app::schema::creerToutes(c);
 }
 
 StartedApp::StartedApp() {
