@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "platform/data_grid.h"
 #include "platform/database.h"
 #include "platform/long_work.h"
 
@@ -27,6 +28,7 @@ void SourceAbandonnee(const ChoixTransfert& c) {
   c.transferer->setEnabled(false);
   c.destination->setCurrentIndex(-1);
   c.destination->setEnabled(false);
+  c.grille->setDataSource(nullptr);
 }
 
 int CopierLignes(platform::Connection& cnx, platform::Recordset& source, platform::Recordset& cible,
@@ -41,8 +43,7 @@ int CopierLignes(platform::Connection& cnx, platform::Recordset& source, platfor
     const int n = source.recordCount();
     for (int i = 1; i <= n; ++i) {
       if (i % 256 == 0) platform::workStep(i, n, QStringLiteral("Vérification des lignes : %1 sur %2").arg(i).arg(n));
-      source.setAbsolutePosition(i);
-      if (QString refus = refusLigne(c, source); !refus.isEmpty()) return refus;
+      if (QString refus = refusLigne(c, source, i - 1); !refus.isEmpty()) return refus;
     }
     return {};
   };

@@ -30,13 +30,15 @@ struct ChoixTransfert {
   QPushButton* afficher;
   QPushButton* transferer;
   QPushButton* fermer;  // "Fermer", or "Annuler" while lines are shown
+  platform::DataGrid* grille;  // the source lines
 };
 
 // The source lines are shown: with `lignes` the transfer and its destination
 // become usable and the source choices are locked.
 void SourceAffichee(const ChoixTransfert& c, bool lignes);
 // "Annuler": the source choices are free again, the transfer and its
-// destination emptied and out of use.
+// destination emptied and out of use, the grid shows no line (the window
+// then lets its source list go).
 void SourceAbandonnee(const ChoixTransfert& c);
 
 // The source lines are no longer those shown: another copy of the program
@@ -51,8 +53,9 @@ class SourceChangee : public platform::RuleRefusal {
 };
 
 // A refusal for one source line (its employee gone ...): its text, or an
-// empty text while the line may be copied. Asked with the source on that line.
-using RefusLigne = std::function<QString(platform::Connection& cnx, platform::Recordset& source)>;
+// empty text while the line may be copied. Asked for the line at a 0-based
+// row of the source, read without moving it (the grid over it stays put).
+using RefusLigne = std::function<QString(platform::Connection& cnx, platform::Recordset& source, int ligne)>;
 
 // Copies every row of the source list, from the first to the last (the rows
 // its grid shows), as new rows of the list cible: remplir sets the new row's

@@ -23,7 +23,7 @@ using registres::placer;
 
 namespace {
 common::ChoixTransfert choix(const frmexpdac& f) {
-  return {f.cmbemp, f.CmbPeriode, f.CmbPeriodeDest, f.CmdAfficher, f.cmdTransf, f.Command1};
+  return {f.cmbemp, f.CmbPeriode, f.CmbPeriodeDest, f.CmdAfficher, f.cmdTransf, f.Command1, f.DataGrid2};
 }
 }  // namespace
 
@@ -162,7 +162,5 @@ void frmexpdac::Command1_Click() {
 
 void frmexpdac::retourAuChoix() {
   common::SourceAbandonnee(choix(*this));
-  // Back to the choice: the grid shows no line.
-  DataGrid2->setDataSource(nullptr);
   source_.reset();
 }

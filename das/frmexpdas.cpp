@@ -24,7 +24,7 @@ namespace {
 const QString kFermer = QStringLiteral("Fermer");
 
 common::ChoixTransfert choix(const frmexpdas& f) {
-  return {f.cmbemp, f.cmbannee, f.CmbAnneeDest, f.CmdAfficher, f.cmdTransf, f.Command1};
+  return {f.cmbemp, f.cmbannee, f.CmbAnneeDest, f.CmdAfficher, f.cmdTransf, f.Command1, f.DataGrid2};
 }
 }  // namespace
 
@@ -165,7 +165,5 @@ void frmexpdas::Command1_Click() {
 
 void frmexpdas::retourAuChoix() {
   common::SourceAbandonnee(choix(*this));
-  // Back to the choice: the grid shows no line.
-  DataGrid2->setDataSource(nullptr);
   source_.reset();
 }

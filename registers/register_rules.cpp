@@ -55,15 +55,17 @@ platform::WriteRule RegleSalarieExiste(const QString& num_salarie, int cpt_z) {
   return [num_salarie, cpt_z](platform::Connection& cnx) { return RefusSalarieDisparu(cnx, num_salarie, cpt_z); };
 }
 
-std::function<QString(platform::Connection&, platform::Recordset&)> RefusSalarieDesLignes(const QString& champNumero) {
-  return [champNumero, vus = QSet<QString>()](platform::Connection& cnx, platform::Recordset& lignes) mutable {
-    const QString num = vb::textOr(lignes.field(champNumero));
-    const int cpt = lignes.field(QStringLiteral("cpt_z")).toInt();
-    const QString cle = num + QLatin1Char('|') + QString::number(cpt);
-    if (vus.contains(cle)) return QString();
-    vus.insert(cle);
-    return RefusSalarieDisparu(cnx, num, cpt);
-  };
+std::function<QString(platform::Connection&, platform::Recordset&, int)> RefusSalarieDesLignes(
+    const QString& champNumero) {
+  return
+      [champNumero, vus = QSet<QString>()](platform::Connection& cnx, platform::Recordset& lignes, int ligne) mutable {
+        const QString num = vb::textOr(lignes.valueAt(ligne, lignes.fieldIndex(champNumero)));
+        const int cpt = lignes.valueAt(ligne, lignes.fieldIndex(QStringLiteral("cpt_z"))).toInt();
+        const QString cle = num + QLatin1Char('|') + QString::number(cpt);
+        if (vus.contains(cle)) return QString();
+        vus.insert(cle);
+        return RefusSalarieDisparu(cnx, num, cpt);
+      };
 }
 
 QString RefusEmployeurDisparu(platform::Connection& cnx, const QString& num_emp) {

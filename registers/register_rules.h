@@ -45,10 +45,12 @@ platform::WriteRule RegleCleLibre(const QString& table, const QString& colonne, 
 // trimmed) and that counter.
 QString RefusSalarieDisparu(platform::Connection& cnx, const QString& num_salarie, int cpt_z);
 platform::WriteRule RegleSalarieExiste(const QString& num_salarie, int cpt_z);
-// The same for the line a list of lines is on (its employee's number in the
-// field champNumero, its counter in cpt_z), for a write that copies the
-// lines of that list: each employee is looked for once.
-std::function<QString(platform::Connection&, platform::Recordset&)> RefusSalarieDesLignes(const QString& champNumero);
+// The same for the line at a 0-based row of a list of lines (its employee's
+// number in the field champNumero, its counter in cpt_z), read without
+// moving the list, for a write that copies the lines of that list: each
+// employee is looked for once.
+std::function<QString(platform::Connection&, platform::Recordset&, int)> RefusSalarieDesLignes(
+    const QString& champNumero);
 // The employer of a header: a row of `employeur` with that number, both
 // trimmed (the column is fixed width).
 QString RefusEmployeurDisparu(platform::Connection& cnx, const QString& num_emp);
