@@ -13,11 +13,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
-#include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <exception>
 #include <optional>
 #include <stdexcept>
 
@@ -561,14 +559,15 @@ QPrintPreviewDialog* ouvrirApercu(std::shared_ptr<const Document> pagesMontrees,
   // inside its own drawing. A page that cannot be drawn is told then too.
   QObject::connect(brut, &QPrintPreviewDialog::paintRequested, brut,
                    callback([brut, pagesMontrees, announce](QPrinter* printer) {
-                     // A drawing that fails closes the preview, queued: never inside its drawing.
-                     const auto fermer = qScopeGuard([brut, avant = std::uncaught_exceptions()] {
-                       if (std::uncaught_exceptions() > avant)
-                         QMetaObject::invokeMethod(brut, &QWidget::close, Qt::QueuedConnection);
-                     });
                      QString error;
-                     DocumentPages pages(*pagesMontrees);
-                     paintPreview(pages, *printer, &error);
+                     try {
+                       DocumentPages pages(*pagesMontrees);
+                       paintPreview(pages, *printer, &error);
+                     } catch (...) {
+                       // A drawing that fails closes the preview, queued: never inside its drawing.
+                       QMetaObject::invokeMethod(brut, &QWidget::close, Qt::QueuedConnection);
+                       throw;
+                     }
                      if (!error.isEmpty() && announce.failed)
                        QMetaObject::invokeMethod(QCoreApplication::instance(),
                                                  callback([failed = announce.failed, error] { failed(error); }),
