@@ -790,6 +790,47 @@ void deuxPeriodesDac(StartedApp& app) {
                     {kEmp});
 }
 
+// Each declaration with its line of kNum, and copy A's modification of
+// that line through the window's held row.
+void avecLigneDas(StartedApp& app) {
+  avecDas(app);
+  app.cnx().execute(ligneDas(1000, "2009-09-01", "E"));
+}
+void modifierLigneDasDeA(StartedApp& app) {
+  platform::Recordset rs;
+  platform::HeldRow ligne;
+  tenir(app, rs, ligne, QStringLiteral("select * from ligne_das"));
+  das::Modification m;
+  m.sal_annuel = 2000;
+  m.nbj_travail = 5;
+  m.type_dure = QStringLiteral("J");
+  das::modifierLigne(app.cnx(), ligne, m);
+}
+void avecLigneCi(StartedApp& app) {
+  avecCi(app);
+  ci_fixture::Ligne l;
+  l.numero = kNum;
+  ci_fixture::ligne(app.cnx(), l);
+}
+void modifierLigneCiDeA(StartedApp& app) {
+  platform::Recordset rs;
+  platform::HeldRow ligne;
+  tenir(app, rs, ligne, QStringLiteral("select * from Detail_CI"));
+  ci::ModifierLigne(app.cnx(), ligne,
+                    {kRefCi, kNum, 1, QStringLiteral("01/03/2005"), QStringLiteral("05/01/2009"),
+                     QStringLiteral("08/01/2009"), 30, 100, 3000});
+}
+void avecLigneDac(StartedApp& app) {
+  avecDac(app);
+  app.cnx().execute(ligneDac(5000));
+}
+void modifierLigneDacDeA(StartedApp& app) {
+  platform::Recordset rs;
+  platform::HeldRow ligne;
+  tenir(app, rs, ligne, QStringLiteral("select * from Ligne_Dac"));
+  dac::modifierLigne(app.cnx(), ligne, verdictDac(), dac::UniteDuree::Jours, dac::Mouvement::Entree);
+}
+
 const Etape kEtapesParents[] = {
     {"LigneDasEnteteRenumerotee",
      avecDas,
@@ -806,76 +847,32 @@ const Etape kEtapesParents[] = {
      kNombre.arg(QStringLiteral("ligne_das")),
      QStringLiteral("0")},
     {"ModificationLigneDasSalarieSupprime",
-     [](StartedApp& app) {
-       avecDas(app);
-       app.cnx().execute(ligneDas(1000, "2009-09-01", "E"));
-     },
+     avecLigneDas,
      {QStringLiteral("delete from salarie")},
-     [](StartedApp& app) {
-       platform::Recordset rs;
-       platform::HeldRow ligne;
-       tenir(app, rs, ligne, QStringLiteral("select * from ligne_das"));
-       das::Modification m;
-       m.sal_annuel = 2000;
-       m.nbj_travail = 5;
-       m.type_dure = QStringLiteral("J");
-       das::modifierLigne(app.cnx(), ligne, m);
-     },
+     modifierLigneDasDeA,
      salarieParti(kNum),
      QStringLiteral("select sal_annuel from ligne_das"),
      QStringLiteral("1000")},
     // Another copy changed the header's number only (the lines stay under the former one).
     {"ModificationLigneDasEnteteRenumerotee",
-     [](StartedApp& app) {
-       avecDas(app);
-       app.cnx().execute(ligneDas(1000, "2009-09-01", "E"));
-     },
+     avecLigneDas,
      {QStringLiteral("update entete_das set Type = 2")},
-     [](StartedApp& app) {
-       platform::Recordset rs;
-       platform::HeldRow ligne;
-       tenir(app, rs, ligne, QStringLiteral("select * from ligne_das"));
-       das::Modification m;
-       m.sal_annuel = 2000;
-       m.nbj_travail = 5;
-       m.type_dure = QStringLiteral("J");
-       das::modifierLigne(app.cnx(), ligne, m);
-     },
+     modifierLigneDasDeA,
      QStringLiteral("L'entête de cette DAS n'existe plus : la ligne ne peut pas être modifiée."),
      QStringLiteral("select sal_annuel from ligne_das"),
      QStringLiteral("1000")},
     {"ModificationLigneCiEnteteSupprimee",
-     [](StartedApp& app) {
-       avecCi(app);
-       ci_fixture::Ligne l;
-       l.numero = kNum;
-       ci_fixture::ligne(app.cnx(), l);
-     },
+     avecLigneCi,
      {QStringLiteral("delete from Entete_CI")},
-     [](StartedApp& app) {
-       platform::Recordset rs;
-       platform::HeldRow ligne;
-       tenir(app, rs, ligne, QStringLiteral("select * from Detail_CI"));
-       ci::ModifierLigne(app.cnx(), ligne,
-                         {kRefCi, kNum, 1, QStringLiteral("01/03/2005"), QStringLiteral("05/01/2009"),
-                          QStringLiteral("08/01/2009"), 30, 100, 3000});
-     },
+     modifierLigneCiDeA,
      QStringLiteral("L'entête de cette déclaration CI n'existe plus : un autre poste ou une autre copie du programme "
                     "l'a supprimée ou lui a donné une autre référence. La ligne n'a pas été modifiée."),
      QStringLiteral("select Nb_Heure from Detail_CI"),
      QStringLiteral("24")},
     {"ModificationLigneDacEnteteSupprimee",
-     [](StartedApp& app) {
-       avecDac(app);
-       app.cnx().execute(ligneDac(5000));
-     },
+     avecLigneDac,
      {QStringLiteral("delete from Entete_Dac")},
-     [](StartedApp& app) {
-       platform::Recordset rs;
-       platform::HeldRow ligne;
-       tenir(app, rs, ligne, QStringLiteral("select * from Ligne_Dac"));
-       dac::modifierLigne(app.cnx(), ligne, verdictDac(), dac::UniteDuree::Jours, dac::Mouvement::Entree);
-     },
+     modifierLigneDacDeA,
      QStringLiteral("L'entête de cette DAC n'existe plus : un autre poste ou une autre copie du programme l'a "
                     "supprimée. La ligne n'a pas été modifiée."),
      QStringLiteral("select Assiette from Ligne_Dac"),
@@ -897,21 +894,9 @@ const Etape kEtapesParents[] = {
     // An employee's delete looks at DAS lines only: B may delete him while
     // A's modification window is open on his CI line.
     {"ModificationLigneCiSalarieSupprime",
-     [](StartedApp& app) {
-       avecCi(app);
-       ci_fixture::Ligne l;
-       l.numero = kNum;
-       ci_fixture::ligne(app.cnx(), l);
-     },
+     avecLigneCi,
      {QStringLiteral("delete from salarie")},
-     [](StartedApp& app) {
-       platform::Recordset rs;
-       platform::HeldRow ligne;
-       tenir(app, rs, ligne, QStringLiteral("select * from Detail_CI"));
-       ci::ModifierLigne(app.cnx(), ligne,
-                         {kRefCi, kNum, 1, QStringLiteral("01/03/2005"), QStringLiteral("05/01/2009"),
-                          QStringLiteral("08/01/2009"), 30, 100, 3000});
-     },
+     modifierLigneCiDeA,
      salarieParti(kNum),
      QStringLiteral("select Nb_Heure from Detail_CI"),
      QStringLiteral("24")},
@@ -930,17 +915,9 @@ const Etape kEtapesParents[] = {
      kNombre.arg(QStringLiteral("Ligne_Dac")),
      QStringLiteral("0")},
     {"ModificationLigneDacSalarieSupprime",
-     [](StartedApp& app) {
-       avecDac(app);
-       app.cnx().execute(ligneDac(5000));
-     },
+     avecLigneDac,
      {QStringLiteral("delete from salarie")},
-     [](StartedApp& app) {
-       platform::Recordset rs;
-       platform::HeldRow ligne;
-       tenir(app, rs, ligne, QStringLiteral("select * from Ligne_Dac"));
-       dac::modifierLigne(app.cnx(), ligne, verdictDac(), dac::UniteDuree::Jours, dac::Mouvement::Entree);
-     },
+     modifierLigneDacDeA,
      salarieParti(kNum),
      QStringLiteral("select Assiette from Ligne_Dac"),
      QStringLiteral("5000")},
